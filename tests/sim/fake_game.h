@@ -16,7 +16,7 @@ class FakeGame : public sim::GamePort {
  public:
   explicit FakeGame(sim::TraceWriter& trace) : trace_(trace) {}
 
-  int64_t lock_us = 700000;        // how long an accepted swap keeps the board busy
+  int64_t lock_us = 710000;        // how long an accepted swap keeps the board busy
   bool never_settles = false;      // a swap locks the board for good
   std::vector<int64_t> steps;      // every advance_us call, in order
   std::vector<std::string> inputs; // every input, as text

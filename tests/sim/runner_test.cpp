@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Run {
+struct SimRun {
   std::ostringstream trace_text, err;
   sim::TraceWriter trace{trace_text};
   simtest::FakeGame game{trace};
@@ -20,7 +20,7 @@ struct Run {
 };
 
 // Runs a script (lines separated by '\n') on a fresh fake.
-void run_script(Run& r, const std::string& script, sim::ReplayWriter* record = nullptr) {
+void run_script(SimRun& r, const std::string& script, sim::ReplayWriter* record = nullptr) {
   sim::Runner runner(r.game, r.trace, r.err, record);
   std::istringstream in(script);
   std::string line;
@@ -48,11 +48,11 @@ TEST(RunnerTime, RechunkedWaitsGiveTheSameStepsAndTrace) {
       "wait 0.333333\nwait 0.666667\nswap 0 0 d\n# a comment\n\nwait 2.499999\nwait 0.000001\ndump\nwait 0.3\n",
       "wait 1\nwait 0\nswap 0 0 d\nwait 0.0166667\nwait 2.4833333\ndump\nwait 0.15\nwait 0.15\n",
   };
-  Run a;
+  SimRun a;
   run_script(a, whole);
   ASSERT_EQ(a.status, 0) << a.err.str();
   for (const std::string& p : pieces) {
-    Run b;
+    SimRun b;
     run_script(b, p);
     EXPECT_EQ(b.status, 0) << b.err.str();
     EXPECT_EQ(b.game.steps, a.game.steps) << p;
@@ -69,12 +69,12 @@ TEST(RunnerTime, RechunkedWaitsGiveTheSameStepsAndTrace) {
 }
 
 TEST(RunnerTime, EventsCarryTheirOwnVirtualTime) {
-  Run r;
+  SimRun r;
   run_script(r, "wait 0.5\nswap 1 1 w\nsettle\n");
   EXPECT_EQ(r.trace_text.str(),
             "{\"t\":0.500000,\"event\":\"sound\",\"file\":\"Btn_click.mp3\"}\n"
             "{\"t\":0.500000,\"event\":\"sound\",\"file\":\"Swap.mp3\"}\n"
-            "{\"t\":1.200000,\"event\":\"sound\",\"file\":\"toubaoshi.mp3\"}\n"
+            "{\"t\":1.210000,\"event\":\"sound\",\"file\":\"toubaoshi.mp3\"}\n"
             "{\"t\":1.216667,\"event\":\"board\",\"level\":1,\"rows\":3,\"cols\":3,\"cells\":"
             "[[[11,1,null],[21,1,null],[31,1,null]],[[11,1,null],[21,1,77],[31,1,null]],"
             "[[11,1,null],[21,1,null],[31,1,null]]],\"moves\":19,\"score\":0,\"stars\":0,"
@@ -82,7 +82,7 @@ TEST(RunnerTime, EventsCarryTheirOwnVirtualTime) {
 }
 
 TEST(RunnerInput, SwapDragsTwentyPointsFromTheCellCentre) {
-  Run r;
+  SimRun r;
   run_script(r, "swap 1 2 a\nswap 0 0 s\n");
   ASSERT_EQ(r.game.inputs.size(), 6u);
   EXPECT_EQ(r.game.inputs[0], "0 295.000000 317.000000");  // began at the centre of (1, 2)
@@ -92,14 +92,14 @@ TEST(RunnerInput, SwapDragsTwentyPointsFromTheCellCentre) {
 }
 
 TEST(RunnerSettle, ReturnsAtOnceWhenTheBoardIsIdle) {
-  Run r;
+  SimRun r;
   run_script(r, "settle\n");
   EXPECT_TRUE(r.game.steps.empty());
   EXPECT_NE(r.trace_text.str().find("{\"t\":0.000000,\"event\":\"board\""), std::string::npos);
 }
 
 TEST(RunnerSettle, GivesUpAfterItsBound) {
-  Run r;
+  SimRun r;
   r.game.never_settles = true;
   run_script(r, "swap 0 0 d\nsettle 2\ndump\n");
   EXPECT_EQ(r.status, sim::kExitNotSettled);
@@ -122,7 +122,7 @@ class RunnerErrors : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(RunnerErrors, StopTheRunWithStatusTwo) {
   const ErrorCase& e = GetParam();
-  Run r;
+  SimRun r;
   run_script(r, e.script);
   EXPECT_EQ(r.status, sim::kExitBadInput);
   const std::string t = r.trace_text.str();
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Runner, RunnerErrors,
                                          ErrorCase{"tap 1 2\nhost {\ndump\n", 2, "bad JSON"}));
 
 TEST(RunnerErrors, AreStampedWithTheTimeReached) {
-  Run r;
+  SimRun r;
   run_script(r, "wait 1.5\nswap 1 1 d\nwait 2\nbogus\n");
   // The wait before the bad line has not reached the game yet.
   EXPECT_NE(r.trace_text.str().find("{\"t\":1.500000,\"event\":\"error\",\"line\":4"), std::string::npos)
@@ -154,7 +154,7 @@ std::string temp_path(const char* name) {
 // What a run consumed, played back on a fresh game, gives the same trace.
 TEST(RunnerReplay, RoundTripGivesTheSameTrace) {
   const std::string path = temp_path("round-trip.replay");
-  Run original;
+  SimRun original;
   {
     sim::ReplayWriter writer;
     std::string why;
@@ -176,7 +176,7 @@ TEST(RunnerReplay, RoundTripGivesTheSameTrace) {
   EXPECT_EQ(replay.entries.back().kind, sim::ReplayEntry::End);
   EXPECT_EQ(replay.entries.back().t, original.game.now_us());
 
-  Run again;
+  SimRun again;
   sim::Runner runner(again.game, again.trace, again.err);
   EXPECT_TRUE(runner.play(replay));
   runner.finish();
@@ -188,7 +188,7 @@ TEST(RunnerReplay, RoundTripGivesTheSameTrace) {
 
 TEST(RunnerReplay, ARunCutShortIsRecordedUpToItsError) {
   const std::string path = temp_path("cut-short.replay");
-  Run r;
+  SimRun r;
   {
     sim::ReplayWriter writer;
     std::string why;
