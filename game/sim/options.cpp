@@ -1,5 +1,7 @@
 #include "game/sim/options.h"
 
+#include "engine/core/wall_clock.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -11,16 +13,6 @@ bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 int days_in_month(int y, int m) {
   static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && leap(y) ? 29 : days[m - 1];
-}
-
-// Days from 1970-01-01 to the given civil date (proleptic Gregorian calendar).
-int64_t days_from_civil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
 }
 
 bool read_int(const std::string& s, size_t pos, size_t len, int* out) {
@@ -45,37 +37,19 @@ bool parse_whole(const std::string& s, int64_t lo, int64_t hi, int64_t* out) {
 }  // namespace
 
 int64_t LocalTime::to_seconds() const {
-  return days_from_civil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  engine::LocalDateTime t;
+  t.year = year, t.month = month, t.day = day, t.hour = hour, t.minute = minute, t.second = second;
+  return engine::toLocalSeconds(t);
 }
 
 LocalTime LocalTime::from_seconds(int64_t seconds) {
-  int64_t days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
-  int64_t rest = seconds - days * 86400;
-  // civil_from_days
-  int64_t z = days + 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  LocalTime t;
-  t.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  t.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  t.year = static_cast<int>(yoe + era * 400 + (t.month <= 2));
-  t.hour = static_cast<int>(rest / 3600);
-  t.minute = static_cast<int>(rest / 60 % 60);
-  t.second = static_cast<int>(rest % 60);
-  return t;
+  engine::LocalDateTime e = engine::fromLocalSeconds(seconds);
+  return LocalTime{e.year, e.month, e.day, e.hour, e.minute, e.second};
 }
 
-int LocalTime::day_of_year() const {
-  return static_cast<int>(days_from_civil(year, month, day) - days_from_civil(year, 1, 1)) + 1;
-}
+int LocalTime::day_of_year() const { return engine::fromLocalSeconds(to_seconds()).yearDay; }
 
-int LocalTime::day_of_week() const {
-  int64_t days = days_from_civil(year, month, day);  // 1970-01-01 was a Thursday
-  return static_cast<int>(((days % 7) + 7 + 4) % 7);
-}
+int LocalTime::day_of_week() const { return engine::fromLocalSeconds(to_seconds()).weekDay; }
 
 std::string LocalTime::to_string() const {
   char buf[32];
@@ -151,9 +125,9 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
       o.save = value;
     } else if (name == "--seed") {
       int64_t seed = 0;
-      // The random source keeps 48 bits; larger seeds would silently alias.
-      if (o.seed || !parse_whole(value, 0, (int64_t{1} << 48) - 1, &seed)) {
-        *why = o.seed ? "--seed given twice" : "--seed needs a whole number from 0 to 2^48-1, got \"" + value + "\"";
+      // The random source is seeded with 32 bits; larger seeds would silently alias.
+      if (o.seed || !parse_whole(value, 0, kMaxSeed, &seed)) {
+        *why = o.seed ? "--seed given twice" : "--seed needs a whole number from 0 to 4294967295, got \"" + value + "\"";
         return false;
       }
       o.seed = static_cast<uint64_t>(seed);

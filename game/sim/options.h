@@ -48,6 +48,7 @@ struct Options {
 };
 
 constexpr uint64_t kDefaultSeed = 1;
+constexpr int64_t kMaxSeed = 4294967295;
 
 // Parses argv[1..]; false with a message when the command line is wrong.
 bool parse_options(const std::vector<std::string>& args, Options* out, std::string* why);

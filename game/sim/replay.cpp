@@ -110,7 +110,7 @@ bool parse_replay(const std::string& text, Replay* out, std::string* why) {
         uint64_t seed = 0;
         auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), seed);
         if (have_seed || rest.empty() || ec != std::errc() || end != rest.data() + rest.size() ||
-            seed >= (uint64_t{1} << 48))
+            seed > static_cast<uint64_t>(kMaxSeed))
           return fail(have_seed ? "seed given twice" : "bad seed \"" + rest + "\"");
         replay.start.seed = seed;
         have_seed = true;

@@ -1,3 +1,4 @@
+#include "engine/core/wall_clock.h"
 #include "game/sim/options.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArgs{"--level", "--level needs a value"}, BadArgs{"--level x", "whole number"},
                     BadArgs{"--level 1 --level 2", "given twice"}, BadArgs{"--level 99999999999", "whole number"},
                     BadArgs{"--level 1 --seed -1", "--seed needs"}, BadArgs{"--level 1 --seed 1.5", "--seed needs"},
-                    BadArgs{"--level 1 --seed 281474976710656", "--seed needs"},
+                    BadArgs{"--level 1 --seed 4294967296", "--seed needs"},
                     BadArgs{"--level 1 --frobnicate", "unknown option"},
                     BadArgs{"--level 1 --clock 2026-12-23", "YYYY-MM-DD"},
                     BadArgs{"--level 1 --trace a --trace b", "--trace given twice"},
@@ -110,6 +111,31 @@ TEST(Clock, AdvancesAcrossMidnightAndTheYear) {
   sim::LocalTime later = sim::LocalTime::from_seconds(t.to_seconds() + 45);
   EXPECT_EQ(later.to_string(), "2027-01-01 00:00:15");
   EXPECT_EQ(later.day_of_year(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VirtualLocalClock, AdvancesWithVirtualTimeInWholeSeconds) {
+  int64_t micros = 5000000;  // the virtual clock has already run 5 s when the driver sets it
+  sim::LocalTime start;
+  std::string why;
+  ASSERT_TRUE(sim::parse_local_time("2026-12-31 23:59:58", &start, &why));
+  engine::setVirtualLocalClock(start.to_seconds(), [&] { return micros; });
+  EXPECT_EQ(engine::localNow().second, 58);
+  micros += 1999999;
+  EXPECT_EQ(engine::localNow().second, 59);
+  micros += 1;
+  engine::LocalDateTime t = engine::localNow();
+  EXPECT_EQ(t.year, 2027);
+  EXPECT_EQ(t.month, 1);
+  EXPECT_EQ(t.day, 1);
+  EXPECT_EQ(t.yearDay, 1);
+  EXPECT_EQ(t.weekDay, 5);  // a Friday
+  EXPECT_EQ(t.hour, 0);
+  engine::clearVirtualLocalClock();
+  EXPECT_FALSE(engine::hasVirtualLocalClock());
 }
 
 }  // namespace
