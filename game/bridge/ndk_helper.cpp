@@ -100,6 +100,26 @@ void HandleHostMessage(const std::string& text) {
                               std::string(json_string_value(method), json_string_length(method)), text);
 }
 
+namespace {
+
+// jansson writes \u escapes with capital hex digits; the game sends them in
+// small letters (é as \u00e9), which every host reads the same.
+void lowercaseUnicodeEscapes(std::string& text) {
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '\\') continue;
+    if (text[i + 1] == 'u') {
+      for (size_t k = i + 2; k < i + 6 && k < text.size(); ++k) {
+        if (text[k] >= 'A' && text[k] <= 'F') text[k] = static_cast<char>(text[k] - 'A' + 'a');
+      }
+      i += 5;
+    } else {
+      ++i;  // the escaped character itself (a backslash, a quote, ...)
+    }
+  }
+}
+
+}  // namespace
+
 std::string BuildHostMessage(const std::string& methodName, const BridgeDict* params) {
   if (methodName.empty()) return std::string();
   JsonPtr root(json_object());
@@ -107,7 +127,10 @@ std::string BuildHostMessage(const std::string& methodName, const BridgeDict* pa
   json_object_set_new(root.get(), "calling_method_name", name ? name : json_null());
   if (params) json_object_set_new(root.get(), "calling_method_params", toJson(BridgeValue(*params)));
   std::unique_ptr<char, decltype(&free)> text(json_dumps(root.get(), JSON_COMPACT | JSON_ENSURE_ASCII), &free);
-  return text ? std::string(text.get()) : std::string();
+  if (!text) return std::string();
+  std::string result(text.get());
+  lowercaseUnicodeEscapes(result);
+  return result;
 }
 
 namespace {
