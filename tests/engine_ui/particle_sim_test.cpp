@@ -125,3 +125,58 @@ TEST(ParticleSim, GravityPullsAndRadiusModeCircles) {
 }
 
 }  // namespace
+
+#include "engine/fx/particle_settings.h"
+#include "engine/res/plist.h"
+
+namespace {
+
+TEST(ParticleSettings, ReadsTheDocumentedKeys) {
+    const char* text = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>mode</key><string>radius</string>
+  <key>maxParticles</key><integer>40</integer>
+  <key>duration</key><real>0.5</real>
+  <key>life</key><real>0.8</real>
+  <key>gravity</key><array><real>0</real><real>-400</real></array>
+  <key>startColour</key><array><real>1</real><real>0.9</real><real>0.3</real><real>1</real></array>
+  <key>blend</key><string>additive</string>
+  <key>positionType</key><string>grouped</string>
+  <key>texture</key><string>particle/star.png</string>
+  <key>somethingElse</key><string>ignored</string>
+</dict></plist>)";
+    auto plist = parsePlist(text);
+    ASSERT_TRUE(plist.ok()) << plist.error().text();
+    ParticleSettings s;
+    std::string error;
+    ASSERT_TRUE(particleSettingsFromPlist(plist.value(), s, error)) << error;
+    EXPECT_EQ(s.mode, ParticleSettings::Mode::Radius);
+    EXPECT_EQ(s.maxParticles, 40);
+    EXPECT_FLOAT_EQ(s.duration, 0.5f);
+    EXPECT_FLOAT_EQ(s.gravityY, -400);
+    EXPECT_FLOAT_EQ(s.startColour.b, 0.3f);
+    EXPECT_TRUE(s.additive);
+    EXPECT_TRUE(s.grouped);
+    EXPECT_EQ(s.texture, "particle/star.png");
+    EXPECT_FLOAT_EQ(s.rate(), 50);  // no emissionRate: maxParticles / life
+    EXPECT_FLOAT_EQ(s.speed, 100);  // absent keys keep their defaults
+}
+
+TEST(ParticleSettings, RefusesValuesOfTheWrongKind) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<key>life</key><string>long</string>", "'life' must be a number"},
+        {"<key>gravity</key><array><real>1</real></array>", "'gravity' must be an array of 2 numbers"},
+        {"<key>mode</key><string>spiral</string>", "'mode' must be 'gravity' or 'radius', not 'spiral'"},
+        {"<key>maxParticles</key><integer>-1</integer>", "'maxParticles' must be 0 to 100000"},
+    };
+    for (const auto& [entry, message] : cases) {
+        auto plist = parsePlist(std::string("<plist><dict>") + entry + "</dict></plist>");
+        ASSERT_TRUE(plist.ok()) << plist.error().text();
+        ParticleSettings s;
+        std::string error;
+        EXPECT_FALSE(particleSettingsFromPlist(plist.value(), s, error)) << entry;
+        EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+    }
+}
+
+}  // namespace
