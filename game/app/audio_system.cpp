@@ -3,35 +3,35 @@
 
 #include <string>
 
-#include "engine/res/audio.h"
+#include "engine/audio/audio.h"
 
 bool AudioSystem::sound = true;
 bool AudioSystem::music = true;
 
 void AudioSystem::effect(const char* file) {
-  if (sound) engine::audio().playEffect(file);
+  if (sound) engine::Audio::instance().playEffect(file, 1.0f, 0.0f, 1.0f);
 }
 
 void AudioSystem::startMusic(const char* file) {
-  engine::audio().stopBackgroundMusic();
-  if (music) engine::audio().playBackgroundMusic(file, true);
+  engine::Audio::instance().stopMusic();
+  if (music) engine::Audio::instance().playMusic(file, true);
 }
 
 void AudioSystem::Init() {
-  for (const char* f : {"Game_bg.mp3", "Level_bg.mp3", "GameWin_Bg.mp3"}) engine::audio().preloadBackgroundMusic(f);
+  for (const char* f : {"Game_bg.mp3", "Level_bg.mp3", "GameWin_Bg.mp3"}) engine::Audio::instance().preloadMusic(f);
   for (const char* f :
        {"witch_dizziness.mp3", "MoveWinAction1.mp3", "10Bomb_1.mp3", "10Bomb_2.mp3", "10Bomb_3.mp3",
         "10Bomb_4.mp3", "Btn_click.mp3", "CollectTarget.mp3", "FormTarget.mp3", "Matchsuc.mp3", "PepperBomb.mp3",
         "PepperLevelAdd.mp3", "PowerWff.mp3", "PropCollect.mp3", "ShackleBroken.mp3", "StealPepper.mp3",
         "StoneBroken.mp3", "Swap.mp3", "Victory.mp3", "eat.mp3", "event_level_fail.mp3", "switch.mp3",
         "five_erase.mp3"})
-    engine::audio().preloadEffect(f);
+    engine::Audio::instance().preloadEffect(f);
 }
 
 void AudioSystem::PlayMusic_Level() { startMusic("Level_bg.mid"); }
 void AudioSystem::PlayMusic_Game() { startMusic("Game_bg.mp3"); }
 void AudioSystem::PlayMusci_GameWin() { startMusic("GameWin_Bg.mp3"); }
-void AudioSystem::StopPlayMusic() { engine::audio().stopBackgroundMusic(); }
+void AudioSystem::StopPlayMusic() { engine::Audio::instance().stopMusic(); }
 
 void AudioSystem::PlaySound_BtnClick() { effect("Btn_click.mp3"); }
 void AudioSystem::PlaySound_Swap() { effect("Swap.mp3"); }

@@ -91,14 +91,14 @@ void BoardTouch::ended(Vec2 pt) {
   targetRow = targetCol = -1;
 }
 
-void BoardTouch::install(Node* node) {
+void BoardTouch::install(const std::shared_ptr<BoardTouch>& touch, Node* node) {
   auto* listener = EventListenerTouchOneByOne::create();
-  listener->onTouchBegan = [this](Touch* t, Event*) {
-    began(t->getLocation());
+  listener->onTouchBegan = [touch](Touch* t, Event*) {
+    touch->began(t->getLocation());
     return true;
   };
-  listener->onTouchMoved = [this](Touch* t, Event*) { moved(t->getLocation()); };
-  listener->onTouchEnded = [this](Touch* t, Event*) { ended(t->getLocation()); };
-  listener->onTouchCancelled = [this](Touch* t, Event*) { ended(t->getLocation()); };
+  listener->onTouchMoved = [touch](Touch* t, Event*) { touch->moved(t->getLocation()); };
+  listener->onTouchEnded = [touch](Touch* t, Event*) { touch->ended(t->getLocation()); };
+  listener->onTouchCancelled = [touch](Touch* t, Event*) { touch->ended(t->getLocation()); };
   Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 }

@@ -4,12 +4,13 @@
 //
 //   BoardTouch touch;                 // one per play screen
 //   touch.began(p); touch.moved(p + Vec2(20, 0)); touch.ended(p + Vec2(20, 0));
-//   touch.install(field);             // or: a one-by-one listener on the field that calls the three
+//   BoardTouch::install(shared, field); // or: a one-by-one listener on the field that calls the three
 //
 // The play screen sets the hooks: while its settings panel is open a touch only
 // closes it; while a prop is armed the board ignores drags and the prop acts
 // when the touch ends.
 #include <functional>
+#include <memory>
 
 #include "engine/core/geometry.h"
 
@@ -31,9 +32,9 @@ struct BoardTouch {
   void moved(engine::Vec2 p);
   void ended(engine::Vec2 p);
 
-  // A one-by-one touch listener on `node` (the play field) routing to this object,
-  // which must live as long as the node.
-  void install(engine::Node* node);
+  // A one-by-one touch listener on `node` (the play field) routing to `touch`;
+  // the listener keeps the drag state alive.
+  static void install(const std::shared_ptr<BoardTouch>& touch, engine::Node* node);
 
  private:
   bool armed() const { return propArmed && propArmed(); }

@@ -27,7 +27,7 @@ OpenedLevel openLevel(int level) {
   scene->addChild(field, 28);
   startPlayField(field);
   out.touch = std::make_shared<BoardTouch>();
-  out.touch->install(field);
+  BoardTouch::install(out.touch, field);
   Director::getInstance()->runWithScene(scene);
   out.scene = scene;
   out.field = field;

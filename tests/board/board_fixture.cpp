@@ -13,7 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/random.h"
-#include "engine/res/audio.h"
+#include "engine/audio/audio.h"
 #include "engine/res/file_utils.h"
 #include "game/board/check_point_scene.h"
 #include "game/board/kernel_game.h"
@@ -100,10 +100,14 @@ void BoardTest::SetUp() {
   KernelGame::delayTime = 0.f;
   KernelGame::ControlTouch = true;
   KernelGame::PauseTime = 0.f;
+  Audio::instance().setObserver([this](const AudioEvent& e) {
+    if (e.kind == AudioEvent::Kind::Sound) sounds_.push_back(e.file);
+  });
   takeSounds();
 }
 
 void BoardTest::TearDown() {
+  Audio::instance().setObserver(nullptr);
   level_ = OpenedLevel();
   Director::getInstance()->reset();
   std::string cmd = "rm -rf '" + dir_ + "'";
@@ -119,6 +123,8 @@ void BoardTest::writeLevel(const std::vector<std::string>& rows, const LevelSpec
 }
 
 KernelGame* BoardTest::open(const std::vector<std::string>& rows, const LevelSpec& spec) {
+  level_ = OpenedLevel();
+  Director::getInstance()->reset();
   writeLevel(rows, spec);
   level_ = openLevel(1);
   EXPECT_TRUE(level_.ok()) << level_.error;
@@ -127,6 +133,8 @@ KernelGame* BoardTest::open(const std::vector<std::string>& rows, const LevelSpe
 }
 
 KernelGame* BoardTest::openAsWritten(const std::vector<std::string>& rows, const LevelSpec& spec) {
+  level_ = OpenedLevel();
+  Director::getInstance()->reset();
   writeLevel(rows, spec);
   std::string fault = KernelGame::checkLevel(1);
   EXPECT_EQ(fault, "");
@@ -137,7 +145,7 @@ KernelGame* BoardTest::openAsWritten(const std::vector<std::string>& rows, const
   KernelGame::ControlTouch = true;
   level_ = OpenedLevel();
   level_.touch = std::make_shared<BoardTouch>();
-  level_.touch->install(field);
+  BoardTouch::install(level_.touch, field);
   Director::getInstance()->runWithScene(scene);
   level_.scene = scene;
   level_.field = field;
@@ -169,14 +177,13 @@ void BoardTest::drag(int row, int col, char dir, float distance) {
   Vec2 from = KernelGame::MyKernelGame->getPoint(row, col);
   Vec2 step = dir == 'w' ? Vec2(0, distance) : dir == 's' ? Vec2(0, -distance) : dir == 'a' ? Vec2(-distance, 0) : Vec2(distance, 0);
   EventDispatcher* d = Director::getInstance()->getEventDispatcher();
-  d->dispatchTouch(TouchPhase::Began, 1, from);
-  d->dispatchTouch(TouchPhase::Moved, 1, from + step);
-  d->dispatchTouch(TouchPhase::Ended, 1, from + step);
+  d->injectTouchBegan(1, from);
+  d->injectTouchMoved(1, from + step);
+  d->injectTouchEnded(1, from + step);
 }
 
 std::vector<std::string> BoardTest::takeSounds() {
   std::vector<std::string> out;
-  for (const auto& e : audio().takeRecorded())
-    if (e.kind == AudioEvent::Kind::Effect) out.push_back(e.file);
+  out.swap(sounds_);
   return out;
 }

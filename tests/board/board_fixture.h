@@ -51,6 +51,7 @@ class BoardTest : public ::testing::Test {
   std::vector<std::string> takeSounds();
 
   std::string dir_;
+  std::vector<std::string> sounds_;
   OpenedLevel level_;
 };
 

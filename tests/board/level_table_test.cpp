@@ -1,5 +1,9 @@
 // The level table, the level map and the checks that refuse bad level data.
+#include <cstdio>
 #include <fstream>
+
+#include "engine/core/director.h"
+#include "engine/core/random.h"
 
 #include "game/board/check_point_scene.h"
 #include "game/board/kernel_game.h"
@@ -71,8 +75,8 @@ TEST(LevelRecord, MalformedEntriesAreRefusedNamingFileLevelAndFault) {
 
 class LevelMap : public BoardTest {};
 
-TEST_F(LevelMap, ObjectCodesCreateTheirPiecesAndTheFirstObjectOfACellStays) {
-  open({"23 .     /0",
+TEST_F(LevelMap, ObjectCodesCreateTheirPieces) {
+  openAsWritten({"23 .     /0",
         ".  31/77 /70",
         ".  .     /68"});
   EXPECT_EQ(cell(2, 0), "23");
@@ -86,6 +90,24 @@ TEST_F(LevelMap, ObjectCodesCreateTheirPiecesAndTheFirstObjectOfACellStays) {
   EXPECT_EQ(KernelGame::Contingent_IceNumber, 2);
   EXPECT_EQ(KernelGame::Row_InMap, 3);
   EXPECT_EQ(KernelGame::Col_InMap, 3);
+}
+
+TEST_F(LevelMap, TheFirstObjectOfACellStays) {
+  // Two vegetables and two obstacles for cell (0, 0), one vegetable for (0, 1).
+  std::ofstream(dir_ + "/level1.tmx")
+      << "<map width=\"2\" height=\"1\" tilewidth=\"78\" tileheight=\"78\"><objectgroup name=\"obj\">"
+         "<object id=\"1\" name=\"23\" x=\"0\" y=\"78\" width=\"78\" height=\"78\"/>"
+         "<object id=\"2\" name=\"45\" x=\"0\" y=\"78\" width=\"78\" height=\"78\"/>"
+         "<object id=\"3\" name=\"77\" x=\"0\" y=\"78\" width=\"78\" height=\"78\"/>"
+         "<object id=\"4\" name=\"76\" x=\"0\" y=\"78\" width=\"78\" height=\"78\"/>"
+         "<object id=\"5\" name=\"12\" x=\"78\" y=\"78\" width=\"78\" height=\"78\"/>"
+         "</objectgroup></map>";
+  std::ofstream(dir_ + "/target.plist") << plistFor(LevelSpec());
+  CheckPointScene::reloadLevels();
+  level_ = openLevel(1);
+  ASSERT_TRUE(level_.ok()) << level_.error;
+  EXPECT_EQ(board(), (std::vector<std::string>{"23/77 12"}));
+  EXPECT_EQ(KernelGame::Contingent_IceNumber, 1) << "the ignored ice is not counted";
 }
 
 TEST_F(LevelMap, ObjectAtX160Y80IsColumn2Row2) {

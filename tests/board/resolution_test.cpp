@@ -79,7 +79,8 @@ TEST_F(Resolution, ARefillFollowsPauseTimePlus04Seconds) {
 }
 
 TEST_F(Resolution, ACatalystMemberFliesNoCopyButIsCleared) {
-  KernelGame* field = openAsWritten({"31 41 51 31", "41 51 31 41", "01 9 01 41"});
+  KernelGame* field = openAsWritten({"31 41 51 31", "41 51 31 41", "01 01 01 41"});
+  KernelGame::getPepperItem(0, 1)->SetPepperToToolsWithType(9);
   size_t before = field->getChildrenCount();
   resolveAt(0, 0);
   EXPECT_EQ(board()[2], "1 -- -- 41");
