@@ -107,10 +107,13 @@ void DesktopHost::uninstall() {
   std::unique_ptr<DesktopHost>& host = installed();
   if (!host) return;
   if (engine::vm::standInHost() == host.get()) engine::vm::setStandInHost(nullptr);
+  host->cancelAnswers();
   host.reset();
 }
 
-DesktopHost::~DesktopHost() { cancelAnswers(); }
+// At program end the scheduler may already be gone: the destructor leaves it
+// alone (the answers it holds only carry their text).
+DesktopHost::~DesktopHost() = default;
 
 bool DesktopHost::callStatic(const std::string& method, const std::string& signature, const std::string& argument) {
   if (method != "RecieveCppMessage" || signature != "(Ljava/lang/String;)V") return false;

@@ -33,6 +33,22 @@ SDKUtil* SDKUtil::getInstance() {
 
 SDKUtil::~SDKUtil() = default;
 
+void SDKUtil::resetForNewRun() {
+  removeWaitingOverlay();
+  videoTarget_ = {};
+  videoCallBack_ = nullptr;
+  rewardTarget_ = {};
+  rewardCallBack_ = nullptr;
+  buyTarget_ = {};
+  buyCallBack_ = nullptr;
+  videoPending_ = false;
+  pendingProduct_ = -1;
+  failCount = 0;
+  winCount = 0;
+  extraMovesVideoUsed = false;
+  lastLevelWon = false;
+}
+
 // ---- rewarded video -------------------------------------------------------
 
 void SDKUtil::playVideo(engine::Node* target, std::function<void()> watched, VideoType video) {

@@ -74,6 +74,11 @@ class SDKUtil : public SDKApi {
   void addNativeEvent(NativeADType native) override;
   void addVideoEvent(VideoType video) override;
 
+  // A fresh run (the headless driver's restart, tests): counters and flags
+  // back to their start values, pending requests and remembered screens
+  // forgotten, the overlay removed. The answer call-backs stay registered.
+  void resetForNewRun();
+
   // The waiting overlay while it is on screen, else nullptr.
   engine::Node* waitingOverlay() const;
   bool isVideoPending() const { return videoPending_; }
