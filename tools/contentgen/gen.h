@@ -110,7 +110,7 @@ bool write_png(cairo_surface_t* s, const std::string& path);
 bool write_sheet(const Pictures& p, const std::string& root, const std::string& sheet,
                  const std::vector<std::string>& names);
 bool write_fonts(const std::string& root, const std::string& ttf_source);
-bool write_sounds(const std::string& root, const std::string& work_dir);
+bool write_sounds(const std::string& root, const std::string& work_dir, const std::string& lame);
 bool write_layouts(const std::string& root);
 bool write_particles(const std::string& root);
 

@@ -1,0 +1,4 @@
+#include "tools/contentgen/gen.h"
+namespace gen {
+bool write_sounds(const std::string&, const std::string&, const std::string&) { return true; }
+}
