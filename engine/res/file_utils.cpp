@@ -1,0 +1,119 @@
+#include "engine/res/file_utils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;
+
+bool isRegularFile(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_regular_file(p, ec);
+}
+
+}  // namespace
+
+FileUtils& FileUtils::instance() {
+  static FileUtils files;
+  return files;
+}
+
+FileUtils::FileUtils() { roots_.push_back(defaultContentRoot()); }
+
+std::string FileUtils::defaultContentRoot() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  fs::path dir = ec ? fs::current_path(ec) : exe.parent_path();
+  return (dir / ".." / "content").lexically_normal().string();
+}
+
+void FileUtils::reset() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  roots_ = {defaultContentRoot()};
+  searchPaths_.clear();
+  found_.clear();
+}
+
+void FileUtils::setContentRoots(std::vector<std::string> roots) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  roots_ = std::move(roots);
+  found_.clear();
+}
+
+void FileUtils::addContentRootFront(const std::string& dir) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  roots_.insert(roots_.begin(), dir);
+  found_.clear();
+}
+
+std::vector<std::string> FileUtils::contentRoots() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return roots_;
+}
+
+void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  searchPaths_ = std::move(paths);
+  found_.clear();
+}
+
+void FileUtils::addSearchPath(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  searchPaths_.push_back(path);
+  found_.clear();
+}
+
+std::vector<std::string> FileUtils::searchPaths() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return searchPaths_;
+}
+
+std::string FileUtils::fullPathFor(const std::string& name) const {
+  if (name.empty()) return "";
+  fs::path n(name);
+  if (n.is_absolute()) return isRegularFile(n) ? name : "";
+
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto hit = found_.find(name);
+  if (hit != found_.end()) {
+    if (isRegularFile(hit->second)) return hit->second;
+    found_.erase(hit);   // the file went away: search again
+  }
+  for (const auto& root : roots_) {
+    for (const auto& sp : searchPaths_) {
+      fs::path base = fs::path(sp).is_absolute() ? fs::path(sp) : fs::path(root) / sp;
+      fs::path candidate = base / n;
+      if (isRegularFile(candidate)) return found_[name] = candidate.lexically_normal().string();
+    }
+    fs::path candidate = fs::path(root) / n;
+    if (isRegularFile(candidate)) return found_[name] = candidate.lexically_normal().string();
+  }
+  return "";
+}
+
+LoadResult<std::string> FileUtils::readPath(const std::string& path) {
+  std::error_code ec;
+  auto size = fs::file_size(path, ec);
+  if (ec) return LoadError{path, 0, "", "cannot read: " + ec.message()};
+  if (size > kMaxFileBytes) return LoadError{path, 0, "", "file too large (" + std::to_string(size) + " bytes)"};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return LoadError{path, 0, "", "cannot open for reading"};
+  std::string data(static_cast<size_t>(size), '\0');
+  in.read(data.data(), static_cast<std::streamsize>(size));
+  if (static_cast<std::uintmax_t>(in.gcount()) != size) return LoadError{path, 0, "", "short read"};
+  return data;
+}
+
+LoadResult<std::string> FileUtils::readFile(const std::string& name) const {
+  std::string path = fullPathFor(name);
+  if (path.empty()) return LoadError{name, 0, "", "not found in the content roots and search paths"};
+  return readPath(path);
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+// Where content files are found.
+//
+// A name the game passes ("level3.tmx", "imgs/map_1.png", "Swap.mp3") is
+// looked up in every content root in turn, first match wins. Inside one root
+// it is tried under each search path in order ("maps/level3.tmx",
+// "sound/level3.tmx", ...) and then directly under the root. An absolute name
+// is taken as it is.
+//
+//   auto& files = engine::FileUtils::instance();
+//   files.addContentRootFront("/tmp/fixtures");          // --content DIR
+//   files.setSearchPaths({"maps", "sound", "imgs"});
+//   std::string path = files.fullPathFor("level3.tmx");  // "" when absent
+//   auto text = files.readFile("level3.tmx");
+//
+// The default content root is <program dir>/../content, where the build puts
+// the whole content tree. Several --content roots stack: the one added last is
+// searched first. Safe to call from any thread.
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/res/load_result.h"
+
+namespace engine {
+
+class FileUtils {
+ public:
+  static FileUtils& instance();
+
+  // Content roots, highest priority first.
+  void setContentRoots(std::vector<std::string> roots);
+  void addContentRootFront(const std::string& dir);
+  std::vector<std::string> contentRoots() const;
+  // <directory of the running program>/../content (made absolute).
+  static std::string defaultContentRoot();
+
+  // Search paths relative to each root (absolute entries are used as they are).
+  void setSearchPaths(std::vector<std::string> paths);
+  void addSearchPath(const std::string& path);
+  std::vector<std::string> searchPaths() const;
+
+  // The path of the first existing regular file for name, "" when none.
+  std::string fullPathFor(const std::string& name) const;
+  bool exists(const std::string& name) const { return !fullPathFor(name).empty(); }
+
+  // The whole file. The error names the file; "not found" when no root has it.
+  LoadResult<std::string> readFile(const std::string& name) const;
+  // Reads a path as it is, no search.
+  static LoadResult<std::string> readPath(const std::string& path);
+
+  // Back to one default root and no search paths.
+  void reset();
+
+ private:
+  FileUtils();
+  mutable std::mutex mutex_;
+  std::vector<std::string> roots_;
+  std::vector<std::string> searchPaths_;
+  mutable std::unordered_map<std::string, std::string> found_;   // hits only
+};
+
+}  // namespace engine

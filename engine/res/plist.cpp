@@ -1,0 +1,232 @@
+#include "engine/res/plist.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/res/file_utils.h"
+#include "engine/res/xml_source.h"
+
+namespace engine {
+
+namespace {
+
+using detail::XmlSource;
+
+bool isBlank(const char* s) {
+  for (; *s; ++s)
+    if (*s != ' ' && *s != '\t' && *s != '\n' && *s != '\r') return false;
+  return true;
+}
+
+std::string trimmed(const char* s) {
+  std::string t(s);
+  size_t b = t.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return "";
+  size_t e = t.find_last_not_of(" \t\r\n");
+  return t.substr(b, e - b + 1);
+}
+
+class PlistReader {
+ public:
+  explicit PlistReader(const XmlSource& src) : src_(src) {}
+
+  bool read(const pugi::xml_node& node, int depth, Value& out) {
+    if (depth > kMaxPlistDepth) return fail(node, "nesting deeper than " + std::to_string(kMaxPlistDepth) + " levels");
+    const char* name = node.name();
+    if (!std::strcmp(name, "dict")) return readDict(node, depth, out);
+    if (!std::strcmp(name, "array")) return readArray(node, depth, out);
+    if (!std::strcmp(name, "string") || !std::strcmp(name, "date")) {
+      if (node.first_child() && node.first_child().type() == pugi::node_element)
+        return fail(node, "holds an element where text was expected");
+      out = Value(std::string(node.text().get()));
+      return true;
+    }
+    if (!std::strcmp(name, "data")) {
+      std::string s;
+      for (const char* p = node.text().get(); *p; ++p)
+        if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') s += *p;
+      out = Value(s);
+      return true;
+    }
+    if (!std::strcmp(name, "integer")) return readInteger(node, out);
+    if (!std::strcmp(name, "real")) return readReal(node, out);
+    if (!std::strcmp(name, "true") || !std::strcmp(name, "false")) {
+      if (node.first_child()) return fail(node, "a boolean holds no content");
+      out = Value(name[0] == 't');
+      return true;
+    }
+    return fail(node, "unknown element");
+  }
+
+  LoadError error;
+
+ private:
+  bool fail(const pugi::xml_node& node, const std::string& message) {
+    error = src_.errorAt(node, message);
+    return false;
+  }
+
+  // Elements only; text between them must be blank.
+  bool checkNoText(const pugi::xml_node& child) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+      if (!isBlank(child.value())) return fail(child.parent(), "text where only elements belong");
+    }
+    return true;
+  }
+
+  bool readDict(const pugi::xml_node& node, int depth, Value& out) {
+    Value::Dict dict;
+    std::string pendingKey;
+    pugi::xml_node keyNode;
+    for (pugi::xml_node child : node.children()) {
+      if (child.type() != pugi::node_element) {
+        if (!checkNoText(child)) return false;
+        continue;
+      }
+      if (!keyNode) {
+        if (std::strcmp(child.name(), "key") != 0)
+          return fail(child, "a value without a <key> in " + detail::elementName(node));
+        if (child.first_child() && child.first_child().type() == pugi::node_element)
+          return fail(child, "a key holds an element");
+        keyNode = child;
+        pendingKey = child.text().get();
+        if (dict.count(pendingKey)) return fail(child, "duplicate key \"" + pendingKey + "\"");
+        continue;
+      }
+      if (!std::strcmp(child.name(), "key"))
+        return fail(keyNode, "key \"" + pendingKey + "\" has no value");
+      Value v;
+      if (!read(child, depth + 1, v)) return false;
+      dict.emplace(pendingKey, std::move(v));
+      keyNode = pugi::xml_node();
+    }
+    if (keyNode) return fail(keyNode, "key \"" + pendingKey + "\" has no value");
+    out = Value(std::move(dict));
+    return true;
+  }
+
+  bool readArray(const pugi::xml_node& node, int depth, Value& out) {
+    Value::Array array;
+    for (pugi::xml_node child : node.children()) {
+      if (child.type() != pugi::node_element) {
+        if (!checkNoText(child)) return false;
+        continue;
+      }
+      if (!std::strcmp(child.name(), "key")) return fail(child, "a <key> inside an array");
+      Value v;
+      if (!read(child, depth + 1, v)) return false;
+      array.push_back(std::move(v));
+    }
+    out = Value(std::move(array));
+    return true;
+  }
+
+  bool readInteger(const pugi::xml_node& node, Value& out) {
+    std::string t = trimmed(node.text().get());
+    const char* b = t.c_str();
+    char* e = nullptr;
+    errno = 0;
+    long long v = std::strtoll(b, &e, 10);
+    if (t.empty() || *e != '\0') return fail(node, "\"" + t + "\" is not an integer");
+    if (errno == ERANGE) return fail(node, "integer " + t + " is out of range");
+    out = Value(static_cast<int64_t>(v));
+    return true;
+  }
+
+  bool readReal(const pugi::xml_node& node, Value& out) {
+    std::string t = trimmed(node.text().get());
+    const char* b = t.c_str();
+    char* e = nullptr;
+    errno = 0;
+    double v = std::strtod(b, &e);
+    if (t.empty() || *e != '\0' || !std::isfinite(v)) return fail(node, "\"" + t + "\" is not a real number");
+    out = Value(v);
+    return true;
+  }
+
+  const XmlSource& src_;
+};
+
+void escapeInto(std::string& out, const std::string& s) {
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+}
+
+void writeValue(std::string& out, const Value& v, int indent) {
+  std::string pad(static_cast<size_t>(indent), '\t');
+  switch (v.type()) {
+    case Value::Type::Dict:
+      out += pad + "<dict>\n";
+      for (const auto& [k, child] : v.dict()) {
+        out += pad + "\t<key>";
+        escapeInto(out, k);
+        out += "</key>\n";
+        writeValue(out, child, indent + 1);
+      }
+      out += pad + "</dict>\n";
+      break;
+    case Value::Type::Array:
+      out += pad + "<array>\n";
+      for (const auto& child : v.array()) writeValue(out, child, indent + 1);
+      out += pad + "</array>\n";
+      break;
+    case Value::Type::Boolean: out += pad + (v.asBool() ? "<true/>\n" : "<false/>\n"); break;
+    case Value::Type::Integer: out += pad + "<integer>" + v.asString() + "</integer>\n"; break;
+    case Value::Type::Real: out += pad + "<real>" + v.asString() + "</real>\n"; break;
+    case Value::Type::String:
+    case Value::Type::Null:
+      out += pad + "<string>";
+      escapeInto(out, v.asString());
+      out += "</string>\n";
+      break;
+  }
+}
+
+}  // namespace
+
+LoadResult<Value> parsePlist(const std::string& text, const std::string& fileName) {
+  XmlSource src(text, fileName);
+  if (!src.ok()) return src.error();
+  pugi::xml_node root = src.doc().document_element();
+  if (!root) return LoadError{fileName, 0, "", "no root element"};
+  pugi::xml_node valueNode = root;
+  if (!std::strcmp(root.name(), "plist")) {
+    valueNode = pugi::xml_node();
+    for (pugi::xml_node child : root.children()) {
+      if (child.type() == pugi::node_pcdata && !isBlank(child.value()))
+        return src.errorAt(root, "text where only elements belong");
+      if (child.type() != pugi::node_element) continue;
+      if (valueNode) return src.errorAt(child, "a second value in <plist>");
+      valueNode = child;
+    }
+    if (!valueNode) return src.errorAt(root, "<plist> holds no value");
+  }
+  PlistReader reader(src);
+  Value v;
+  if (!reader.read(valueNode, 1, v)) return reader.error;
+  return v;
+}
+
+LoadResult<Value> readPlistFile(const std::string& name) {
+  auto text = FileUtils::instance().readFile(name);
+  if (!text) return text.error();
+  return parsePlist(text.value(), name);
+}
+
+std::string writePlist(const Value& root) {
+  std::string out =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<plist version=\"1.0\">\n";
+  writeValue(out, root, 0);
+  return out + "</plist>\n";
+}
+
+}  // namespace engine
