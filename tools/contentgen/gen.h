@@ -99,7 +99,7 @@ void make_vegetables(Pictures& p);
 void make_board(Pictures& p);
 void make_effects(Pictures& p);
 void make_screen(Pictures& p);
-void make_map_and_dialogs(Pictures& p);
+void make_panels(Pictures& p);
 
 // ---------------------------------------------------------------- output
 bool write_file(const std::string& path, const std::string& bytes);

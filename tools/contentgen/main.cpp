@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
   gen::make_effects(pics);
   size_t m2 = pics.all().size();
   gen::make_screen(pics);
+  gen::make_panels(pics);
   size_t m3 = pics.all().size();
 
   bool ok = true;
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
     ok = gen::write_fonts(out, gen::kFontPath) && ok;
     ok = gen::write_sounds(out, work, lame) && ok;
   }
+  ok = gen::write_layouts(out) && ok;
+  ok = gen::write_particles(out) && ok;
   if (!ok) {
     std::fprintf(stderr, "contentgen: could not write every file below %s\n", out.c_str());
     return 1;

@@ -653,3 +653,92 @@ void make_screen(Pictures& p) {
 }
 
 }  // namespace gen
+
+namespace gen {
+
+// Pictures of the two heads-up panels (csb/KG_left_top.csb, csb/KG_right_top.csb)
+// and the particle textures.
+void make_panels(Pictures& p) {
+  const std::string dir = "imgs";
+  const Rgb wood = hex(0x8a5a2c), cream = hex(0xfff3d6), rim = hex(0x5a3414);
+  p.add("kg_panel_left.png", dir, 240, 290, [&](cairo_t* cr) {
+    rounded_rect(cr, 4, 4, 232, 282, 28);
+    set(cr, darker(wood, 0.2), 0.55);
+    cairo_fill_preserve(cr);
+    set(cr, cream, 0.8);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+  });
+  p.add("kg_panel_right.png", dir, 290, 300, [&](cairo_t* cr) {
+    rounded_rect(cr, 4, 4, 282, 292, 28);
+    set(cr, darker(wood, 0.2), 0.55);
+    cairo_fill_preserve(cr);
+    set(cr, cream, 0.8);
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    rounded_rect(cr, 20, 14, 250, 40, 20);  // the score plate
+    set(cr, hex(0x2a1a0a), 0.45);
+    cairo_fill(cr);
+    text_centered(cr, "SCORE", 145, 34, 22, cream, rim, 3);
+    rounded_rect(cr, 16, 120, 258, 166, 18);  // where the targets stand
+    set(cr, cream, 0.18);
+    cairo_fill(cr);
+  });
+  p.add("kg_level_bg.png", dir, 200, 60, [&](cairo_t* cr) {
+    panel(cr, 2, 2, 196, 56, 26, hex(0x5ab0f0), hex(0x2a70c0), hex(0x0a3a70));
+    text_centered(cr, "LEVEL", 44, 29, 18, {1, 1, 1}, hex(0x0a3a70), 3);
+  });
+  p.add("kg_gold_bg.png", dir, 200, 56, [&](cairo_t* cr) {
+    rounded_rect(cr, 2, 6, 196, 44, 22);
+    set(cr, hex(0x2a1a0a), 0.6);
+    cairo_fill_preserve(cr);
+    set(cr, hex(0xffd060));
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+  });
+  p.add("kg_gold_icon.png", dir, 48, 48, [](cairo_t* cr) {
+    cairo_scale(cr, 0.48, 0.48);
+    icon_coin(cr);
+  });
+  auto ring = [&](const std::string& name, Rgb a, Rgb b, double alpha) {
+    p.add(name, dir, 180, 180, [&, a, b, alpha](cairo_t* cr) {
+      cairo_arc(cr, 90, 90, 72, 0, 2 * M_PI);
+      cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 180);
+      cairo_pattern_add_color_stop_rgba(g, 0, a.r, a.g, a.b, alpha);
+      cairo_pattern_add_color_stop_rgba(g, 1, b.r, b.g, b.b, alpha);
+      cairo_set_source(cr, g);
+      cairo_set_line_width(cr, 18);
+      cairo_stroke(cr);
+      cairo_pattern_destroy(g);
+    });
+  };
+  ring("kg_ring_bg.png", hex(0x3a2a1a), hex(0x1a100a), 0.6);
+  ring("kg_ring.png", hex(0xb8f060), hex(0x30a030), 1.0);
+  p.add("kg_ring_glow.png", dir, 200, 200, [](cairo_t* cr) {
+    cairo_arc(cr, 100, 100, 72, 0, 2 * M_PI);
+    set(cr, hex(0xfff2a0), 0.5);
+    cairo_set_line_width(cr, 34);
+    cairo_stroke(cr);
+  });
+  p.add("particle/star.png", "", 32, 32, [](cairo_t* cr) {
+    glow(cr, 16, 16, 16, {1, 1, 1}, 0.6);
+    star_path(cr, 16, 16, 15, 4, 4, 0);
+    set(cr, {1, 1, 1});
+    cairo_fill(cr);
+  });
+  p.add("particle/dot.png", "", 32, 32, [](cairo_t* cr) { glow(cr, 16, 16, 16, {1, 1, 1}, 1.0); });
+  p.add("particle/petal.png", "", 32, 32, [](cairo_t* cr) {
+    cairo_move_to(cr, 16, 2);
+    cairo_curve_to(cr, 30, 10, 26, 26, 16, 30);
+    cairo_curve_to(cr, 6, 26, 2, 10, 16, 2);
+    set(cr, {1, 1, 1});
+    cairo_fill(cr);
+  });
+  p.add("particle/confetti.png", "", 16, 24, [](cairo_t* cr) {
+    cairo_rectangle(cr, 2, 2, 12, 20);
+    set(cr, {1, 1, 1});
+    cairo_fill(cr);
+  });
+}
+
+}  // namespace gen
