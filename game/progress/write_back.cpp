@@ -1,0 +1,40 @@
+#include "game/progress/write_back.h"
+
+#include "game/progress/daily_task_system.h"
+#include "game/progress/gold_prop_system.h"
+
+namespace {
+
+void saveLifeClockEnd() {}     // LifeSystem::setEndTime: completed by the lives task
+void creditLivesRegained() {}  // LifeSystem::timeAndTime: completed by the lives task
+void saveCheckInVisits() {}    // DailyRewardSystem::SaveDailyRewardData: completed by the check-in task
+
+void saveEverything() {
+    GoldPropSystem::getInstance()->SaveGoldPropSystemData();
+    DailyTaskSystem::getInstance()->SaveDailyTaskData();
+    saveCheckInVisits();
+}
+
+}  // namespace
+
+void progressEnterBackground() {
+    saveLifeClockEnd();
+    saveEverything();
+}
+
+void progressEnterForeground() { creditLivesRegained(); }
+
+void progressApplicationEnd() {
+    saveLifeClockEnd();
+    // The level tables of the map and of the level configuration live until
+    // the program ends; the life clock is saved again after them as before.
+    saveLifeClockEnd();
+    saveEverything();
+}
+
+void progressApplicationStart() { creditLivesRegained(); }
+
+void progressReloadAfterRestart() {
+    GoldPropSystem::getInstance()->LoadGoldPropSystemData();
+    DailyTaskSystem::getInstance()->LoadDailyTaskData();
+}

@@ -1,0 +1,45 @@
+// What the driver needs from a running game: the virtual clock, the inputs a
+// player (or the host) gives, and a view of the board. The live game
+// (live_game.h) implements it on the engine and the play field; tests may
+// implement it with a small scripted board.
+//
+// Everything the game sends out (sounds, music, host messages, scene
+// changes) reaches the trace through the TraceWriter the port was given,
+// stamped with the virtual time at which it happened.
+#pragma once
+
+#include "game/sim/trace.h"
+
+#include <cstdint>
+#include <string>
+
+namespace sim {
+
+enum class TouchPhase { Began, Moved, Ended };
+
+class GamePort {
+ public:
+  virtual ~GamePort() = default;
+
+  // Virtual time in microseconds since the run started.
+  virtual int64_t now_us() const = 0;
+  // Moves the clock forward by `dt` microseconds, firing every due call-back
+  // in time order, then runs the per-frame updates once.
+  virtual void advance_us(int64_t dt) = 0;
+
+  // One touch event at a point of the design canvas (origin bottom-left).
+  virtual void touch(TouchPhase phase, double x, double y) = 0;
+  virtual void key_back() = 0;
+  // A message from the host, as text; the game parses it.
+  virtual void host_message(const std::string& json) = 0;
+
+  // The centre of a board cell on the design canvas; false with a reason
+  // when there is no board or the cell lies outside it.
+  virtual bool cell_centre(int row, int col, double* x, double* y, std::string* why) const = 0;
+  virtual BoardState board() const = 0;
+  // The board takes touches again (nothing moving, no lock, no blocking
+  // layer) or the level has ended: what `settle` waits for.
+  virtual bool settled() const = 0;
+};
+
+}  // namespace sim

@@ -1,0 +1,186 @@
+#include "game/sim/options.h"
+
+#include "engine/core/wall_clock.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace sim {
+namespace {
+
+bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int days_in_month(int y, int m) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && leap(y) ? 29 : days[m - 1];
+}
+
+bool read_int(const std::string& s, size_t pos, size_t len, int* out) {
+  if (pos + len > s.size()) return false;
+  int value = 0;
+  for (size_t i = pos; i < pos + len; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    value = value * 10 + (s[i] - '0');
+  }
+  *out = value;
+  return true;
+}
+
+bool parse_whole(const std::string& s, int64_t lo, int64_t hi, int64_t* out) {
+  int64_t value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || value < lo || value > hi) return false;
+  *out = value;
+  return true;
+}
+
+}  // namespace
+
+int64_t LocalTime::to_seconds() const {
+  engine::LocalDateTime t;
+  t.year = year, t.month = month, t.day = day, t.hour = hour, t.minute = minute, t.second = second;
+  return engine::toLocalSeconds(t);
+}
+
+LocalTime LocalTime::from_seconds(int64_t seconds) {
+  engine::LocalDateTime e = engine::fromLocalSeconds(seconds);
+  return LocalTime{e.year, e.month, e.day, e.hour, e.minute, e.second};
+}
+
+int LocalTime::day_of_year() const { return engine::fromLocalSeconds(to_seconds()).yearDay; }
+
+int LocalTime::day_of_week() const { return engine::fromLocalSeconds(to_seconds()).weekDay; }
+
+std::string LocalTime::to_string() const {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+  return buf;
+}
+
+bool parse_local_time(const std::string& s, LocalTime* out, std::string* why) {
+  LocalTime t;
+  bool shape = s.size() == 19 && s[4] == '-' && s[7] == '-' && s[10] == ' ' && s[13] == ':' && s[16] == ':' &&
+               read_int(s, 0, 4, &t.year) && read_int(s, 5, 2, &t.month) && read_int(s, 8, 2, &t.day) &&
+               read_int(s, 11, 2, &t.hour) && read_int(s, 14, 2, &t.minute) && read_int(s, 17, 2, &t.second);
+  if (!shape) {
+    *why = "expected \"YYYY-MM-DD HH:MM:SS\", got \"" + s + "\"";
+    return false;
+  }
+  if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > days_in_month(t.year, t.month) ||
+      t.hour > 23 || t.minute > 59 || t.second > 59) {
+    *why = "no such date and time: \"" + s + "\"";
+    return false;
+  }
+  *out = t;
+  return true;
+}
+
+const char* usage_text() {
+  return "usage: allotment-sim [--content DIR]... [--save FILE] [--seed N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
+         "                     [--level N | --start] [--script FILE|-] [--trace FILE|-]\n"
+         "                     [--record FILE] [--replay FILE]\n";
+}
+
+bool parse_options(const std::vector<std::string>& args, Options* out, std::string* why) {
+  Options o;
+  bool seen_save = false, seen_script = false, seen_trace = false, seen_record = false, seen_replay = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& name = args[i];
+    if (name == "--help" || name == "-h") {
+      o.help = true;
+      continue;
+    }
+    if (name == "--start") {
+      o.start = true;
+      continue;
+    }
+    static const char* const kWithValue[] = {"--content", "--save",  "--seed",   "--clock", "--level",
+                                             "--script",  "--trace", "--record", "--replay"};
+    bool known = false;
+    for (const char* k : kWithValue) known = known || name == k;
+    if (!known) {
+      *why = "unknown option \"" + name + "\"";
+      return false;
+    }
+    if (i + 1 >= args.size()) {
+      *why = name + " needs a value";
+      return false;
+    }
+    const std::string& value = args[++i];
+    auto once = [&](bool* seen) {
+      if (*seen) *why = name + " given twice";
+      bool first = !*seen;
+      *seen = true;
+      return first;
+    };
+    auto nonempty = [&]() {
+      if (value.empty()) *why = name + " needs a non-empty value";
+      return !value.empty();
+    };
+    if (name == "--content") {
+      if (!nonempty()) return false;
+      o.content.push_back(value);
+    } else if (name == "--save") {
+      if (!once(&seen_save) || !nonempty()) return false;
+      o.save = value;
+    } else if (name == "--seed") {
+      int64_t seed = 0;
+      // The random source is seeded with 32 bits; larger seeds would silently alias.
+      if (o.seed || !parse_whole(value, 0, kMaxSeed, &seed)) {
+        *why = o.seed ? "--seed given twice" : "--seed needs a whole number from 0 to 4294967295, got \"" + value + "\"";
+        return false;
+      }
+      o.seed = static_cast<uint64_t>(seed);
+    } else if (name == "--clock") {
+      LocalTime t;
+      std::string reason;
+      if (o.clock || !parse_local_time(value, &t, &reason)) {
+        *why = o.clock ? "--clock given twice" : "--clock: " + reason;
+        return false;
+      }
+      o.clock = t;
+    } else if (name == "--level") {
+      int64_t level = 0;
+      if (o.level || !parse_whole(value, INT32_MIN, INT32_MAX, &level)) {
+        *why = o.level ? "--level given twice" : "--level needs a whole number, got \"" + value + "\"";
+        return false;
+      }
+      o.level = static_cast<int>(level);
+    } else if (name == "--script") {
+      if (!once(&seen_script) || !nonempty()) return false;
+      o.script = value;
+    } else if (name == "--trace") {
+      if (!once(&seen_trace) || !nonempty()) return false;
+      o.trace = value;
+    } else if (name == "--record") {
+      if (!once(&seen_record) || !nonempty()) return false;
+      o.record = value;
+    } else if (name == "--replay") {
+      if (!once(&seen_replay) || !nonempty()) return false;
+      o.replay = value;
+    }
+  }
+  if (o.help) {
+    *out = o;
+    return true;
+  }
+  if (o.level && o.start) {
+    *why = "give either --level N or --start, not both";
+    return false;
+  }
+  if (!o.replay.empty()) {
+    // A replay brings its own seed, clock, level and inputs.
+    if (o.seed || o.clock || o.level || o.start || !o.script.empty()) {
+      *why = "--replay takes the seed, clock, level and inputs from the replay file; "
+             "leave out --seed, --clock, --level, --start and --script";
+      return false;
+    }
+  } else if (!o.level && !o.start) {
+    *why = "give --level N or --start (or --replay FILE)";
+    return false;
+  }
+  *out = o;
+  return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,58 @@
+// The command line of the headless driver:
+//
+//   allotment-sim [--content DIR]... [--save FILE] [--seed N]
+//                 [--clock "YYYY-MM-DD HH:MM:SS"] [--level N | --start]
+//                 [--script FILE|-] [--trace FILE|-] [--record FILE] [--replay FILE]
+//
+// Parsing only checks the form of each value; whether a file can be read or
+// a level opened is found out when the run starts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// A local date and time without a time zone: the game only ever reads its
+// broken-down fields, and the driver advances it by whole seconds of
+// virtual time.
+struct LocalTime {
+  int year = 1970, month = 1, day = 1;     // month 1-12, day of the month 1-31
+  int hour = 0, minute = 0, second = 0;
+
+  // Days since 1970-01-01 (negative before) and back; no leap seconds.
+  int64_t to_seconds() const;
+  static LocalTime from_seconds(int64_t seconds);
+  int day_of_year() const;                 // 1-366
+  int day_of_week() const;                 // 0 = Sunday
+  std::string to_string() const;           // "YYYY-MM-DD HH:MM:SS"
+};
+
+// Reads "YYYY-MM-DD HH:MM:SS" exactly (years 1 to 9999, a real calendar date).
+bool parse_local_time(const std::string& text, LocalTime* out, std::string* why);
+
+struct Options {
+  std::vector<std::string> content;        // in search order, before the shipped content
+  std::string save;                        // empty: a fresh temporary store
+  std::optional<uint64_t> seed;            // absent: the default seed 1
+  std::optional<LocalTime> clock;          // absent: the real local time at start
+  std::optional<int> level;
+  bool start = false;
+  std::string script;                      // empty: no commands; "-": standard input
+  std::string trace = "-";                 // "-": standard output
+  std::string record;
+  std::string replay;
+  bool help = false;
+};
+
+constexpr uint64_t kDefaultSeed = 1;
+constexpr int64_t kMaxSeed = 4294967295;
+
+// Parses argv[1..]; false with a message when the command line is wrong.
+bool parse_options(const std::vector<std::string>& args, Options* out, std::string* why);
+
+const char* usage_text();
+
+}  // namespace sim

@@ -1,0 +1,210 @@
+#include "game/sim/replay.h"
+
+#include "game/sim/script.h"
+
+#include <rapidjson/reader.h>
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace sim {
+namespace {
+
+const char* const kMagic = "allotment-sim replay 1";
+
+const char* phase_name(TouchPhase p) {
+  switch (p) {
+    case TouchPhase::Began: return "began";
+    case TouchPhase::Moved: return "moved";
+    case TouchPhase::Ended: return "ended";
+  }
+  return "?";
+}
+
+bool parse_double(const std::string& s, double* out) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
+  *out = v;
+  return true;
+}
+
+bool is_json_value(const std::string& s) {
+  rapidjson::StringStream stream(s.c_str());
+  rapidjson::BaseReaderHandler<> ignore;
+  rapidjson::Reader reader;
+  return !reader.Parse(stream, ignore).IsError();
+}
+
+}  // namespace
+
+std::string format_coord(double value) {
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  return ec == std::errc() ? std::string(buf, end) : "0";
+}
+
+bool ReplayWriter::open(const std::string& path, std::string* why) {
+  out_.open(path, std::ios::binary | std::ios::trunc);
+  if (!out_) {
+    *why = "cannot write the replay file \"" + path + "\"";
+    return false;
+  }
+  return true;
+}
+
+void ReplayWriter::start(const ReplayStart& s) {
+  out_ << kMagic << "\nseed " << s.seed << "\nclock " << s.clock.to_string() << '\n';
+  if (s.start)
+    out_ << "start\n";
+  else
+    out_ << "level " << s.level << '\n';
+  out_.flush();
+}
+
+void ReplayWriter::line(int64_t t, const std::string& what) {
+  if (!out_.is_open()) return;
+  out_ << "at " << format_seconds(t) << ' ' << what << '\n';
+  out_.flush();
+}
+
+void ReplayWriter::touch(int64_t t, TouchPhase phase, double x, double y) {
+  line(t, std::string("touch ") + phase_name(phase) + ' ' + format_coord(x) + ' ' + format_coord(y));
+}
+void ReplayWriter::key_back(int64_t t) { line(t, "key back"); }
+void ReplayWriter::host(int64_t t, const std::string& json) { line(t, "host " + json); }
+void ReplayWriter::dump(int64_t t) { line(t, "dump"); }
+void ReplayWriter::settle(int64_t t, int64_t max_us) { line(t, "settle " + format_seconds(max_us)); }
+void ReplayWriter::end(int64_t t) { line(t, "end"); }
+
+bool parse_replay(const std::string& text, Replay* out, std::string* why) {
+  Replay replay;
+  std::istringstream in(text);
+  std::string raw;
+  int line_no = 0;
+  bool have_seed = false, have_clock = false, have_start = false, ended = false;
+  int64_t last_t = 0;
+  auto fail = [&](const std::string& reason) {
+    *why = "replay line " + std::to_string(line_no) + ": " + reason;
+    return false;
+  };
+  while (std::getline(in, raw)) {
+    ++line_no;
+    if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+    if (line_no == 1) {
+      if (raw != kMagic) return fail("not a replay file (expected \"" + std::string(kMagic) + "\")");
+      continue;
+    }
+    if (raw.empty() || raw[0] == '#') continue;
+    if (ended) return fail("nothing may follow \"end\"");
+    std::istringstream words(raw);
+    std::string word;
+    words >> word;
+    if (word == "seed" || word == "clock" || word == "level" || word == "start") {
+      if (!replay.entries.empty()) return fail("\"" + word + "\" must come before the first input");
+      std::string rest;
+      std::getline(words, rest);
+      if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+      if (word == "seed") {
+        uint64_t seed = 0;
+        auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), seed);
+        if (have_seed || rest.empty() || ec != std::errc() || end != rest.data() + rest.size() ||
+            seed > static_cast<uint64_t>(kMaxSeed))
+          return fail(have_seed ? "seed given twice" : "bad seed \"" + rest + "\"");
+        replay.start.seed = seed;
+        have_seed = true;
+      } else if (word == "clock") {
+        std::string reason;
+        if (have_clock || !parse_local_time(rest, &replay.start.clock, &reason))
+          return fail(have_clock ? "clock given twice" : reason);
+        have_clock = true;
+      } else if (word == "start") {
+        if (have_start || !rest.empty()) return fail(have_start ? "level or start given twice" : "bad start line");
+        replay.start.start = true;
+        have_start = true;
+      } else {
+        int level = 0;
+        auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), level);
+        if (have_start || rest.empty() || ec != std::errc() || end != rest.data() + rest.size())
+          return fail(have_start ? "level or start given twice" : "bad level \"" + rest + "\"");
+        replay.start.level = level;
+        have_start = true;
+      }
+      continue;
+    }
+    if (word != "at") return fail("unknown entry \"" + word + "\"");
+    if (!have_seed || !have_clock || !have_start) return fail("seed, clock and level (or start) must come first");
+    ReplayEntry e;
+    e.line = line_no;
+    std::string t, what, reason;
+    words >> t >> what;
+    if (!parse_seconds(t, &e.t, &reason)) return fail(reason);
+    if (e.t < last_t) return fail("time goes backwards (" + t + " after " + format_seconds(last_t) + ")");
+    last_t = e.t;
+    std::string rest;
+    std::getline(words, rest);
+    if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    if (what == "touch") {
+      std::istringstream a(rest);
+      std::string phase, xs, ys, extra;
+      a >> phase >> xs >> ys >> extra;
+      if (phase == "began")
+        e.phase = TouchPhase::Began;
+      else if (phase == "moved")
+        e.phase = TouchPhase::Moved;
+      else if (phase == "ended")
+        e.phase = TouchPhase::Ended;
+      else
+        return fail("bad touch phase \"" + phase + "\"");
+      if (!parse_double(xs, &e.x) || !parse_double(ys, &e.y) || !extra.empty()) return fail("bad touch point");
+      e.kind = ReplayEntry::Touch;
+    } else if (what == "key") {
+      if (rest != "back") return fail("unknown key \"" + rest + "\"");
+      e.kind = ReplayEntry::KeyBack;
+    } else if (what == "host") {
+      if (!is_json_value(rest)) return fail("the host message is not one JSON value");
+      e.kind = ReplayEntry::Host;
+      e.json = rest;
+    } else if (what == "dump" && rest.empty()) {
+      e.kind = ReplayEntry::Dump;
+    } else if (what == "settle") {
+      if (!parse_seconds(rest, &e.max_us, &reason)) return fail(reason);
+      e.kind = ReplayEntry::Settle;
+    } else if (what == "end" && rest.empty()) {
+      e.kind = ReplayEntry::End;
+      ended = true;
+    } else {
+      return fail("unknown input \"" + what + (rest.empty() ? "" : " " + rest) + "\"");
+    }
+    replay.entries.push_back(std::move(e));
+  }
+  if (line_no == 0) return fail("the file is empty");
+  if (!have_seed || !have_clock || !have_start) return fail("seed, clock and level (or start) are missing");
+  if (!ended) {
+    // A run cut short (a crash, a kill) leaves no end line: play back what is there.
+    ReplayEntry e;
+    e.kind = ReplayEntry::End;
+    e.t = last_t;
+    replay.entries.push_back(e);
+  }
+  *out = std::move(replay);
+  return true;
+}
+
+bool read_replay(const std::string& path, Replay* out, std::string* why) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *why = "cannot read the replay file \"" + path + "\"";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!parse_replay(text.str(), out, why)) {
+    *why = path + ": " + *why;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,182 @@
+#include "game/sim/runner.h"
+
+#include <algorithm>
+
+namespace sim {
+
+// Later commands (background, foreground, clock +SECONDS, restart) are one
+// more row here and one more handler.
+const std::vector<CommandSpec>& Runner::commands() {
+  using K = ArgKind;
+  static const std::vector<CommandSpec> table = {
+      {"swap", "swap ROW COL DIR", {K::Cell, K::Cell, K::Dir}, 3, &Runner::cmd_swap},
+      {"drag", "drag X1 Y1 X2 Y2", {K::Coord, K::Coord, K::Coord, K::Coord}, 4, &Runner::cmd_drag},
+      {"tap", "tap X Y", {K::Coord, K::Coord}, 2, &Runner::cmd_tap},
+      {"wait", "wait SECONDS", {K::Seconds}, 1, &Runner::cmd_wait},
+      {"settle", "settle [MAX]", {K::Seconds}, 0, &Runner::cmd_settle},
+      {"key", "key back", {K::Key}, 1, &Runner::cmd_key},
+      {"host", "host JSON", {K::Json}, 1, &Runner::cmd_host},
+      {"dump", "dump", {}, 0, &Runner::cmd_dump},
+  };
+  return table;
+}
+
+int64_t next_frame_end(int64_t t) {
+  // Frame k ends at ceil(k * 1e6 / 60) microseconds.
+  auto frame_end = [](int64_t k) { return (k * 1000000 + kFramesPerSecond - 1) / kFramesPerSecond; };
+  int64_t k = t * kFramesPerSecond / 1000000;
+  while (frame_end(k) <= t) ++k;
+  return frame_end(k);
+}
+
+Runner::Runner(GamePort& game, TraceWriter& trace, std::ostream& err, ReplayWriter* record)
+    : game_(game), trace_(trace), err_(err), record_(record) {
+  script_time_ = game_.now_us();
+}
+
+void Runner::fail(int line, const std::string& message, int status) {
+  report(line, line, message, status);
+}
+
+void Runner::report(int trace_line, int line, const std::string& message, int status) {
+  trace_.error(game_.now_us(), trace_line, message);
+  trace_.flush();
+  if (line > 0)
+    err_ << "allotment-sim: line " << line << ": " << message << '\n';
+  else
+    err_ << "allotment-sim: " << message << '\n';
+  stopped_ = true;
+  status_ = status;
+}
+
+bool Runner::run_line(std::string_view line, int line_no) {
+  if (stopped_) return false;
+  ParsedLine parsed = parse_script_line(line, line_no, commands());
+  if (parsed.kind == ParsedLine::Error) {
+    fail(line_no, parsed.error, kExitBadInput);
+    return false;
+  }
+  if (parsed.kind == ParsedLine::Ok) (this->*parsed.command.spec->run)(parsed.command);
+  trace_.flush();
+  return !stopped_;
+}
+
+void Runner::catch_up(int64_t target) {
+  while (game_.now_us() < target) {
+    int64_t now = game_.now_us();
+    game_.advance_us(std::min(next_frame_end(now), target) - now);
+  }
+}
+
+void Runner::touch(TouchPhase phase, double x, double y) {
+  catch_up(script_time_);
+  if (record_) record_->touch(game_.now_us(), phase, x, y);
+  game_.touch(phase, x, y);
+}
+
+void Runner::dump() {
+  catch_up(script_time_);
+  if (record_) record_->dump(game_.now_us());
+  trace_.board(game_.now_us(), game_.board());
+}
+
+void Runner::settle(int64_t max_us, int line) {
+  catch_up(script_time_);
+  const int64_t start = game_.now_us();
+  if (record_) record_->settle(start, max_us);
+  const int64_t deadline = start + max_us;
+  while (!game_.settled() && game_.now_us() < deadline) {
+    int64_t now = game_.now_us();
+    game_.advance_us(std::min(next_frame_end(now), deadline) - now);
+  }
+  script_time_ = game_.now_us();
+  if (!game_.settled()) {
+    // The trace leaves the line out so that a replay of this run (which has
+    // no script lines) gives the same trace; stderr still names it.
+    report(0, line, "settle: the board did not come to rest within " + format_seconds(max_us) + " s",
+           kExitNotSettled);
+  }
+  trace_.board(game_.now_us(), game_.board());
+}
+
+void Runner::cmd_swap(const Command& c) {
+  int row = c.args[0].cell, col = c.args[1].cell;
+  double x = 0, y = 0;
+  std::string why;
+  if (!game_.cell_centre(row, col, &x, &y, &why)) {
+    fail(c.line, "swap: " + why, kExitBadInput);
+    return;
+  }
+  double tx = x, ty = y;
+  switch (c.args[2].dir) {
+    case 'w': ty += kSwapDragPoints; break;
+    case 's': ty -= kSwapDragPoints; break;
+    case 'a': tx -= kSwapDragPoints; break;
+    case 'd': tx += kSwapDragPoints; break;
+  }
+  touch(TouchPhase::Began, x, y);
+  touch(TouchPhase::Moved, tx, ty);
+  touch(TouchPhase::Ended, tx, ty);
+}
+
+void Runner::cmd_drag(const Command& c) {
+  touch(TouchPhase::Began, c.args[0].coord, c.args[1].coord);
+  touch(TouchPhase::Moved, c.args[2].coord, c.args[3].coord);
+  touch(TouchPhase::Ended, c.args[2].coord, c.args[3].coord);
+}
+
+void Runner::cmd_tap(const Command& c) {
+  touch(TouchPhase::Began, c.args[0].coord, c.args[1].coord);
+  touch(TouchPhase::Ended, c.args[0].coord, c.args[1].coord);
+}
+
+void Runner::cmd_wait(const Command& c) { script_time_ += c.args[0].micros; }
+
+void Runner::cmd_settle(const Command& c) {
+  settle(c.args.empty() ? kDefaultSettleMaxUs : c.args[0].micros, c.line);
+}
+
+void Runner::key_back() {
+  catch_up(script_time_);
+  if (record_) record_->key_back(game_.now_us());
+  game_.key_back();
+}
+
+void Runner::host(const std::string& json) {
+  catch_up(script_time_);
+  if (record_) record_->host(game_.now_us(), json);
+  game_.host_message(json);
+}
+
+void Runner::cmd_key(const Command&) { key_back(); }
+
+void Runner::cmd_host(const Command& c) { host(c.args[0].text); }
+
+void Runner::cmd_dump(const Command&) { dump(); }
+
+bool Runner::play(const Replay& replay) {
+  for (const ReplayEntry& e : replay.entries) {
+    if (stopped_) break;
+    script_time_ = std::max(script_time_, e.t);
+    switch (e.kind) {
+      case ReplayEntry::Touch: touch(e.phase, e.x, e.y); break;
+      case ReplayEntry::KeyBack: key_back(); break;
+      case ReplayEntry::Host: host(e.json); break;
+      case ReplayEntry::Dump: dump(); break;
+      case ReplayEntry::Settle: settle(e.max_us, e.line); break;
+      case ReplayEntry::End: break;  // finish() catches up to it
+    }
+    trace_.flush();
+  }
+  return !stopped_;
+}
+
+void Runner::finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (!stopped_) catch_up(script_time_);
+  if (record_) record_->end(stopped_ ? game_.now_us() : script_time_);
+  trace_.flush();
+}
+
+}  // namespace sim

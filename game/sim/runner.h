@@ -1,0 +1,97 @@
+// Runs script commands (or a replay) against a game, advancing its virtual
+// clock, and writes what happens to the trace.
+//
+// Time: `wait` only moves the script's own clock forward; the game's clock
+// catches up in frames of 1/60 s (on a fixed grid from time 0) the next
+// time the script does something (a touch, a dump, a settle, the end). So
+// "wait 1" and "wait 0.25" four times give the game the same frames, and
+// with them the same trace.
+//
+//   Runner runner(game, trace, std::cerr);
+//   runner.run_line("swap 3 4 d", 1);
+//   runner.run_line("settle", 2);
+//   runner.finish();
+//   return runner.exit_status();
+#pragma once
+
+#include "game/sim/game_port.h"
+#include "game/sim/replay.h"
+#include "game/sim/script.h"
+#include "game/sim/trace.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+// Exit statuses of the driver.
+enum ExitStatus {
+  kExitOk = 0,
+  kExitFailure = 1,        // the engine could not start
+  kExitBadInput = 2,       // a bad command line, script line, replay file or unreadable file
+  kExitLevelRefused = 3,   // the level loader refused the level
+  kExitNotSettled = 4,     // `settle` ran out of time: the board never came to rest
+};
+
+constexpr int64_t kDefaultSettleMaxUs = 120 * 1000000LL;
+constexpr int kFramesPerSecond = 60;
+// A swap is a drag this far from the cell's centre.
+constexpr double kSwapDragPoints = 20;
+
+class Runner {
+ public:
+  // `err` gets one line per error; `record` (may be null) gets every input.
+  Runner(GamePort& game, TraceWriter& trace, std::ostream& err, ReplayWriter* record = nullptr);
+
+  // The commands a script may use, in one table.
+  static const std::vector<CommandSpec>& commands();
+
+  // Runs one script line. False once the run has stopped (an error).
+  bool run_line(std::string_view line, int line_no);
+  // Plays a replay's entries; false when it stopped on an error.
+  bool play(const Replay& replay);
+  // Lets the game catch up with the last waits and closes the record.
+  void finish();
+
+  // Reports an error that belongs to no script command (a file, the level).
+  void fail(int line, const std::string& message, int status);
+
+  bool stopped() const { return stopped_; }
+  int exit_status() const { return status_; }
+
+  // The command handlers (rows of the table).
+  void cmd_swap(const Command& c);
+  void cmd_drag(const Command& c);
+  void cmd_tap(const Command& c);
+  void cmd_wait(const Command& c);
+  void cmd_settle(const Command& c);
+  void cmd_key(const Command& c);
+  void cmd_host(const Command& c);
+  void cmd_dump(const Command& c);
+
+ private:
+  void catch_up(int64_t target);  // advance the game to `target` frame by frame
+  void touch(TouchPhase phase, double x, double y);
+  void settle(int64_t max_us, int line);
+  void key_back();
+  void host(const std::string& json);
+  void report(int trace_line, int line, const std::string& message, int status);
+  void dump();
+
+  GamePort& game_;
+  TraceWriter& trace_;
+  std::ostream& err_;
+  ReplayWriter* record_;
+  int64_t script_time_ = 0;       // where the script's waits have taken it
+  bool stopped_ = false;
+  bool finished_ = false;
+  int status_ = kExitOk;
+};
+
+// The end of the frame after `t` on the 1/60 s grid.
+int64_t next_frame_end(int64_t t);
+
+}  // namespace sim

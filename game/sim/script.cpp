@@ -1,0 +1,222 @@
+#include "game/sim/script.h"
+
+#include <rapidjson/reader.h>
+#include <rapidjson/error/en.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace sim {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view skip_blanks(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && is_blank(s[i])) ++i;
+  return s.substr(i);
+}
+
+// Splits off the next word; `rest` keeps what follows it.
+std::string_view next_word(std::string_view* rest) {
+  std::string_view s = skip_blanks(*rest);
+  size_t i = 0;
+  while (i < s.size() && !is_blank(s[i])) ++i;
+  *rest = s.substr(i);
+  return s.substr(0, i);
+}
+
+// A plain decimal: optional '-', digits, optional '.' and digits.
+bool is_plain_decimal(std::string_view s, bool allow_minus) {
+  size_t i = 0;
+  if (allow_minus && i < s.size() && s[i] == '-') ++i;
+  size_t int_digits = 0, frac_digits = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++int_digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++frac_digits;
+  }
+  return i == s.size() && int_digits + frac_digits > 0;
+}
+
+std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+const char* arg_name(ArgKind kind) {
+  switch (kind) {
+    case ArgKind::Cell: return "a row or column from 0 to 19";
+    case ArgKind::Dir: return "a direction w, a, s or d";
+    case ArgKind::Coord: return "a number";
+    case ArgKind::Seconds: return "a number of seconds";
+    case ArgKind::Key: return "a key name (back)";
+    case ArgKind::Json: return "a JSON value";
+  }
+  return "an argument";
+}
+
+bool parse_arg(ArgKind kind, std::string_view word, Arg* out, std::string* why) {
+  out->kind = kind;
+  switch (kind) {
+    case ArgKind::Cell: {
+      int value = -1;
+      auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+      if (ec != std::errc() || end != word.data() + word.size() || value < 0 || value > 19) {
+        *why = "expected " + std::string(arg_name(kind)) + ", got " + quoted(word);
+        return false;
+      }
+      out->cell = value;
+      return true;
+    }
+    case ArgKind::Dir:
+      if (word.size() != 1 || std::string_view("wasd").find(word[0]) == std::string_view::npos) {
+        *why = "expected " + std::string(arg_name(kind)) + ", got " + quoted(word);
+        return false;
+      }
+      out->dir = word[0];
+      return true;
+    case ArgKind::Coord: {
+      double value = 0;
+      auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+      if (!is_plain_decimal(word, true) || ec != std::errc() || end != word.data() + word.size() ||
+          !std::isfinite(value)) {
+        *why = "expected " + std::string(arg_name(kind)) + ", got " + quoted(word);
+        return false;
+      }
+      out->coord = value;
+      return true;
+    }
+    case ArgKind::Seconds:
+      if (!parse_seconds(word, &out->micros, why)) return false;
+      return true;
+    case ArgKind::Key:
+      if (word != "back") {
+        *why = "unknown key " + quoted(word) + " (the only key is back)";
+        return false;
+      }
+      out->text = std::string(word);
+      return true;
+    case ArgKind::Json:
+      break;  // handled by the caller: it takes the rest of the line
+  }
+  *why = "internal: unexpected argument kind";
+  return false;
+}
+
+// The JSON argument runs to the end of its value; only blanks or a comment may follow.
+bool parse_json_arg(std::string_view* rest, Arg* out, std::string* why) {
+  std::string text(skip_blanks(*rest));
+  if (text.empty()) {
+    *why = "missing JSON value";
+    return false;
+  }
+  rapidjson::StringStream stream(text.c_str());
+  rapidjson::BaseReaderHandler<> ignore;
+  rapidjson::Reader reader;
+  rapidjson::ParseResult ok = reader.Parse<rapidjson::kParseStopWhenDoneFlag>(stream, ignore);
+  if (!ok) {
+    *why = "bad JSON at offset " + std::to_string(ok.Offset()) + ": " + rapidjson::GetParseError_En(ok.Code());
+    return false;
+  }
+  size_t end = stream.Tell();  // where the value ended
+  std::string_view after = skip_blanks(std::string_view(text).substr(end));
+  if (!after.empty() && after[0] != '#') {
+    *why = "unexpected text after the JSON value: " + quoted(after);
+    return false;
+  }
+  out->kind = ArgKind::Json;
+  out->text = text.substr(0, end);
+  *rest = std::string_view();
+  return true;
+}
+
+}  // namespace
+
+bool parse_seconds(std::string_view text, int64_t* micros, std::string* why) {
+  if (!is_plain_decimal(text, true)) {
+    *why = "expected a number of seconds, got " + quoted(text);
+    return false;
+  }
+  if (text[0] == '-') {
+    *why = "a duration cannot be negative, got " + quoted(text);
+    return false;
+  }
+  size_t dot = text.find('.');
+  std::string_view whole = text.substr(0, dot);
+  std::string_view frac = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+  while (whole.size() > 1 && whole[0] == '0') whole.remove_prefix(1);
+  const int64_t kMaxSeconds = 1000000000;  // keeps every sum of durations far from overflow
+  if (whole.size() > 10) {
+    *why = "a duration must be at most 1e9 seconds, got " + quoted(text);
+    return false;
+  }
+  int64_t seconds = 0;
+  for (char c : whole) seconds = seconds * 10 + (c - '0');
+  int64_t fraction = 0;
+  for (size_t i = 0; i < 6; ++i) fraction = fraction * 10 + (i < frac.size() ? frac[i] - '0' : 0);
+  int64_t total = seconds * 1000000 + fraction;
+  if (frac.size() > 6 && frac[6] >= '5') ++total;  // round half up to the microsecond
+  if (total > kMaxSeconds * 1000000) {
+    *why = "a duration must be at most 1e9 seconds, got " + quoted(text);
+    return false;
+  }
+  *micros = total;
+  return true;
+}
+
+std::string format_seconds(int64_t micros) {
+  char buf[48];
+  const char* sign = micros < 0 ? "-" : "";
+  uint64_t m = micros < 0 ? 0 - static_cast<uint64_t>(micros) : static_cast<uint64_t>(micros);
+  std::snprintf(buf, sizeof buf, "%s%llu.%06llu", sign, static_cast<unsigned long long>(m / 1000000),
+                static_cast<unsigned long long>(m % 1000000));
+  return buf;
+}
+
+ParsedLine parse_script_line(std::string_view line, int line_no, const std::vector<CommandSpec>& table) {
+  ParsedLine result;
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  std::string_view rest = line;
+  std::string_view name = next_word(&rest);
+  if (name.empty() || name[0] == '#') return result;  // blank line or comment
+
+  const CommandSpec* spec = nullptr;
+  for (const CommandSpec& s : table)
+    if (name == s.name) spec = &s;
+  auto fail = [&](const std::string& why) {
+    result.kind = ParsedLine::Error;
+    result.error = why;
+    return result;
+  };
+  if (!spec) return fail("unknown command " + quoted(name));
+  auto usage = [&](const std::string& why) {
+    return fail(std::string(spec->name) + ": " + why + " (usage: " + spec->usage + ")");
+  };
+
+  Command cmd;
+  cmd.spec = spec;
+  cmd.line = line_no;
+  for (size_t i = 0; i < spec->args.size(); ++i) {
+    ArgKind kind = spec->args[i];
+    std::string_view probe = skip_blanks(rest);
+    if (probe.empty() || probe[0] == '#') {
+      if (i < spec->required) return usage("missing " + std::string(arg_name(kind)));
+      break;
+    }
+    Arg arg;
+    std::string why;
+    if (kind == ArgKind::Json) {
+      if (!parse_json_arg(&rest, &arg, &why)) return usage(why);
+    } else if (!parse_arg(kind, next_word(&rest), &arg, &why)) {
+      return usage(why);
+    }
+    cmd.args.push_back(std::move(arg));
+  }
+  std::string_view extra = skip_blanks(rest);
+  if (!extra.empty() && extra[0] != '#') return usage("unexpected " + quoted(next_word(&extra)));
+
+  result.kind = ParsedLine::Ok;
+  result.command = std::move(cmd);
+  return result;
+}
+
+}  // namespace sim

@@ -1,0 +1,135 @@
+#include "game/sim/trace.h"
+
+#include "game/sim/script.h"
+
+#include <cstdio>
+
+namespace sim {
+namespace {
+
+// Length of the valid UTF-8 sequence starting at s[i], or 0.
+size_t utf8_length(const std::string& s, size_t i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return 0;
+  if (n == 2 && c < 0xC2) return 0;  // overlong
+  return n;
+}
+
+void append_escape(std::string* out, unsigned code) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "\\u%04x", code);
+  *out += buf;
+}
+
+}  // namespace
+
+std::string json_string(const std::string& text) {
+  std::string out = "\"";
+  for (size_t i = 0; i < text.size();) {
+    char c = text[i];
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+      ++i;
+    } else if (c == '\n') {
+      out += "\\n", ++i;
+    } else if (c == '\t') {
+      out += "\\t", ++i;
+    } else if (c == '\r') {
+      out += "\\r", ++i;
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      append_escape(&out, static_cast<unsigned char>(c)), ++i;
+    } else if (size_t n = utf8_length(text, i)) {
+      out.append(text, i, n);
+      i += n;
+    } else {
+      append_escape(&out, 0xfffd);  // a byte that is not UTF-8: the replacement character
+      ++i;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+void TraceWriter::begin(int64_t t, const char* event) {
+  out_ << "{\"t\":" << format_seconds(t) << ",\"event\":\"" << event << '"';
+}
+
+void TraceWriter::end() { out_ << "}\n"; }
+
+void TraceWriter::sound(int64_t t, const std::string& file) {
+  begin(t, "sound");
+  out_ << ",\"file\":" << json_string(file);
+  end();
+}
+
+void TraceWriter::music_play(int64_t t, const std::string& file, bool loop) {
+  begin(t, "music");
+  out_ << ",\"file\":" << json_string(file) << ",\"loop\":" << (loop ? "true" : "false");
+  end();
+}
+
+void TraceWriter::music_stop(int64_t t) {
+  begin(t, "music");
+  out_ << ",\"file\":null";
+  end();
+}
+
+void TraceWriter::host(int64_t t, const std::string& message) {
+  begin(t, "host");
+  out_ << ",\"message\":" << json_string(message);
+  end();
+}
+
+void TraceWriter::scene(int64_t t, const std::string& name) {
+  begin(t, "scene");
+  out_ << ",\"name\":" << json_string(name);
+  end();
+}
+
+void TraceWriter::error(int64_t t, int line, const std::string& message) {
+  begin(t, "error");
+  if (line > 0) out_ << ",\"line\":" << line;
+  out_ << ",\"message\":" << json_string(message);
+  end();
+}
+
+void TraceWriter::board(int64_t t, const BoardState& b) {
+  begin(t, "board");
+  out_ << ",\"level\":" << b.level << ",\"rows\":" << b.rows << ",\"cols\":" << b.cols << ",\"cells\":[";
+  for (int r = 0; r < b.rows; ++r) {
+    out_ << (r ? ",[" : "[");
+    for (int c = 0; c < b.cols; ++c) {
+      size_t index = static_cast<size_t>(r * b.cols + c);
+      const CellState cell = index < b.cells.size() ? b.cells[index] : CellState{};
+      out_ << (c ? ",[" : "[");
+      if (cell.has_piece)
+        out_ << cell.type << ',' << cell.grade;
+      else
+        out_ << "null,null";
+      if (cell.has_obstacle)
+        out_ << ',' << cell.obstacle << ']';
+      else
+        out_ << ",null]";
+    }
+    out_ << ']';
+  }
+  out_ << "],\"moves\":" << b.moves << ",\"score\":" << b.score << ",\"stars\":" << b.stars;
+  if (b.collect_level) {
+    out_ << ",\"collect\":[";
+    for (size_t i = 0; i < b.collect.size(); ++i)
+      out_ << (i ? ",[" : "[") << b.collect[i].first << ',' << b.collect[i].second << ']';
+    out_ << ']';
+  } else {
+    out_ << ",\"shapes\":[";
+    for (size_t i = 0; i < b.shapes.size(); ++i) out_ << (i ? "," : "") << b.shapes[i];
+    out_ << "],\"shapes_done\":" << b.shapes_done;
+  }
+  out_ << ",\"locked\":" << (b.locked ? "true" : "false") << ",\"running\":" << (b.running ? "true" : "false");
+  end();
+}
+
+}  // namespace sim

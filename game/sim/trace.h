@@ -1,0 +1,69 @@
+// The trace of the headless driver: one JSON object a line, each starting
+// with the virtual time "t" in seconds (six decimals) and the "event" name.
+// Field order and number formatting are fixed, so the same run always gives
+// the same bytes. docs/trace.md describes every event and field.
+//
+//   {"t":0.240000,"event":"sound","file":"Swap.mp3"}
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace sim {
+
+// One cell of the board as the trace shows it; a missing piece is null.
+struct CellState {
+  bool has_piece = false;
+  int type = 0;      // type code of the vegetable or tool piece
+  int grade = 0;
+  bool has_obstacle = false;
+  int obstacle = 0;  // obstacle code
+};
+
+// What a `board` event shows: the used grid, bottom row first.
+struct BoardState {
+  int level = 0;
+  int rows = 0;
+  int cols = 0;
+  std::vector<CellState> cells;               // rows * cols, index row * cols + col
+  int moves = 0;
+  int score = 0;
+  int stars = 0;
+  bool collect_level = true;                  // collect slots, else shape targets
+  std::vector<std::pair<int, int>> collect;   // (target code, count still to collect)
+  std::vector<int> shapes;                    // shape codes in the order they must be formed
+  int shapes_done = 0;                        // index of the shape now asked for
+  bool locked = false;                        // the board refuses touches (input lock set)
+  bool running = true;                        // the level has not begun to end
+};
+
+class TraceWriter {
+ public:
+  explicit TraceWriter(std::ostream& out) : out_(out) {}
+
+  void sound(int64_t t, const std::string& file);
+  void music_play(int64_t t, const std::string& file, bool loop);
+  void music_stop(int64_t t);
+  void host(int64_t t, const std::string& message);
+  void scene(int64_t t, const std::string& name);
+  void board(int64_t t, const BoardState& board);
+  // `line` 0 means the error belongs to no script line (a file, the level).
+  void error(int64_t t, int line, const std::string& message);
+
+  void flush() { out_.flush(); }
+
+ private:
+  void begin(int64_t t, const char* event);
+  void end();
+  std::ostream& out_;
+};
+
+// `text` as a JSON string literal, quotes included; control characters and
+// bytes that are not valid UTF-8 come out as \u escapes, so every line is
+// valid JSON whatever the game sends.
+std::string json_string(const std::string& text);
+
+}  // namespace sim
