@@ -3,7 +3,7 @@
 //
 //   BM_BuildFrame/headless     the scene graph's share: visit + queue, no drawing
 //   BM_DrawFrame/bmfont        visit + SDL_RenderGeometry on the software
-//                              renderer of the offscreen video driver
+//                              renderer of the dummy video driver
 //   BM_DrawFrame/ttf           the same with TrueType labels (one texture each)
 //
 // Counters: draw_calls per frame (batches handed to SDL_RenderGeometry) and
@@ -121,7 +121,7 @@ BENCHMARK(BM_BuildFrame)->Name("BM_BuildFrame/headless")->Unit(benchmark::kMicro
 
 void drawFrame(benchmark::State& state, bool ttf) {
   setup();
-  SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     state.SkipWithError(SDL_GetError());
     return;

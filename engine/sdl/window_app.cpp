@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/res/file_utils.h"
+#include "engine/res/label.h"
 #include "engine/res/texture_cache.h"
 #include "engine/sdl/sdl_render_backend.h"
 #include "engine/store/settings_store.h"
@@ -318,6 +320,8 @@ class WindowLoop {
     // Textures still held by nodes must not touch the renderer once it is gone.
     TextureCache::instance().setUploader(nullptr);
     Audio::instance().closeDevice();
+    Label::clearFontCaches();
+    if (TTF_WasInit()) TTF_Quit();
     backend_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);

@@ -129,7 +129,7 @@ TEST_F(Content, BitmapFontLabelsLayOutGlyphsFromThePage) {
   // Advances 8 + 9 with kerning -1 between them.
   EXPECT_EQ(l->getContentSize(), engine::Size(16, 16));
   l->setString("1\n21");
-  EXPECT_EQ(l->getContentSize(), engine::Size(16, 32));
+  EXPECT_EQ(l->getContentSize(), engine::Size(17, 32));   // "21": 9 + 8, no kerning that way
   l->setString("11 22 11");
   l->setMaxLineWidth(40);
   EXPECT_EQ(l->getLines(), (std::vector<std::string>{"11 22", "11"}));

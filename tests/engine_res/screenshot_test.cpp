@@ -1,6 +1,7 @@
 // The window renderer draws a known sprite where it belongs: a picture with
-// a marked corner, drawn through the SDL backend on the offscreen video
-// driver (no display needed), read back pixel by pixel.
+// a marked corner, drawn through the SDL backend on the dummy video
+// driver with the software renderer (no display needed), read back pixel
+// by pixel.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -29,7 +30,7 @@ SDL_Color pixelAt(SDL_Surface* s, int x, int y) {
 }  // namespace
 
 TEST(Screenshot, KnownSpriteLandsOnTheRightPixels) {
-  SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   // A 400 x 640 window: half the design canvas, so one design point is half a pixel.
   SDL_Window* window = SDL_CreateWindow("test", 0, 0, 400, 640, SDL_WINDOW_HIDDEN);
