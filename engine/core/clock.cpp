@@ -13,9 +13,10 @@ Micros secondsToMicros(double seconds) {
 
 double microsToSeconds(Micros us) { return static_cast<double>(us) / 1e6; }
 
-void Clock::schedule(Micros due, DueSink* sink, std::uint32_t slot, std::uint32_t generation) {
+void Clock::schedule(Micros due, std::uint64_t order, DueSink* sink, std::uint32_t slot,
+                     std::uint32_t generation) {
   if (due < now_) due = now_;
-  heap_.push_back(Entry{due, nextSeq_++, sink, slot, generation});
+  heap_.push_back(Entry{due, order, nextSeq_++, sink, slot, generation});
   std::push_heap(heap_.begin(), heap_.end(), later);
 }
 
@@ -41,6 +42,7 @@ void Clock::reset() {
   heap_.clear();
   now_ = 0;
   nextSeq_ = 0;
+  nextOrder_ = 0;
   advancing_ = false;
 }
 
