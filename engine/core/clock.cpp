@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ref.h"
+
 namespace engine {
 
 Micros secondsToMicros(double seconds) {
@@ -29,7 +31,12 @@ bool Clock::advanceTo(Micros target) {
     Entry e = heap_.back();
     heap_.pop_back();
     now_ = e.due;
-    e.sink->onDue(e.slot, e.generation, e.due);
+    releaseHandedOver();   // removals made outside call-backs, before time moves on
+    {
+      CallBackScope scope;
+      e.sink->onDue(e.slot, e.generation, e.due);
+    }
+    releaseHandedOver();   // what the call-back removed dies when it returns
   }
   now_ = target;
   advancing_ = false;

@@ -60,6 +60,25 @@ class RefCounted {
 // the end of each frame). Objects nobody retained are deleted. Objects
 // created while draining go to the next drain.
 void drainPool();
+
+// Removal hand-over: `object`'s reference is released when the call-back
+// running now returns (a timer, an action call-back, a touch or key
+// handler), or, outside any call-back, at the start of the next frame or
+// call-back. So a node removed inside its own call-back stays valid until
+// the call-back ends, and it dies at a moment fixed in virtual time, the
+// same however time is cut into frames.
+void releaseWhenCallBackEnds(RefCounted* object);
+// Releases what was handed over, unless a call-back is running. The clock,
+// the event dispatcher and the Director call it.
+void releaseHandedOver();
+// Marks a call-back running for as long as the scope lives.
+class CallBackScope {
+ public:
+  CallBackScope();
+  ~CallBackScope();
+  CallBackScope(const CallBackScope&) = delete;
+  CallBackScope& operator=(const CallBackScope&) = delete;
+};
 // Objects currently waiting in the pool (diagnostics and tests).
 std::size_t pooledObjectCount();
 

@@ -300,8 +300,12 @@ void Scheduler::runFrameEnd(float dt) {
     RefCounted* keep = u->keepAlive;
     if (keep) keep->retain();
     u->last = clock_.now();
-    u->callback(dt);
+    {
+      CallBackScope scope;
+      u->callback(dt);
+    }
     if (keep) keep->release();
+    releaseHandedOver();
   }
   --updateDepth_;
   if (updateDepth_ == 0) {
@@ -313,7 +317,11 @@ void Scheduler::runFrameEnd(float dt) {
   for (std::uint32_t slot : frameTimers) {
     Timer* t = timers_[slot].get();
     if (!t || t->cancelled || t->paused) continue;
-    fire(slot, clock_.now());
+    {
+      CallBackScope scope;
+      fire(slot, clock_.now());
+    }
+    releaseHandedOver();
   }
 }
 

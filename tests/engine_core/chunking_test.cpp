@@ -79,6 +79,14 @@ class Chunking : public enginetest::EngineTest {
     Node* y = addNode();
     y->runAction(Sequence::create(DelayTime::create(1.f), CallFunc::create([this] { note("Y"); })));
 
+    // A node removed by its own timer is gone for a later call-back in
+    // the same frame as well as in a later frame.
+    Node* doomed = addNode();
+    WeakRef<Node> weakDoomed(doomed);
+    doomed->scheduleOnce([doomed](float) { doomed->removeFromParent(); }, 0.5f, "die");
+    t->scheduleOnce([this, weakDoomed](float) { note(weakDoomed ? "doomed.alive" : "doomed.gone"); },
+                    0.6f, "look");
+
     // Frame animation with loops.
     auto tex = std::make_shared<Texture>();
     tex->width = 64;
@@ -164,6 +172,7 @@ TEST_F(Chunking, SameTimeCallBacksFireInSchedulingOrderAndTimesAreExact) {
   EXPECT_NE(at("E.mid(0.000,40.000)@400000"), static_cast<std::ptrdiff_t>(t.size()));
   // The animation: 4 frames x 0.07 s x 3 loops.
   EXPECT_NE(at("anim.end@840000"), static_cast<std::ptrdiff_t>(t.size()));
+  EXPECT_NE(at("doomed.gone@600000"), static_cast<std::ptrdiff_t>(t.size()));
   // Speed 1.5 of a 0.3 s loop: every 0.2 s.
   EXPECT_NE(at("S@200000"), static_cast<std::ptrdiff_t>(t.size()));
   EXPECT_NE(at("S@400000"), static_cast<std::ptrdiff_t>(t.size()));
