@@ -56,10 +56,12 @@ void releaseWhenCallBackEnds(RefCounted* object) { handedOver().push_back(object
 
 void releaseHandedOver() {
   if (g_callBackDepth > 0) return;
-  while (!handedOver().empty()) {
+  // Releasing can destroy objects whose destructors hand over or pool more.
+  while (!handedOver().empty() || !pool().empty()) {
     std::vector<RefCounted*> batch;
     batch.swap(handedOver());
     for (RefCounted* o : batch) o->release();
+    drainPool();
   }
 }
 
