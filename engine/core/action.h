@@ -1,0 +1,134 @@
+// Action: something a node does over virtual time - move, fade, a sequence
+// of steps ending in a call-back. The base classes of every action.
+//
+// Ownership: create() hands the action to the frame pool; Node::runAction
+// retains it while it runs (the ActionManager holds it), and composite
+// actions hold their parts. An action instance runs on one node at a time;
+// use clone() for a second node.
+//
+// Time: an action is driven on the exact clock (clock.h). The manager calls
+// step(elapsed) with the microseconds since the action started. Every
+// discrete moment inside an action - its end, each boundary inside a
+// sequence or repeat, an instant action - is reported by nextDue(), and the
+// manager steps the action exactly to that moment when the clock reaches it.
+// Between due moments the action is brought up to date once per frame, at
+// the frame end (so interpolated positions are exact at frame ends and at
+// the node's own due moments).
+//
+// Stopping: stop() is final for this run. It is called when the action
+// ends, is stopped (stopAction, stopActionByTag, stopAllActions) or its node
+// is removed with cleanup or destroyed. After stop() getTarget() is null and
+// nothing of the action fires again, even in the middle of a step.
+//
+//   Action* a = node->runAction(Sequence::create(MoveTo::create(0.24f, p), CallFunc::create(f)));
+//   a->setTag(5);
+//   node->stopActionByTag(5);
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/clock.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Node;
+
+class Action : public RefCounted {
+ public:
+  static constexpr int kInvalidTag = -1;
+
+  // Binds the action to its node and captures start values (a MoveBy reads
+  // the node's position here). Called by the manager or a composite parent.
+  virtual void startWithTarget(Node* target);
+  // Ends this run. Subclasses call the base version.
+  virtual void stop();
+  // Brings the action to `elapsed` us after its start. Calls come with
+  // non-decreasing elapsed values, never past nextDue() (the manager steps
+  // to each due moment first).
+  virtual void step(Micros elapsed) = 0;
+  // The next moment (us since start) at which step() does something
+  // discrete not yet done: the end, a boundary, an instant action. kNever
+  // when nothing is pending (a finished action, or a repeat-for-ever of an
+  // instant action, which runs once per frame end instead).
+  virtual Micros nextDue() const = 0;
+  virtual bool isDone() const = 0;
+  // A fresh copy, not running. Composite actions copy their parts.
+  virtual Action* clone() const = 0;
+
+  Node* getTarget() const { return target_; }
+  void setTag(int tag) { tag_ = tag; }
+  int getTag() const { return tag_; }
+
+  // Used by the manager: true between runAction and removal.
+  bool isScheduled() const { return scheduled_; }
+
+ protected:
+  Action() = default;
+  Node* target_ = nullptr;
+
+ private:
+  friend class ActionManager;
+  int tag_ = kInvalidTag;
+  bool scheduled_ = false;
+};
+
+// An action with a known duration (exact microseconds).
+class FiniteTimeAction : public Action {
+ public:
+  Micros getDurationMicros() const { return duration_; }
+  float getDuration() const { return static_cast<float>(microsToSeconds(duration_)); }
+  // A copy that does the opposite where that is defined (MoveBy by the
+  // opposite offset, a sequence backwards). Actions without a reverse
+  // return a clone.
+  virtual FiniteTimeAction* reverse() const;
+  FiniteTimeAction* clone() const override = 0;
+
+ protected:
+  explicit FiniteTimeAction(Micros duration) : duration_(duration < 0 ? 0 : duration) {}
+  Micros duration_;
+};
+
+// An action that interpolates over its duration: update(progress) with
+// progress 0 at the start and 1 at the end. Eases map progress through a
+// curve and may pass values outside [0, 1] (back, elastic overshoot).
+// Duration 0 jumps straight to update(1) at its first step.
+class ActionInterval : public FiniteTimeAction {
+ public:
+  void startWithTarget(Node* target) override;
+  void step(Micros elapsed) override;
+  Micros nextDue() const override { return done_ ? kNever : duration_; }
+  bool isDone() const override { return done_; }
+  virtual void update(float progress) = 0;
+  Micros getElapsedMicros() const { return elapsed_; }
+  ActionInterval* clone() const override = 0;
+  ActionInterval* reverse() const override;
+
+ protected:
+  explicit ActionInterval(Micros duration) : FiniteTimeAction(duration) {}
+  // Progress of `elapsed` (1 for a zero duration).
+  float progressAt(Micros elapsed) const;
+  // The elapsed time a progress stands for, clamped to [0, duration]
+  // (composites under an ease).
+  Micros elapsedAtProgress(float progress) const;
+  Micros elapsed_ = 0;
+  bool done_ = false;
+};
+
+// An action that happens at one moment: execute() runs once at the first
+// step.
+class ActionInstant : public FiniteTimeAction {
+ public:
+  void startWithTarget(Node* target) override;
+  void step(Micros elapsed) override;
+  Micros nextDue() const override { return done_ ? kNever : 0; }
+  bool isDone() const override { return done_; }
+  virtual void execute() = 0;
+  ActionInstant* clone() const override = 0;
+
+ protected:
+  ActionInstant() : FiniteTimeAction(0) {}
+  bool done_ = false;
+};
+
+}  // namespace engine

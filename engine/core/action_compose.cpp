@@ -1,0 +1,329 @@
+#include "engine/core/action_compose.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/node.h"
+
+namespace engine {
+
+// ---- Sequence -----------------------------------------------------------
+
+Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
+  auto* s = new Sequence();
+  Micros t = 0;
+  for (FiniteTimeAction* a : actions) {
+    if (!a) continue;
+    s->actions_.emplace_back(a);
+    s->starts_.push_back(t);
+    t += a->getDurationMicros();
+  }
+  s->duration_ = t;
+  s->autorelease();
+  return s;
+}
+
+void Sequence::startWithTarget(Node* target) {
+  ActionInterval::startWithTarget(target);
+  index_ = 0;
+  childStarted_ = false;
+}
+
+void Sequence::stop() {
+  if (childStarted_ && index_ < actions_.size()) actions_[index_]->stop();
+  childStarted_ = false;
+  ActionInterval::stop();
+}
+
+void Sequence::step(Micros elapsed) {
+  elapsed_ = elapsed;
+  while (index_ < actions_.size()) {
+    FiniteTimeAction* a = actions_[index_].get();
+    if (!childStarted_) {
+      childStarted_ = true;
+      a->startWithTarget(target_);
+    }
+    Micros local = std::min(elapsed - starts_[index_], a->getDurationMicros());
+    a->step(local);
+    if (!target_) return;            // stopped from inside the step
+    if (!a->isDone()) break;
+    a->stop();
+    childStarted_ = false;
+    ++index_;
+  }
+  if (index_ >= actions_.size()) done_ = true;
+}
+
+Micros Sequence::nextDue() const {
+  if (done_) return kNever;
+  if (index_ >= actions_.size()) return 0;   // empty: finishes at its first step
+  if (!childStarted_) return starts_[index_];
+  Micros c = actions_[index_]->nextDue();
+  return c == kNever ? kNever : starts_[index_] + c;
+}
+
+void Sequence::update(float progress) {
+  step(std::max(elapsed_, elapsedAtProgress(progress)));
+}
+
+Sequence* Sequence::clone() const {
+  std::vector<FiniteTimeAction*> parts;
+  for (const auto& a : actions_) parts.push_back(a->clone());
+  return createWithVector(parts);
+}
+
+Sequence* Sequence::reverse() const {
+  std::vector<FiniteTimeAction*> parts;
+  for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) parts.push_back((*it)->reverse());
+  return createWithVector(parts);
+}
+
+// ---- Spawn --------------------------------------------------------------
+
+Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
+  auto* s = new Spawn();
+  Micros d = 0;
+  for (FiniteTimeAction* a : actions) {
+    if (!a) continue;
+    s->actions_.emplace_back(a);
+    d = std::max(d, a->getDurationMicros());
+  }
+  s->duration_ = d;
+  s->autorelease();
+  return s;
+}
+
+void Spawn::startWithTarget(Node* target) {
+  ActionInterval::startWithTarget(target);
+  for (auto& a : actions_) a->startWithTarget(target);
+}
+
+void Spawn::stop() {
+  for (auto& a : actions_) {
+    if (!a->isDone()) a->stop();
+  }
+  ActionInterval::stop();
+}
+
+void Spawn::step(Micros elapsed) {
+  elapsed_ = elapsed;
+  bool all = true;
+  for (auto& a : actions_) {
+    if (a->isDone()) continue;
+    a->step(std::min(elapsed, a->getDurationMicros()));
+    if (!target_) return;
+    if (a->isDone()) {
+      a->stop();
+    } else {
+      all = false;
+    }
+  }
+  if (all) done_ = true;
+}
+
+Micros Spawn::nextDue() const {
+  if (done_) return kNever;
+  Micros best = kNever;
+  bool any = false;
+  for (const auto& a : actions_) {
+    if (a->isDone()) continue;
+    any = true;
+    best = std::min(best, a->nextDue());
+  }
+  return any ? best : 0;
+}
+
+bool Spawn::isDone() const { return done_; }
+
+void Spawn::update(float progress) { step(std::max(elapsed_, elapsedAtProgress(progress))); }
+
+Spawn* Spawn::clone() const {
+  std::vector<FiniteTimeAction*> parts;
+  for (const auto& a : actions_) parts.push_back(a->clone());
+  return createWithVector(parts);
+}
+
+Spawn* Spawn::reverse() const {
+  // Each part reversed, shorter ones delayed so that all end together.
+  std::vector<FiniteTimeAction*> parts;
+  for (const auto& a : actions_) {
+    FiniteTimeAction* r = a->reverse();
+    Micros pad = duration_ - a->getDurationMicros();
+    if (pad > 0) r = Sequence::create(DelayTime::create(static_cast<float>(microsToSeconds(pad))), r);
+    parts.push_back(r);
+  }
+  return createWithVector(parts);
+}
+
+// ---- Repeat -------------------------------------------------------------
+
+Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+  auto* r = new Repeat();
+  r->inner_ = Ref<FiniteTimeAction>(action);
+  r->times_ = action ? times : 0;
+  r->duration_ = action ? action->getDurationMicros() * static_cast<Micros>(r->times_) : 0;
+  r->autorelease();
+  return r;
+}
+
+void Repeat::startWithTarget(Node* target) {
+  ActionInterval::startWithTarget(target);
+  count_ = 0;
+  innerStarted_ = false;
+}
+
+void Repeat::stop() {
+  if (innerStarted_ && inner_) inner_->stop();
+  innerStarted_ = false;
+  ActionInterval::stop();
+}
+
+void Repeat::step(Micros elapsed) {
+  elapsed_ = elapsed;
+  Micros d = inner_ ? inner_->getDurationMicros() : 0;
+  while (count_ < times_) {
+    if (!innerStarted_) {
+      innerStarted_ = true;
+      inner_->startWithTarget(target_);
+    }
+    Micros local = std::min(elapsed - d * static_cast<Micros>(count_), d);
+    inner_->step(local);
+    if (!target_) return;
+    if (!inner_->isDone()) break;
+    inner_->stop();
+    innerStarted_ = false;
+    ++count_;
+  }
+  if (count_ >= times_) done_ = true;
+}
+
+Micros Repeat::nextDue() const {
+  if (done_) return kNever;
+  if (count_ >= times_) return 0;
+  Micros base = inner_->getDurationMicros() * static_cast<Micros>(count_);
+  if (!innerStarted_) return base;
+  Micros c = inner_->nextDue();
+  return c == kNever ? kNever : base + c;
+}
+
+void Repeat::update(float progress) { step(std::max(elapsed_, elapsedAtProgress(progress))); }
+
+Repeat* Repeat::clone() const { return create(inner_ ? inner_->clone() : nullptr, times_); }
+Repeat* Repeat::reverse() const { return create(inner_ ? inner_->reverse() : nullptr, times_); }
+
+// ---- RepeatForever ------------------------------------------------------
+
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+  auto* r = new RepeatForever();
+  r->inner_ = Ref<ActionInterval>(action);
+  r->autorelease();
+  return r;
+}
+
+void RepeatForever::startWithTarget(Node* target) {
+  Action::startWithTarget(target);
+  roundStart_ = 0;
+  innerStarted_ = false;
+}
+
+void RepeatForever::stop() {
+  if (innerStarted_ && inner_) inner_->stop();
+  innerStarted_ = false;
+  Action::stop();
+}
+
+void RepeatForever::step(Micros elapsed) {
+  if (!inner_) return;
+  Micros d = inner_->getDurationMicros();
+  if (d == 0) {
+    // Once per call (the manager calls it once per frame end).
+    inner_->startWithTarget(target_);
+    inner_->step(0);
+    if (target_) inner_->stop();
+    return;
+  }
+  for (;;) {
+    if (!innerStarted_) {
+      innerStarted_ = true;
+      inner_->startWithTarget(target_);
+    }
+    inner_->step(std::min(elapsed - roundStart_, d));
+    if (!target_) return;
+    if (!inner_->isDone()) break;
+    inner_->stop();
+    innerStarted_ = false;
+    roundStart_ += d;
+  }
+}
+
+Micros RepeatForever::nextDue() const {
+  if (!inner_ || inner_->getDurationMicros() == 0) return kNever;
+  if (!innerStarted_) return roundStart_;
+  Micros c = inner_->nextDue();
+  return c == kNever ? kNever : roundStart_ + c;
+}
+
+RepeatForever* RepeatForever::clone() const { return create(inner_ ? inner_->clone() : nullptr); }
+
+// ---- DelayTime ----------------------------------------------------------
+
+DelayTime* DelayTime::create(float seconds) {
+  auto* d = new DelayTime(secondsToMicros(seconds));
+  d->autorelease();
+  return d;
+}
+
+DelayTime* DelayTime::clone() const {
+  auto* d = new DelayTime(duration_);
+  d->autorelease();
+  return d;
+}
+
+// ---- Speed --------------------------------------------------------------
+
+Speed* Speed::create(Action* action, float speed) {
+  auto* s = new Speed();
+  s->inner_ = Ref<Action>(action);
+  s->setSpeed(speed);
+  s->autorelease();
+  return s;
+}
+
+void Speed::setSpeed(float speed) { speed_ = speed > 0.f ? speed : 0.f; }
+
+void Speed::startWithTarget(Node* target) {
+  Action::startWithTarget(target);
+  lastOuter_ = 0;
+  innerElapsed_ = 0.0;
+  if (inner_) inner_->startWithTarget(target);
+}
+
+void Speed::stop() {
+  if (inner_ && !inner_->isDone()) inner_->stop();
+  Action::stop();
+}
+
+void Speed::step(Micros elapsed) {
+  if (!inner_) return;
+  innerElapsed_ += static_cast<double>(elapsed - lastOuter_) * speed_;
+  lastOuter_ = elapsed;
+  Micros inner = static_cast<Micros>(std::llround(innerElapsed_));
+  if (auto* f = dynamic_cast<FiniteTimeAction*>(inner_.get())) {
+    inner = std::min(inner, f->getDurationMicros());
+  }
+  inner_->step(inner);
+  if (target_ && inner_->isDone()) inner_->stop();
+}
+
+Micros Speed::nextDue() const {
+  if (!inner_ || speed_ <= 0.f) return kNever;
+  Micros n = inner_->nextDue();
+  if (n == kNever) return kNever;
+  double remaining = static_cast<double>(n) - innerElapsed_;
+  if (remaining <= 0.0) return lastOuter_;
+  return lastOuter_ + static_cast<Micros>(std::ceil(remaining / speed_));
+}
+
+Speed* Speed::clone() const { return create(inner_ ? inner_->clone() : nullptr, speed_); }
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+// Actions made of actions: Sequence, Spawn, Repeat, RepeatForever, and the
+// plain waiting DelayTime and the time-scaling Speed.
+//
+// Exactness: each boundary inside a composite (one step of a sequence
+// ending and the next starting, one round of a repeat) is a due moment on
+// the clock, so call-backs inside sequences fire at their exact time
+// however long the frame. Zero-duration parts complete in order at the same
+// moment. If a part stops the composite (stopAction, its node removed),
+// nothing after it runs.
+//
+//   node->runAction(engine::Sequence::create(
+//       engine::DelayTime::create(0.2f),
+//       engine::ScaleTo::create(0.2f, 1.2f),
+//       engine::CallFunc::create([] { /* next step of the rules */ })));
+//   node->runAction(engine::RepeatForever::create(
+//       engine::Sequence::create(engine::FadeOut::create(0.5f), engine::FadeIn::create(0.5f))));
+#pragma once
+
+#include <vector>
+
+#include "engine/core/action.h"
+
+namespace engine {
+
+// Runs its parts one after the other. Null parts are skipped, so the
+// customary trailing nullptr is accepted: Sequence::create(a, b, nullptr).
+// An empty sequence finishes at once.
+class Sequence : public ActionInterval {
+ public:
+  template <class... A>
+  static Sequence* create(A*... actions) {
+    return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
+  }
+  static Sequence* create(std::nullptr_t) { return createWithVector({}); }
+  static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
+
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  void step(Micros elapsed) override;
+  Micros nextDue() const override;
+  bool isDone() const override { return index_ >= actions_.size(); }
+  // Under an ease: progress maps to a time; going backwards is ignored.
+  void update(float progress) override;
+  Sequence* clone() const override;
+  Sequence* reverse() const override;
+
+ private:
+  Sequence() : ActionInterval(0) {}
+  std::vector<Ref<FiniteTimeAction>> actions_;
+  std::vector<Micros> starts_;
+  std::size_t index_ = 0;
+  bool childStarted_ = false;
+};
+
+// Runs its parts at the same time; lasts as long as the longest. Null parts
+// are skipped. Parts step in the order given at each moment.
+class Spawn : public ActionInterval {
+ public:
+  template <class... A>
+  static Spawn* create(A*... actions) {
+    return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
+  }
+  static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
+
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  void step(Micros elapsed) override;
+  Micros nextDue() const override;
+  bool isDone() const override;
+  void update(float progress) override;
+  Spawn* clone() const override;
+  Spawn* reverse() const override;
+
+ private:
+  Spawn() : ActionInterval(0) {}
+  std::vector<Ref<FiniteTimeAction>> actions_;
+};
+
+// Runs its part `times` times in a row (0 times finishes at once). The part
+// restarts from its start values each round (a MoveBy moves again from
+// where it ended).
+class Repeat : public ActionInterval {
+ public:
+  static Repeat* create(FiniteTimeAction* action, unsigned times);
+
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  void step(Micros elapsed) override;
+  Micros nextDue() const override;
+  bool isDone() const override { return count_ >= times_; }
+  void update(float progress) override;
+  Repeat* clone() const override;
+  Repeat* reverse() const override;
+  unsigned getTimes() const { return times_; }
+
+ private:
+  Repeat() : ActionInterval(0) {}
+  Ref<FiniteTimeAction> inner_;
+  unsigned times_ = 0;
+  unsigned count_ = 0;
+  bool innerStarted_ = false;
+};
+
+// Runs its part again and again until stopped. A part of zero duration runs
+// once per frame end (it cannot repeat "at every instant").
+class RepeatForever : public Action {
+ public:
+  static RepeatForever* create(ActionInterval* action);
+
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  void step(Micros elapsed) override;
+  Micros nextDue() const override;
+  bool isDone() const override { return false; }
+  RepeatForever* clone() const override;
+  ActionInterval* getInnerAction() const { return inner_.get(); }
+
+ private:
+  RepeatForever() = default;
+  Ref<ActionInterval> inner_;
+  Micros roundStart_ = 0;
+  bool innerStarted_ = false;
+};
+
+// Waits.
+class DelayTime : public ActionInterval {
+ public:
+  static DelayTime* create(float seconds);
+  void update(float) override {}
+  DelayTime* clone() const override;
+  DelayTime* reverse() const override { return clone(); }
+
+ private:
+  explicit DelayTime(Micros d) : ActionInterval(d) {}
+};
+
+// Runs its part faster (speed > 1) or slower; speed 0 holds it still. The
+// speed may change while running (setSpeed). Negative speeds count as 0.
+class Speed : public Action {
+ public:
+  static Speed* create(Action* action, float speed);
+
+  void setSpeed(float speed);
+  float getSpeed() const { return speed_; }
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  void step(Micros elapsed) override;
+  Micros nextDue() const override;
+  bool isDone() const override { return inner_ && inner_->isDone(); }
+  Speed* clone() const override;
+  Action* getInnerAction() const { return inner_.get(); }
+
+ private:
+  Speed() = default;
+  Ref<Action> inner_;
+  float speed_ = 1.f;
+  Micros lastOuter_ = 0;
+  double innerElapsed_ = 0.0;
+};
+
+}  // namespace engine

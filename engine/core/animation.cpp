@@ -1,0 +1,90 @@
+#include "engine/core/animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/sprite.h"
+
+namespace engine {
+
+Animation* Animation::create() {
+  auto* a = new Animation();
+  a->autorelease();
+  return a;
+}
+
+Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame>& frames, float delay,
+                                             unsigned loops) {
+  Animation* a = create();
+  a->frames_ = frames;
+  a->setDelayPerUnit(delay);
+  a->setLoops(loops);
+  return a;
+}
+
+void Animation::addSpriteFrameWithFile(const std::string& file) {
+  addSpriteFrame(SpriteFrame::whole(resolveTexture(file)));
+}
+
+float Animation::getDuration() const {
+  return delay_ * static_cast<float>(frames_.size()) * static_cast<float>(loops_);
+}
+
+Animate* Animate::create(Animation* animation) {
+  Micros d = 0;
+  if (animation && !animation->getFrames().empty()) {
+    // Per-frame delay in exact microseconds, so loop boundaries are exact.
+    d = secondsToMicros(animation->getDelayPerUnit()) *
+        static_cast<Micros>(animation->getFrames().size()) *
+        static_cast<Micros>(animation->getLoops());
+  }
+  auto* a = new Animate(d, animation);
+  a->autorelease();
+  return a;
+}
+
+void Animate::startWithTarget(Node* target) {
+  ActionInterval::startWithTarget(target);
+  current_ = -1;
+  haveOriginal_ = false;
+  if (auto* s = dynamic_cast<Sprite*>(target)) {
+    original_ = s->getSpriteFrame();
+    haveOriginal_ = true;
+  }
+}
+
+void Animate::stop() {
+  if (target_ && haveOriginal_ && animation_ && animation_->getRestoreOriginalFrame()) {
+    if (auto* s = dynamic_cast<Sprite*>(target_)) s->setSpriteFrame(original_);
+  }
+  ActionInterval::stop();
+}
+
+void Animate::update(float t) {
+  auto* s = dynamic_cast<Sprite*>(target_);
+  if (!s || !animation_ || animation_->getFrames().empty()) return;
+  const auto& frames = animation_->getFrames();
+  const int n = static_cast<int>(frames.size());
+  const int total = n * static_cast<int>(animation_->getLoops());
+  t = std::clamp(t, 0.f, 1.f);
+  // Frame i of a loop shows from i * delay on; the very end shows the last.
+  int k = std::min(total - 1, static_cast<int>(std::floor(t * static_cast<float>(total) + 1e-4f)));
+  int index = k % n;
+  if (index != current_) {
+    current_ = index;
+    s->setSpriteFrame(frames[static_cast<std::size_t>(index)]);
+  }
+}
+
+Animate* Animate::clone() const { return create(animation_.get()); }
+
+Animate* Animate::reverse() const {
+  if (!animation_) return create(nullptr);
+  std::vector<SpriteFrame> frames(animation_->getFrames().rbegin(), animation_->getFrames().rend());
+  Animation* a = Animation::createWithSpriteFrames(frames, animation_->getDelayPerUnit(),
+                                                   animation_->getLoops());
+  a->setRestoreOriginalFrame(animation_->getRestoreOriginalFrame());
+  return create(a);
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+// The whole engine core in one include, for game code that uses most of it.
+#pragma once
+
+#include "engine/core/actions.h"
+#include "engine/core/clock.h"
+#include "engine/core/director.h"
+#include "engine/core/event.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
+#include "engine/core/geometry.h"
+#include "engine/core/headless_backend.h"
+#include "engine/core/layer.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/random.h"
+#include "engine/core/ref.h"
+#include "engine/core/render.h"
+#include "engine/core/scene.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/sprite.h"
+#include "engine/core/texture.h"

@@ -1,0 +1,285 @@
+#include "engine/core/event_dispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+EventDispatcher::EventDispatcher() = default;
+EventDispatcher::~EventDispatcher() = default;
+
+void EventDispatcher::add(EventListener* listener) {
+  listener->registered_ = true;
+  listener->order_ = nextOrder_++;
+  if (depth_ > 0) {
+    pendingAdds_.emplace_back(listener);
+  } else {
+    listeners_.emplace_back(listener);
+  }
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+  if (!listener || !node || listener->registered_) {
+    log::error("addEventListener: null listener or node, or listener already added");
+    return;
+  }
+  listener->node_ = node;
+  listener->fixedPriority_ = 0;
+  listener->paused_ = !node->isRunning();
+  add(listener);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+  if (!listener || listener->registered_ || priority == 0) {
+    log::error("addEventListener: null listener, listener already added, or fixed priority 0");
+    return;
+  }
+  listener->node_ = nullptr;
+  listener->fixedPriority_ = priority;
+  listener->paused_ = false;
+  add(listener);
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+  if (!listener || !listener->registered_) return;
+  listener->registered_ = false;
+  listener->node_ = nullptr;
+  if (listener->type_ == EventListener::Type::TouchOneByOne) {
+    static_cast<EventListenerTouchOneByOne*>(listener)->claimed_.clear();
+  }
+  needsCompact_ = true;
+  if (depth_ == 0) endDispatch();
+}
+
+void EventDispatcher::removeEventListenersForTarget(const Node* node) {
+  if (!node) return;
+  for (auto* list : {&listeners_, &pendingAdds_}) {
+    std::vector<EventListener*> found;
+    for (auto& l : *list) {
+      if (l->registered_ && l->node_ == node) found.push_back(l.get());
+    }
+    for (EventListener* l : found) removeEventListener(l);
+  }
+}
+
+void EventDispatcher::removeAllEventListeners() {
+  for (auto* list : {&listeners_, &pendingAdds_}) {
+    std::vector<EventListener*> all;
+    for (auto& l : *list) all.push_back(l.get());
+    for (EventListener* l : all) removeEventListener(l);
+  }
+  if (depth_ == 0) {
+    touches_.clear();
+    swallowed_.clear();
+  }
+}
+
+void EventDispatcher::pauseEventListenersForTarget(const Node* node) {
+  for (auto* list : {&listeners_, &pendingAdds_}) {
+    for (auto& l : *list) {
+      if (l->node_ == node) l->paused_ = true;
+    }
+  }
+}
+
+void EventDispatcher::resumeEventListenersForTarget(const Node* node) {
+  for (auto* list : {&listeners_, &pendingAdds_}) {
+    for (auto& l : *list) {
+      if (l->node_ == node) l->paused_ = false;
+    }
+  }
+}
+
+std::size_t EventDispatcher::listenerCount() const {
+  std::size_t n = 0;
+  for (const auto* list : {&listeners_, &pendingAdds_}) {
+    for (const auto& l : *list) n += l->registered_ ? 1 : 0;
+  }
+  return n;
+}
+
+bool EventDispatcher::hears(const EventListener* l) const {
+  if (!l->registered_ || !l->enabled_ || l->paused_) return false;
+  return !l->node_ || l->node_->isRunning();
+}
+
+namespace {
+// Drawing order of every node of the tree: negative z children, the node,
+// then the others (the order Node::visit draws in).
+void numberInDrawOrder(const Node* n, std::unordered_map<const Node*, int>& order, int& next) {
+  const auto& kids = n->getChildren();
+  std::size_t i = 0;
+  for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(kids[i], order, next);
+  order[n] = next++;
+  for (; i < kids.size(); ++i) numberInDrawOrder(kids[i], order, next);
+}
+}  // namespace
+
+std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) {
+  std::vector<EventListener*> before, graph, after;
+  for (auto& l : listeners_) {
+    if (!l->registered_ || l->type_ != type) continue;
+    if (l->node_) {
+      graph.push_back(l.get());
+    } else if (l->fixedPriority_ < 0) {
+      before.push_back(l.get());
+    } else {
+      after.push_back(l.get());
+    }
+  }
+  auto byPriority = [](const EventListener* a, const EventListener* b) {
+    return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_
+                                                  : a->order_ < b->order_;
+  };
+  std::sort(before.begin(), before.end(), byPriority);
+  std::sort(after.begin(), after.end(), byPriority);
+  if (!graph.empty()) {
+    std::unordered_map<const Node*, int> order;
+    int next = 0;
+    if (Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawOrder(scene, order, next);
+    // Nodes outside the running scene do not hear.
+    graph.erase(std::remove_if(graph.begin(), graph.end(),
+                               [&](const EventListener* l) { return !order.count(l->node_); }),
+                graph.end());
+    std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
+      int oa = order[a->node_], ob = order[b->node_];
+      return oa != ob ? oa > ob : a->order_ < b->order_;
+    });
+  }
+  before.insert(before.end(), graph.begin(), graph.end());
+  before.insert(before.end(), after.begin(), after.end());
+  return before;
+}
+
+void EventDispatcher::endDispatch() {
+  if (depth_ > 0) return;
+  if (!pendingAdds_.empty()) {
+    for (auto& l : pendingAdds_) listeners_.push_back(std::move(l));
+    pendingAdds_.clear();
+  }
+  if (needsCompact_) {
+    needsCompact_ = false;
+    listeners_.erase(std::remove_if(listeners_.begin(), listeners_.end(),
+                                    [](const Ref<EventListener>& l) { return !l->registered_; }),
+                     listeners_.end());
+  }
+}
+
+void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& point) {
+  if (phase == TouchPhase::Began) {
+    if (!touchEnabled_) return;
+    if (touches_.count(id)) dispatchTouch(TouchPhase::Cancelled, id, touches_[id].location);
+    Touch t;
+    t.id = id;
+    t.location = t.previousLocation = t.startLocation = point;
+    touches_[id] = t;
+  } else {
+    auto it = touches_.find(id);
+    if (it == touches_.end()) return;
+    it->second.previousLocation = it->second.location;
+    it->second.location = point;
+  }
+  Touch touch = touches_[id];   // listeners get a stable copy
+  Event event(Event::Type::Touch);
+  ++depth_;
+
+  // Listeners and their nodes stay alive for the whole dispatch.
+  std::vector<Ref<EventListener>> oneByOne;
+  for (EventListener* l : ordered(EventListener::Type::TouchOneByOne)) oneByOne.emplace_back(l);
+  bool swallowed = false;
+  if (phase == TouchPhase::Began) {
+    for (auto& ref : oneByOne) {
+      auto* l = static_cast<EventListenerTouchOneByOne*>(ref.get());
+      if (!hears(l) || !l->onTouchBegan) continue;
+      Ref<Node> node(l->node_);
+      bool claimed = l->onTouchBegan(&touch, &event);
+      if (claimed && l->registered_) {
+        l->claimed_.push_back(id);
+        if (l->swallow_) {
+          swallowed = true;
+          break;
+        }
+      }
+      if (event.isStopped()) break;
+    }
+    swallowed_[id] = swallowed;
+  } else {
+    swallowed = swallowed_[id];
+    for (auto& ref : oneByOne) {
+      auto* l = static_cast<EventListenerTouchOneByOne*>(ref.get());
+      auto c = std::find(l->claimed_.begin(), l->claimed_.end(), id);
+      if (c == l->claimed_.end()) continue;
+      if (phase != TouchPhase::Moved) l->claimed_.erase(c);
+      if (!hears(l)) continue;
+      Ref<Node> node(l->node_);
+      auto& fn = phase == TouchPhase::Moved   ? l->onTouchMoved
+                 : phase == TouchPhase::Ended ? l->onTouchEnded
+                                              : l->onTouchCancelled;
+      if (fn) fn(&touch, &event);
+      if (l->swallow_ || event.isStopped()) break;
+    }
+  }
+
+  if (!swallowed && !event.isStopped()) {
+    std::vector<Ref<EventListener>> allAtOnce;
+    for (EventListener* l : ordered(EventListener::Type::TouchAllAtOnce)) allAtOnce.emplace_back(l);
+    std::vector<Touch*> list{&touch};
+    for (auto& ref : allAtOnce) {
+      auto* l = static_cast<EventListenerTouchAllAtOnce*>(ref.get());
+      if (!hears(l)) continue;
+      Ref<Node> node(l->node_);
+      auto& fn = phase == TouchPhase::Began   ? l->onTouchesBegan
+                 : phase == TouchPhase::Moved ? l->onTouchesMoved
+                 : phase == TouchPhase::Ended ? l->onTouchesEnded
+                                              : l->onTouchesCancelled;
+      if (fn) fn(list, &event);
+      if (event.isStopped()) break;
+    }
+  }
+
+  if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+    touches_.erase(id);
+    swallowed_.erase(id);
+  } else if (touches_.count(id)) {
+    touches_[id].location = touch.location;
+  }
+  --depth_;
+  endDispatch();
+}
+
+void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
+  Event event(Event::Type::Keyboard);
+  ++depth_;
+  std::vector<Ref<EventListener>> list;
+  for (EventListener* l : ordered(EventListener::Type::Keyboard)) list.emplace_back(l);
+  for (auto& ref : list) {
+    auto* l = static_cast<EventListenerKeyboard*>(ref.get());
+    if (!hears(l)) continue;
+    Ref<Node> node(l->node_);
+    auto& fn = pressed ? l->onKeyPressed : l->onKeyReleased;
+    if (fn) fn(key, &event);
+    if (event.isStopped()) break;
+  }
+  --depth_;
+  endDispatch();
+}
+
+void EventDispatcher::injectTouchBegan(int id, const Vec2& p) { dispatchTouch(TouchPhase::Began, id, p); }
+void EventDispatcher::injectTouchMoved(int id, const Vec2& p) { dispatchTouch(TouchPhase::Moved, id, p); }
+void EventDispatcher::injectTouchEnded(int id, const Vec2& p) { dispatchTouch(TouchPhase::Ended, id, p); }
+void EventDispatcher::injectTouchCancelled(int id, const Vec2& p) {
+  dispatchTouch(TouchPhase::Cancelled, id, p);
+}
+void EventDispatcher::injectKeyPressed(KeyCode key) { dispatchKey(key, true); }
+void EventDispatcher::injectKeyReleased(KeyCode key) { dispatchKey(key, false); }
+void EventDispatcher::injectBackKey() {
+  injectKeyPressed(KeyCode::Back);
+  injectKeyReleased(KeyCode::Back);
+}
+
+}  // namespace engine

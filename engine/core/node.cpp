@@ -1,0 +1,367 @@
+#include "engine/core/node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/action.h"
+#include "engine/core/action_manager.h"
+#include "engine/core/director.h"
+#include "engine/core/event.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scheduler.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t g_arrival = 0;
+constexpr float kPi = 3.14159265358979323846f;
+}  // namespace
+
+Node::Node() = default;
+
+Node* Node::create() { return engine::create<Node>(); }
+
+Node::~Node() {
+  Director* d = Director::getInstance();
+  d->getActionManager()->removeAllActionsFromTarget(this);
+  d->getScheduler()->unscheduleAllForTarget(this);
+  d->getEventDispatcher()->removeEventListenersForTarget(this);
+  for (Node* child : children_) {
+    child->parent_ = nullptr;
+    child->release();
+  }
+}
+
+bool Node::init() { return true; }
+
+Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
+EventDispatcher* Node::getEventDispatcher() const {
+  return Director::getInstance()->getEventDispatcher();
+}
+
+// ---- children ---------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+
+void Node::addChild(Node* child, int localZOrder) {
+  if (!child) {
+    log::error("addChild: null child");
+    return;
+  }
+  if (child == this || child->parent_) {
+    log::error("addChild: node already has a parent (tag %d, name '%s')", child->tag_,
+               child->name_.c_str());
+    return;
+  }
+  for (const Node* p = parent_; p; p = p->parent_) {
+    if (p == child) {
+      log::error("addChild: a node cannot be added below itself");
+      return;
+    }
+  }
+  insertChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+  if (child && !child->parent_ && child != this) child->setTag(tag);
+  addChild(child, localZOrder);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+  if (child && !child->parent_ && child != this) child->setName(name);
+  addChild(child, localZOrder);
+}
+
+void Node::insertChild(Node* child, int z) {
+  child->retain();
+  child->parent_ = this;
+  child->localZ_ = z;
+  child->arrival_ = ++g_arrival;
+  children_.push_back(child);
+  childrenDirty_ = true;
+  if (running_) child->onEnter();
+}
+
+void Node::sortChildren() const {
+  if (!childrenDirty_) return;
+  std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+    return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->arrival_ < b->arrival_;
+  });
+  childrenDirty_ = false;
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+  sortChildren();
+  return children_;
+}
+
+Node* Node::getChildByTag(int tag) const {
+  sortChildren();
+  for (Node* c : children_) {
+    if (c->tag_ == tag) return c;
+  }
+  return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+  sortChildren();
+  for (Node* c : children_) {
+    if (c->name_ == name) return c;
+  }
+  return nullptr;
+}
+
+Scene* Node::getScene() const {
+  const Node* n = this;
+  while (n->parent_) n = n->parent_;
+  return dynamic_cast<Scene*>(const_cast<Node*>(n));
+}
+
+void Node::detachChild(std::size_t index, bool cleanup) {
+  Node* child = children_[index];
+  children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+  // The parent's reference is kept until the frame ends (see the header).
+  if (child->running_) child->onExit();
+  if (cleanup) child->cleanup();
+  child->parent_ = nullptr;
+  child->autorelease();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+  if (!child) return;
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it == children_.end()) return;
+  detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+  if (Node* c = getChildByTag(tag)) removeChild(c, cleanup);
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+  if (Node* c = getChildByName(name)) removeChild(c, cleanup);
+}
+
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+  // Each child leaves before the next one's call-backs run, so exit code
+  // that looks at its siblings sees a consistent tree.
+  while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+}
+
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+  if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+  if (!child || child->parent_ != this) return;
+  child->localZ_ = localZOrder;
+  child->arrival_ = ++g_arrival;
+  childrenDirty_ = true;
+}
+
+void Node::setLocalZOrder(int z) {
+  if (parent_) {
+    parent_->reorderChild(this, z);
+  } else {
+    localZ_ = z;
+  }
+}
+
+void Node::setUserObject(RefCounted* object) { userObject_ = Ref<RefCounted>(object); }
+
+// ---- geometry ---------------------------------------------------------
+
+void Node::setPosition(const Vec2& p) { position_ = p; }
+void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
+Vec2 Node::getAnchorPointInPoints() const {
+  return Vec2(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
+}
+void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
+void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setScale(float s) { scaleX_ = scaleY_ = s; }
+void Node::setScale(float sx, float sy) {
+  scaleX_ = sx;
+  scaleY_ = sy;
+}
+void Node::setScaleX(float sx) { scaleX_ = sx; }
+void Node::setScaleY(float sy) { scaleY_ = sy; }
+void Node::setRotation(float clockwiseDegrees) { rotation_ = clockwiseDegrees; }
+
+AffineTransform Node::getNodeToParentTransform() const {
+  Vec2 ap = getAnchorPointInPoints();
+  Vec2 pos = ignoreAnchor_ ? position_ + ap : position_;
+  AffineTransform t = AffineTransform::translation(pos.x, pos.y);
+  if (rotation_ != 0.f) t = t * AffineTransform::rotation(-rotation_ * kPi / 180.f);
+  if (scaleX_ != 1.f || scaleY_ != 1.f) t = t * AffineTransform::scaling(scaleX_, scaleY_);
+  if (ap.x != 0.f || ap.y != 0.f) t = t * AffineTransform::translation(-ap.x, -ap.y);
+  return t;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+  AffineTransform t = getNodeToParentTransform();
+  for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform() * t;
+  return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& world) const {
+  return getWorldToNodeTransform().apply(world);
+}
+Vec2 Node::convertToWorldSpace(const Vec2& local) const {
+  return getNodeToWorldTransform().apply(local);
+}
+Vec2 Node::convertToNodeSpaceAR(const Vec2& world) const {
+  return convertToNodeSpace(world) - getAnchorPointInPoints();
+}
+Vec2 Node::convertToWorldSpaceAR(const Vec2& local) const {
+  return convertToWorldSpace(local + getAnchorPointInPoints());
+}
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+  return touch ? convertToNodeSpace(touch->location) : Vec2();
+}
+
+Rect Node::getBoundingBox() const {
+  return getNodeToParentTransform().apply(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+// ---- colour -----------------------------------------------------------
+
+std::uint8_t Node::getDisplayedOpacity() const {
+  if (!parent_ || !cascadeOpacity_) return opacity_;
+  return static_cast<std::uint8_t>(opacity_ * parent_->getDisplayedOpacity() / 255);
+}
+
+Color3B Node::getDisplayedColor() const {
+  if (!parent_ || !cascadeColor_) return color_;
+  Color3B p = parent_->getDisplayedColor();
+  return Color3B(static_cast<std::uint8_t>(color_.r * p.r / 255),
+                 static_cast<std::uint8_t>(color_.g * p.g / 255),
+                 static_cast<std::uint8_t>(color_.b * p.b / 255));
+}
+
+// ---- life cycle -------------------------------------------------------
+
+void Node::onEnter() {
+  running_ = true;
+  resume();
+  // Snapshot: enter code may add or remove siblings.
+  std::vector<Ref<Node>> kids(children_.begin(), children_.end());
+  for (auto& c : kids) {
+    if (c->parent_ == this && !c->running_ && running_) c->onEnter();
+  }
+}
+
+void Node::onExit() {
+  pause();
+  running_ = false;
+  std::vector<Ref<Node>> kids(children_.begin(), children_.end());
+  for (auto& c : kids) {
+    if (c->parent_ == this && c->running_) c->onExit();
+  }
+}
+
+void Node::cleanup() {
+  stopAllActions();
+  unscheduleAllCallbacks();
+  getEventDispatcher()->removeEventListenersForTarget(this);
+  std::vector<Ref<Node>> kids(children_.begin(), children_.end());
+  for (auto& c : kids) c->cleanup();
+}
+
+void Node::pause() {
+  getScheduler()->pauseTarget(this);
+  getActionManager()->pauseTarget(this);
+  getEventDispatcher()->pauseEventListenersForTarget(this);
+}
+
+void Node::resume() {
+  getScheduler()->resumeTarget(this);
+  getActionManager()->resumeTarget(this);
+  getEventDispatcher()->resumeEventListenersForTarget(this);
+}
+
+// ---- update and timers ------------------------------------------------
+
+void Node::update(float) {}
+
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+
+void Node::scheduleUpdateWithPriority(int priority) {
+  getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, priority, !running_, this);
+}
+
+void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
+
+void Node::schedule(TimerCallback cb, float interval, const std::string& key) {
+  getScheduler()->schedule(std::move(cb), this, interval, Scheduler::kRepeatForever, 0.f, !running_,
+                           key, this);
+}
+
+void Node::schedule(TimerCallback cb, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+  getScheduler()->schedule(std::move(cb), this, interval, repeat, delay, !running_, key, this);
+}
+
+void Node::scheduleOnce(TimerCallback cb, float delay, const std::string& key) {
+  getScheduler()->scheduleOnce(std::move(cb), this, delay, !running_, key, this);
+}
+
+void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
+bool Node::isScheduled(const std::string& key) const { return getScheduler()->isScheduled(key, this); }
+void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
+
+// ---- actions ----------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+  if (!action) return nullptr;
+  getActionManager()->addAction(action, this, !running_);
+  return action;
+}
+
+void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
+void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { getActionManager()->removeAllActionsByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
+std::size_t Node::getNumberOfRunningActions() const {
+  return getActionManager()->getNumberOfRunningActionsInTarget(this);
+}
+std::size_t Node::getNumberOfRunningActionsByTag(int tag) const {
+  return getActionManager()->getNumberOfRunningActionsByTag(this, tag);
+}
+
+// ---- drawing ----------------------------------------------------------
+
+void Node::visit(RenderQueue& queue, const AffineTransform& parent, const DrawState& parentState) {
+  if (!visible_) return;
+  AffineTransform world = parent * getNodeToParentTransform();
+  DrawState state;
+  state.opacity = cascadeOpacity_ ? static_cast<std::uint8_t>(opacity_ * parentState.opacity / 255)
+                                  : opacity_;
+  state.color = cascadeColor_ ? Color3B(static_cast<std::uint8_t>(color_.r * parentState.color.r / 255),
+                                        static_cast<std::uint8_t>(color_.g * parentState.color.g / 255),
+                                        static_cast<std::uint8_t>(color_.b * parentState.color.b / 255))
+                              : color_;
+  sortChildren();
+  // Children removed meanwhile stay alive until the frame ends; index
+  // iteration never touches freed memory, and children added now wait.
+  std::size_t n = children_.size();
+  std::size_t i = 0;
+  for (; i < n && i < children_.size() && children_[i]->localZ_ < 0; ++i) {
+    children_[i]->visit(queue, world, state);
+  }
+  draw(queue, world, state);
+  for (; i < n && i < children_.size(); ++i) children_[i]->visit(queue, world, state);
+}
+
+void Node::draw(RenderQueue&, const AffineTransform&, const DrawState&) {}
+
+}  // namespace engine

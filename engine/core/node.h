@@ -1,0 +1,285 @@
+// Node: the element of the scene graph. Everything on screen is a node or
+// derives from one (Scene, Layer, LayerColor, Sprite, labels, widgets).
+//
+// Ownership: a node is reference counted (ref.h). A parent holds its
+// children (one reference each); create() hands the new node to the frame
+// pool, so a node that is never added is deleted at the end of the frame.
+// Game tables may keep raw pointers to nodes that are in the tree.
+//
+// Tree: children are drawn in local z-order (lower first, negative z before
+// the parent itself); equal z keep the order in which they were added (or
+// last reordered). Children added while their parent is being drawn are
+// drawn from the next frame on; removed ones stay alive until the frame ends.
+//
+// Life cycle: a node is "running" while it is in the running scene
+// (onEnter called, onExit not yet). Timers, actions and touch listeners of a
+// node run only while it is running; they pause on exit and resume on enter.
+// Removing a node with cleanup (the default) also stops its actions,
+// unschedules its timers and removes its listeners, for the whole subtree,
+// at once: nothing of it fires afterwards, even if someone still holds it.
+// Destroying a node does the same, so no call-back ever runs on a dead node.
+//
+// Geometry: position is the anchor point's place in the parent. The anchor
+// is a fraction of the content size ((0.5, 0.5) is the centre). Rotation is
+// clockwise degrees. Scale x and y separately. Transform order: scale and
+// rotate about the anchor, then move to position.
+//
+// Colour and opacity cascade: the displayed value is the node's own times
+// its parent's displayed value (per channel / 255), unless cascading is
+// switched off on the child.
+//
+//   auto* n = engine::Node::create();
+//   n->setPosition(100, 200);
+//   n->setTag(7);
+//   parent->addChild(n, 3);
+//   n->runAction(engine::MoveBy::create(0.24f, {78, 0}));
+//   parent->getChildByTag(7);   // n
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/core/ref.h"
+#include "engine/core/render.h"
+
+namespace engine {
+
+class Action;
+class Scene;
+class Scheduler;
+class ActionManager;
+class EventDispatcher;
+struct Touch;
+
+class Node : public RefCounted {
+ public:
+  static constexpr int kInvalidTag = -1;
+
+  static Node* create();
+  ~Node() override;
+
+  // Called once by create(); subclasses set themselves up here. Returning
+  // false makes create() return nullptr.
+  virtual bool init();
+
+  // ---- children -------------------------------------------------------
+  // A child already having a parent, a null child or the node itself is
+  // refused with an error log (no change). Adding to a running node makes the
+  // child enter (onEnter) at once.
+  void addChild(Node* child);
+  void addChild(Node* child, int localZOrder);
+  void addChild(Node* child, int localZOrder, int tag);
+  void addChild(Node* child, int localZOrder, const std::string& name);
+
+  // First child with the tag / name in drawing order, or nullptr.
+  Node* getChildByTag(int tag) const;
+  Node* getChildByName(const std::string& name) const;
+  template <class T>
+  T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
+  template <class T>
+  T* getChildByName(const std::string& name) const { return dynamic_cast<T*>(getChildByName(name)); }
+
+  // Children in drawing order (sorted by z, ties by arrival).
+  const std::vector<Node*>& getChildren() const;
+  std::size_t getChildrenCount() const { return children_.size(); }
+  Node* getParent() const { return parent_; }
+  // The scene this node is in, or nullptr.
+  Scene* getScene() const;
+
+  // Removal: the child leaves the tree at once and exits (onExit) if
+  // running; with cleanup its actions, timers and listeners (and its
+  // subtree's) stop for good, at once. The parent's reference goes to the
+  // frame pool, so the child is deleted at the end of the frame unless held
+  // elsewhere: code still running on it in this frame (its own call-back,
+  // a touch handler, a draw) stays safe. Removing something that is not a
+  // child does nothing.
+  void removeChild(Node* child, bool cleanup = true);
+  void removeChildByTag(int tag, bool cleanup = true);       // first match only
+  void removeChildByName(const std::string& name, bool cleanup = true);
+  void removeAllChildren();
+  void removeAllChildrenWithCleanup(bool cleanup);
+  void removeFromParent();
+  void removeFromParentAndCleanup(bool cleanup);
+
+  // Moves the child to the end of its new z group.
+  void reorderChild(Node* child, int localZOrder);
+  void setLocalZOrder(int z);
+  int getLocalZOrder() const { return localZ_; }
+
+  // ---- identity -------------------------------------------------------
+  void setTag(int tag) { tag_ = tag; }
+  int getTag() const { return tag_; }
+  void setName(const std::string& name) { name_ = name; }
+  const std::string& getName() const { return name_; }
+  // Free slots for game data; the user object is retained.
+  void setUserData(void* data) { userData_ = data; }
+  void* getUserData() const { return userData_; }
+  void setUserObject(RefCounted* object);
+  RefCounted* getUserObject() const { return userObject_.get(); }
+
+  // ---- geometry -------------------------------------------------------
+  void setPosition(const Vec2& p);
+  void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+  const Vec2& getPosition() const { return position_; }
+  void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+  void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+  float getPositionX() const { return position_.x; }
+  float getPositionY() const { return position_.y; }
+
+  void setAnchorPoint(const Vec2& anchor);
+  const Vec2& getAnchorPoint() const { return anchor_; }
+  Vec2 getAnchorPointInPoints() const;
+  // When set (layers and scenes), position is the bottom-left corner while
+  // scale and rotation still turn about the anchor.
+  void setIgnoreAnchorPointForPosition(bool ignore);
+  bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+
+  virtual void setContentSize(const Size& size);
+  const Size& getContentSize() const { return contentSize_; }
+
+  void setScale(float s);
+  void setScale(float sx, float sy);
+  void setScaleX(float sx);
+  void setScaleY(float sy);
+  float getScaleX() const { return scaleX_; }
+  float getScaleY() const { return scaleY_; }
+  // scale x (the value setScale(s) set).
+  float getScale() const { return scaleX_; }
+
+  void setRotation(float clockwiseDegrees);
+  float getRotation() const { return rotation_; }
+
+  // Mirror the node's own picture left-right (a Sprite's texture); children
+  // and the transform are not affected.
+  virtual void setFlippedX(bool flipped) { flippedX_ = flipped; }
+  bool isFlippedX() const { return flippedX_; }
+
+  void setVisible(bool visible) { visible_ = visible; }
+  bool isVisible() const { return visible_; }
+
+  // Content rectangle in the parent's coordinates (axis-aligned bounds).
+  Rect getBoundingBox() const;
+
+  AffineTransform getNodeToParentTransform() const;
+  AffineTransform getNodeToWorldTransform() const;
+  AffineTransform getWorldToNodeTransform() const;
+  Vec2 convertToNodeSpace(const Vec2& world) const;
+  Vec2 convertToWorldSpace(const Vec2& local) const;
+  // Relative to the anchor point instead of the bottom-left corner.
+  Vec2 convertToNodeSpaceAR(const Vec2& world) const;
+  Vec2 convertToWorldSpaceAR(const Vec2& local) const;
+  Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+
+  // ---- colour ---------------------------------------------------------
+  virtual void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
+  std::uint8_t getOpacity() const { return opacity_; }
+  std::uint8_t getDisplayedOpacity() const;
+  virtual void setColor(const Color3B& color) { color_ = color; }
+  const Color3B& getColor() const { return color_; }
+  Color3B getDisplayedColor() const;
+  void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
+  bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+  void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
+  bool isCascadeColorEnabled() const { return cascadeColor_; }
+
+  // ---- life cycle -----------------------------------------------------
+  // Subclasses overriding these must call the base version.
+  virtual void onEnter();
+  virtual void onExit();
+  bool isRunning() const { return running_; }
+  // Stops actions, timers and listeners of this node and its subtree.
+  virtual void cleanup();
+
+  // Pause / resume actions, timers and listeners of this node only (game
+  // pause); enter/exit resume and pause as well.
+  void pause();
+  void resume();
+
+  // ---- per-frame update and timers ------------------------------------
+  // update(dt) runs once per frame at the frame end while running.
+  virtual void update(float dt);
+  void scheduleUpdate();
+  void scheduleUpdateWithPriority(int priority);
+  void unscheduleUpdate();
+
+  // See scheduler.h for the semantics; the node is the target and is kept
+  // alive during each call.
+  using TimerCallback = std::function<void(float)>;
+  void schedule(TimerCallback cb, float interval, const std::string& key);
+  void schedule(TimerCallback cb, float interval, unsigned repeat, float delay,
+                const std::string& key);
+  void scheduleOnce(TimerCallback cb, float delay, const std::string& key);
+  void unschedule(const std::string& key);
+  bool isScheduled(const std::string& key) const;
+  void unscheduleAllCallbacks();
+
+  // ---- actions --------------------------------------------------------
+  // Starts the action on this node now (paused until the node is running).
+  // The node holds the action while it runs. Returns the action. A null
+  // action is ignored (returns nullptr). An action can run on one node at a
+  // time: running a running action again logs an error and is ignored.
+  Action* runAction(Action* action);
+  void stopAction(Action* action);
+  void stopAllActions();
+  void stopActionByTag(int tag);       // first one with the tag
+  void stopAllActionsByTag(int tag);
+  Action* getActionByTag(int tag) const;
+  std::size_t getNumberOfRunningActions() const;
+  std::size_t getNumberOfRunningActionsByTag(int tag) const;
+
+  // ---- drawing --------------------------------------------------------
+  // Draws this node and its children in order into the queue. `parent` is
+  // the parent's node-to-world transform.
+  virtual void visit(RenderQueue& queue, const AffineTransform& parent, const DrawState& parentState);
+  // Draws the node itself (nothing for a plain node). `world` is the
+  // node-to-world transform; content spans (0,0)-(contentSize).
+  virtual void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state);
+
+  // Services (the Director's).
+  Scheduler* getScheduler() const;
+  ActionManager* getActionManager() const;
+  EventDispatcher* getEventDispatcher() const;
+
+  // Arrival order among siblings (for stable z ties); set by addChild.
+  std::uint64_t getOrderOfArrival() const { return arrival_; }
+
+  // Prefer create(): it runs init() and hands the node to the frame pool.
+  Node();
+
+ private:
+  void insertChild(Node* child, int z);
+  void detachChild(std::size_t index, bool cleanup);
+  void sortChildren() const;
+
+  Node* parent_ = nullptr;
+  mutable std::vector<Node*> children_;
+  mutable bool childrenDirty_ = false;
+  int localZ_ = 0;
+  std::uint64_t arrival_ = 0;
+  int tag_ = kInvalidTag;
+  std::string name_;
+  void* userData_ = nullptr;
+  Ref<RefCounted> userObject_;
+
+  Vec2 position_;
+  Vec2 anchor_;
+  Size contentSize_;
+  float scaleX_ = 1.f, scaleY_ = 1.f;
+  float rotation_ = 0.f;
+  bool ignoreAnchor_ = false;
+  bool flippedX_ = false;
+  bool visible_ = true;
+
+  std::uint8_t opacity_ = 255;
+  Color3B color_;
+  bool cascadeOpacity_ = true;
+  bool cascadeColor_ = true;
+
+  bool running_ = false;
+  bool hasUpdate_ = false;
+};
+
+}  // namespace engine

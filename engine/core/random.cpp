@@ -1,0 +1,35 @@
+#include "engine/core/random.h"
+
+namespace engine {
+
+namespace {
+constexpr std::uint64_t kMask = (std::uint64_t{1} << 48) - 1;
+constexpr std::uint64_t kA = 0x5DEECE66DULL;
+constexpr std::uint64_t kC = 0xBULL;
+// Unseeded start is the same as seeding with 0 (defined, not time based).
+std::uint64_t g_state = 0x330EULL;
+}  // namespace
+
+void randomSeed(long seed) {
+  std::uint64_t s = static_cast<std::uint32_t>(seed);
+  g_state = ((s << 16) | 0x330EULL) & kMask;
+}
+
+long random31() {
+  g_state = (kA * g_state + kC) & kMask;
+  return static_cast<long>(g_state >> 17);
+}
+
+int randomInt(int lo, int hi) {
+  long r = random31();
+  if (hi <= lo) return lo;
+  long span = static_cast<long>(hi) - lo + 1;
+  return static_cast<int>(lo + r % span);
+}
+
+double random01() { return static_cast<double>(random31()) / 2147483648.0; }
+
+std::uint64_t randomState() { return g_state; }
+void setRandomState(std::uint64_t state48) { g_state = state48 & kMask; }
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// The one process-wide random source: a 48-bit linear congruential
+// generator with the classic constants (a = 0x5DEECE66D, c = 0xB,
+// modulus 2^48), output the top 31 bits of the state (non-negative).
+// Seeding sets state = (seed << 16) | 0x330E, using the low 32 bits of
+// the seed. The same seed always gives the same sequence, on every platform.
+//
+// The headless driver and the tests always seed it; the play screen seeds it
+// with the current time. Main thread only.
+//
+//   engine::randomSeed(42);
+//   long r = engine::random31();          // 0 .. 2^31 - 1
+//   int kind = engine::randomInt(0, 5);   // 0..5 inclusive
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+void randomSeed(long seed);
+// Next value in [0, 2^31 - 1].
+long random31();
+// Uniform-ish in [lo, hi] (inclusive) as lo + random31() % (hi - lo + 1);
+// returns lo when hi <= lo. Consumes exactly one draw.
+int randomInt(int lo, int hi);
+// [0, 1): random31() / 2^31. Consumes exactly one draw.
+double random01();
+
+// The raw 48-bit state, for saving and restoring a sequence exactly.
+std::uint64_t randomState();
+void setRandomState(std::uint64_t state48);
+
+}  // namespace engine

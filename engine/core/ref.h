@@ -1,0 +1,124 @@
+// Reference counting for everything the scene graph shares: nodes, actions,
+// listeners, animations.
+//
+// Ownership rule (the one rule to remember):
+//   * `X::create(...)` returns a raw pointer to a new object whose one
+//     reference belongs to the *frame pool*. At the end of the current frame
+//     (Director::frame, or drainPool() in a test) the pool lets go of it.
+//   * Whoever wants to keep the object takes a reference before then:
+//     addChild() (the parent holds its children), runAction() (the action
+//     manager holds running actions), adding a listener, retain(), or a
+//     `Ref<T>` handle. An object that nobody took is deleted when the pool
+//     drains, so a node created and never added does not leak.
+//   * Raw pointers (board tables, `this` in call-backs) are fine while
+//     something holds the object. A call-back that runs later and must not
+//     touch a dead object holds a `WeakRef<T>` and checks it.
+//
+//   Sprite* s = Sprite::create();       // pool holds it
+//   layer->addChild(s);                 // layer holds it; pool lets go at frame end
+//   engine::Ref<Sprite> keep(s);        // an owning handle as well
+//   engine::WeakRef<Sprite> weak(s);    // later: if (Sprite* p = weak.get()) ...
+//
+// Main thread only: counts are not atomic (other threads post work through
+// Director::postToMainThread).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace engine {
+
+class RefCounted {
+ public:
+  RefCounted() = default;
+  RefCounted(const RefCounted&) = delete;
+  RefCounted& operator=(const RefCounted&) = delete;
+  virtual ~RefCounted();
+
+  void retain() { ++refs_; }
+  // Deletes the object when the last reference goes.
+  void release();
+  // Hands one reference to the frame pool (create() does this for you).
+  // Returns this for chaining.
+  RefCounted* autorelease();
+  int getReferenceCount() const { return refs_; }
+
+  // Shared token that outlives the object; WeakRef uses it. Created on
+  // first use. `alive` turns false when the object is destroyed.
+  struct LifeToken {
+    RefCounted* object = nullptr;
+  };
+  const std::shared_ptr<LifeToken>& lifeToken() const;
+
+ private:
+  int refs_ = 1;
+  mutable std::shared_ptr<LifeToken> life_;
+};
+
+// Lets go of every object the frame pool holds (the Director calls this at
+// the end of each frame). Objects nobody retained are deleted. Objects
+// created while draining go to the next drain.
+void drainPool();
+// Objects currently waiting in the pool (diagnostics and tests).
+std::size_t pooledObjectCount();
+
+// Creates a T with new, runs its init() (if T has one returning bool),
+// and hands it to the pool. Returns nullptr (and deletes it) if init fails.
+//   auto* game = engine::create<KernelGame>();
+template <class T, class... Args>
+T* create(Args&&... args) {
+  T* p = new T(std::forward<Args>(args)...);
+  if constexpr (std::is_same_v<decltype(p->init()), bool>) {
+    if (!p->init()) {
+      p->release();
+      return nullptr;
+    }
+  }
+  p->autorelease();
+  return p;
+}
+
+// Owning handle: retains on construction, releases on destruction.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(T* p) : p_(p) { if (p_) p_->retain(); }  // NOLINT: implicit by design
+  Ref(const Ref& o) : Ref(o.p_) {}
+  Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
+  template <class U>
+  Ref(const Ref<U>& o) : Ref(o.get()) {}
+  ~Ref() { if (p_) p_->release(); }
+  Ref& operator=(Ref o) noexcept { std::swap(p_, o.p_); return *this; }
+
+  T* get() const { return p_; }
+  T* operator->() const { return p_; }
+  T& operator*() const { return *p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+  bool operator==(const Ref& o) const { return p_ == o.p_; }
+  bool operator!=(const Ref& o) const { return p_ != o.p_; }
+  void reset() { *this = Ref(); }
+
+ private:
+  T* p_ = nullptr;
+};
+
+// Non-owning handle that knows when its object is gone.
+//   engine::WeakRef<Node> w(node);
+//   scheduleSomething([w] { if (Node* n = w.get()) n->setVisible(true); });
+template <class T>
+class WeakRef {
+ public:
+  WeakRef() = default;
+  WeakRef(T* p) { if (p) token_ = p->lifeToken(); }  // NOLINT: implicit by design
+  // nullptr once the object has been destroyed.
+  T* get() const { return token_ && token_->object ? static_cast<T*>(token_->object) : nullptr; }
+  bool expired() const { return get() == nullptr; }
+  explicit operator bool() const { return get() != nullptr; }
+
+ private:
+  std::shared_ptr<RefCounted::LifeToken> token_;
+};
+
+}  // namespace engine

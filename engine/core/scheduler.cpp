@@ -1,0 +1,318 @@
+#include "engine/core/scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+struct Scheduler::Timer {
+  Callback callback;
+  const void* target = nullptr;
+  std::string key;
+  RefCounted* keepAlive = nullptr;
+  Micros interval = 0;
+  unsigned remaining = 0;      // firings left after the next one (forever: ignored)
+  bool forever = false;
+  bool everyFrame = false;     // interval 0 repeating: fires at frame ends
+  bool waitingDelay = false;   // first firing (after the delay) still to come
+  Micros due = 0;              // absolute next firing
+  Micros last = 0;             // previous firing (or scheduling) time
+  Micros pausedLeft = 0;       // due - now at pause
+  bool paused = false;
+  bool cancelled = false;
+  int calling = 0;             // inside its own call-back
+  std::uint32_t generation = 0;
+};
+
+struct Scheduler::Update {
+  Callback callback;
+  const void* target = nullptr;
+  RefCounted* keepAlive = nullptr;
+  int priority = 0;
+  std::uint64_t seq = 0;
+  bool paused = false;
+  bool dead = false;
+  Micros last = 0;
+};
+
+Scheduler::Scheduler(Clock& clock) : clock_(clock) {}
+Scheduler::~Scheduler() = default;
+
+Scheduler::Timer* Scheduler::find(const std::string& key, const void* target) const {
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return nullptr;
+  for (std::uint32_t slot : it->second) {
+    Timer* t = timers_[slot].get();
+    if (t && !t->cancelled && t->key == key) return t;
+  }
+  return nullptr;
+}
+
+void Scheduler::schedule(Callback callback, const void* target, float interval, unsigned repeat,
+                         float delay, bool paused, const std::string& key, RefCounted* keepAlive) {
+  if (!callback) {
+    log::error("scheduler: empty call-back for key '%s'", key.c_str());
+    return;
+  }
+  unschedule(key, target);
+  std::uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(timers_.size());
+    timers_.emplace_back();
+  }
+  auto t = std::make_unique<Timer>();
+  t->callback = std::move(callback);
+  t->target = target;
+  t->key = key;
+  t->keepAlive = keepAlive;
+  t->interval = secondsToMicros(interval);
+  t->forever = repeat == kRepeatForever;
+  t->remaining = t->forever ? 0 : repeat;
+  Micros delayUs = secondsToMicros(delay);
+  t->everyFrame = t->interval == 0 && (t->forever || repeat > 0);
+  t->waitingDelay = delayUs > 0;
+  t->last = clock_.now();
+  t->due = clock_.now() + (delayUs > 0 ? delayUs : t->interval);
+  static std::uint32_t generations = 0;
+  t->generation = ++generations;
+  auto pt = pausedTargets_.find(target);
+  t->paused = paused || (pt != pausedTargets_.end() && pt->second);
+  if (paused && pt == pausedTargets_.end()) pausedTargets_[target] = true;
+  timers_[slot] = std::move(t);
+  byTarget_[target].push_back(slot);
+  Timer* tp = timers_[slot].get();
+  if (tp->paused) {
+    tp->pausedLeft = tp->due - clock_.now();
+  } else if (tp->everyFrame && !tp->waitingDelay) {
+    everyFrame_.push_back(slot);
+  } else {
+    clock_.schedule(tp->due, this, slot, tp->generation);
+  }
+}
+
+void Scheduler::schedule(Callback callback, const void* target, float interval, bool paused,
+                         const std::string& key, RefCounted* keepAlive) {
+  schedule(std::move(callback), target, interval, kRepeatForever, 0.f, paused, key, keepAlive);
+}
+
+void Scheduler::scheduleOnce(Callback callback, const void* target, float delay, bool paused,
+                             const std::string& key, RefCounted* keepAlive) {
+  // A one-shot is a timer with no repeat whose first firing is at `delay`.
+  if (!callback) return;
+  unschedule(key, target);
+  schedule(std::move(callback), target, delay, 0, 0.f, paused, key, keepAlive);
+}
+
+void Scheduler::cancel(std::uint32_t slot) {
+  Timer* t = timers_[slot].get();
+  if (!t || t->cancelled) return;
+  t->cancelled = true;
+  ++t->generation;   // any queued entry is now stale
+  auto it = byTarget_.find(t->target);
+  if (it != byTarget_.end()) {
+    auto& v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), slot), v.end());
+    if (v.empty()) byTarget_.erase(it);
+  }
+  everyFrame_.erase(std::remove(everyFrame_.begin(), everyFrame_.end(), slot), everyFrame_.end());
+  if (t->calling == 0) {
+    timers_[slot].reset();
+    freeSlots_.push_back(slot);
+  }
+}
+
+void Scheduler::unschedule(const std::string& key, const void* target) {
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return;
+  std::vector<std::uint32_t> slots = it->second;
+  for (std::uint32_t slot : slots) {
+    Timer* t = timers_[slot].get();
+    if (t && !t->cancelled && t->key == key) cancel(slot);
+  }
+}
+
+bool Scheduler::isScheduled(const std::string& key, const void* target) const {
+  return find(key, target) != nullptr;
+}
+
+void Scheduler::scheduleUpdate(Callback update, const void* target, int priority, bool paused,
+                               RefCounted* keepAlive) {
+  unscheduleUpdate(target);
+  auto u = std::make_unique<Update>();
+  u->callback = std::move(update);
+  u->target = target;
+  u->keepAlive = keepAlive;
+  u->priority = priority;
+  u->seq = updateSeq_++;
+  auto pt = pausedTargets_.find(target);
+  u->paused = paused || (pt != pausedTargets_.end() && pt->second);
+  u->last = clock_.now();
+  // Keep sorted by (priority, seq): insert after every entry with priority <= ours.
+  auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
+                              [](int p, const std::unique_ptr<Update>& e) { return p < e->priority; });
+  updates_.insert(pos, std::move(u));
+}
+
+void Scheduler::unscheduleUpdate(const void* target) {
+  for (auto& u : updates_) {
+    if (u->target == target && !u->dead) u->dead = true;
+  }
+  if (updateDepth_ == 0) {
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
+                                  [](const std::unique_ptr<Update>& u) { return u->dead; }),
+                   updates_.end());
+  }
+}
+
+bool Scheduler::hasUpdate(const void* target) const {
+  for (const auto& u : updates_) {
+    if (u->target == target && !u->dead) return true;
+  }
+  return false;
+}
+
+void Scheduler::unscheduleAllForTarget(const void* target) {
+  auto it = byTarget_.find(target);
+  if (it != byTarget_.end()) {
+    std::vector<std::uint32_t> slots = it->second;
+    for (std::uint32_t slot : slots) cancel(slot);
+  }
+  unscheduleUpdate(target);
+  pausedTargets_.erase(target);
+}
+
+void Scheduler::pauseTarget(const void* target) {
+  pausedTargets_[target] = true;
+  auto it = byTarget_.find(target);
+  if (it != byTarget_.end()) {
+    for (std::uint32_t slot : it->second) {
+      Timer* t = timers_[slot].get();
+      if (!t || t->paused) continue;
+      t->paused = true;
+      t->pausedLeft = std::max<Micros>(0, t->due - clock_.now());
+      ++t->generation;
+      if (t->everyFrame) everyFrame_.erase(std::remove(everyFrame_.begin(), everyFrame_.end(), slot),
+                                          everyFrame_.end());
+    }
+  }
+  for (auto& u : updates_) {
+    if (u->target == target) u->paused = true;
+  }
+}
+
+void Scheduler::resumeTarget(const void* target) {
+  pausedTargets_.erase(target);
+  auto it = byTarget_.find(target);
+  if (it != byTarget_.end()) {
+    for (std::uint32_t slot : it->second) {
+      Timer* t = timers_[slot].get();
+      if (!t || !t->paused) continue;
+      t->paused = false;
+      Micros shift = clock_.now() + t->pausedLeft - t->due;
+      t->due += shift;
+      t->last += shift;
+      if (t->everyFrame && !t->waitingDelay) {
+        everyFrame_.push_back(slot);
+      } else {
+        clock_.schedule(t->due, this, slot, t->generation);
+      }
+    }
+  }
+  for (auto& u : updates_) {
+    if (u->target == target) {
+      if (u->paused) u->last = clock_.now();
+      u->paused = false;
+    }
+  }
+}
+
+bool Scheduler::isTargetPaused(const void* target) const {
+  auto it = pausedTargets_.find(target);
+  return it != pausedTargets_.end() && it->second;
+}
+
+void Scheduler::unscheduleAll() {
+  for (std::uint32_t slot = 0; slot < timers_.size(); ++slot) cancel(slot);
+  for (auto& u : updates_) u->dead = true;
+  if (updateDepth_ == 0) updates_.clear();
+  pausedTargets_.clear();
+  everyFrame_.clear();
+}
+
+std::size_t Scheduler::timerCount() const {
+  std::size_t n = 0;
+  for (const auto& t : timers_) n += (t && !t->cancelled) ? 1 : 0;
+  return n;
+}
+
+void Scheduler::fire(std::uint32_t slot, Micros now) {
+  Timer* t = timers_[slot].get();
+  float dt = static_cast<float>(microsToSeconds(now - t->last));
+  t->last = now;
+  bool last = !t->forever && t->remaining == 0;
+  if (!last && !t->forever) --t->remaining;
+  if (!last) {
+    if (!t->everyFrame) {
+      t->due = now + t->interval;
+      clock_.schedule(t->due, this, slot, t->generation);
+    } else if (t->waitingDelay) {
+      everyFrame_.push_back(slot);   // delay over: from now on once per frame end
+    }
+  }
+  t->waitingDelay = false;
+  RefCounted* keep = t->keepAlive;
+  if (keep) keep->retain();
+  ++t->calling;
+  t->callback(dt);   // may unschedule anything, this timer included
+  --t->calling;
+  if (t->cancelled && t->calling == 0) {
+    timers_[slot].reset();
+    freeSlots_.push_back(slot);
+  } else if (last && !t->cancelled) {
+    cancel(slot);
+  }
+  if (keep) keep->release();
+}
+
+void Scheduler::onDue(std::uint32_t slot, std::uint32_t generation, Micros due) {
+  if (slot >= timers_.size()) return;
+  Timer* t = timers_[slot].get();
+  if (!t || t->cancelled || t->paused || t->generation != generation || t->due != due) return;
+  fire(slot, due);
+}
+
+void Scheduler::runFrameEnd(float dt) {
+  ++updateDepth_;
+  // Entries added during the loop run from the next frame on.
+  std::size_t n = updates_.size();
+  std::vector<Update*> snapshot;
+  snapshot.reserve(n);
+  for (auto& u : updates_) snapshot.push_back(u.get());
+  for (Update* u : snapshot) {
+    if (u->dead || u->paused) continue;
+    RefCounted* keep = u->keepAlive;
+    if (keep) keep->retain();
+    u->last = clock_.now();
+    u->callback(dt);
+    if (keep) keep->release();
+  }
+  --updateDepth_;
+  if (updateDepth_ == 0) {
+    updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
+                                  [](const std::unique_ptr<Update>& u) { return u->dead; }),
+                   updates_.end());
+  }
+  std::vector<std::uint32_t> frameTimers = everyFrame_;
+  for (std::uint32_t slot : frameTimers) {
+    Timer* t = timers_[slot].get();
+    if (!t || t->cancelled || t->paused) continue;
+    fire(slot, clock_.now());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+// Timers on the exact virtual clock, and the per-frame updates.
+//
+// A timer belongs to a target (any pointer used as a key, usually a Node)
+// and has a string key unique for that target. Three kinds:
+//   * repeating: first call at `delay` if delay > 0, else at `interval`;
+//     then every `interval`. It runs 1 + `repeat` times, or for ever with
+//     kRepeatForever. Each call receives the seconds since the previous call
+//     (or since it was scheduled).
+//   * one-shot (scheduleOnce): once, `delay` after it was scheduled. A delay
+//     of 0 fires at the current time, after what is already due then.
+//   * per-frame update (scheduleUpdate): once per frame at the frame's end,
+//     after every timer and action due in the frame, with the frame's length
+//     in seconds. Ordered by priority (lower first), then by scheduling order.
+// A repeating timer with interval 0 also runs once per frame, at the frame
+// end (after the per-frame updates) - it cannot fire "every instant".
+//
+// Timers fire in due order on the clock (see clock.h). Scheduling a key that
+// the target already has replaces the old timer (counted from now).
+// Unscheduling is immediate, also from inside the timer's own call-back or
+// another's: a cancelled timer never fires again. A paused target's timers
+// keep their remaining time and go on from it when resumed (nodes pause on
+// exit and resume on enter). Destroyed nodes unschedule everything in their
+// destructor, so no call-back runs for a destroyed node.
+//
+// Game code normally goes through Node::schedule / scheduleOnce /
+// scheduleUpdate. An object that lives outside any scene (a singleton
+// node) schedules directly here with paused = false:
+//   Director::getInstance()->getScheduler()->schedule(
+//       [this](float) { tick(); }, this, 1.0f, Scheduler::kRepeatForever, 0.f, false, "tick");
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/clock.h"
+
+namespace engine {
+
+class RefCounted;
+
+class Scheduler : public DueSink {
+ public:
+  using Callback = std::function<void(float dt)>;
+  static constexpr unsigned kRepeatForever = UINT_MAX;
+
+  explicit Scheduler(Clock& clock);
+  ~Scheduler() override;
+
+  // `keepAlive` (optional) is retained for the duration of each call so the
+  // call-back can remove its own node safely.
+  void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
+                bool paused, const std::string& key, RefCounted* keepAlive = nullptr);
+  // Repeating for ever, no delay.
+  void schedule(Callback callback, const void* target, float interval, bool paused,
+                const std::string& key, RefCounted* keepAlive = nullptr);
+  void scheduleOnce(Callback callback, const void* target, float delay, bool paused,
+                    const std::string& key, RefCounted* keepAlive = nullptr);
+  // Unknown keys or targets are ignored.
+  void unschedule(const std::string& key, const void* target);
+  bool isScheduled(const std::string& key, const void* target) const;
+
+  // Per-frame update; a second call for the same target replaces the first.
+  void scheduleUpdate(Callback update, const void* target, int priority, bool paused,
+                      RefCounted* keepAlive = nullptr);
+  void unscheduleUpdate(const void* target);
+  bool hasUpdate(const void* target) const;
+
+  // Timers and update of one target.
+  void unscheduleAllForTarget(const void* target);
+  void pauseTarget(const void* target);
+  void resumeTarget(const void* target);
+  bool isTargetPaused(const void* target) const;
+
+  // Everything, for every target (Director::reset).
+  void unscheduleAll();
+
+  // Number of live timers (not updates), for tests and diagnostics.
+  std::size_t timerCount() const;
+
+  // Frame end: per-frame updates, then interval-0 timers. Director only.
+  void runFrameEnd(float dt);
+
+  // DueSink
+  void onDue(std::uint32_t slot, std::uint32_t generation, Micros due) override;
+
+ private:
+  struct Timer;
+  struct Update;
+  Timer* find(const std::string& key, const void* target) const;
+  void cancel(std::uint32_t slot);
+  void arm(std::uint32_t slot, Micros due);
+  void fire(std::uint32_t slot, Micros now);
+
+  Clock& clock_;
+  std::vector<std::unique_ptr<Timer>> timers_;     // by slot; null = free
+  std::vector<std::uint32_t> freeSlots_;
+  std::unordered_map<const void*, std::vector<std::uint32_t>> byTarget_;
+  std::unordered_map<const void*, bool> pausedTargets_;
+  std::vector<std::unique_ptr<Update>> updates_;   // sorted by (priority, seq)
+  std::uint64_t updateSeq_ = 0;
+  int updateDepth_ = 0;
+  std::vector<std::uint32_t> everyFrame_;          // interval-0 timer slots
+};
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "engine/fx/particle_sim.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr float kDegrees = 3.14159265358979f / 180.f;
+}
+
+float ParticleSettings::rate() const {
+    if (emissionRate >= 0) return emissionRate;
+    return life > 0 ? float(maxParticles) / life : 0.f;
+}
+
+ParticleSim::ParticleSim(ParticleSettings settings) : settings_(std::move(settings)) {
+    settings_.maxParticles = std::max(0, settings_.maxParticles);
+}
+
+void ParticleSim::reset() {
+    particles_.clear();
+    elapsed_ = 0;
+    born_ = 0;
+    emitting_ = true;
+}
+
+void ParticleSim::update(double seconds, float emitterX, float emitterY, const Random& random) {
+    if (seconds < 0) seconds = 0;
+    // Age the living first, so that deaths inside this step free room for births.
+    for (Particle& p : particles_) p.timeLeft -= float(seconds);
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [&](Particle& p) { return !step(p, float(seconds), settings_); }),
+                     particles_.end());
+    double now = elapsed_ + seconds;
+    const float rate = settings_.rate();
+    if (emitting_ && rate > 0) {
+        for (;;) {
+            double birth = double(born_) / rate;
+            if (birth > now) break;
+            if (settings_.duration >= 0 && birth >= settings_.duration) break;
+            ++born_;
+            if (int(particles_.size()) < settings_.maxParticles) spawn(float(now - birth), emitterX, emitterY, random);
+        }
+    }
+    elapsed_ = now;
+    if (settings_.duration >= 0 && elapsed_ >= settings_.duration) emitting_ = false;
+}
+
+void ParticleSim::spawn(float age, float emitterX, float emitterY, const Random& random) {
+    const ParticleSettings& s = settings_;
+    Particle p;
+    float life = s.life + s.lifeVariance * random();
+    p.timeLeft = std::max(0.f, life);
+    p.originX = emitterX;
+    p.originY = emitterY;
+    p.x = s.positionVarianceX * random();
+    p.y = s.positionVarianceY * random();
+    float angle = (s.angle + s.angleVariance * random()) * kDegrees;
+
+    float startSize = std::max(0.f, s.startSize + s.startSizeVariance * random());
+    p.size = startSize;
+    if (s.endSize >= 0 && p.timeLeft > 0) {
+        float endSize = std::max(0.f, s.endSize + s.endSizeVariance * random());
+        p.sizePerSecond = (endSize - startSize) / p.timeLeft;
+    }
+    auto colour = [&](const ParticleColour& base, const ParticleColour& var) {
+        ParticleColour c;
+        c.r = std::clamp(base.r + var.r * random(), 0.f, 1.f);
+        c.g = std::clamp(base.g + var.g * random(), 0.f, 1.f);
+        c.b = std::clamp(base.b + var.b * random(), 0.f, 1.f);
+        c.a = std::clamp(base.a + var.a * random(), 0.f, 1.f);
+        return c;
+    };
+    p.colour = colour(s.startColour, s.startColourVariance);
+    ParticleColour end = colour(s.endColour, s.endColourVariance);
+    if (p.timeLeft > 0) {
+        p.colourPerSecond = {(end.r - p.colour.r) / p.timeLeft, (end.g - p.colour.g) / p.timeLeft,
+                             (end.b - p.colour.b) / p.timeLeft, (end.a - p.colour.a) / p.timeLeft};
+    }
+    float startSpin = s.startSpin + s.startSpinVariance * random();
+    float endSpin = s.endSpin + s.endSpinVariance * random();
+    p.rotation = startSpin;
+    if (p.timeLeft > 0) p.rotationPerSecond = (endSpin - startSpin) / p.timeLeft;
+
+    if (s.mode == ParticleSettings::Mode::Gravity) {
+        float speed = s.speed + s.speedVariance * random();
+        p.vx = std::cos(angle) * speed;
+        p.vy = std::sin(angle) * speed;
+        p.radialAccel = s.radialAccel + s.radialAccelVariance * random();
+        p.tangentialAccel = s.tangentialAccel + s.tangentialAccelVariance * random();
+    } else {
+        float startRadius = s.startRadius + s.startRadiusVariance * random();
+        p.radius = startRadius;
+        if (s.endRadius >= 0 && p.timeLeft > 0) {
+            float endRadius = s.endRadius + s.endRadiusVariance * random();
+            p.radiusPerSecond = (endRadius - startRadius) / p.timeLeft;
+        }
+        p.angle = angle;
+        p.degreesPerSecond = (s.spinPerSecond + s.spinPerSecondVariance * random()) * kDegrees;
+        p.x += std::cos(p.angle) * p.radius;
+        p.y += std::sin(p.angle) * p.radius;
+    }
+    // Born inside this step: it has already lived `age` seconds of it.
+    p.timeLeft -= age;
+    if (step(p, age, s)) particles_.push_back(p);
+}
+
+// Moves one particle on by dt (its timeLeft already counted down); false when it has died.
+bool ParticleSim::step(Particle& p, float dt, const ParticleSettings& s) {
+    if (p.timeLeft <= 0) return false;
+    if (s.mode == ParticleSettings::Mode::Gravity) {
+        float len = std::sqrt(p.x * p.x + p.y * p.y);
+        float rx = 0, ry = 0;
+        if (len > 0) rx = p.x / len, ry = p.y / len;
+        float ax = s.gravityX + rx * p.radialAccel - ry * p.tangentialAccel;
+        float ay = s.gravityY + ry * p.radialAccel + rx * p.tangentialAccel;
+        p.vx += ax * dt;
+        p.vy += ay * dt;
+        p.x += p.vx * dt;
+        p.y += p.vy * dt;
+    } else {
+        float cx = p.x - std::cos(p.angle) * p.radius, cy = p.y - std::sin(p.angle) * p.radius;  // the spawn offset
+        p.angle += p.degreesPerSecond * dt;
+        p.radius = std::max(0.f, p.radius + p.radiusPerSecond * dt);
+        p.x = cx + std::cos(p.angle) * p.radius;
+        p.y = cy + std::sin(p.angle) * p.radius;
+    }
+    p.colour.r = std::clamp(p.colour.r + p.colourPerSecond.r * dt, 0.f, 1.f);
+    p.colour.g = std::clamp(p.colour.g + p.colourPerSecond.g * dt, 0.f, 1.f);
+    p.colour.b = std::clamp(p.colour.b + p.colourPerSecond.b * dt, 0.f, 1.f);
+    p.colour.a = std::clamp(p.colour.a + p.colourPerSecond.a * dt, 0.f, 1.f);
+    p.size = std::max(0.f, p.size + p.sizePerSecond * dt);
+    p.rotation += p.rotationPerSecond * dt;
+    return true;
+}
+
+}  // namespace engine

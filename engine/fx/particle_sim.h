@@ -1,0 +1,95 @@
+// The particle simulation behind ParticleSystem (particle_system.h): emitter
+// settings (docs/particle-format.md) and the particles they make, with no node
+// and no drawing, so timing can be checked on its own.
+//
+// Particles are born at exact times (k / emissionRate seconds after the start)
+// and a particle born inside a frame starts that frame already aged, so live
+// counts do not depend on how time is cut into frames. Random draws come from
+// the caller's source in a fixed order per particle.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct ParticleColour {
+    float r = 1, g = 1, b = 1, a = 1;
+};
+
+struct ParticleSettings {
+    enum class Mode { Gravity, Radius };
+    Mode mode = Mode::Gravity;
+    int maxParticles = 100;
+    float duration = -1;      // seconds of emission, -1 for ever
+    float emissionRate = -1;  // per second; -1: maxParticles / life
+    float life = 1, lifeVariance = 0;
+    float angle = 90, angleVariance = 0;
+    float positionVarianceX = 0, positionVarianceY = 0;
+    float startSize = 10, startSizeVariance = 0, endSize = -1, endSizeVariance = 0;
+    float startSpin = 0, startSpinVariance = 0, endSpin = 0, endSpinVariance = 0;
+    ParticleColour startColour{1, 1, 1, 1}, startColourVariance{0, 0, 0, 0};
+    ParticleColour endColour{1, 1, 1, 0}, endColourVariance{0, 0, 0, 0};
+    // gravity mode
+    float speed = 100, speedVariance = 0;
+    float gravityX = 0, gravityY = 0;
+    float radialAccel = 0, radialAccelVariance = 0;
+    float tangentialAccel = 0, tangentialAccelVariance = 0;
+    // radius mode
+    float startRadius = 0, startRadiusVariance = 0, endRadius = -1, endRadiusVariance = 0;
+    float spinPerSecond = 0, spinPerSecondVariance = 0;
+    bool grouped = false;   // particles follow the emitter when it moves
+    bool additive = false;  // additive blending when drawn
+    std::string texture;    // picture file; empty: a round white dot
+
+    // The rate actually used: emissionRate, or maxParticles / life when unset.
+    float rate() const;
+};
+
+struct Particle {
+    float originX = 0, originY = 0;  // emitter position at birth (free particles stay around it)
+    float x = 0, y = 0;              // offset from the origin
+    float vx = 0, vy = 0;            // gravity mode
+    float radialAccel = 0, tangentialAccel = 0;
+    float angle = 0, degreesPerSecond = 0, radius = 0, radiusPerSecond = 0;  // radius mode
+    ParticleColour colour, colourPerSecond;
+    float size = 0, sizePerSecond = 0;
+    float rotation = 0, rotationPerSecond = 0;
+    float timeLeft = 0;
+};
+
+class ParticleSim {
+public:
+    // A source of uniform numbers in [-1, 1].
+    using Random = std::function<float()>;
+
+    explicit ParticleSim(ParticleSettings settings);
+
+    // Advances by `seconds`; the emitter now stands at (emitterX, emitterY).
+    void update(double seconds, float emitterX, float emitterY, const Random& random);
+    // Stops emission for good; living particles play out.
+    void stopEmission() { emitting_ = false; }
+    // Starts again from the beginning: no particles, emission on, clock at 0.
+    void reset();
+
+    bool emitting() const { return emitting_; }
+    // Emission is over and the last particle has died.
+    bool finished() const { return !emitting_ && particles_.empty(); }
+    int liveCount() const { return int(particles_.size()); }
+    double elapsed() const { return elapsed_; }
+    const std::vector<Particle>& particles() const { return particles_; }
+    const ParticleSettings& settings() const { return settings_; }
+
+private:
+    void spawn(float age, float emitterX, float emitterY, const Random& random);
+    static bool step(Particle& p, float dt, const ParticleSettings& s);
+
+    ParticleSettings settings_;
+    std::vector<Particle> particles_;
+    double elapsed_ = 0;
+    long long born_ = 0;  // particles whose birth time has passed (made or skipped at the cap)
+    bool emitting_ = true;
+};
+
+}  // namespace engine

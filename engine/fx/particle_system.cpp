@@ -1,0 +1,95 @@
+#include "engine/fx/particle_system.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/fx/particle_settings.h"
+#include "engine/ui/make.h"
+#include "engine/ui/picture.h"
+
+namespace engine {
+
+namespace {
+
+ParticleSettings placeholderBurst() {
+    ParticleSettings s;
+    s.maxParticles = 20;
+    s.duration = 0.3f;
+    s.emissionRate = 60;
+    s.life = 0.5f;
+    s.angleVariance = 180;
+    s.speed = 120;
+    s.startSize = 12;
+    return s;
+}
+
+float randomSigned() { return float(random01() * 2.0 - 1.0); }
+
+}  // namespace
+
+ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings) {
+    return ui::finishCreate(new ParticleSystem(settings));
+}
+
+ParticleSystem* ParticleSystem::create(const std::string& file) {
+    ParticleSettings settings;
+    std::string error;
+    if (!loadParticleFile(file, settings, error)) {
+        log::error("particles: %s", error.c_str());
+        return createWithSettings(placeholderBurst());
+    }
+    return createWithSettings(settings);
+}
+
+bool ParticleSystem::init() {
+    if (!Node::init()) return false;
+    const std::string& texture = sim_.settings().texture;
+    if (!texture.empty()) {
+        picture_ = ui::loadPicture(texture);
+        hasPicture_ = true;
+    }
+    scheduleUpdate();
+    return true;
+}
+
+void ParticleSystem::update(float dt) {
+    Vec2 origin = getNodeToParentTransform().apply(Vec2());
+    sim_.update(dt, origin.x, origin.y, randomSigned);
+    if (autoRemove_ && sim_.finished() && getParent()) removeFromParent();
+}
+
+void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) {
+    if (sim_.particles().empty()) return;
+    const ParticleSettings& s = sim_.settings();
+    AffineTransform toParent = getNodeToParentTransform();
+    AffineTransform parentWorld = world * toParent.inverse();
+    Vec2 zero = toParent.apply(Vec2());
+    BlendMode blend = s.additive ? BlendMode::Additive : BlendMode::Alpha;
+    Rect trimmed = hasPicture_ ? ui::trimmedRect(picture_) : Rect(0, 0, 1, 1);
+    const float cu[4] = {0, 1, 1, 0}, cv[4] = {0, 0, 1, 1};  // corners: bl, br, tr, tl
+    for (const Particle& p : sim_.particles()) {
+        float half = p.size / 2;
+        if (half <= 0) continue;
+        float rad = -p.rotation * 3.14159265f / 180.f;  // clockwise
+        float cs = std::cos(rad), sn = std::sin(rad);
+        Color4B colour(uint8_t(p.colour.r * state.color.r), uint8_t(p.colour.g * state.color.g),
+                       uint8_t(p.colour.b * state.color.b), uint8_t(p.colour.a * state.opacity));
+        Vertex quad[4];
+        for (int i = 0; i < 4; ++i) {
+            float cx = (cu[i] * 2 - 1) * half, cy = (cv[i] * 2 - 1) * half;
+            Vec2 local(p.x + cx * cs - cy * sn, p.y + cx * sn + cy * cs);
+            Vec2 w = s.grouped ? world.apply(local) : parentWorld.apply(Vec2(p.originX, p.originY) + toParent.apply(local) - zero);
+            quad[i].x = w.x;
+            quad[i].y = w.y;
+            quad[i].color = colour;
+            if (hasPicture_) {
+                Vec2 at(trimmed.origin.x + cu[i] * trimmed.size.width, trimmed.origin.y + cv[i] * trimmed.size.height);
+                ui::textureCoord(picture_, at, quad[i].u, quad[i].v);
+            }
+        }
+        queue.addQuad(hasPicture_ ? picture_.texture.get() : nullptr, blend, quad);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// A particle effect node made from an emitter file (docs/particle-format.md).
+// Emission starts when the node enters the scene and runs on the frame
+// clock; with auto-remove on, the node takes itself out of its parent once
+// emission is over and the last particle has died. Random numbers come from
+// the game's one seeded source (engine/core/random.h), so a seed gives one
+// exact run. Without a window the particles are simulated but nothing shows.
+//
+// A missing or broken file logs one line and gives a short burst of plain
+// white squares, so the effect is visibly missing but still finishes.
+//
+//   auto* fx = engine::ParticleSystem::create("particle/bianshen.plist");
+//   fx->setAutoRemoveOnFinish(true);
+//   fx->setPosition(40, 30);
+//   fx->setScale(1.5f);
+//   piece->addChild(fx, -1);
+#pragma once
+
+#include <string>
+
+#include "engine/core/node.h"
+#include "engine/core/texture.h"
+#include "engine/fx/particle_sim.h"
+
+namespace engine {
+
+class ParticleSystem : public Node {
+public:
+    static ParticleSystem* create(const std::string& file);
+    static ParticleSystem* createWithSettings(const ParticleSettings& settings);
+    bool init() override;
+
+    void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
+    bool isAutoRemoveOnFinish() const { return autoRemove_; }
+    // Ends emission; living particles play out (and auto-remove follows).
+    void stopSystem() { sim_.stopEmission(); }
+    // From the beginning: no particles, emission on.
+    void resetSystem() { sim_.reset(); }
+    bool isActive() const { return sim_.emitting(); }
+    bool isFinished() const { return sim_.finished(); }
+    int getParticleCount() const { return sim_.liveCount(); }
+    const ParticleSim& simulation() const { return sim_; }
+
+    void update(float dt) override;
+    void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
+
+protected:
+    explicit ParticleSystem(const ParticleSettings& settings) : sim_(settings) {}
+
+private:
+    ParticleSim sim_;
+    SpriteFrame picture_;
+    bool hasPicture_ = false;
+    bool autoRemove_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+// The timeline of a layout: keyframed position, scale, rotation, opacity and
+// visibility of its nodes, at 60 frames a second, on the exact virtual clock.
+//
+// Playing frames A to B takes exactly (B - A) / 60 s of virtual time. The
+// nodes show the frame the clock has reached at each frame's end, and the
+// exact last frame when the range ends, which is when the last-frame call-back
+// runs (every time round when looping). A play replaces whatever was playing.
+// The timeline runs on the layout's root node: it pauses with it, and stops
+// for good when the root is removed; nodes removed from the layout are left
+// alone.
+//
+//   auto* root = engine::ui::loadLayout("csb/EndFailLayer.csb");
+//   root->timeline().setLastFrameCallback([root] { root->removeFromParent(); });
+//   root->timeline().play(0, 20, false);
+//   root->timeline().playAnimation("Close", false);
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/core/ref.h"
+#include "engine/ui/layout_file.h"
+
+namespace engine::ui {
+
+class Timeline {
+public:
+    explicit Timeline(Node* host) : host_(host) {}
+
+    // The data the layout file gave: tracks bound to their nodes.
+    void bind(Node* node, const std::vector<Track>& tracks);
+    void setAnimations(std::vector<LayoutAnimation> animations) { animations_ = std::move(animations); }
+    void setLastFrameOfFile(int frame) { fileFrames_ = frame; }
+
+    // Plays frames `from` to `to`. A range with to < from is refused (log line).
+    void play(int from, int to, bool loop);
+    // Plays a named range; false (and a log line) when the layout has none of that name.
+    bool playAnimation(const std::string& name, bool loop);
+    bool hasAnimation(const std::string& name) const;
+    // Shows one frame and stops there.
+    void gotoFrameAndPause(int frame);
+    // Stops where it is; no call-back.
+    void stop();
+
+    bool isPlaying() const { return playing_; }
+    // The frame shown (fractional while between whole frames).
+    double currentFrame() const { return frame_; }
+    // The last frame of the whole timeline.
+    int getDuration() const { return fileFrames_; }
+
+    // Runs when a played range reaches its last frame. It may play again,
+    // stop, or remove the layout.
+    void setLastFrameCallback(std::function<void()> callback) { onLastFrame_ = std::move(callback); }
+
+private:
+    struct Binding {
+        WeakRef<Node> node;
+        std::vector<Track> tracks;
+    };
+    void apply(double frame);
+    void tick();
+    void reachEnd();
+    double frameNow() const;
+
+    Node* host_;
+    std::vector<Binding> bindings_;
+    std::vector<LayoutAnimation> animations_;
+    int fileFrames_ = 0;
+    std::function<void()> onLastFrame_;
+
+    bool playing_ = false;
+    bool loop_ = false;
+    int from_ = 0, to_ = 0;
+    long long startMicros_ = 0;
+    unsigned generation_ = 0;
+    double frame_ = 0;
+};
+
+}  // namespace engine::ui
