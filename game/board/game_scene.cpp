@@ -11,12 +11,14 @@
 #include "engine/core/event_listener.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/ui/menu.h"
 #include "game/app/audio_system.h"
-#include "game/board/game_scene_menu.h"
-#include "game/board/game_scene_screens.h"
+#include "game/app/interface_scene.h"
 #include "game/board/kernel_game.h"
+#include "game/bridge/sdk_util.h"
 #include "game/board/level_open.h"
 #include "game/progress/settings.h"
+#include "game/tutorial/help.h"
 
 using namespace engine;
 
@@ -43,6 +45,7 @@ constexpr int kPlayFieldZ = 28;
 constexpr int kDimZ = 28;
 constexpr int kMenuZ = 29;
 constexpr int kSettingsButtonZ = 30;
+constexpr int kHelpZ = 1000;
 
 // Where the folded menu stands, from the right and the bottom of the screen.
 constexpr float kMenuFromRight = 100.f;
@@ -92,7 +95,7 @@ bool GameScene::init() {
     const Size visible = Director::getInstance()->getVisibleSize();
 
     // 1. The level starts.
-    addUserEvent("start_level", std::to_string(KernelGame::curr_Level));
+    SDKUtil::getInstance()->addUserEvent("start_level", std::to_string(KernelGame::curr_Level));
 
     // 2. Controls on, the random source seeded with the time, the game music.
     controlsEnabled = true;
@@ -144,27 +147,30 @@ void GameScene::buildSettingsMenu() {
     settingsBar->setScale(kFoldedScale);
     addChild(settingsBar, kMenuZ);
 
-    // The four folding buttons share one drawing layer under the settings button.
-    menuLayer = Node::create();
-    addChild(menuLayer, kMenuZ);
-    musicButton = MenuButton::create(musicOn ? kMusicOn : kMusicOffAtStart, musicOn ? kMusicOff : kMusicOn,
-                                     [this] { menuMusicControlCallBack(); });
-    soundButton = MenuButton::create(soundOn ? kSoundOn : kSoundOff, soundOn ? kSoundOff : kSoundOn,
-                                     [this] { menuSoundControlCallback(); });
-    helpButton = MenuButton::create(kHelpPicture, kHelpPicture, [this] { menuFacebookCallback(); });
-    exitButton = MenuButton::create(kExitPicture, kExitPicture, [this] { menuExitCallback(); });
-    for (MenuButton* b : foldingButtons()) {
+    // The four folding buttons share one menu under the settings button's own.
+    using ui::MenuItem;
+    using ui::MenuItemImage;
+    musicButton = MenuItemImage::create(musicOn ? kMusicOn : kMusicOffAtStart, musicOn ? kMusicOff : kMusicOn,
+                                        [this](MenuItem*) { menuMusicControlCallBack(); });
+    soundButton = MenuItemImage::create(soundOn ? kSoundOn : kSoundOff, soundOn ? kSoundOff : kSoundOn,
+                                        [this](MenuItem*) { menuSoundControlCallback(); });
+    helpButton = MenuItemImage::create(kHelpPicture, kHelpPicture, [this](MenuItem*) { menuFacebookCallback(); });
+    exitButton = MenuItemImage::create(kExitPicture, kExitPicture, [this](MenuItem*) { menuExitCallback(); });
+    foldingMenu = ui::Menu::create({musicButton, soundButton, helpButton, exitButton});
+    for (MenuItemImage* b : foldingButtons()) {
         b->setPosition(home);
         b->setScale(kFoldedScale);
-        menuLayer->addChild(b);
     }
+    addChild(foldingMenu, kMenuZ);
 
-    settingsButton = MenuButton::create(kSettingsPicture, kSettingsPicture, [this] { menuSettingCallBack(); });
+    settingsButton =
+        MenuItemImage::create(kSettingsPicture, kSettingsPicture, [this](MenuItem*) { menuSettingCallBack(); });
     settingsButton->setPosition(home);
-    addChild(settingsButton, kSettingsButtonZ);
+    settingsMenu = ui::Menu::create({settingsButton});
+    addChild(settingsMenu, kSettingsButtonZ);
 }
 
-std::array<MenuButton*, 4> GameScene::foldingButtons() const {
+std::array<ui::MenuItemImage*, 4> GameScene::foldingButtons() const {
     return {musicButton, soundButton, helpButton, exitButton};
 }
 
@@ -184,9 +190,9 @@ void GameScene::setMenuOpen(bool open) {
     bar->setTag(kMenuActionTag);
     settingsBar->runAction(bar);
 
-    const std::array<MenuButton*, 4> buttons = foldingButtons();
+    const std::array<ui::MenuItemImage*, 4> buttons = foldingButtons();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        MenuButton* b = buttons[i];
+        ui::MenuItemImage* b = buttons[i];
         b->stopAllActionsByTag(kMenuActionTag);
         const Vec2 target = open ? Vec2(home.x, home.y + kMenuRise[i]) : home;
         Action* move = Spawn::create(ScaleTo::create(kMenuSeconds, scale), MoveTo::create(kMenuSeconds, target));
@@ -204,13 +210,16 @@ void GameScene::setMenuOpen(bool open) {
     boardTouch.settingsOpen = open;
 }
 
-void GameScene::sendPauseEvent(bool visible) { addUserEvent("Pause", visible ? "visible" : "gone"); }
+void GameScene::sendPauseEvent(bool visible) {
+    SDKUtil::getInstance()->addUserEvent("Pause", visible ? "visible" : "gone");
+}
 
 void GameScene::menuMusicControlCallBack() {
     if (!controlsEnabled) return;
     AudioSystem::PlaySound_BtnClick();
     musicOn = !musicOn;
-    musicButton->setPictures(musicOn ? kMusicOn : kMusicOff, musicOn ? kMusicOff : kMusicOn);
+    musicButton->setNormalPicture(musicOn ? kMusicOn : kMusicOff);
+    musicButton->setSelectedPicture(musicOn ? kMusicOff : kMusicOn);
     AudioSystem::music = musicOn;
     writeSetting(SaveKey::Music, musicOn);
     AudioSystem::PlayMusic_Game();
@@ -220,7 +229,8 @@ void GameScene::menuSoundControlCallback() {
     if (!controlsEnabled) return;
     AudioSystem::PlaySound_BtnClick();
     soundOn = !soundOn;
-    soundButton->setPictures(soundOn ? kSoundOn : kSoundOff, soundOn ? kSoundOff : kSoundOn);
+    soundButton->setNormalPicture(soundOn ? kSoundOn : kSoundOff);
+    soundButton->setSelectedPicture(soundOn ? kSoundOff : kSoundOn);
     AudioSystem::sound = soundOn;
     writeSetting(SaveKey::Sound, soundOn);
 }
@@ -228,14 +238,14 @@ void GameScene::menuSoundControlCallback() {
 void GameScene::menuFacebookCallback() {
     if (!controlsEnabled) return;
     AudioSystem::PlaySound_BtnClick();
-    openHelpScreen(this, 1000);
+    addChild(Help::create(), kHelpZ);
     sendPauseEvent(false);
 }
 
 void GameScene::menuExitCallback() {
     if (!controlsEnabled) return;
     AudioSystem::PlaySound_BtnClick();
-    Director::getInstance()->replaceScene(createLevelMapScene());
+    Director::getInstance()->replaceScene(InterFaceScene::createScene());
     controlsEnabled = false;
     sendPauseEvent(false);
 }
@@ -254,7 +264,7 @@ void GameScene::MasjingAction() {
     winBackdrop->runAction(FadeTo::create(kHandOverSeconds, 255));
     settingsBar->runAction(FadeOut::create(kHandOverSeconds));
     settingsButton->runAction(FadeOut::create(kHandOverSeconds));
-    for (MenuButton* b : foldingButtons()) b->runAction(FadeOut::create(kHandOverSeconds));
+    for (ui::MenuItemImage* b : foldingButtons()) b->runAction(FadeOut::create(kHandOverSeconds));
     controlsEnabled = false;
     if (settingsOpen) {
         if (dimLayer) dimLayer->runAction(FadeOut::create(kHandOverSeconds));

@@ -24,7 +24,10 @@
 #include "game/board/board_touch.h"
 
 class KernelGame;
-class MenuButton;
+namespace engine::ui {
+class Menu;
+class MenuItemImage;
+}
 
 class GameScene : public engine::Layer {
 public:
@@ -69,15 +72,16 @@ public:
     bool musicOn = true;
     bool soundOn = true;
     engine::Sprite* settingsBar = nullptr;
-    MenuButton* settingsButton = nullptr;
-    MenuButton* musicButton = nullptr;
-    MenuButton* soundButton = nullptr;
-    MenuButton* helpButton = nullptr;
-    MenuButton* exitButton = nullptr;
+    engine::ui::MenuItemImage* settingsButton = nullptr;
+    engine::ui::MenuItemImage* musicButton = nullptr;
+    engine::ui::MenuItemImage* soundButton = nullptr;
+    engine::ui::MenuItemImage* helpButton = nullptr;
+    engine::ui::MenuItemImage* exitButton = nullptr;
     engine::LayerColor* dimLayer = nullptr;
     engine::Sprite* winBackdrop = nullptr;
 
-    engine::Node* menuLayer = nullptr;  // holds the four folding buttons
+    engine::ui::Menu* settingsMenu = nullptr;  // the settings button's own menu
+    engine::ui::Menu* foldingMenu = nullptr;   // music, sound, help and leave
 
     // The drag state of a swap (touch start, selected and target cells,
     // pressed) and the rules that turn touches into swaps.
@@ -90,7 +94,7 @@ private:
     void buildSettingsMenu();
     void setMenuOpen(bool open);
     void sendPauseEvent(bool visible);
-    std::array<MenuButton*, 4> foldingButtons() const;
+    std::array<engine::ui::MenuItemImage*, 4> foldingButtons() const;
     void connectToolButtons();
     void useArmedTool(engine::Vec2 point);
 };
