@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "engine/core/random.h"
+
 namespace engine {
 namespace {
 
@@ -11,6 +13,16 @@ struct VirtualClock {
   std::int64_t startMicros = 0;  // virtual time at that moment
   std::function<std::int64_t()> now;
 };
+
+struct FixedSeed {
+  bool set = false;
+  long seed = 0;
+};
+
+FixedSeed& fixedSeed() {
+  static FixedSeed seed;
+  return seed;
+}
 
 VirtualClock& virtualClock() {
   static VirtualClock clock;
@@ -88,5 +100,20 @@ void setVirtualLocalClock(std::int64_t startLocalSeconds, std::function<std::int
 void clearVirtualLocalClock() { virtualClock() = VirtualClock{}; }
 
 bool hasVirtualLocalClock() { return virtualClock().set; }
+
+void seedRandomWithTime() {
+  if (fixedSeed().set) {
+    randomSeed(fixedSeed().seed);
+    return;
+  }
+  randomSeed(static_cast<long>(toLocalSeconds(localNow())));
+}
+
+void setFixedRandomSeed(long seed) {
+  fixedSeed() = FixedSeed{true, seed};
+  randomSeed(seed);
+}
+
+void clearFixedRandomSeed() { fixedSeed() = FixedSeed{}; }
 
 }  // namespace engine

@@ -42,4 +42,11 @@ void setVirtualLocalClock(std::int64_t startLocalSeconds, std::function<std::int
 void clearVirtualLocalClock();
 bool hasVirtualLocalClock();
 
+// The play screen seeds the random source "with the current time": this
+// does it with the local clock's seconds, unless a fixed seed was set (the
+// headless driver's --seed), which is used instead so that runs repeat.
+void seedRandomWithTime();
+void setFixedRandomSeed(long seed);
+void clearFixedRandomSeed();
+
 }  // namespace engine

@@ -1,3 +1,4 @@
+#include "engine/core/random.h"
 #include "engine/core/wall_clock.h"
 #include "game/sim/options.h"
 
@@ -136,6 +137,20 @@ TEST(VirtualLocalClock, AdvancesWithVirtualTimeInWholeSeconds) {
   EXPECT_EQ(t.hour, 0);
   engine::clearVirtualLocalClock();
   EXPECT_FALSE(engine::hasVirtualLocalClock());
+}
+
+}  // namespace
+
+namespace {
+
+// The play screen seeds "with the time"; under the driver its --seed wins,
+// so a run repeats whatever the clock says.
+TEST(FixedSeed, WinsOverTheTimeSeed) {
+  engine::setFixedRandomSeed(42);
+  long first = engine::random31();
+  engine::seedRandomWithTime();
+  EXPECT_EQ(engine::random31(), first);
+  engine::clearFixedRandomSeed();
 }
 
 }  // namespace

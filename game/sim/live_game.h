@@ -1,0 +1,81 @@
+// The real game behind the driver: the engine run headless (no window, no
+// sound device), the content roots and settings store of the command line,
+// the seeded random source and virtual local clock, and level N opened the
+// way the game opens it.
+//
+//   sim::TraceWriter trace(std::cout);
+//   sim::LiveGame game(trace);
+//   sim::LiveSetup setup;
+//   setup.level = 3;
+//   std::string why;
+//   int status = 0;
+//   if (!game.open(setup, &why, &status)) { ... status is 3 for a refused level ... }
+//   sim::Runner runner(game, trace, std::cerr);
+//
+// One LiveGame at a time: the engine and the board are process-wide.
+#pragma once
+
+#include "game/sim/game_port.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+struct OpenedLevel;
+
+namespace sim {
+
+struct LiveSetup {
+  std::vector<std::string> content;   // searched first, in this order, before the shipped content
+  std::string save;                   // empty: a fresh temporary store, removed afterwards
+  uint64_t seed = 1;
+  int64_t clock = 0;                  // local seconds at virtual time 0 (engine/core/wall_clock.h)
+  int level = 1;
+};
+
+class LiveGame : public GamePort {
+ public:
+  explicit LiveGame(TraceWriter& trace);
+  ~LiveGame() override;
+  LiveGame(const LiveGame&) = delete;
+  LiveGame& operator=(const LiveGame&) = delete;
+
+  // Starts the engine and opens the level. False with a message and the
+  // exit status (3: the level was refused; 1: the engine could not start).
+  bool open(const LiveSetup& setup, std::string* why, int* status);
+
+  int64_t now_us() const override;
+  void advance_us(int64_t dt) override;
+  void touch(TouchPhase phase, double x, double y) override;
+  void key_back() override;
+  void host_message(const std::string& json) override;
+  bool cell_centre(int row, int col, double* x, double* y, std::string* why) const override;
+  BoardState board() const override;
+  bool settled() const override;
+
+ private:
+  // Events the game sends out while the clock runs are held until the frame
+  // is over, so that a scene change (which happens first in a frame) comes
+  // before them in the trace.
+  void emit(std::function<void()> event);
+  void release_events(int64_t scene_time);
+  void note_scene(int64_t t);
+
+  TraceWriter& trace_;
+  bool open_ = false;
+  bool holding_ = false;
+  std::vector<std::function<void()>> held_;
+  const engine::Scene* scene_ = nullptr;
+  std::string temp_save_;
+  std::shared_ptr<OpenedLevel> opened_;  // the bare scene's touch routing lives with it
+};
+
+// The name a scene goes by in the trace: its node name, else its class.
+std::string scene_name(const engine::Scene* scene);
+
+}  // namespace sim
