@@ -1,8 +1,9 @@
 #include "engine/res/res_log.h"
 
-#include <cstdio>
 #include <mutex>
 #include <set>
+
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ std::set<std::string>& onceKeys() {
 }
 }  // namespace
 
-void resLog(const std::string& message) { std::fprintf(stderr, "[res] %s\n", message.c_str()); }
+void resLog(const std::string& message) { log::warn("%s", message.c_str()); }
 
 bool resLogOnce(const std::string& key, const std::string& message) {
   {

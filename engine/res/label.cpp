@@ -1,0 +1,236 @@
+#include "engine/res/label.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/res/res_log.h"
+#include "engine/res/texture_cache.h"
+
+namespace engine {
+
+namespace {
+
+std::map<std::string, std::shared_ptr<const BMFont>>& bmfonts() {
+  static std::map<std::string, std::shared_ptr<const BMFont>> fonts;
+  return fonts;
+}
+
+std::shared_ptr<const BMFont> loadBMFont(const std::string& file) {
+  auto it = bmfonts().find(file);
+  if (it != bmfonts().end()) return it->second;
+  auto r = readBMFontFile(file);
+  std::shared_ptr<const BMFont> font;
+  if (r) font = std::make_shared<BMFont>(r.value());
+  else resLogOnce("fnt:" + file, "bitmap font: " + r.error().text());
+  return bmfonts()[file] = font;
+}
+
+}  // namespace
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlign hAlign, TextVAlign vAlign) {
+  Label* l = new Label();
+  if (!l->init()) {
+    l->release();
+    return nullptr;
+  }
+  l->autorelease();
+  l->setAnchorPoint(Vec2(0.5f, 0.5f));
+  l->fontFile_ = fontFile;
+  l->fontSize_ = fontSize;
+  l->dimensions_ = dimensions;
+  l->hAlign_ = hAlign;
+  l->vAlign_ = vAlign;
+  l->text_ = text;
+  l->relayout();
+  return l;
+}
+
+Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlign hAlign,
+                               float maxLineWidth) {
+  Label* l = new Label();
+  if (!l->init()) {
+    l->release();
+    return nullptr;
+  }
+  l->autorelease();
+  l->setAnchorPoint(Vec2(0.5f, 0.5f));
+  l->fontFile_ = fntFile;
+  l->bmfont_ = loadBMFont(fntFile);
+  if (!l->bmfont_) l->bmfont_ = std::make_shared<BMFont>();   // draws nothing
+  l->fontSize_ = static_cast<float>(l->bmfont_->size);
+  l->dimensions_ = Size(maxLineWidth, 0);
+  l->hAlign_ = hAlign;
+  l->text_ = text;
+  l->relayout();
+  return l;
+}
+
+void Label::setString(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  relayout();
+}
+
+void Label::setAlignment(TextHAlign h, TextVAlign v) {
+  if (h == hAlign_ && v == vAlign_) return;
+  hAlign_ = h;
+  vAlign_ = v;
+  relayout();
+}
+
+void Label::setDimensions(float width, float height) {
+  dimensions_ = Size(std::max(0.f, width), std::max(0.f, height));
+  relayout();
+}
+
+void Label::relayout() {
+  if (bmfont_) layoutBMFont();
+  else layoutTTF();
+}
+
+void Label::layoutTTF() {
+  texture_.reset();
+  TTF_Font* font = detail::openFont(fontFile_, static_cast<int>(std::lround(fontSize_)));
+  if (!font) {
+    lines_.clear();
+    setContentSize(Size());
+    return;
+  }
+  auto layout = detail::layoutText(font, text_, static_cast<int>(dimensions_.width),
+                                   static_cast<int>(dimensions_.height));
+  lines_ = layout.lines;
+  setContentSize(Size(float(layout.width), float(layout.height)));
+  auto& cache = TextureCache::instance();
+  if (cache.isHeadless()) return;   // sizes only
+  if (SDL_Surface* s = detail::renderText(font, layout, hAlign_, vAlign_)) {
+    texture_ = cache.createFromPixels("label:" + fontFile_, s->pixels, s->w, s->h, s->pitch);
+    SDL_FreeSurface(s);
+  }
+}
+
+void Label::layoutBMFont() {
+  glyphs_.clear();
+  lines_.clear();
+  const BMFont& f = *bmfont_;
+  if (pages_.empty() && !f.pages.empty()) {
+    for (const auto& p : f.pages) pages_.push_back(TextureCache::instance().addImage(p));
+  }
+  // Split into lines of code points, wrapping at spaces when a width is set.
+  std::vector<std::vector<uint32_t>> lines(1);
+  auto advanceOf = [&](uint32_t c) {
+    const BMFontGlyph* g = f.glyph(c);
+    return g ? g->xAdvance : 0;
+  };
+  auto widthOf = [&](const std::vector<uint32_t>& l) {
+    int w = 0;
+    for (size_t i = 0; i < l.size(); ++i) w += advanceOf(l[i]) + (i ? f.kerning(l[i - 1], l[i]) : 0);
+    return w;
+  };
+  int box = static_cast<int>(dimensions_.width);
+  for (uint32_t c : decodeUtf8(text_)) {
+    if (c == '\n') {
+      lines.emplace_back();
+      continue;
+    }
+    if (c == '\r') continue;
+    if (!f.glyph(c) && f.lineHeight > 0) resLogOnce("fnt-glyph:" + fontFile_ + std::to_string(c),
+                                                    "bitmap font " + fontFile_ + ": no glyph " + std::to_string(c));
+    lines.back().push_back(c);
+    if (box > 0 && widthOf(lines.back()) > box && lines.back().size() > 1) {
+      auto& l = lines.back();
+      auto space = std::find(l.rbegin(), l.rend(), uint32_t(' '));
+      std::vector<uint32_t> rest;
+      if (space != l.rend()) {
+        size_t cut = static_cast<size_t>(l.rend() - space) - 1;
+        rest.assign(l.begin() + static_cast<ptrdiff_t>(cut) + 1, l.end());
+        l.resize(cut);
+      } else {
+        rest.push_back(l.back());
+        l.pop_back();
+      }
+      lines.push_back(rest);
+    }
+  }
+  int widest = 0;
+  std::vector<int> widths;
+  for (const auto& l : lines) {
+    widths.push_back(widthOf(l));
+    widest = std::max(widest, widths.back());
+  }
+  float width = box > 0 ? float(box) : float(widest);
+  float height = float(f.lineHeight * static_cast<int>(lines.size()));
+  setContentSize(Size(width, height));
+  for (size_t li = 0; li < lines.size(); ++li) {
+    const auto& l = lines[li];
+    std::string utf8;
+    for (uint32_t c : l) {
+      if (c < 0x80) utf8 += static_cast<char>(c);
+      else utf8 += '?';
+    }
+    lines_.push_back(utf8);
+    float x = hAlign_ == TextHAlign::Left ? 0.f
+              : hAlign_ == TextHAlign::Center ? (width - float(widths[li])) * 0.5f
+                                              : width - float(widths[li]);
+    float lineTop = height - float(f.lineHeight) * float(li);
+    for (size_t i = 0; i < l.size(); ++i) {
+      if (i) x += float(f.kerning(l[i - 1], l[i]));
+      const BMFontGlyph* g = f.glyph(l[i]);
+      if (!g) continue;
+      if (g->width > 0 && g->height > 0) {
+        Glyph q;
+        float left = x + float(g->xOffset), top = lineTop - float(g->yOffset);
+        q.local = Rect(left, top - float(g->height), float(g->width), float(g->height));
+        const Texture* page = static_cast<size_t>(g->page) < pages_.size() ? pages_[size_t(g->page)].get() : nullptr;
+        float pw = page && page->width > 0 ? float(page->width) : float(f.scaleW);
+        float ph = page && page->height > 0 ? float(page->height) : float(f.scaleH);
+        q.uv = Rect(float(g->x) / pw, float(g->y) / ph, float(g->width) / pw, float(g->height) / ph);
+        q.page = page;
+        glyphs_.push_back(q);
+      }
+      x += float(g->xAdvance);
+    }
+  }
+}
+
+void Label::draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) {
+  Color4B c(static_cast<std::uint8_t>(textColor_.r * state.color.r / 255),
+            static_cast<std::uint8_t>(textColor_.g * state.color.g / 255),
+            static_cast<std::uint8_t>(textColor_.b * state.color.b / 255),
+            static_cast<std::uint8_t>(textColor_.a * state.opacity / 255));
+  auto emit = [&](const Rect& r, const Rect& uv, const Texture* tex) {
+    Vec2 corners[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()},
+                       {r.getMaxX(), r.getMaxY()}, {r.getMinX(), r.getMaxY()}};
+    float uvs[4][2] = {{uv.getMinX(), uv.getMaxY()}, {uv.getMaxX(), uv.getMaxY()},
+                       {uv.getMaxX(), uv.getMinY()}, {uv.getMinX(), uv.getMinY()}};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+      Vec2 p = world.apply(corners[i]);
+      v[i].x = p.x;
+      v[i].y = p.y;
+      v[i].u = uvs[i][0];
+      v[i].v = uvs[i][1];
+      v[i].color = c;
+    }
+    queue.addQuad(tex, BlendMode::Alpha, v);
+  };
+  if (bmfont_) {
+    for (const Glyph& g : glyphs_) emit(g.local, g.uv, g.page);
+    return;
+  }
+  if (texture_) {
+    const Size& s = getContentSize();
+    emit(Rect(0, 0, s.width, s.height), Rect(0, 0, 1, 1), texture_.get());
+  }
+}
+
+void Label::clearFontCaches() {
+  bmfonts().clear();
+  detail::closeAllFonts();
+}
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/sdl/sdl_render_backend.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "engine/core/texture.h"
+
+namespace engine {
+
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+void* SdlRenderBackend::createTexture(const void* pixels, int width, int height, int pitch) {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!t) return nullptr;
+  if (SDL_UpdateTexture(t, nullptr, pixels, pitch) != 0) {
+    SDL_DestroyTexture(t);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
+void SdlRenderBackend::destroyTexture(void* handle) { SDL_DestroyTexture(static_cast<SDL_Texture*>(handle)); }
+
+void SdlRenderBackend::render(const RenderQueue& queue) {
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const float scale = outH > 0 ? float(outH) / 1280.f : 1.f;
+  const float height = float(outH);
+
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+  SDL_RenderClear(renderer_);
+
+  const auto& in = queue.vertices();
+  vertices_.resize(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    const Vertex& v = in[i];
+    SDL_Vertex& o = vertices_[i];
+    o.position.x = v.x * scale;
+    o.position.y = height - v.y * scale;
+    o.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
+    o.tex_coord.x = v.u;
+    o.tex_coord.y = v.v;
+  }
+
+  FrameStats stats;
+  const int* indices = queue.indices().data();
+  for (const RenderBatch& b : queue.batches()) {
+    if (b.indexCount == 0) continue;
+    if (b.clip) {
+      const Rect& c = *b.clip;
+      SDL_Rect r{static_cast<int>(std::floor(c.getMinX() * scale)),
+                 static_cast<int>(std::floor(height - c.getMaxY() * scale)),
+                 static_cast<int>(std::ceil(c.size.width * scale)),
+                 static_cast<int>(std::ceil(c.size.height * scale))};
+      if (r.w <= 0 || r.h <= 0) continue;   // clipped away entirely
+      SDL_RenderSetClipRect(renderer_, &r);
+    } else {
+      SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    SDL_BlendMode mode = b.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_Texture* tex = b.texture ? static_cast<SDL_Texture*>(b.texture->handle) : nullptr;
+    if (tex) SDL_SetTextureBlendMode(tex, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+    SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices + b.firstIndex,
+                       static_cast<int>(b.indexCount));
+    ++stats.drawCalls;
+    stats.quads += b.quadCount;
+    stats.triangles += b.indexCount / 3;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  last_ = stats;
+  rendered_ = true;
+}
+
+bool SdlRenderBackend::saveScreenshot(const std::string& file, std::string& error) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    error = SDL_GetError();
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0;
+  if (!ok) error = std::string("cannot read the window: ") + SDL_GetError();
+  if (ok && IMG_SavePNG(s, file.c_str()) != 0) {
+    error = std::string("cannot write ") + file + ": " + IMG_GetError();
+    ok = false;
+  }
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+// Picture, frame-animation and particle helpers of the board.
+#include "game/board/board_effects.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/core/actions.h"
+#include "engine/core/animation.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
+#include "engine/core/layer.h"
+
+using namespace engine;
+
+std::string nameWith(const char* pattern, int n) {
+  char buf[128];
+  std::snprintf(buf, sizeof buf, pattern, n);
+  return buf;
+}
+
+namespace {
+SpriteFrame frameFor(const std::string& name) {
+  if (hasSpriteFrame(name)) return resolveSpriteFrame(name);
+  return SpriteFrame::whole(resolveTexture(name));
+}
+}  // namespace
+
+Sprite* boardSprite(const std::string& name) {
+  if (hasSpriteFrame(name)) return Sprite::createWithSpriteFrameName(name);
+  return Sprite::create(name);
+}
+
+void setBoardPicture(Sprite* sprite, const std::string& name) {
+  if (!sprite) return;
+  if (hasSpriteFrame(name)) {
+    sprite->setSpriteFrame(name);
+  } else {
+    sprite->setTexture(name);
+  }
+}
+
+// Particle files are played by the particle system once it lands; until then
+// nothing is shown (completed when the particle system lands).
+void playParticle(Node*, const std::string&, Vec2, float, int) {}
+
+FiniteTimeAction* frameAnimate(const std::string& pattern, int first, int last, float delay) {
+  std::vector<SpriteFrame> frames;
+  for (int i = first; i <= last; ++i) frames.push_back(frameFor(nameWith(pattern.c_str(), i)));
+  return Animate::create(Animation::createWithSpriteFrames(frames, delay, 1));
+}
+
+Action* frameAnimation(const std::string& pattern, int first, int last, float delay, bool forever) {
+  auto* once = static_cast<ActionInterval*>(frameAnimate(pattern, first, last, delay));
+  if (forever) return RepeatForever::create(once);
+  return once;
+}
+
+void playFramesOnce(Node* parent, const std::string& pattern, int first, int last, float delay, Vec2 pos, int z) {
+  if (!parent) return;
+  Sprite* s = boardSprite(nameWith(pattern.c_str(), first));
+  s->setPosition(pos);
+  parent->addChild(s, z);
+  s->runAction(Sequence::create(frameAnimate(pattern, first, last, delay), RemoveSelf::create()));
+}
+
+Node* makeTouchBlocker() {
+  LayerColor* layer = LayerColor::create(Color4B(0, 0, 0, 0));
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [](Touch*, Event*) { return true; };
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
+  return layer;
+}
+
+Node* makeBoardMapNode(const TmxMap& map) {
+  Node* node = Node::create();
+  node->setContentSize(Size(static_cast<float>(map.width * map.tileWidth), static_cast<float>(map.height * map.tileHeight)));
+  int z = 0;
+  for (const TmxLayer& layer : map.layers) {
+    if (!layer.visible) continue;
+    for (int row = 0; row < layer.height; ++row)
+      for (int col = 0; col < layer.width; ++col) {
+        uint32_t gid = layer.tileAt(col, row);
+        const TmxTileset* ts = map.tilesetFor(gid);
+        if (!ts || ts->image.empty() || ts->tileWidth <= 0 || ts->tileHeight <= 0) continue;
+        int id = static_cast<int>(gid) - ts->firstGid;
+        int columns = ts->columns > 0 ? ts->columns : 1;
+        float x = static_cast<float>(ts->margin + (id % columns) * (ts->tileWidth + ts->spacing));
+        float y = static_cast<float>(ts->margin + (id / columns) * (ts->tileHeight + ts->spacing));
+        Sprite* tile = Sprite::create(ts->image);
+        tile->setTextureRect(Rect(x, y, static_cast<float>(ts->tileWidth), static_cast<float>(ts->tileHeight)));
+        tile->setPosition(Vec2((col + 0.5f) * map.tileWidth, (map.height - row - 0.5f) * map.tileHeight));
+        node->addChild(tile, z);
+      }
+    ++z;
+  }
+  return node;
+}

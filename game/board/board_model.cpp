@@ -1,0 +1,174 @@
+// The board model: statics, construction, cell queries and path animation.
+#include <algorithm>
+
+#include "engine/core/director.h"
+#include "engine/core/actions.h"
+#include "game/app/audio_system.h"
+#include "game/board/board_effects.h"
+#include "game/board/kernel_game.h"
+#include "game/board/obstacle_box.h"
+#include "game/board/pepper_box.h"
+
+using namespace engine;
+
+int KernelGame::curr_Level = 0;
+int KernelGame::Target_Type = 1;
+int KernelGame::Game_Moves = 40;
+const int* KernelGame::Probabity_type = nullptr;
+int KernelGame::CollectTarget_num = 5;
+std::vector<std::array<int, 2>> KernelGame::MycollectTag;
+int KernelGame::FormTarget_num = 0;
+std::vector<int> KernelGame::FormTargetTag;
+int KernelGame::CompletePos = 0;
+bool KernelGame::Witch_show = true;
+int KernelGame::Star_Score[3] = {0, 0, 0};
+int KernelGame::Game_Score = 0;
+int KernelGame::GetStarNumber = 0;
+bool KernelGame::ControlTouch = true;
+float KernelGame::PauseTime = 0.f;
+float KernelGame::delayTime = 0.f;
+int KernelGame::Contingent_IceNumber = 0;
+int KernelGame::Contingent_IronNumber = 0;
+bool KernelGame::Contingent_boolTarget = false;
+bool KernelGame::Buy_CatalystPrower = false;
+bool KernelGame::Buy_BombPrower = false;
+bool KernelGame::Buy_CrossPrower = false;
+KernelGame* KernelGame::MyKernelGame = nullptr;
+Node* KernelGame::tools_Arr[4] = {nullptr, nullptr, nullptr, nullptr};
+Vec2 KernelGame::tools_Posi[4];
+Node* KernelGame::good_person = nullptr;
+Node* KernelGame::bad_person = nullptr;
+int KernelGame::Row_InMap = 0;
+int KernelGame::Col_InMap = 0;
+PepperBox* KernelGame::PepperBox_Arr[kCells] = {};
+ObstacleBox* KernelGame::ObstacleBox_Arr[kCells] = {};
+Sprite* KernelGame::guandianBox_Arr[kCells] = {};
+
+KernelGame::KernelGame() {
+  std::fill(std::begin(PepperBox_Arr), std::end(PepperBox_Arr), nullptr);
+  std::fill(std::begin(ObstacleBox_Arr), std::end(ObstacleBox_Arr), nullptr);
+  std::fill(std::begin(guandianBox_Arr), std::end(guandianBox_Arr), nullptr);
+  MyKernelGame = this;
+  Game_Score = 0;
+  GetStarNumber = 0;
+  Contingent_IceNumber = 0;
+  Contingent_IronNumber = 0;
+  Contingent_boolTarget = false;
+  CompletePos = 0;
+  if (!MycollectTag.empty()) collectTargets = MycollectTag;
+}
+
+KernelGame::~KernelGame() {
+  for (int i = 0; i < 4; ++i) {
+    tools_Arr[i] = nullptr;
+    tools_Posi[i] = Vec2();
+  }
+  Buy_CatalystPrower = Buy_BombPrower = Buy_CrossPrower = false;
+  MycollectTag.clear();
+  FormTargetTag.clear();
+  if (MyKernelGame == this) {
+    MyKernelGame = nullptr;
+    // The pieces go with the play field: the tables must not keep pointing at them.
+    std::fill(std::begin(PepperBox_Arr), std::end(PepperBox_Arr), nullptr);
+    std::fill(std::begin(ObstacleBox_Arr), std::end(ObstacleBox_Arr), nullptr);
+    std::fill(std::begin(guandianBox_Arr), std::end(guandianBox_Arr), nullptr);
+    good_person = bad_person = nullptr;
+  }
+}
+
+KernelGame* KernelGame::create() { return engine::create<KernelGame>(); }
+
+Vec2 KernelGame::getPoint(int row, int col) const {
+  Size vis = Director::getInstance()->getVisibleSize();
+  Size board = boardMap ? boardMap->getContentSize() : Size(Col_InMap * kCellSize, Row_InMap * kCellSize);
+  return Vec2(vis.width / 2 - board.width / 2 + kCellSize * col + 39,
+              vis.height / 2 - 120 - board.height / 2 + kCellSize * row + 39);
+}
+
+PepperBox* KernelGame::getPepperItem(int row, int col) {
+  return inGrid(row, col) ? PepperBox_Arr[cellIndex(row, col)] : nullptr;
+}
+
+ObstacleBox* KernelGame::getObstacleItem(int row, int col) {
+  return inGrid(row, col) ? ObstacleBox_Arr[cellIndex(row, col)] : nullptr;
+}
+
+bool KernelGame::isEmptyBoxOrCrossBoder(int row, int col) {
+  if (!inGrid(row, col)) return true;
+  ObstacleBox* o = ObstacleBox_Arr[cellIndex(row, col)];
+  if (o && o->code <= 0) return true;
+  return !o && !PepperBox_Arr[cellIndex(row, col)];
+}
+
+bool KernelGame::havePepperBox(int row) {
+  for (int c = 0; c < Col_InMap; ++c)
+    if (getPepperItem(row, c)) return false;
+  return true;
+}
+
+bool KernelGame::HaveIceObs() { return Contingent_IceNumber > 0; }
+bool KernelGame::HaveIronObs() { return Contingent_IronNumber > 0; }
+bool KernelGame::HaveColorTarget() { return !Contingent_boolTarget; }
+
+float KernelGame::runAllBoxAction() {
+  float longest = 0.f;
+  for (int r = 0; r < Row_InMap; ++r)
+    for (int c = 0; c < Col_InMap; ++c)
+      if (PepperBox* p = PepperBox_Arr[cellIndex(r, c)]) longest = std::max(longest, p->move(nullptr));
+  AudioSystem::PlaySound_toubaoshi();
+  return longest;
+}
+
+void KernelGame::initguandian() {
+  for (int r = 0; r < Row_InMap; ++r)
+    for (int c = 0; c < Col_InMap; ++c) {
+      Sprite* dot = boardSprite("Effect/xianshi_dian.png");
+      dot->setPosition(getPoint(r, c));
+      dot->setVisible(false);
+      addChild(dot, 1);
+      guandianBox_Arr[cellIndex(r, c)] = dot;
+    }
+}
+
+void KernelGame::guandianVisibleFalse() {
+  for (Sprite* dot : guandianBox_Arr)
+    if (dot) dot->setVisible(false);
+}
+
+namespace {
+bool isHole(int row, int col) {
+  ObstacleBox* o = KernelGame::getObstacleItem(row, col);
+  return o && o->code <= 0;
+}
+}  // namespace
+
+int KernelGame::LeftBorder_Number(int row) const {
+  int n = 0;
+  while (n < Col_InMap && isHole(row, n)) ++n;
+  return n;
+}
+
+int KernelGame::RightBorder_Number(int row) const {
+  int n = 0;
+  while (n < Col_InMap && isHole(row, Col_InMap - 1 - n)) ++n;
+  return n;
+}
+
+int KernelGame::UpBorder_Number(int col) const {
+  int n = 0;
+  while (n < Row_InMap && isHole(Row_InMap - 1 - n, col)) ++n;
+  return n;
+}
+
+int KernelGame::DownBorder_Number(int col) const {
+  int n = 0;
+  while (n < Row_InMap && isHole(n, col)) ++n;
+  return n;
+}
+
+void KernelGame::removePepper(PepperBox* p) {
+  if (!p) return;
+  if (inGrid(p->row, p->col) && PepperBox_Arr[cellIndex(p->row, p->col)] == p)
+    PepperBox_Arr[cellIndex(p->row, p->col)] = nullptr;
+  p->removeFromParent();
+}

@@ -1,0 +1,104 @@
+// Touches on the board: selection, drag direction and the 15-point threshold.
+#include "game/board/board_touch.h"
+
+#include <cstdlib>
+
+#include "engine/core/actions.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
+#include "game/app/audio_system.h"
+#include "game/board/kernel_game.h"
+#include "game/board/pepper_box.h"
+
+using namespace engine;
+
+namespace {
+
+void restPose(PepperBox* p) {
+  if (!p) return;
+  p->stopAllActions();
+  p->setScale(1.f);
+  p->setRotation(0.f);
+}
+
+}  // namespace
+
+void BoardTouch::began(Vec2 pt) {
+  AudioSystem::PlaySound_BtnClick();
+  if (!KernelGame::ControlTouch) return;
+  if (settingsOpen) {
+    if (closeSettings) closeSettings();
+    return;
+  }
+  if (armed()) return;
+  touchStart = pt;
+  PepperBox* selected = nullptr;
+  for (int r = 0; r < KernelGame::Row_InMap; ++r)
+    for (int c = 0; c < KernelGame::Col_InMap; ++c) {
+      PepperBox* p = KernelGame::PepperBox_Arr[KernelGame::cellIndex(r, c)];
+      if (!p) continue;
+      p->stopAllActionsByTag(KernelGame::kHintActionTag);
+      if (!selected && p->getBoxRect().containsPoint(pt)) selected = p;
+    }
+  for (int r = 0; r < KernelGame::Row_InMap; ++r)
+    for (int c = 0; c < KernelGame::Col_InMap; ++c) {
+      PepperBox* p = KernelGame::PepperBox_Arr[KernelGame::cellIndex(r, c)];
+      if (!p) continue;
+      if (p == selected) {
+        pressed = true;
+        selectedRow = r;
+        selectedCol = c;
+        p->runAction(Sequence::create(ScaleTo::create(0.2f, 1.3f), ScaleTo::create(0.2f, 1.1f)));
+        p->runAction(RepeatForever::create(Sequence::create(RotateTo::create(0.5f, 5.f), RotateTo::create(0.5f, -5.f))));
+      } else {
+        p->runAction(Spawn::create(RotateTo::create(0.2f, 0.f), ScaleTo::create(0.2f, 1.f)));
+      }
+    }
+}
+
+void BoardTouch::moved(Vec2 pt) {
+  if (!KernelGame::ControlTouch || !pressed || armed() || selectedRow < 0) return;
+  KernelGame* field = KernelGame::MyKernelGame;
+  PepperBox* selected = KernelGame::getPepperItem(selectedRow, selectedCol);
+  if (!field || !selected) return;
+  int dx = static_cast<int>(pt.x - touchStart.x);
+  int dy = static_cast<int>(pt.y - touchStart.y);
+  // A drag straight up or down has dx = 0; it is decided as soon as it moves at all.
+  if (dx == 0 && dy == 0) return;
+  char dir;
+  if (std::abs(dy) < std::abs(dx)) {
+    dir = dx > 14 ? 'd' : 'a';
+  } else {
+    dir = dy >= 16 ? 'w' : 's';
+  }
+  PepperBox* other = field->getBox2ByDirection(selected, dir);
+  targetRow = other ? other->row : -1;
+  targetCol = other ? other->col : -1;
+  if ((std::abs(dx) > 15 || std::abs(dy) > 15) && other) {
+    pressed = false;
+    restPose(selected);
+    // The selection ends with the swap, so the touch's end cannot stop the moving pieces.
+    selectedRow = selectedCol = -1;
+    field->SwapCenter(selected, other);
+  }
+}
+
+void BoardTouch::ended(Vec2 pt) {
+  if (armed() && usePropAt) usePropAt(pt);
+  if (selectedRow >= 0) restPose(KernelGame::getPepperItem(selectedRow, selectedCol));
+  selectedRow = selectedCol = -1;
+  targetRow = targetCol = -1;
+}
+
+void BoardTouch::install(const std::shared_ptr<BoardTouch>& touch, Node* node) {
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->onTouchBegan = [touch](Touch* t, Event*) {
+    touch->began(t->getLocation());
+    return true;
+  };
+  listener->onTouchMoved = [touch](Touch* t, Event*) { touch->moved(t->getLocation()); };
+  listener->onTouchEnded = [touch](Touch* t, Event*) { touch->ended(t->getLocation()); };
+  listener->onTouchCancelled = [touch](Touch* t, Event*) { touch->ended(t->getLocation()); };
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+}

@@ -1,0 +1,157 @@
+// Reading the level table "target.plist" into level records.
+#include "engine/core/actions.h"
+#include "game/board/check_point_scene.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "engine/res/plist.h"
+#include "engine/res/res_log.h"
+
+namespace {
+
+std::vector<CheckPointScene*>& table() {
+  static std::vector<CheckPointScene*> levels;
+  return levels;
+}
+
+// Every record ever read; a reload leaves the old ones alive (the play field's
+// statics may still point at their weights).
+CheckPointScene* keep(CheckPointScene* rec) {
+  static std::vector<std::unique_ptr<CheckPointScene>> all;
+  all.emplace_back(rec);
+  return rec;
+}
+
+int leadingNumber(const std::string& field) {
+  size_t i = 0;
+  while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) ++i;
+  long long n = 0;
+  for (; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i) {
+    n = n * 10 + (field[i] - '0');
+    if (n > 1000000000) n = 1000000000;   // an absurd number stays a big one, never overflows
+  }
+  return static_cast<int>(n);
+}
+
+std::string where(const std::string& file, int level) {
+  return file + ": level " + std::to_string(level) + ": ";
+}
+
+}  // namespace
+
+CheckPointScene::CheckPointScene(int type, int count, std::vector<std::array<int, 2>> pairs,
+                                 std::vector<int> shapes, int moveCount, std::array<int, 6> w,
+                                 bool hasWitch, std::array<int, 3> s)
+    : targetType(type),
+      targetCount(count),
+      collectPairs(std::move(pairs)),
+      shapeTargets(std::move(shapes)),
+      moves(moveCount),
+      weights(w),
+      witch(hasWitch),
+      stars(s) {}
+
+std::vector<int> CheckPointScene::splitNumbers(const std::string& text, const std::string& seps) {
+  std::vector<int> out;
+  std::string field;
+  for (char ch : text) {
+    if (seps.find(ch) != std::string::npos) {
+      out.push_back(leadingNumber(field));
+      field.clear();
+    } else {
+      field += ch;
+    }
+  }
+  out.push_back(leadingNumber(field));
+  return out;
+}
+
+CheckPointScene* CheckPointScene::fromEntry(const engine::Value& entry, int level,
+                                            const std::string& file) {
+  std::string fault;
+  auto refuse = [&](const std::string& why) {
+    if (fault.empty()) fault = where(file, level) + why;
+  };
+  if (!entry.isDict()) refuse("no entry in the level table");
+
+  int type = entry["type"].asInt(0);
+  int count = entry["conditionnumber"].asInt(0);
+  std::string condition = entry["condition"].asString();
+  if (count < 0) refuse("\"conditionnumber\" is negative");
+  if (count > 400) refuse("\"conditionnumber\" " + std::to_string(count) + " is not a target count");
+  count = std::max(0, std::min(count, 400));
+
+  std::vector<std::array<int, 2>> pairs;
+  std::vector<int> shapes;
+  if (type == 1) {
+    std::vector<std::string> entries;
+    if (!condition.empty()) {
+      std::string cur;
+      for (char ch : condition) {
+        if (ch == ',') { entries.push_back(cur); cur.clear(); } else { cur += ch; }
+      }
+      entries.push_back(cur);
+    }
+    if (static_cast<int>(entries.size()) > count)
+      refuse("\"condition\" has " + std::to_string(entries.size()) + " entries but \"conditionnumber\" is " +
+             std::to_string(count));
+    pairs.assign(count, {0, 0});
+    for (int i = 0; i < count && i < static_cast<int>(entries.size()); ++i) {
+      std::vector<int> two = splitNumbers(entries[i], ":");
+      pairs[i] = {two[0], two.size() > 1 ? two[1] : 0};
+    }
+  } else {
+    std::vector<int> nums;
+    if (!condition.empty()) nums = splitNumbers(condition, ":");
+    if (static_cast<int>(nums.size()) > count)
+      refuse("\"condition\" has " + std::to_string(nums.size()) + " entries but \"conditionnumber\" is " +
+             std::to_string(count));
+    shapes.assign(count, 0);
+    for (int i = 0; i < count && i < static_cast<int>(nums.size()); ++i) shapes[i] = nums[i];
+  }
+
+  std::array<int, 6> weights{};
+  std::string show = entry["show"].asString();
+  if (!show.empty()) {
+    std::vector<int> w = splitNumbers(show, ":");
+    if (w.size() > 6) refuse("\"show\" has " + std::to_string(w.size()) + " numbers, at most 6 are allowed");
+    for (size_t i = 0; i < w.size() && i < 6; ++i) weights[i] = w[i];
+  }
+
+  std::array<int, 3> stars{};
+  std::string star = entry["star"].asString();
+  std::vector<int> s;
+  if (!star.empty()) s = splitNumbers(star, ":");
+  if (s.size() > 3) refuse("\"star\" has " + std::to_string(s.size()) + " numbers, at most 3 are allowed");
+  for (size_t i = 0; i < s.size() && i < 3; ++i) stars[i] = s[i];
+  for (int i = 0; i < 3; ++i)
+    if (stars[i] <= 0) refuse("star score " + std::to_string(i + 1) + " is 0");
+
+  auto* rec = new CheckPointScene(type, count, std::move(pairs), std::move(shapes), entry["move"].asInt(0),
+                                  weights, entry["witch"].asBool(false), stars);
+  rec->fault = fault;
+  return rec;
+}
+
+const std::vector<CheckPointScene*>& CheckPointScene::getLevels() {
+  if (table().empty()) reloadLevels();
+  return table();
+}
+
+void CheckPointScene::reloadLevels() {
+  table().clear();
+  const std::string file = "target.plist";
+  auto plist = engine::readPlistFile(file);
+  for (int level = 1; level <= kLevelCount; ++level) {
+    if (!plist.ok()) {
+      auto* rec = new CheckPointScene(1, 0, {}, {}, 0, {}, false, {});
+      rec->fault = where(file, level) + "the level table cannot be read (" + plist.error().text() + ")";
+      table().push_back(keep(rec));
+      continue;
+    }
+    table().push_back(keep(fromEntry(plist.value()[std::to_string(level)], level, file)));
+  }
+  if (!plist.ok()) engine::resLog(plist.error().text());
+}

@@ -1,0 +1,255 @@
+#pragma once
+// The play field of one level: the board tables, the level statics and every
+// operation of a turn (swap, matching, resolution, refill, settle, hint,
+// reshuffle). Declared here once; implemented in files by concern:
+//   board/board_model.cpp      statics, construction, cell queries, animating paths
+//   board/level_setup.cpp      taking a level record, checking and laying out the map
+//   board/board_frame.cpp      the frame around the board's outline
+//   board/swap.cpp             the swap gate, ordinary and catalyst swaps
+//   board/matching.cpp         lines through a cell, the T test, the whole board
+//   board/resolution.cpp       merging a match into its centre, clearing one vegetable
+//   board/refill.cpp           gravity, diagonal slides, new vegetables
+//   board/settle.cpp           what happens when the board comes to rest
+//   board/move_search.cpp      the move search and the idle hint
+//   board/reshuffle.cpp        reshuffling a dead board
+//   board/target_marks.cpp     marks that preview where an armed prop acts
+//   rules/*.cpp, board/hud.cpp operations of the level rules, props, thief,
+//                              guides, level end and the heads-up display
+//
+// Board coordinates: (row, column), row 0 at the bottom; cell index row * 20 + column;
+// only rows < Row_InMap and columns < Col_InMap are used. Everything runs on the
+// main thread; the input lock ControlTouch keeps a swap from starting while the
+// board moves.
+#include <array>
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/core/layer.h"
+#include "engine/core/ref.h"
+#include "engine/core/sprite.h"
+#include "engine/res/tmx.h"
+
+class PepperBox;
+class ObstacleBox;
+
+class KernelGame : public engine::Layer {
+ public:
+  static constexpr int kGrid = 20;
+  static constexpr int kCells = 400;
+  static constexpr float kCellSize = 78.f;
+  static constexpr int kHintActionTag = 222;
+  static constexpr int kTipMarkTag = 100;
+
+  using CellList = std::vector<std::pair<float, float>>;   // (row, column) pairs
+  using PepperList = std::vector<PepperBox*>;
+
+  // ---- the current level (class statics, shared with every screen) ----
+  static int curr_Level;
+  static int Target_Type;
+  static int Game_Moves;
+  static const int* Probabity_type;                      // 6 spawn weights, the level record's own
+  static int CollectTarget_num;
+  static std::vector<std::array<int, 2>> MycollectTag;   // (code, remaining); empty = none
+  static int FormTarget_num;
+  static std::vector<int> FormTargetTag;                 // shape x 10 + kind; empty = none
+  static int CompletePos;
+  static bool Witch_show;
+  static int Star_Score[3];
+  static int Game_Score;
+  static int GetStarNumber;
+  static bool ControlTouch;                              // false = input locked
+  static float PauseTime;
+  static float delayTime;
+  static int Contingent_IceNumber;
+  static int Contingent_IronNumber;
+  static bool Contingent_boolTarget;
+  static bool Buy_CatalystPrower, Buy_BombPrower, Buy_CrossPrower;
+  static KernelGame* MyKernelGame;
+  static engine::Node* tools_Arr[4];
+  static engine::Vec2 tools_Posi[4];
+  static engine::Node* good_person;
+  static engine::Node* bad_person;
+  static int Row_InMap;
+  static int Col_InMap;
+
+  // ---- the three board tables, index row * 20 + column, null where empty ----
+  static PepperBox* PepperBox_Arr[kCells];
+  static ObstacleBox* ObstacleBox_Arr[kCells];
+  static engine::Sprite* guandianBox_Arr[kCells];
+
+  // ---- per play field ----
+  engine::Node* boardMap = nullptr;       // the tile map: background and size of the board
+  engine::TmxMap boardMapData;
+  std::deque<engine::Ref<PepperBox>> bombQueue;
+  bool levelRunning = true;
+  int bombChain = 0;
+  int bigBombSoundState = 0;        // grand-clearance sound state: 0, 999 or 1000
+  int endPhaseBombs = 0;
+  int spawnCounts[kGrid] = {};
+  int cascadeCount = 0;
+  int thiefCountdown = 1;
+  bool formGuard = false;
+  std::vector<std::array<int, 2>> collectTargets;   // display copy of MycollectTag
+  int thiefRow = 0;
+  int tipNumber = 0;
+  std::vector<std::pair<int, int>> tipCells[10];
+  std::vector<std::pair<int, int>> tipFirstCells[10];
+  engine::Vec2 tipPointA[10], tipPointB[10], tipPointC[10], tipPointD[10], tipPointE[10];
+  bool tipFlag[10] = {};
+  float hintPeriod = 0.f;           // 0 while the hint timer is off
+  PepperBox* hintN = nullptr;       // the piece to swap in, found by the hint search
+  int deadReshuffles = 0;           // reshuffles in a row that left the board dead
+
+  KernelGame();
+  ~KernelGame() override;
+  static KernelGame* create();
+  bool init() override;
+  void update(float dt) override;   // every frame (heads-up display, characters)
+  // Runs fn after `delay` seconds on the virtual clock, unless the play field goes first.
+  void after(float delay, std::function<void()> fn);
+
+  // ---- level record and map ----
+  // Applies level `level`'s record to the statics, as the play screen does.
+  static void takeLevelRecord(int level);
+  // Empty when the level can be started, else the fault (file, level, what).
+  static std::string checkLevel(int level);
+  static std::string mapFileName(int level);
+  void initMap();
+  void initMapFrame();
+  void initguandian();
+  void guandianVisibleFalse();
+
+  // ---- board model ----
+  static int cellIndex(int row, int col) { return row * kGrid + col; }
+  static bool inGrid(int row, int col) { return row >= 0 && col >= 0 && row < Row_InMap && col < Col_InMap; }
+  engine::Vec2 getPoint(int row, int col) const;
+  static PepperBox* getPepperItem(int row, int col);
+  static ObstacleBox* getObstacleItem(int row, int col);
+  static bool isEmptyBoxOrCrossBoder(int row, int col);
+  static bool havePepperBox(int row);
+  static bool HaveIceObs();
+  static bool HaveIronObs();
+  static bool HaveColorTarget();
+  float runAllBoxAction();
+  int LeftBorder_Number(int row) const;
+  int RightBorder_Number(int row) const;
+  int UpBorder_Number(int col) const;
+  int DownBorder_Number(int col) const;
+  // Takes a vegetable off the board: table entry null, piece detached.
+  void removePepper(PepperBox* p);
+
+  // ---- swap ----
+  PepperBox* getBox2ByDirection(PepperBox* p, char dir);
+  void ChangeBoxWithBox(PepperBox* a, PepperBox* b);
+  void SwapCenter(PepperBox* a, PepperBox* b);
+  void SwapPepperBox(PepperBox* a, PepperBox* b);
+  void SwapCatalyst(PepperBox* a, PepperBox* b);
+
+  // ---- matching ----
+  bool ValidationY(int row, int col);
+  bool ValidationX(int row, int col);
+  bool ValidationItem(int row, int col, bool act);
+  // The match ValidationItem would resolve at the cell (act true), without resolving it:
+  // its members (never the centre) and its effect type code.
+  bool findMatch(int row, int col, PepperList& list, int& code);
+  bool isT_effType(PepperBox* centre, const PepperList& list);
+  bool ValidationAll(bool act);
+
+  // ---- resolution ----
+  void doPepperActionWithEff(int row, int col, PepperList list, int code);
+  void doClearPeppAcion(PepperBox* p, bool remove, bool collect, float delay);
+  bool doEffActioncenter(PepperBox* centre, int code, int kind, const CellList& cells, bool apply, float delay);
+
+  // ---- refill and settle ----
+  void FillPepper();
+  bool findNeedToFill(int& row, int& col);
+  bool fill(int row, int col, bool act);
+  void replare(int row, int col, int srow, int scol);
+  bool isExistDown(int row, int col);
+  bool canLeftRight(int row, int col);
+  void addNewPepperBox(int row, int col);
+  void doDownActionKernel();
+
+  // ---- move search, hint, reshuffle, target marks ----
+  int isNotRestart(int typeCode, int row, int col, int dr, int dc, bool show);
+  bool isNotRestartBox(PepperBox* p1, PepperBox* p2, int typeCode, bool show);
+  int validationBoxs();
+  void update_Showtip(float dt);
+  void startHintTimer(float period);
+  void stopHintTimer();
+  void ReSetPeppers();
+  // A board no reshuffle could help: change kinds so that a move exists.
+  bool repairDeadBoard();
+  void ShowTip_Eff(engine::Vec2 point, int tool);
+  void RemoveAllGameTipEff();
+
+  // ---- operations of the level rules (rules/*.cpp) ----
+  void doEffectDispatch(int code, PepperBox* centre);
+  void doRowEffAction(PepperBox* p);
+  void doColEffAction(PepperBox* p);
+  void doCrossEffAction(PepperBox* p);
+  void doFiveEffAction(PepperBox* p);
+  void doBombPepperAction(PepperBox* p);
+  void PushBackBomb(PepperBox* p, int mode);
+  void doFinalBigBombAction();
+  void doBombQueueStep();            // the settle step's bomb branch
+  void doObstacle_Center(int row, int col, bool destroy);
+  void doObstacle_StoneClear(int row, int col, bool destroy);
+  void doObstacle_IceClear(int row, int col, bool destroy);
+  void doObstacle_ChainClear(int row, int col);
+  void GetBombPepperArounddoStoneClear(PepperBox* p);
+  void removeObstacle(int row, int col);
+  void CollectTargetCenter(int code, engine::Vec2 position, float delay);
+  void AddGameScoreAction(int points);
+  bool isWin();
+  void ShowGoodAmazing(int n);
+  // The cells of the match that fulfil the current shape target (empty: none).
+  CellList formShapeCells(int code, int kind, const CellList& cells);
+  void ShowNextFormShape(const CellList& cells);
+  void ShowColor_JewelAction(int n);
+  void ClearColor_Jewel();
+  void initTargetFrame();
+  void initTargetTip();
+  void doToolsCenterWithId(int id, int row, int col);
+  void initMapTools();
+  void initTools();
+  void initRole();
+  void initWitchPieces();
+  void initWitchButtons();
+  void thiefWinLoop();
+  void GoodPersonAni(int index, int arg);
+  void witchGetReady(bool afterCatalyst);
+  void ShowWitchAction();
+  void WitchGiddy(int n);
+  void Person_GameWinShowAni();
+  void useParticle();
+  void startCelebration();
+  void RemoveNewComerGuide();
+  void New_ShowtipUse();
+  void Level212223AddNewTip();
+  void showNewComerGuideCenter();
+  void InitNew_ShowtipCenter();
+  void showLevel9CollectTip();
+  void showOutOfMove();
+  void showLevelComplete();
+  // ---- heads-up display (board/hud.cpp) ----
+  void initUi();
+  void initLeftTop();
+  void RefreshMoveLab();
+  void startBonusHandOver();         // the play screen's bonus sequence of a won level
+  void initBackKey();
+
+ private:
+  void randomFill();
+  void readTipPosition(int code, int row, int col);
+  void swapBack(PepperBox* a, PepperBox* b);
+  void afterSwap(PepperBox* a, PepperBox* b);
+  void spendMove(bool catalyst);
+  void growCentre(int row, int col, int n);
+  void showHintMove(int kase, PepperBox* x, PepperBox* a, PepperBox* b);
+  void reshuffleFollowUp();
+};

@@ -1,0 +1,230 @@
+// Taking a level from the table, checking its map and laying out the board.
+#include <algorithm>
+#include <set>
+
+#include "engine/core/director.h"
+#include "engine/res/tmx.h"
+#include "engine/core/actions.h"
+#include "game/board/board_effects.h"
+#include "game/board/check_point_scene.h"
+#include "game/board/kernel_game.h"
+#include "game/board/obstacle_box.h"
+#include "game/board/pepper_box.h"
+
+using namespace engine;
+
+namespace {
+
+struct MapObject {
+  int row, col, code;
+};
+
+// Column, row and code of one object of the group "obj".
+MapObject decode(const Value& obj) {
+  int x = static_cast<int>(obj["x"].asDouble(0));
+  int y = static_cast<int>(obj["y"].asDouble(0));
+  int code = static_cast<int>(obj["name"].asDouble(0));
+  // Whole parts, integer division; the bottom row's markers read y = -78.
+  return {y / 78 + 1, x / 78, code};
+}
+
+}  // namespace
+
+std::string KernelGame::mapFileName(int level) { return "level" + std::to_string(level) + ".tmx"; }
+
+void KernelGame::takeLevelRecord(int level) {
+  const auto& levels = CheckPointScene::getLevels();
+  if (level < 1 || level > static_cast<int>(levels.size())) return;
+  const CheckPointScene& rec = *levels[level - 1];
+  curr_Level = level;
+  Target_Type = rec.targetType;
+  Game_Moves = rec.moves;
+  Probabity_type = rec.weights.data();
+  Witch_show = rec.witch;
+  for (int i = 0; i < 3; ++i) Star_Score[i] = rec.stars[i];
+  if (rec.targetType == 1) {
+    CollectTarget_num = rec.targetCount;
+    MycollectTag = rec.collectPairs;
+  } else {
+    FormTarget_num = rec.targetCount;
+    FormTargetTag = rec.shapeTargets;
+  }
+}
+
+std::string KernelGame::checkLevel(int level) {
+  const auto& levels = CheckPointScene::getLevels();
+  if (level < 1 || level > static_cast<int>(levels.size()))
+    return "target.plist: level " + std::to_string(level) + ": there is no such level";
+  const CheckPointScene& rec = *levels[level - 1];
+  if (!rec.fault.empty()) return rec.fault;
+
+  const std::string file = mapFileName(level);
+  const std::string where = file + ": level " + std::to_string(level) + ": ";
+  auto map = readTmxFile(file);
+  if (!map.ok()) return where + "the level map cannot be read (" + map.error().text() + ")";
+  const TmxMap& info = map.value();
+  int cols = info.width, rows = info.height;
+  if (cols < 1 || rows < 1 || cols > kGrid || rows > kGrid)
+    return where + "the map is " + std::to_string(cols) + " x " + std::to_string(rows) +
+           " tiles; a board has 1 to 20 rows and columns";
+
+  int ice = 0, chains = 0;
+  std::set<int> vegetables, obstacles;
+  const TmxObjectGroup* group = info.objectGroup("obj");
+  if (group) {
+    int n = 0;
+    for (const Value& obj : group->objects) {
+      ++n;
+      MapObject o = decode(obj);
+      std::string which = "object " + std::to_string(n) + " (code " + std::to_string(o.code) + ")";
+      if (o.row < 0 || o.row >= rows || o.col < 0 || o.col >= cols)
+        return where + which + " lies outside the " + std::to_string(cols) + " x " + std::to_string(rows) + " map";
+      if (o.code > 100 && o.code % 10 == 0)
+        return where + which + " is a tutorial code whose last digit is 0";
+      int cell = cellIndex(o.row, o.col);
+      if (o.code <= 0 || (o.code >= 60 && o.code <= 99)) {
+        if (obstacles.insert(cell).second) {
+          if (o.code >= 70 && o.code <= 79) ++ice;
+          if (o.code == 86) ++chains;
+        }
+      }
+    }
+  }
+
+  // The spawn draw must always have a kind: ice, chains and the shape target only
+  // ever switch weights on as the level goes on, so the start is the hardest moment.
+  int weight = 0;
+  for (int k = 0; k < 6; ++k) {
+    int n = rec.weights[k];
+    int w = n % 100;
+    if (n >= 100 && n <= 199 && ice > 0) w = 0;
+    if (n >= 200 && n <= 299 && chains > 0) w = 0;
+    if (n >= 300 && n <= 399) w = 0;
+    weight += w;
+  }
+  if (weight <= 0)
+    return "target.plist: level " + std::to_string(level) +
+           ": the spawn weights in \"show\" leave no kind to draw at the start of the level";
+  return "";
+}
+
+bool KernelGame::init() {
+  if (!Layer::init()) return false;
+  initUi();
+  initMap();
+  initLeftTop();
+  initMapTools();
+  initMapFrame();
+  initTools();
+  initTargetFrame();
+  initTargetTip();
+  initRole();
+  initguandian();
+
+  startHintTimer(6.0f);
+  scheduleUpdate();
+
+  thiefRow = 0;
+  while (thiefRow < Row_InMap && havePepperBox(thiefRow)) ++thiefRow;
+  if (Witch_show) initWitchPieces();
+  formGuard = true;
+
+  if (curr_Level == 18) delayTime -= 0.5f;
+  scheduleOnce([this](float) {
+    showNewComerGuideCenter();
+    InitNew_ShowtipCenter();
+  }, delayTime, "guides");
+  initWitchButtons();
+  initBackKey();
+  return true;
+}
+
+void KernelGame::initMap() {
+  auto map = readTmxFile(mapFileName(curr_Level));
+  boardMapData = map.value();   // an empty map when unreadable (refused by checkLevel)
+  Col_InMap = std::clamp(boardMapData.width, 0, kGrid);
+  Row_InMap = std::clamp(boardMapData.height, 0, kGrid);
+  boardMap = makeBoardMapNode(boardMapData);
+  Size vis = Director::getInstance()->getVisibleSize();
+  boardMap->setAnchorPoint(Vec2(0.5f, 0.5f));
+  boardMap->setPosition(Vec2(vis.width / 2, vis.height / 2 - 120));
+  addChild(boardMap, 0);
+
+  if (const TmxObjectGroup* group = boardMapData.objectGroup("obj")) {
+    for (const Value& obj : group->objects) {
+      MapObject o = decode(obj);
+      if (!inGrid(o.row, o.col)) continue;   // refused by checkLevel; never placed
+      int cell = cellIndex(o.row, o.col);
+      if (o.code >= 1 && o.code <= 59) {
+        if (PepperBox_Arr[cell]) continue;
+        PepperBox* p = PepperBox::create(o.code, o.code % 10, o.row, o.col);
+        p->setPosition(getPoint(o.row, o.col));
+        addChild(p, 3);
+        PepperBox_Arr[cell] = p;
+      } else if (o.code <= 0 || (o.code >= 60 && o.code <= 99)) {
+        if (ObstacleBox_Arr[cell]) continue;
+        ObstacleBox* ob = ObstacleBox::create(o.code, o.row, o.col);
+        ob->setPosition(getPoint(o.row, o.col));
+        addChild(ob, 4);
+        ObstacleBox_Arr[cell] = ob;
+        if (o.code >= 70 && o.code <= 79) ++Contingent_IceNumber;
+        if (o.code == 86) ++Contingent_IronNumber;
+      } else if (o.code > 100) {
+        readTipPosition(o.code, o.row, o.col);
+      }
+    }
+  }
+  randomFill();
+}
+
+void KernelGame::readTipPosition(int c, int row, int col) {
+  int k = c % 10;
+  if (k == 0) return;   // belongs to no tip group (refused by checkLevel)
+  tipCells[k].push_back({row, col});
+  if (c >= 101 && c <= 109) tipFirstCells[k].push_back({row, col});
+  Vec2 half = getPoint(row, col) * 0.5f;
+  if ((c >= 110 && c <= 119) || (c >= 130 && c <= 139)) tipPointA[k] += half;
+  if ((c >= 120 && c <= 129) || (c >= 140 && c <= 149)) tipPointB[k] += half;
+  if (c >= 160 && c <= 169) tipPointC[k] += half;
+  if (c >= 170 && c <= 179) tipPointD[k] += half;
+  if (c >= 180 && c <= 189) tipPointE[k] += half;
+  if (c >= 130 && c <= 149) tipFlag[k] = true;
+  tipNumber = std::max(tipNumber, 100 + k);
+}
+
+// Every free cell (and every cell under an obstacle above 70) gets a random
+// vegetable that completes no line. The draw is bounded: once every kind the
+// weights allow has been tried (or after 64 draws, each untried kind in turn),
+// the last candidate stays even if it completes a line.
+void KernelGame::randomFill() {
+  for (int r = 0; r < Row_InMap; ++r)
+    for (int c = 0; c < Col_InMap; ++c) {
+      int cell = cellIndex(r, c);
+      ObstacleBox* o = ObstacleBox_Arr[cell];
+      if (PepperBox_Arr[cell] || (o && o->code <= 70)) continue;
+      int w[6];
+      PepperBox::currentWeights(w);
+      bool tried[6] = {};
+      PepperBox* p = nullptr;
+      for (int attempt = 0;; ++attempt) {
+        if (p) p->release();
+        p = attempt < 64 ? PepperBox::createRandomBox(r, c) : nullptr;
+        if (!p) {
+          int k = 0;
+          while (k < 5 && (tried[k] || w[k] <= 0)) ++k;
+          p = PepperBox::create(k * 10 + 1, 1, r, c);
+        }
+        p->retain();
+        PepperBox_Arr[cell] = p;
+        if (!ValidationItem(r, c, false)) break;
+        tried[p->kind()] = true;
+        bool all = true;
+        for (int k = 0; k < 6; ++k)
+          if (w[k] > 0 && !tried[k]) all = false;
+        if (all) break;
+      }
+      p->setPosition(getPoint(r, c));
+      addChild(p, 3);
+      p->release();
+    }
+}

@@ -1,0 +1,140 @@
+// Finding and classifying lines: ValidationItem, the T test, the whole board.
+#include "engine/core/actions.h"
+#include "game/board/kernel_game.h"
+#include "game/board/obstacle_box.h"
+#include "game/board/pepper_box.h"
+
+namespace {
+
+// A vegetable of `kind` at (row, col) that may join a line: chains (86) and
+// codes above do not stop matching, every lower obstacle does.
+PepperBox* joins(int row, int col, int kind) {
+  if (!KernelGame::inGrid(row, col)) return nullptr;
+  PepperBox* p = KernelGame::PepperBox_Arr[KernelGame::cellIndex(row, col)];
+  if (!p || p->kind() != kind) return nullptr;
+  ObstacleBox* o = KernelGame::ObstacleBox_Arr[KernelGame::cellIndex(row, col)];
+  if (o && o->code < 86) return nullptr;
+  return p;
+}
+
+// Walks the two arms of one axis outwards from (row, col): the lower (or left)
+// arm's piece enters the list before the upper (or right) arm's at each distance.
+int scanAxis(int row, int col, int dr, int dc, int kind, KernelGame::PepperList* list) {
+  int n = 1;
+  bool lowStopped = false, highStopped = false;
+  for (int d = 1;; ++d) {
+    if (!lowStopped) {
+      if (PepperBox* p = joins(row - d * dr, col - d * dc, kind)) {
+        if (list) list->push_back(p);
+        ++n;
+      } else {
+        lowStopped = true;
+      }
+    }
+    PepperBox* q = highStopped ? nullptr : joins(row + d * dr, col + d * dc, kind);
+    if (q) {
+      if (list) list->push_back(q);
+      ++n;
+    } else if (lowStopped) {
+      break;
+    } else {
+      highStopped = true;
+    }
+  }
+  return n;
+}
+
+}  // namespace
+
+bool KernelGame::ValidationY(int row, int col) {
+  PepperBox* p = getPepperItem(row, col);
+  return p && scanAxis(row, col, 0, 1, p->kind(), nullptr) >= 3;
+}
+
+bool KernelGame::ValidationX(int row, int col) {
+  PepperBox* p = getPepperItem(row, col);
+  return p && scanAxis(row, col, 1, 0, p->kind(), nullptr) >= 3;
+}
+
+bool KernelGame::ValidationItem(int row, int col, bool act) {
+  if (!act) {
+    PepperBox* centre = getPepperItem(row, col);
+    if (!centre) return false;
+    return scanAxis(row, col, 0, 1, centre->kind(), nullptr) >= 3 ||
+           scanAxis(row, col, 1, 0, centre->kind(), nullptr) >= 3;
+  }
+  PepperList list;
+  int code = 0;
+  if (!findMatch(row, col, list, code)) return false;
+  doPepperActionWithEff(row, col, list, code);
+  return true;
+}
+
+bool KernelGame::findMatch(int row, int col, PepperList& list, int& code) {
+  PepperBox* centre = getPepperItem(row, col);
+  if (!centre) return false;
+  PepperList v, h;
+  int nV = scanAxis(row, col, 1, 0, centre->kind(), &v);
+  int nH = scanAxis(row, col, 0, 1, centre->kind(), &h);
+
+  // A line whose member carries a crossing line is resolved from that member.
+  auto crossedElsewhere = [this](const PepperList& members) {
+    for (PepperBox* p : members)
+      if (ValidationY(p->row, p->col) && ValidationX(p->row, p->col)) return true;
+    return false;
+  };
+  if ((nH == 3 || nH == 4) && nV < 3 && crossedElsewhere(h)) return false;
+  if ((nV == 3 || nV == 4) && nH < 3 && crossedElsewhere(v)) return false;
+  if (nH < 3 && nV < 3) return false;
+
+  list.clear();
+  if (nV >= 5) {
+    code = 4;
+    list = v;
+    if (nH >= 3) list.insert(list.end(), h.begin(), h.end());
+  } else if (nH >= 5) {
+    code = 4;
+    list = h;
+    if (nV >= 3) list.insert(list.end(), v.begin(), v.end());
+  } else if (nV < 3) {
+    code = nH == 4 ? 12 : 1;
+    list = h;
+  } else if (nH < 3) {
+    code = nV == 4 ? 22 : 1;
+    list = v;
+  } else {
+    list = h;
+    list.insert(list.end(), v.begin(), v.end());
+    code = isT_effType(centre, list) ? 3 : 5;
+  }
+  return true;
+}
+
+bool KernelGame::isT_effType(PepperBox* centre, const PepperList& list) {
+  static const int kSteps[4][2] = {{0, 2}, {0, -2}, {2, 0}, {-2, 0}};
+  int count = 0;
+  for (const auto& s : kSteps) {
+    PepperBox* p = getPepperItem(centre->row + s[0], centre->col + s[1]);
+    if (!p) continue;
+    for (PepperBox* q : list)
+      if (q == p) {
+        ++count;
+        break;
+      }
+  }
+  return count == 1;
+}
+
+bool KernelGame::ValidationAll(bool act) {
+  for (int r = 0; r < Row_InMap; ++r)
+    for (int c = 0; c < Col_InMap; ++c) {
+      ObstacleBox* o = ObstacleBox_Arr[cellIndex(r, c)];
+      if (o && o->code != 86) continue;
+      if (act) {
+        ValidationItem(r, c, true);
+      } else if (ValidationItem(r, c, false)) {
+        return true;
+      }
+    }
+  return false;
+}

@@ -1,0 +1,53 @@
+// Obstacles: their pictures and hit squares.
+#include "engine/core/actions.h"
+#include "game/board/obstacle_box.h"
+
+#include "game/board/board_effects.h"
+#include "game/board/kernel_game.h"
+
+using namespace engine;
+
+std::string ObstacleBox::pictureFor(int c) {
+  if (c < 1 || c > 99) return "null.png";
+  if (c == 66 || c == 67) return "obstacle" + std::to_string(c) + "_1.png";
+  return nameWith("obstacle%d.png", c);
+}
+
+bool ObstacleBox::init(int c, int r, int cl) {
+  if (!Sprite::init()) return false;
+  code = c;
+  row = r;
+  col = cl;
+  setBoardPicture(this, pictureFor(c));
+  if (c < 1 || c > 99) setVisible(false);
+  return true;
+}
+
+ObstacleBox* ObstacleBox::create(int c, int r, int cl) {
+  auto* o = new ObstacleBox();
+  if (!o->init(c, r, cl)) {
+    o->release();
+    return nullptr;
+  }
+  o->autorelease();
+  return o;
+}
+
+void ObstacleBox::ReSetObstacleWithType(int c) {
+  code = c;
+  setBoardPicture(this, pictureFor(c));
+}
+
+Rect ObstacleBox::getBoxRect() const {
+  Vec2 p = getPosition();
+  return Rect(p.x - 39, p.y - 39, 78, 78);
+}
+
+void ObstacleBox::AddToolTipEff() {
+  auto* mark = boardSprite("xuanzhong.png");
+  Size s = getContentSize();
+  mark->setPosition(Vec2(s.width / 2, s.height / 2));
+  addChild(mark, 40, KernelGame::kTipMarkTag);
+  Size m = mark->getContentSize();
+  playParticle(mark, "particle/xiaochuxingxing2.plist", Vec2(m.width / 2, m.height / 2), 1.f, 0);
+}

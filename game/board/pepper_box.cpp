@@ -1,0 +1,152 @@
+// Vegetables: creation, the spawn draw, growth and the path animation.
+#include "engine/core/actions.h"
+#include "game/board/pepper_box.h"
+
+#include "engine/core/random.h"
+#include "game/app/audio_system.h"
+#include "game/board/board_effects.h"
+#include "game/board/kernel_game.h"
+
+using namespace engine;
+
+namespace {
+constexpr int kGrowthTag = 7301;   // the breathing of a grade-5 vegetable
+}
+
+bool PepperBox::init(int code, int g, int r, int c) {
+  if (!Sprite::init()) return false;
+  typeCode = code;
+  grade = g;
+  row = r;
+  col = c;
+  refreshPicture();
+  return true;
+}
+
+PepperBox* PepperBox::create(int code, int g, int r, int c) {
+  auto* p = new PepperBox();
+  if (!p->init(code, g, r, c)) {
+    p->release();
+    return nullptr;
+  }
+  p->autorelease();
+  return p;
+}
+
+PepperBox* PepperBox::create(PepperBox* other) {
+  return other ? create(other->typeCode, other->grade, other->row, other->col) : nullptr;
+}
+
+void PepperBox::currentWeights(int out[6]) {
+  for (int k = 0; k < 6; ++k) {
+    int n = KernelGame::Probabity_type ? KernelGame::Probabity_type[k] : 0;
+    int w = n % 100;
+    if (n >= 100 && n <= 199 && KernelGame::HaveIceObs()) w = 0;
+    if (n >= 200 && n <= 299 && KernelGame::HaveIronObs()) w = 0;
+    if (n >= 300 && n <= 399 && KernelGame::HaveColorTarget()) w = 0;
+    out[k] = w < 0 ? 0 : w;
+  }
+}
+
+int PepperBox::drawKind() {
+  int w[6];
+  currentWeights(w);
+  int cum[6];
+  int sum = 0;
+  for (int k = 0; k < 6; ++k) cum[k] = (sum += w[k]);
+  if (sum <= 0) return -1;
+  long r = random31() % cum[5];
+  for (int k = 0; k < 6; ++k)
+    if (r < cum[k]) return k;
+  return 5;
+}
+
+PepperBox* PepperBox::createRandomBox(int r, int c) {
+  int k = drawKind();
+  if (k < 0) k = 0;   // a level without any weight is refused before it starts
+  return create(k * 10 + 1, 1, r, c);
+}
+
+void PepperBox::refreshPicture() { setBoardPicture(this, nameWith("pepper%d.png", typeCode)); }
+
+void PepperBox::SetPepperToToolsWithType(int code) {
+  typeCode = code;
+  grade = 0;
+  crossToolFlag = code % 10 == 8;
+  bombToolFlag = code % 10 == 7;
+  catalystFlag = code % 10 == 9;
+  refreshPicture();
+}
+
+void PepperBox::changeKind(int k) {
+  typeCode = k * 10 + grade;
+  refreshPicture();
+}
+
+void PepperBox::showTopGrade() {
+  Size s = getContentSize();
+  Vec2 centre(s.width / 2, s.height / 2);
+  auto* fire = Sprite::create();
+  fire->setPosition(centre);
+  fire->runAction(frameAnimation("huo_eff_%d.png", 1, 4, 0.1f, true));
+  addChild(fire, 1);
+  auto* mark = boardSprite(nameWith("pepperEff_%d.png", kind()));
+  mark->setPosition(centre);
+  addChild(mark, 2);
+  auto* stars = Sprite::create();
+  stars->setPosition(centre);
+  stars->runAction(frameAnimation("pepper_star%d.png", 1, 6, 0.1f, true));
+  addChild(stars, 3);
+}
+
+void PepperBox::ResetPeppType_WithLevel(int g) {
+  if (isTools()) return;
+  AudioSystem::PlaySound_PepperLevelAdd();
+  grade = g <= 0 ? 1 : (g > 5 ? 6 : g);
+  if (grade == 6) showTopGrade();
+  if (g == 5) {
+    playParticle(this, "particle/shangshengxingxing.plist", Vec2(35, 0), 1.5f, -1);
+    auto* breathe = Sequence::create(ScaleTo::create(0.4f, 0.97f, 1.03f), ScaleTo::create(0.4f, 1.03f, 0.97f));
+    auto* cycle = Sequence::create(Repeat::create(breathe, 3), ScaleTo::create(0.3f, 1.f), DelayTime::create(0.6f));
+    auto* forever = RepeatForever::create(cycle);
+    forever->setTag(kGrowthTag);
+    runAction(forever);
+  }
+  typeCode = kind() * 10 + grade;
+  refreshPicture();
+  playParticle(this, "particle/bianshen.plist", Vec2(40, 30), 1.5f, -1);
+  runAction(Sequence::create(ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.15f, 1.f)));
+}
+
+Rect PepperBox::getBoxRect() const {
+  Vec2 p = getPosition();
+  return Rect(p.x - 39, p.y - 39, 78, 78);
+}
+
+void PepperBox::AddToolTipEff() {
+  auto* mark = boardSprite("xuanzhong.png");
+  Size s = getContentSize();
+  mark->setPosition(Vec2(s.width / 2, s.height / 2));
+  addChild(mark, 40, KernelGame::kTipMarkTag);
+  Size m = mark->getContentSize();
+  playParticle(mark, "particle/xiaochuxingxing2.plist", Vec2(m.width / 2, m.height / 2), 1.f, 0);
+}
+
+float PepperBox::move(std::function<void()> callback) {
+  if (path.empty()) return 0.f;
+  std::vector<FiniteTimeAction*> steps;
+  float step = 0.9f * 0.13f;
+  float total = 0.f;
+  for (const auto& [dr, dc] : path) {
+    steps.push_back(MoveBy::create(step, Vec2(dc * 78.f, dr * 78.f)));
+    total += step;
+    step *= 0.9f;
+  }
+  path.clear();
+  float f = static_cast<float>(random31() % 10) / 100.f;
+  steps.push_back(Spawn::create(MoveBy::create(0.1f, Vec2(0, -5)), ScaleTo::create(0.1f, 1 + f, 0.85f + f)));
+  steps.push_back(Spawn::create(MoveBy::create(0.08f, Vec2(0, 5)), ScaleTo::create(0.08f, 1.f)));
+  if (callback) steps.push_back(CallFunc::create(std::move(callback)));
+  runAction(Sequence::createWithVector(steps));
+  return total + 0.15f;
+}

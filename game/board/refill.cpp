@@ -1,0 +1,144 @@
+// Gravity, diagonal slides and new vegetables; all movement is worked out in
+// the tables first and then animated in one pass.
+#include "engine/core/log.h"
+#include "engine/core/actions.h"
+#include "game/board/kernel_game.h"
+#include "game/board/obstacle_box.h"
+#include "game/board/pepper_box.h"
+
+using namespace engine;
+
+namespace {
+
+bool isFree(int row, int col) {
+  int i = KernelGame::cellIndex(row, col);
+  return KernelGame::inGrid(row, col) && !KernelGame::PepperBox_Arr[i] && !KernelGame::ObstacleBox_Arr[i];
+}
+
+// Guards against a refill that would never end on a malformed board.
+constexpr int kMaxFillSteps = 20000;
+
+}  // namespace
+
+void KernelGame::FillPepper() {
+  formGuard = true;
+  PauseTime = 0.f;
+  for (int& n : spawnCounts) n = 0;
+  int row = 0, col = 0, steps = 0;
+  while (findNeedToFill(row, col)) {
+    fill(row, col, true);
+    if (++steps >= kMaxFillSteps) {
+      log::warn("refill stopped after %d steps on level %d", steps, curr_Level);
+      break;
+    }
+  }
+  float d = runAllBoxAction();
+  after(d, [this] { doDownActionKernel(); });
+}
+
+bool KernelGame::findNeedToFill(int& row, int& col) {
+  for (int c = 0; c < Col_InMap; ++c)
+    for (int r = Row_InMap - 1; r >= 0; --r) {
+      if (!isFree(r, c)) continue;
+      if (r == Row_InMap - 1 || fill(r, c, false)) {
+        row = r;
+        col = c;
+        return true;
+      }
+    }
+  return false;
+}
+
+bool KernelGame::fill(int r, int c, bool act) {
+  for (;;) {
+    if (!isExistDown(r, c)) return false;
+    int sr = -1, sc = -1;
+    // Straight fall from above, through holes that let vegetables pass.
+    for (int i = 1; r + i < Row_InMap; ++i) {
+      int cell = cellIndex(r + i, c);
+      PepperBox* p = PepperBox_Arr[cell];
+      ObstacleBox* o = ObstacleBox_Arr[cell];
+      if (p && !o) {
+        sr = r + i;
+        sc = c;
+        break;
+      }
+      if (p) break;
+      if (!o) {
+        if (fill(r + i, c, act)) return true;
+        break;
+      }
+      if (o->code == -1) continue;
+      break;
+    }
+    // Slide from the upper left.
+    if (sr < 0 && r + 1 < Row_InMap && c - 1 >= 0) {
+      if (canLeftRight(r + 1, c - 1)) {
+        sr = r + 1;
+        sc = c - 1;
+      } else if (isFree(r + 1, c - 1) && fill(r + 1, c - 1, act)) {
+        return true;
+      }
+    }
+    // Slide from the upper right, or fill the free upper-right cell first.
+    if (sr < 0) {
+      if (r + 1 >= Row_InMap || c + 1 >= Col_InMap) return false;
+      if (canLeftRight(r + 1, c + 1)) {
+        sr = r + 1;
+        sc = c + 1;
+      } else if (!isFree(r + 1, c + 1)) {
+        return false;
+      } else {
+        r = r + 1;
+        c = c + 1;
+        continue;
+      }
+    }
+    if (act) replare(r, c, sr, sc);
+    return true;
+  }
+}
+
+void KernelGame::replare(int r, int c, int sr, int sc) {
+  PepperBox* p = PepperBox_Arr[cellIndex(sr, sc)];
+  PepperBox_Arr[cellIndex(r, c)] = p;
+  PepperBox_Arr[cellIndex(sr, sc)] = nullptr;
+  p->row = r;
+  p->col = c;
+  p->path.push_back({static_cast<float>(r - sr), static_cast<float>(c - sc)});
+  fill(sr, sc, true);
+}
+
+bool KernelGame::isExistDown(int r, int c) {
+  int entry = Row_InMap - 1;
+  while (entry >= 0) {
+    ObstacleBox* o = ObstacleBox_Arr[cellIndex(entry, c)];
+    if (!o || o->code != 0) break;
+    --entry;
+  }
+  ObstacleBox* above = r + 1 < Row_InMap ? ObstacleBox_Arr[cellIndex(r + 1, c)] : nullptr;
+  bool feeder = above && (above->code == -2 || above->code == -4);
+  if (r == entry || feeder) addNewPepperBox(r, c);
+  return isFree(r, c);
+}
+
+bool KernelGame::canLeftRight(int r, int c) {
+  if (!inGrid(r, c)) return false;
+  if (!PepperBox_Arr[cellIndex(r, c)] || ObstacleBox_Arr[cellIndex(r, c)]) return false;
+  for (int k = r - 1; k >= 0; --k) {
+    int cell = cellIndex(k, c);
+    if (k == 0 || !PepperBox_Arr[cell] || ObstacleBox_Arr[cell]) return !isFree(k, c);
+  }
+  return true;
+}
+
+void KernelGame::addNewPepperBox(int r, int c) {
+  if (PepperBox_Arr[cellIndex(r, c)]) return;
+  int k = spawnCounts[c] + 1;
+  PepperBox* p = PepperBox::createRandomBox(r, c);
+  p->setPosition(getPoint(r + k, c));
+  for (int i = 0; i < k; ++i) p->path.push_back({-1.f, 0.f});
+  addChild(p, 3);
+  PepperBox_Arr[cellIndex(r, c)] = p;
+  spawnCounts[c] = k;
+}

@@ -1,0 +1,161 @@
+// Match resolution: the match merges into its centre, which grows; clearing one vegetable.
+#include "engine/core/director.h"
+#include "engine/core/actions.h"
+#include "game/app/audio_system.h"
+#include "game/board/board_effects.h"
+#include "game/board/kernel_game.h"
+#include "game/board/obstacle_box.h"
+#include "game/board/pepper_box.h"
+
+using namespace engine;
+
+void KernelGame::doPepperActionWithEff(int row, int col, PepperList list, int code) {
+  RemoveNewComerGuide();
+  if (curr_Level == 9 && tipNumber == 101) showLevel9CollectTip();
+
+  PepperBox* centre = getPepperItem(row, col);
+  if (!centre) return;
+  Ref<PepperBox> keepCentre(centre);
+  int kind = centre->kind();
+  int sum = centre->grade;
+  doClearPeppAcion(centre, false, true, 0.8f);
+
+  CellList cells;
+  cells.push_back({static_cast<float>(row), static_cast<float>(col)});
+  for (PepperBox* p : list) cells.push_back({static_cast<float>(p->row), static_cast<float>(p->col)});
+  bool fulfils = doEffActioncenter(centre, code, kind, cells, false, 0.f);
+
+  float e = 0.f;
+  if (fulfils) {
+    PauseTime = 0.5f;
+    e = 0.5f;
+    if (code != 1) PauseTime = 0.9f;
+  } else if (code != 1) {
+    PauseTime = PauseTime >= 0.5f ? 0.9f : 0.4f;
+  }
+
+  Vec2 centrePos = centre->getPosition();
+  float t = 0.8f;
+  for (PepperBox* p : list) {
+    Ref<PepperBox> keep(p);
+    sum += p->grade;
+    if (p->typeCode % 10 != 9) {
+      PepperBox* copy = PepperBox::create(p);
+      copy->setPosition(getPoint(p->row, p->col));
+      addChild(copy, 2);
+      copy->runAction(Sequence::create(DelayTime::create(e), EaseIn::create(MoveTo::create(0.2f, centrePos), 5.f),
+                                       RemoveSelf::create()));
+    }
+    Vec2 pos = p->getPosition();
+    t += 0.1f;
+    doClearPeppAcion(p, true, true, t);
+    playParticle(this, "particle/bianshen.plist", pos, 1.5f, 1);
+  }
+
+  int n = sum - 1;
+  if (n <= 5) {
+    AddGameScoreAction((sum - 2) * 200);
+  } else if (!ValidationItem(row, col, false)) {
+    PushBackBomb(centre, -1);
+  }
+
+  doEffActioncenter(centre, code, kind, cells, true, e);
+
+  centre->runAction(Sequence::create(
+      DelayTime::create(e), CallFunc::create([n] {
+        AudioSystem::PlaySound_MatchSUC();
+        if (n > 3) AudioSystem::PlaySound_Match5Pepp();
+      }),
+      DelayTime::create(0.2f), CallFunc::create([this, row, col, n] { growCentre(row, col, n); }),
+      ScaleTo::create(0.1f, 1.4f), ScaleTo::create(0.1f, 1.f)));
+
+  if (ValidationAll(false)) {
+    ValidationAll(true);
+  } else if (curr_Level == 4 && tipNumber == 102) {
+    after(PauseTime + 0.4f + 0.3f, [this] { New_ShowtipUse(); });
+  } else {
+    after(PauseTime + 0.4f, [this] { FillPepper(); });
+  }
+}
+
+// The vegetable now in the centre cell takes grade n.
+void KernelGame::growCentre(int row, int col, int n) {
+  PepperBox* p = getPepperItem(row, col);
+  if (!p) return;
+  if (p->typeCode % 10 == 8 && p->crossToolFlag) {
+    doToolsCenterWithId(6, row, col);
+    p->crossToolFlag = false;
+  } else if (p->typeCode % 10 == 7 && p->bombToolFlag) {
+    doToolsCenterWithId(5, row, col);
+    p->bombToolFlag = false;
+  }
+  p->ResetPeppType_WithLevel(n);
+  doObstacle_Center(row, col, false);
+}
+
+bool KernelGame::doEffActioncenter(PepperBox* centre, int code, int kind, const CellList& cells, bool apply,
+                                   float delay) {
+  if (apply) {
+    WeakRef<PepperBox> weak(centre);
+    after(delay + 0.25f, [this, code, weak] {
+      if (PepperBox* p = weak.get()) doEffectDispatch(code, p);
+    });
+  }
+  CellList shape;
+  if (Target_Type != 1 && CompletePos < FormTarget_num) shape = formShapeCells(code, kind, cells);
+  bool fulfilled = !shape.empty();
+  if (fulfilled && apply && formGuard) {
+    ShowNextFormShape(shape);
+    formGuard = false;
+  }
+  return fulfilled;
+}
+
+void KernelGame::doClearPeppAcion(PepperBox* p, bool remove, bool collect, float delay) {
+  if (!p) return;
+  Ref<PepperBox> keep(p);
+  const int row = p->row, col = p->col, code = p->typeCode, grade = p->grade;
+  const Vec2 pos = p->getPosition();
+
+  if (ObstacleBox* o = getObstacleItem(row, col)) {
+    if (!remove) return;
+    const int before = o->code;
+    doObstacle_Center(row, col, false);
+    ObstacleBox* now = getObstacleItem(row, col);
+    // An obstacle that a hit does not change would be hit for ever: stop there.
+    if (now && now->code == before && before != 86) return;
+    PepperBox* it = getPepperItem(row, col);
+    if (it && (it->grade > 5 || before == 86)) doClearPeppAcion(it, true, true, 0.8f);
+    return;
+  }
+
+  if (collect) {
+    CollectTargetCenter(code, pos, delay);
+    if (grade > 5) CollectTargetCenter((code / 10) * 10 + 1, pos, delay + 0.05f);
+  }
+  if (!remove) return;
+
+  if (grade > 5) {
+    for (auto it = bombQueue.begin(); it != bombQueue.end(); ++it)
+      if (it->get() == p) {
+        bombQueue.erase(it);
+        break;
+      }
+    GetBombPepperArounddoStoneClear(p);
+    playFramesOnce(this, "Remove_Eff%d.png", 1, 6, 0.08f, pos, 5);
+    if (bigBombSoundState == 0 && (levelRunning || endPhaseBombs < 1)) {
+      AudioSystem::PlaySound_PepperBomb();
+    } else if (bigBombSoundState == 999) {
+      AudioSystem::PlaySound_PepperBomb();
+      bigBombSoundState = 1000;
+    }
+    if (!levelRunning) ++endPhaseBombs;
+  }
+  if (code % 10 == 7) doToolsCenterWithId(5, row, col);
+  if (code % 10 == 8) doToolsCenterWithId(6, row, col);
+  removePepper(p);
+}
+
+void KernelGame::after(float delay, std::function<void()> fn) {
+  runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(fn))));
+}

@@ -1,0 +1,69 @@
+// The settle step: what happens once the refill's longest movement has ended.
+#include "engine/core/actions.h"
+#include "game/app/audio_system.h"
+#include "game/board/kernel_game.h"
+
+void KernelGame::doDownActionKernel() {
+  if (!bombQueue.empty()) {
+    doBombQueueStep();
+    return;
+  }
+  if (ValidationAll(false)) {
+    ++cascadeCount;
+    ValidationAll(true);
+    return;
+  }
+  if (Game_Moves < 1 && levelRunning) {
+    if (!isWin()) {
+      GoodPersonAni(3, -1);
+      AudioSystem::PlaySound_Fuhuo();
+      showOutOfMove();
+    } else {
+      startCelebration();
+      startBonusHandOver();
+      levelRunning = false;
+    }
+  }
+  if (!isWin()) {
+    ClearColor_Jewel();
+    bombChain = 0;
+    if (Witch_show && thiefCountdown == 0) {
+      ShowWitchAction();
+      return;
+    }
+    ShowGoodAmazing(cascadeCount);
+    ControlTouch = true;
+    if (validationBoxs()) {
+      ReSetPeppers();
+      return;
+    }
+    deadReshuffles = 0;
+    if (curr_Level == 9) removeChildByTag(57871);
+    Level212223AddNewTip();
+    New_ShowtipUse();
+    startHintTimer(4.5f);
+    return;
+  }
+  if (!levelRunning) {
+    Person_GameWinShowAni();
+    return;
+  }
+  levelRunning = false;
+  if (!good_person && bad_person) {
+    thiefWinLoop();
+  } else {
+    startCelebration();
+  }
+  AudioSystem::PlayMusci_GameWin();
+  showLevelComplete();
+}
+
+// Four rounds, 1.2 s apart: the friendly character cheers and, 0.1 s later, confetti.
+void KernelGame::startCelebration() {
+  for (int i = 0; i < 4; ++i) {
+    after(1.2f * i, [this] {
+      GoodPersonAni(7, 0);
+      after(0.1f, [this] { useParticle(); });
+    });
+  }
+}

@@ -1,0 +1,120 @@
+// Swapping two neighbouring vegetables: the gate, the ordinary swap with its
+// swap-back, and the catalyst swap.
+#include "engine/core/action.h"
+#include "engine/core/actions.h"
+#include "game/app/audio_system.h"
+#include "game/board/kernel_game.h"
+#include "game/board/obstacle_box.h"
+#include "game/board/pepper_box.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kDemoBoardTag = 5551;
+
+// Moves p to `to` in `t` seconds, swelling to 1.5 and back on the way (no swell when t is the catalyst's).
+FiniteTimeAction* swapMove(Vec2 to, float t, bool swell) {
+  if (!swell) return MoveTo::create(t, to);
+  return Spawn::create(MoveTo::create(t, to), Sequence::create(ScaleTo::create(t / 2, 1.5f), ScaleTo::create(t / 2, 1.f)));
+}
+
+}  // namespace
+
+PepperBox* KernelGame::getBox2ByDirection(PepperBox* p, char dir) {
+  if (!p) return nullptr;
+  switch (dir) {
+    case 'w': return getPepperItem(p->row + 1, p->col);
+    case 's': return getPepperItem(p->row - 1, p->col);
+    case 'a': return getPepperItem(p->row, p->col - 1);
+    case 'd': return getPepperItem(p->row, p->col + 1);
+    default: return nullptr;
+  }
+}
+
+void KernelGame::ChangeBoxWithBox(PepperBox* a, PepperBox* b) {
+  if (!a || !b || a == b) return;
+  std::swap(a->row, b->row);
+  std::swap(a->col, b->col);
+  PepperBox_Arr[cellIndex(a->row, a->col)] = a;
+  PepperBox_Arr[cellIndex(b->row, b->col)] = b;
+}
+
+void KernelGame::SwapCenter(PepperBox* a, PepperBox* b) {
+  if (!a || !b) return;
+  if (a->getLocalZOrder() <= tipNumber || b->getLocalZOrder() <= tipNumber) return;
+  if (getChildByTag(kDemoBoardTag) || (getParent() && getParent()->getChildByTag(kDemoBoardTag))) return;
+  GoodPersonAni(1, 0);
+  guandianVisibleFalse();
+  if (a->typeCode != 9 && b->typeCode != 9) {
+    SwapPepperBox(a, b);
+    return;
+  }
+  // A catalyst swap that would be refused spends no move.
+  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 7 || b->typeCode % 10 == 8) return;
+  cascadeCount = 0;
+  spendMove(true);
+  RemoveNewComerGuide();
+  SwapCatalyst(a, b);
+}
+
+void KernelGame::spendMove(bool catalyst) {
+  --Game_Moves;
+  if (thiefCountdown > 0) --thiefCountdown;
+  if (thiefCountdown == 0 && Witch_show) witchGetReady(catalyst);
+  RefreshMoveLab();
+}
+
+void KernelGame::SwapPepperBox(PepperBox* a, PepperBox* b) {
+  if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
+  ControlTouch = false;
+  stopHintTimer();
+  Vec2 pa = a->getPosition(), pb = b->getPosition();
+  Ref<PepperBox> ka(a), kb(b);
+  a->runAction(swapMove(pb, 0.24f, true));
+  b->runAction(Sequence::create(swapMove(pa, 0.24f, true), CallFunc::create([this, ka, kb] { afterSwap(ka.get(), kb.get()); })));
+  ChangeBoxWithBox(a, b);
+  AudioSystem::PlaySound_Swap();
+}
+
+void KernelGame::afterSwap(PepperBox* a, PepperBox* b) {
+  bool lineA = ValidationItem(a->row, a->col, false);
+  bool lineB = ValidationItem(b->row, b->col, false);
+  if (!lineA && !lineB) {
+    swapBack(a, b);
+    return;
+  }
+  ValidationItem(a->row, a->col, true);
+  ValidationItem(b->row, b->col, true);
+  cascadeCount = 0;
+  spendMove(false);
+}
+
+void KernelGame::swapBack(PepperBox* a, PepperBox* b) {
+  Vec2 pa = a->getPosition(), pb = b->getPosition();
+  Ref<PepperBox> ka(a);
+  a->runAction(Sequence::create(swapMove(pb, 0.24f, true), CallFunc::create([this, ka] {
+                                  ControlTouch = true;
+                                  startHintTimer(6.0f);
+                                })));
+  b->runAction(swapMove(pa, 0.24f, true));
+  AudioSystem::PlaySound_Swap();
+  ChangeBoxWithBox(a, b);
+}
+
+void KernelGame::SwapCatalyst(PepperBox* a, PepperBox* b) {
+  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 7 || b->typeCode % 10 == 8) return;
+  ControlTouch = false;
+  PepperBox* catalyst = a->typeCode == 9 ? a : b;
+  PepperBox* other = catalyst == a ? b : a;
+  const int row = catalyst->row, col = catalyst->col;   // where the other piece will stand
+  Vec2 pa = a->getPosition(), pb = b->getPosition();
+  Ref<PepperBox> kc(catalyst), ko(other);
+  a->runAction(swapMove(pb, 0.2f, false));
+  b->runAction(Sequence::create(swapMove(pa, 0.2f, false), CallFunc::create([this, kc, row, col] {
+                                  doToolsCenterWithId(4, row, col);
+                                  removePepper(kc.get());
+                                  after(0.2f, [this] { FillPepper(); });
+                                })));
+  ChangeBoxWithBox(a, b);
+}

@@ -1,0 +1,240 @@
+// The level table, the level map and the checks that refuse bad level data.
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/director.h"
+#include "engine/core/random.h"
+
+#include "game/board/check_point_scene.h"
+#include "game/board/kernel_game.h"
+#include "game/board/obstacle_box.h"
+#include "game/board/pepper_box.h"
+#include "tests/board/board_fixture.h"
+
+namespace {
+
+TEST(LevelNumbers, FieldsStopAtTheFirstNonDigitAndEmptyFieldsAreZero) {
+  EXPECT_EQ(CheckPointScene::splitNumbers("12:5x:", ":"), (std::vector<int>{12, 5, 0}));
+  EXPECT_EQ(CheckPointScene::splitNumbers("", ":"), (std::vector<int>{0}));
+  EXPECT_EQ(CheckPointScene::splitNumbers(" 7:x9", ":"), (std::vector<int>{7, 0}));
+}
+
+engine::Value entry(int type, int count, const std::string& condition, const std::string& show = "10:10:10:10:10:10",
+                    const std::string& star = "100:200:300") {
+  engine::Value::Dict d;
+  d["type"] = type;
+  d["conditionnumber"] = count;
+  d["condition"] = condition;
+  d["move"] = 25;
+  d["show"] = show;
+  d["star"] = star;
+  d["witch"] = true;
+  return engine::Value(d);
+}
+
+TEST(LevelRecord, CollectionPairsAndShapeTargets) {
+  std::unique_ptr<CheckPointScene> collect(CheckPointScene::fromEntry(entry(1, 2, "11:20,76:10"), 3));
+  EXPECT_EQ(collect->fault, "");
+  EXPECT_EQ(collect->collectPairs, (std::vector<std::array<int, 2>>{{11, 20}, {76, 10}}));
+  EXPECT_EQ(collect->moves, 25);
+  EXPECT_TRUE(collect->witch);
+
+  std::unique_ptr<CheckPointScene> shapes(CheckPointScene::fromEntry(entry(2, 2, "32:47"), 3));
+  EXPECT_EQ(shapes->shapeTargets, (std::vector<int>{32, 47}));
+
+  std::unique_ptr<CheckPointScene> fewer(CheckPointScene::fromEntry(entry(2, 3, "32"), 3));
+  EXPECT_EQ(fewer->fault, "");
+  EXPECT_EQ(fewer->shapeTargets, (std::vector<int>{32, 0, 0}));
+}
+
+struct BadEntry {
+  const char* name;
+  engine::Value value;
+  const char* fault;
+};
+
+TEST(LevelRecord, MalformedEntriesAreRefusedNamingFileLevelAndFault) {
+  const BadEntry cases[] = {
+      {"more_conditions_than_announced", entry(1, 1, "11:20,76:10"),
+       "target.plist: level 7: \"condition\" has 2 entries but \"conditionnumber\" is 1"},
+      {"more_shapes_than_announced", entry(2, 1, "32:47"),
+       "target.plist: level 7: \"condition\" has 2 entries but \"conditionnumber\" is 1"},
+      {"seven_weights", entry(1, 1, "11:2", "1:1:1:1:1:1:1"),
+       "target.plist: level 7: \"show\" has 7 numbers, at most 6 are allowed"},
+      {"four_star_scores", entry(1, 1, "11:2", "1:1:1:1:1:1", "1:2:3:4"),
+       "target.plist: level 7: \"star\" has 4 numbers, at most 3 are allowed"},
+      {"star_score_zero", entry(1, 1, "11:2", "1:1:1:1:1:1", "100:0:300"),
+       "target.plist: level 7: star score 2 is 0"},
+      {"no_entry", engine::Value(), "target.plist: level 7: no entry in the level table"},
+  };
+  for (const BadEntry& c : cases) {
+    std::unique_ptr<CheckPointScene> rec(CheckPointScene::fromEntry(c.value, 7));
+    EXPECT_EQ(rec->fault, c.fault) << c.name;
+  }
+}
+
+class LevelMap : public BoardTest {};
+
+TEST_F(LevelMap, ObjectCodesCreateTheirPieces) {
+  openAsWritten({"23 .     /0",
+        ".  31/77 /70",
+        ".  .     /68"});
+  EXPECT_EQ(cell(2, 0), "23");
+  auto* p = KernelGame::getPepperItem(2, 0);
+  EXPECT_EQ(p->grade, 3);
+  EXPECT_EQ(p->kind(), 2);
+  EXPECT_EQ(cell(1, 1), "31/77");
+  EXPECT_EQ(cell(1, 2), "/70") << "code 70 is ice whose cell gets no vegetable";
+  EXPECT_EQ(cell(2, 2), "/0") << "a hole gets no vegetable";
+  EXPECT_EQ(cell(0, 2), "/68");
+  EXPECT_EQ(KernelGame::Contingent_IceNumber, 2);
+  EXPECT_EQ(KernelGame::Row_InMap, 3);
+  EXPECT_EQ(KernelGame::Col_InMap, 3);
+}
+
+TEST_F(LevelMap, TheFirstObjectOfACellStays) {
+  // Two vegetables and two obstacles for cell (0, 0), one vegetable for (0, 1).
+  std::ofstream(dir_ + "/level1.tmx")
+      << "<map width=\"2\" height=\"1\" tilewidth=\"78\" tileheight=\"78\"><objectgroup name=\"obj\">"
+         "<object id=\"1\" name=\"23\" x=\"0\" y=\"78\" width=\"78\" height=\"78\"/>"
+         "<object id=\"2\" name=\"45\" x=\"0\" y=\"78\" width=\"78\" height=\"78\"/>"
+         "<object id=\"3\" name=\"77\" x=\"0\" y=\"78\" width=\"78\" height=\"78\"/>"
+         "<object id=\"4\" name=\"76\" x=\"0\" y=\"78\" width=\"78\" height=\"78\"/>"
+         "<object id=\"5\" name=\"12\" x=\"78\" y=\"78\" width=\"78\" height=\"78\"/>"
+         "</objectgroup></map>";
+  std::ofstream(dir_ + "/target.plist") << plistFor(LevelSpec());
+  CheckPointScene::reloadLevels();
+  level_ = openLevel(1);
+  ASSERT_TRUE(level_.ok()) << level_.error;
+  EXPECT_EQ(board(), (std::vector<std::string>{"23/77 12"}));
+  EXPECT_EQ(KernelGame::Contingent_IceNumber, 1) << "the ignored ice is not counted";
+}
+
+TEST_F(LevelMap, ObjectAtX160Y80IsColumn2Row2) {
+  // Written by hand: the marker's upward y is 80 after the reader's conversion.
+  std::ofstream(dir_ + "/level1.tmx")
+      << "<map width=\"5\" height=\"5\" tilewidth=\"78\" tileheight=\"78\"><objectgroup name=\"obj\">"
+         "<object id=\"1\" name=\"23\" x=\"160\" y=\"" << 5 * 78 - 80 - 78 << "\" width=\"78\" height=\"78\"/>"
+         "</objectgroup></map>";
+  std::ofstream(dir_ + "/target.plist") << plistFor(LevelSpec());
+  CheckPointScene::reloadLevels();
+  level_ = openLevel(1);
+  ASSERT_TRUE(level_.ok()) << level_.error;
+  EXPECT_EQ(cell(2, 2), "23");
+}
+
+TEST_F(LevelMap, TheRandomFillLeavesNoLineOfThree) {
+  for (int seed = 1; seed <= 5; ++seed) {
+    engine::randomSeed(seed);
+    LevelSpec spec;
+    spec.show = "10:10:10:0:0:0";   // three kinds make lines likely
+    open(std::vector<std::string>(9, ". . . . . . . . ."), spec);
+    EXPECT_FALSE(KernelGame::MyKernelGame->ValidationAll(false)) << "seed " << seed;
+    level_ = OpenedLevel();
+    engine::Director::getInstance()->reset();
+  }
+}
+
+TEST_F(LevelMap, TheRandomFillIsBoundedWhenEveryKindCompletesALine) {
+  LevelSpec spec;
+  spec.show = "10:0:0:0:0:0";   // one kind only: the fill takes it even where it lines up
+  open({"01 01 .", "01 01 ."}, spec);
+  EXPECT_EQ(cell(0, 2), "1");
+  EXPECT_EQ(cell(1, 2), "1");
+}
+
+TEST_F(LevelMap, TutorialPositionsSumHalfPointsPerGroup) {
+  KernelGame* field = open({"115 . 135", ". 101 .", "102 . ."});
+  engine::Vec2 a = field->getPoint(2, 0), b = field->getPoint(2, 2);
+  EXPECT_FLOAT_EQ(field->tipPointA[5].x, (a.x + b.x) / 2);
+  EXPECT_FLOAT_EQ(field->tipPointA[5].y, (a.y + b.y) / 2);
+  EXPECT_TRUE(field->tipFlag[5]);
+  EXPECT_EQ(field->tipCells[5].size(), 2u);
+  EXPECT_EQ(field->tipFirstCells[1], (std::vector<std::pair<int, int>>{{1, 1}}));
+  EXPECT_EQ(field->tipNumber, 105);
+}
+
+TEST_F(LevelMap, GetPointOfRowZeroLies39PointsAboveTheBoardsBottom) {
+  KernelGame* field = open({". . .", ". . ."});
+  engine::Size vis = engine::Director::getInstance()->getVisibleSize();
+  float bottom = vis.height / 2 - 120 - 2 * 78 / 2.f;
+  EXPECT_FLOAT_EQ(field->getPoint(0, 0).y, bottom + 39);
+  EXPECT_FLOAT_EQ(field->getPoint(0, 1).x - field->getPoint(0, 0).x, 78);
+}
+
+struct RefusedLevel {
+  const char* name;
+  std::vector<std::string> rows;
+  LevelSpec spec;
+  const char* fault;   // the start of the error text
+};
+
+TEST_F(LevelMap, BadLevelDataIsRefusedAndCannotBeStarted) {
+  LevelSpec zeroWeights;
+  zeroWeights.show = "0:0:0:0:0:0";
+  LevelSpec iceOnly;
+  iceOnly.show = "0:110:0:0:0:0";   // kind 1 only once the ice has gone
+  LevelSpec shapeOnly;
+  shapeOnly.show = "310:0:0:0:0:0";
+  LevelSpec noStars;
+  noStars.star = "0:0:0";
+  const RefusedLevel cases[] = {
+      {"tutorial_code_ending_in_0", {". 110 .", ". . ."}, {}, "level1.tmx: level 1: object 1 (code 110) is a tutorial code"},
+      {"all_weights_zero", {". .", ". ."}, zeroWeights, "target.plist: level 1: the spawn weights"},
+      {"weights_waiting_for_the_ice", {". 11/77", ". ."}, iceOnly, "target.plist: level 1: the spawn weights"},
+      {"weights_waiting_for_a_shape", {". .", ". ."}, shapeOnly, "target.plist: level 1: the spawn weights"},
+      {"star_score_zero", {". .", ". ."}, noStars, "target.plist: level 1: star score 1 is 0"},
+  };
+  for (const RefusedLevel& c : cases) {
+    writeLevel(c.rows, c.spec);
+    OpenedLevel lv = openLevel(1);
+    EXPECT_FALSE(lv.ok()) << c.name;
+    EXPECT_EQ(lv.error.rfind(c.fault, 0), 0u) << c.name << ": " << lv.error;
+    EXPECT_EQ(lv.field, nullptr) << c.name;
+  }
+  // The same weights are fine on a board without ice.
+  writeLevel({". .", ". ."}, iceOnly);
+  EXPECT_EQ(KernelGame::checkLevel(1), "");
+}
+
+TEST_F(LevelMap, MissingOversizedOrOverflowingMapsAreRefused) {
+  writeLevel({". ."});
+  std::remove((dir_ + "/level1.tmx").c_str());
+  OpenedLevel missing = openLevel(1);
+  EXPECT_EQ(missing.error.rfind("level1.tmx: level 1: the level map cannot be read", 0), 0u) << missing.error;
+
+  writeLevel(std::vector<std::string>(21, ". . ."));
+  OpenedLevel tall = openLevel(1);
+  EXPECT_EQ(tall.error.rfind("level1.tmx: level 1: ", 0), 0u) << tall.error;
+  EXPECT_FALSE(tall.ok());
+
+  std::ofstream(dir_ + "/level1.tmx")
+      << "<map width=\"3\" height=\"3\" tilewidth=\"78\" tileheight=\"78\"><objectgroup name=\"obj\">"
+         "<object id=\"1\" name=\"11\" x=\"400\" y=\"0\"/></objectgroup></map>";
+  OpenedLevel outside = openLevel(1);
+  EXPECT_FALSE(outside.ok());
+  EXPECT_EQ(outside.error.rfind("level1.tmx: level 1: ", 0), 0u) << outside.error;
+
+  EXPECT_FALSE(openLevel(121).ok());
+}
+
+TEST_F(LevelMap, TakingARecordFillsTheStatics) {
+  LevelSpec spec;
+  spec.type = 2;
+  spec.conditionNumber = 2;
+  spec.condition = "32:47";
+  spec.moves = 17;
+  spec.star = "10:20:30";
+  spec.witch = true;
+  writeLevel({". ."}, spec);
+  KernelGame::takeLevelRecord(1);
+  EXPECT_EQ(KernelGame::Target_Type, 2);
+  EXPECT_EQ(KernelGame::Game_Moves, 17);
+  EXPECT_EQ(KernelGame::FormTarget_num, 2);
+  EXPECT_EQ(KernelGame::FormTargetTag, (std::vector<int>{32, 47}));
+  EXPECT_TRUE(KernelGame::Witch_show);
+  EXPECT_EQ(KernelGame::Star_Score[2], 30);
+  EXPECT_EQ(KernelGame::Probabity_type, CheckPointScene::getLevels()[0]->weights.data());
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// Gravity, diagonal slides, holes and new vegetables: the board before and after a refill.
+#include <sstream>
+
+#include "game/board/kernel_game.h"
+#include "game/board/pepper_box.h"
+#include "tests/board/board_fixture.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+struct RefillCase {
+  const char* name;
+  Rows before;   // "--" cells are emptied before the refill
+  Rows after;    // new vegetables are 51 (the only spawn weight)
+};
+
+const RefillCase kCases[] = {
+    {"a_column_falls_three_rows_and_three_enter",
+     {"11 21 31",
+      "21 31 41",
+      "31 -- 11",
+      "41 -- 21",
+      "11 -- 31"},
+     {"11 51 31",
+      "21 51 41",
+      "31 51 11",
+      "41 21 21",
+      "11 31 31"}},
+    {"a_stone_stops_the_fall_and_a_diagonal_slide_fills_below_it",
+     {"11 21 31",
+      "21 /68 41",
+      "31 -- 11"},
+     {"51 21 31",
+      "11 /68 41",
+      "31 21 11"}},
+    {"a_hole_minus_1_lets_vegetables_fall_through",
+     {"11 21 31",
+      "21 /-1 41",
+      "31 -- 11"},
+     {"11 51 31",
+      "21 /-1 41",
+      "31 21 11"}},
+    {"a_hole_minus_2_feeds_the_cell_below_it",
+     {"11 21 31",
+      "21 /-2 41",
+      "31 -- 11"},
+     {"11 21 31",
+      "21 /-2 41",
+      "31 51 11"}},
+    {"an_iced_vegetable_does_not_fall_and_the_gap_fills_diagonally",
+     {"11 21 31",
+      "21 41/77 41",
+      "31 -- 11"},
+     {"51 21 31",
+      "11 41/77 41",
+      "31 21 11"}},
+    {"holes_coded_0_at_the_top_move_the_entry_down",
+     {"/0 /0 31",
+      "21 31 41",
+      "31 -- 11"},
+     {"/0 /0 31",
+      "21 51 41",
+      "31 31 11"}},
+};
+
+class Refill : public BoardTest, public ::testing::WithParamInterface<RefillCase> {};
+
+TEST_P(Refill, TheBoardAfterTheRefill) {
+  const RefillCase& c = GetParam();
+  Rows written = c.before;
+  for (auto& r : written)
+    for (size_t i = r.find("--"); i != std::string::npos; i = r.find("--")) r.replace(i, 2, "21");
+  LevelSpec spec;
+  spec.show = "0:0:0:0:0:10";
+  KernelGame* field = openAsWritten(written, spec);
+  // Empty the marked cells, as a match would have.
+  for (int i = 0; i < static_cast<int>(c.before.size()); ++i) {
+    std::istringstream in(c.before[i]);
+    std::string t;
+    for (int col = 0; in >> t; ++col)
+      if (t == "--") field->removePepper(KernelGame::getPepperItem(KernelGame::Row_InMap - 1 - i, col));
+  }
+  ASSERT_EQ(board(), c.before);
+  field->FillPepper();
+  EXPECT_EQ(board(), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, Refill, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class RefillTiming : public BoardTest {};
+
+TEST_F(RefillTiming, NewVegetablesQueueAboveTheColumnWithOneStepPerRow) {
+  LevelSpec spec;
+  spec.show = "0:0:0:0:0:10";
+  KernelGame* field = openAsWritten({"11 21", "21 31", "31 41"}, spec);
+  for (int r = 0; r < 3; ++r) field->removePepper(KernelGame::getPepperItem(r, 0));
+  field->FillPepper();
+  for (int r = 0; r < 3; ++r) {
+    PepperBox* p = KernelGame::getPepperItem(r, 0);
+    // The first enters one cell above the entry (row 2), the next two, the last three.
+    EXPECT_EQ(p->getPosition(), field->getPoint(r + 3, 0));
+  }
+  EXPECT_TRUE(KernelGame::getPepperItem(0, 0)->getNumberOfRunningActions() > 0);
+}
+
+TEST_F(RefillTiming, AFullBoardSettlesAtOnce) {
+  KernelGame* field = openAsWritten({"11 21", "21 31", "31 41"});
+  KernelGame::ControlTouch = false;
+  field->FillPepper();
+  advance(0.001);
+  EXPECT_TRUE(KernelGame::ControlTouch);
+}
+
+TEST_F(RefillTiming, EveryCascadeRoundCountsTheCascadeCounter) {
+  // Kind 5 only: whatever enters lines up again, round after round, until the moves run out.
+  LevelSpec spec;
+  spec.show = "0:0:0:0:0:10";
+  KernelGame* field = openAsWritten({"51 21 31", "51 31 41", "51 41 21"}, spec);
+  ASSERT_TRUE(field->ValidationItem(1, 0, true));
+  advance(2.5);
+  EXPECT_GE(field->cascadeCount, 2);
+}
+
+}  // namespace

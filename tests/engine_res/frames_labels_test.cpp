@@ -1,0 +1,137 @@
+// Sprite-sheet frames by name, and labels measured and laid out headless.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/core/sprite.h"
+#include "engine/res/file_utils.h"
+#include "engine/res/label.h"
+#include "engine/res/sprite_frame_cache.h"
+#include "engine/res/texture_cache.h"
+#include "test_pictures.h"
+
+namespace fs = std::filesystem;
+using engine::Label;
+using engine::SpriteFrameCache;
+
+namespace {
+
+const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class Content : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("allotment-sheets-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    ASSERT_TRUE(test_pictures::write(dir_ / "plist/Atlas.png", 64, 32, {200, 100, 50, 255}));
+    std::ofstream(dir_ / "plist/Atlas.plist") << R"(<plist><dict>
+      <key>frames</key><dict>
+        <key>pepper11.png</key><dict>
+          <key>frame</key><string>{{0,0},{20,24}}</string><key>offset</key><string>{1,-1}</string>
+          <key>rotated</key><false/><key>sourceSize</key><string>{24,28}</string></dict>
+        <key>turned.png</key><dict>
+          <key>frame</key><string>{{30,0},{16,10}}</string><key>offset</key><string>{0,0}</string>
+          <key>rotated</key><true/><key>sourceSize</key><string>{16,10}</string></dict>
+      </dict>
+      <key>metadata</key><dict><key>format</key><integer>2</integer>
+        <key>textureFileName</key><string>Atlas.png</string><key>size</key><string>{64,32}</string></dict>
+    </dict></plist>)";
+    ASSERT_TRUE(test_pictures::write(dir_ / "fonts/digits_0.png", 32, 16, {255, 255, 255, 255}));
+    std::ofstream(dir_ / "fonts/digits.fnt") << "info face=\"d\" size=16\n"
+                                                "common lineHeight=16 base=12 scaleW=32 scaleH=16 pages=1\n"
+                                                "page id=0 file=\"digits_0.png\"\n"
+                                                "char id=49 x=0 y=0 width=6 height=12 xoffset=1 yoffset=2 xadvance=8 page=0\n"
+                                                "char id=50 x=8 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=9 page=0\n"
+                                                "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n"
+                                                "kerning first=49 second=50 amount=-1\n";
+    engine::FileUtils::instance().setContentRoots({dir_.string()});
+    engine::Director::getInstance()->reset();
+    engine::TextureCache::installResolvers();
+    engine::log::setSilenced(true);
+  }
+  void TearDown() override {
+    SpriteFrameCache::instance().removeAll();
+    engine::TextureCache::instance().removeAllTextures();
+    Label::clearFontCaches();
+    engine::FileUtils::instance().reset();
+    engine::drainPool();
+    engine::log::setSilenced(false);
+    fs::remove_all(dir_);
+  }
+  fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(Content, SheetFramesByNameGiveSpritesOfTheirSourceSize) {
+  auto& frames = SpriteFrameCache::instance();
+  ASSERT_TRUE(frames.addSpriteFramesWithFile("plist/Atlas.plist"));
+  auto f = frames.getSpriteFrameByName("pepper11.png");
+  ASSERT_TRUE(f.has_value());
+  ASSERT_NE(f->texture, nullptr);
+  EXPECT_EQ(f->texture->width, 64);
+  EXPECT_EQ(f->rect, engine::Rect(0, 0, 20, 24));
+  EXPECT_EQ(f->offset, engine::Vec2(1, -1));
+  auto turned = frames.getSpriteFrameByName("turned.png");
+  ASSERT_TRUE(turned.has_value());
+  EXPECT_TRUE(turned->rotated);
+  EXPECT_EQ(turned->rect, engine::Rect(30, 0, 10, 16));   // as stored: turned
+  EXPECT_EQ(turned->trimmedSize(), engine::Size(16, 10));
+
+  auto* s = engine::Sprite::createWithSpriteFrameName("pepper11.png");
+  EXPECT_EQ(s->getContentSize(), engine::Size(24, 28));
+  EXPECT_EQ(s->getTexture(), f->texture);
+  EXPECT_EQ(frames.frameNamesOf("plist/Atlas.plist"), (std::vector<std::string>{"pepper11.png", "turned.png"}));
+  frames.removeSpriteFramesFromFile("plist/Atlas.plist");
+  EXPECT_FALSE(frames.hasSpriteFrame("pepper11.png"));
+}
+
+TEST_F(Content, SheetRegisteredAgainstAFailedAsyncLoadStillHasItsFrames) {
+  auto& frames = SpriteFrameCache::instance();
+  ASSERT_TRUE(frames.addSpriteFramesWithFile("plist/Atlas.plist", std::shared_ptr<engine::Texture>()));
+  auto f = frames.getSpriteFrameByName("pepper11.png");
+  ASSERT_TRUE(f.has_value());
+  EXPECT_EQ(f->texture, nullptr);
+  EXPECT_FALSE(frames.addSpriteFramesWithFile("plist/None.plist"));
+}
+
+TEST_F(Content, TrueTypeLabelsMeasureAndBreakLinesHeadless) {
+  auto* one = Label::createWithTTF("Level 3", kFont, 40);
+  ASSERT_NE(one, nullptr);
+  const engine::Size size1 = one->getContentSize();
+  EXPECT_GT(size1.width, 60);
+  EXPECT_GT(size1.height, 30);
+  EXPECT_EQ(one->getAnchorPoint(), engine::Vec2(0.5f, 0.5f));
+
+  auto* two = Label::createWithTTF("Level 3\nLevel 3", kFont, 40);
+  EXPECT_EQ(two->getLines().size(), 2u);
+  EXPECT_EQ(two->getContentSize().width, size1.width);
+  EXPECT_EQ(two->getContentSize().height, 2 * size1.height);
+
+  // A box wraps words at its width and gives the label its size.
+  auto* boxed = Label::createWithTTF("Form a T type of any kind.", kFont, 28, {200, 300}, engine::TextHAlign::Center);
+  EXPECT_GT(boxed->getLines().size(), 1u);
+  EXPECT_EQ(boxed->getContentSize(), engine::Size(200, 300));
+
+  auto* missing = Label::createWithTTF("x", "fonts/none.ttf", 20);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->getContentSize(), engine::Size());
+  engine::drainPool();
+}
+
+TEST_F(Content, BitmapFontLabelsLayOutGlyphsFromThePage) {
+  auto* l = Label::createWithBMFont("fonts/digits.fnt", "12");
+  ASSERT_NE(l, nullptr);
+  EXPECT_TRUE(l->isBMFont());
+  // Advances 8 + 9 with kerning -1 between them.
+  EXPECT_EQ(l->getContentSize(), engine::Size(16, 16));
+  l->setString("1\n21");
+  EXPECT_EQ(l->getContentSize(), engine::Size(17, 32));   // "21": 9 + 8, no kerning that way
+  l->setString("11 22 11");
+  l->setMaxLineWidth(40);
+  EXPECT_EQ(l->getLines(), (std::vector<std::string>{"11 22", "11"}));
+  engine::drainPool();
+}

@@ -1,0 +1,154 @@
+// Sprite-sheet frame lists and bitmap-font files read into plain data.
+#include <gtest/gtest.h>
+
+#include "engine/res/bmfont.h"
+#include "engine/res/plist.h"
+#include "engine/res/sprite_sheet.h"
+
+namespace {
+
+engine::Value plist(const std::string& body) {
+  auto r = engine::parsePlist("<plist>" + body + "</plist>");
+  EXPECT_TRUE(r.ok()) << r.error().text();
+  return r.value();
+}
+
+
+}  // namespace
+
+TEST(SpriteSheet, ReadsFramesAndSkipsBadOnes) {
+  auto v = plist(R"(<dict>
+    <key>frames</key><dict>
+      <key>a.png</key><dict>
+        <key>frame</key><string>{{2,4},{10,20}}</string>
+        <key>offset</key><string>{ 1, -2 }</string>
+        <key>rotated</key><false/>
+        <key>sourceColorRect</key><string>{{0,0},{10,20}}</string>
+        <key>sourceSize</key><string>{14,26}</string>
+      </dict>
+      <key>b.png</key><dict>
+        <key>frame</key><string>{{20,0},{30,10}}</string>
+        <key>rotated</key><true/>
+      </dict>
+      <key>bad_rect.png</key><dict><key>frame</key><string>{2,4,10,20}</string></dict>
+      <key>zero.png</key><dict><key>frame</key><string>{{0,0},{0,5}}</string></dict>
+      <key>outside.png</key><dict><key>frame</key><string>{{60,60},{10,10}}</string></dict>
+      <key>bad_offset.png</key><dict><key>frame</key><string>{{0,0},{5,5}}</string><key>offset</key><string>{x,1}</string></dict>
+    </dict>
+    <key>metadata</key><dict>
+      <key>format</key><integer>2</integer>
+      <key>textureFileName</key><string>Atlas.png</string>
+      <key>size</key><string>{64,64}</string>
+    </dict>
+  </dict>)");
+  auto r = engine::parseSpriteSheet(v, "plist/Atlas.plist");
+  ASSERT_TRUE(r.ok()) << r.error().text();
+  const auto& s = r.value();
+  EXPECT_EQ(s.textureFile, "plist/Atlas.png");
+  EXPECT_EQ(s.width, 64);
+  ASSERT_EQ(s.frames.size(), 2u);
+  const auto& a = s.frames[0];
+  EXPECT_EQ(a.name, "a.png");
+  EXPECT_EQ(a.x, 2);
+  EXPECT_EQ(a.y, 4);
+  EXPECT_EQ(a.width, 10);
+  EXPECT_EQ(a.height, 20);
+  EXPECT_FALSE(a.rotated);
+  EXPECT_EQ(a.offsetX, 1);
+  EXPECT_EQ(a.offsetY, -2);
+  EXPECT_EQ(a.sourceWidth, 14);
+  EXPECT_EQ(a.sourceHeight, 26);
+  // Rotated: its region in the atlas is 10 wide and 30 high; no source size
+  // means untrimmed.
+  const auto& b = s.frames[1];
+  EXPECT_TRUE(b.rotated);
+  EXPECT_EQ(b.sourceWidth, 30);
+  EXPECT_EQ(b.sourceHeight, 10);
+
+  ASSERT_EQ(s.frameErrors.size(), 4u);
+  std::string all;
+  for (const auto& e : s.frameErrors) all += e.text() + "\n";
+  EXPECT_NE(all.find("frame \"bad_rect.png\": frame \"{2,4,10,20}\" is not a rectangle"), std::string::npos) << all;
+  EXPECT_NE(all.find("\"zero.png\": zero or negative size"), std::string::npos) << all;
+  EXPECT_NE(all.find("\"outside.png\": reaches outside the 64 x 64 atlas"), std::string::npos) << all;
+  EXPECT_NE(all.find("\"bad_offset.png\": offset"), std::string::npos) << all;
+}
+
+TEST(SpriteSheet, APlistWithoutFramesIsNotASheet) {
+  auto r = engine::parseSpriteSheet(plist("<dict><key>levels</key><array/></dict>"), "target.plist");
+  ASSERT_FALSE(r.ok());
+  EXPECT_NE(r.error().text().find("no \"frames\" dict"), std::string::npos);
+}
+
+TEST(BraceText, Table) {
+  struct {
+    const char* text;
+    bool rect;
+    bool ok;
+  } cases[] = {
+      {"{{1,2},{3,4}}", true, true},   {"{ {1.5, 2} , {3,4} }", true, true}, {"{{1,2},{3}}", true, false},
+      {"{1,2,3,4}", true, false},      {"{{1,2},{3,4}", true, false},       {"{{a,2},{3,4}}", true, false},
+      {"{3,4}", false, true},          {"{3,4,5}", false, false},           {"", false, false},
+  };
+  for (const auto& c : cases) {
+    double out[4];
+    bool got = c.rect ? engine::parseBraceRect(c.text, out) : engine::parseBracePair(c.text, out);
+    EXPECT_EQ(got, c.ok) << c.text;
+  }
+}
+
+TEST(BMFont, ReadsGlyphsPagesAndKerning) {
+  auto r = engine::parseBMFont(
+      "info face=\"Score Digits\" size=-40 bold=0\n"
+      "common lineHeight=48 base=38 scaleW=128 scaleH=64 pages=2 packed=0\n"
+      "page id=0 file=\"score_0.png\"\n"
+      "page id=1 file=\"score_1.png\"\n"
+      "chars count=2\n"
+      "char id=48   x=0     y=0     width=24    height=36    xoffset=1     yoffset=4    xadvance=26    page=0  chnl=15\n"
+      "char id=49 x=24 y=0 width=12 height=36 xoffset=-1 yoffset=4 xadvance=14 page=1 chnl=15\n"
+      "kernings count=1\n"
+      "kerning first=49 second=48 amount=-2\n",
+      "fonts/score.fnt", "fonts/");
+  ASSERT_TRUE(r.ok()) << r.error().text();
+  const auto& f = r.value();
+  EXPECT_EQ(f.face, "Score Digits");
+  EXPECT_EQ(f.size, 40);
+  EXPECT_EQ(f.lineHeight, 48);
+  EXPECT_EQ(f.base, 38);
+  EXPECT_EQ(f.pages, (std::vector<std::string>{"fonts/score_0.png", "fonts/score_1.png"}));
+  ASSERT_NE(f.glyph('0'), nullptr);
+  EXPECT_EQ(f.glyph('0')->xAdvance, 26);
+  EXPECT_EQ(f.glyph('1')->xOffset, -1);
+  EXPECT_EQ(f.glyph('1')->page, 1);
+  EXPECT_EQ(f.glyph('2'), nullptr);
+  EXPECT_EQ(f.kerning('1', '0'), -2);
+  EXPECT_EQ(f.kerning('0', '1'), 0);
+}
+
+TEST(BMFont, BadFilesNameTheLine) {
+  const std::string common = "common lineHeight=10 base=8 scaleW=32 scaleH=32 pages=1\n";
+  struct {
+    std::string text;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"info face=x\n", 0, "no common line"},
+      {"common lineHeight=0 base=8 scaleW=32 scaleH=32 pages=1\n", 1, "lineHeight must be positive"},
+      {"common lineHeight=ten base=8 scaleW=32 scaleH=32 pages=1\n", 1, "\"ten\" is not a whole number"},
+      {common + "page id=3 file=\"a.png\"\n", 2, "page id 3 outside the 1 pages"},
+      {common + "page id=0 file=\"a.png\"\nchar id=65 x=30 y=0 width=8 height=8 page=0\n", 3, "lies outside its page"},
+      {common + "page id=0 file=\"a.png\"\nchar id=65 x=0 y=0 width=8 height=8 page=2\n", 3, "unknown page 2"},
+      {common + "char id=65 x=0 y=0 width=8 height=8\n", 0, "page 0 has no file"},
+  };
+  for (const auto& c : cases) {
+    auto r = engine::parseBMFont(c.text, "bad.fnt");
+    ASSERT_FALSE(r.ok()) << c.text;
+    EXPECT_EQ(r.error().line, c.line) << r.error().text();
+    EXPECT_NE(r.error().text().find(c.message), std::string::npos) << r.error().text();
+  }
+}
+
+TEST(Utf8, DecodesAndReplacesBadBytes) {
+  EXPECT_EQ(engine::decodeUtf8("A\xC3\xA9\xE2\x82\xAC"), (std::vector<uint32_t>{'A', 0xE9, 0x20AC}));
+  EXPECT_EQ(engine::decodeUtf8("\xFF" "B\xE2\x82"), (std::vector<uint32_t>{0xFFFD, 'B', 0xFFFD, 0xFFFD}));
+}

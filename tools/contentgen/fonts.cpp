@@ -1,0 +1,161 @@
+// Fonts: the TTF the layouts use ("w9_BG.ttf", a copy of a free system font)
+// and the bitmap fonts of labels, rendered from that font in BMFont text
+// format, each with one page picture beside it.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/contentgen/gen.h"
+
+namespace gen {
+
+namespace {
+
+struct BitmapFont {
+  std::string path;   // the .fnt file below the content root
+  double size;        // pixel size of the glyphs
+  std::string chars;  // the characters it holds
+  Rgb top, bottom;    // fill gradient over a glyph's height
+  Rgb rim;            // outline colour
+  double rim_width;
+};
+
+std::string ascii() {
+  std::string s;
+  for (int c = 32; c < 127; ++c) s += static_cast<char>(c);
+  return s;
+}
+
+std::string folder(const std::string& path) {
+  size_t s = path.rfind('/');
+  return s == std::string::npos ? "" : path.substr(0, s + 1);
+}
+std::string leaf(const std::string& path) {
+  size_t s = path.rfind('/');
+  return s == std::string::npos ? path : path.substr(s + 1);
+}
+
+bool write_bitmap_font(const std::string& root, const BitmapFont& f) {
+  // Measure every glyph first.
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
+  cairo_t* m = cairo_create(scratch);
+  font_face(m, f.size);
+  cairo_font_extents_t fe;
+  cairo_font_extents(m, &fe);
+  struct Glyph {
+    char c;
+    cairo_text_extents_t e;
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  std::vector<Glyph> glyphs;
+  const int pad = static_cast<int>(std::ceil(f.rim_width / 2)) + 2;
+  for (char c : f.chars) {
+    Glyph g{c, {}};
+    char s[2] = {c, 0};
+    cairo_text_extents(m, s, &g.e);
+    g.w = c == ' ' ? 1 : static_cast<int>(std::ceil(g.e.width)) + 2 * pad;
+    g.h = c == ' ' ? 1 : static_cast<int>(std::ceil(g.e.height)) + 2 * pad;
+    glyphs.push_back(g);
+  }
+  cairo_destroy(m);
+  cairo_surface_destroy(scratch);
+  // Lay them out in rows on a page 512 wide.
+  const int page_w = 512;
+  int x = 1, y = 1, row = 0;
+  for (auto& g : glyphs) {
+    if (x + g.w + 1 > page_w) {
+      x = 1;
+      y += row + 1;
+      row = 0;
+    }
+    g.x = x;
+    g.y = y;
+    x += g.w + 1;
+    row = std::max(row, g.h);
+  }
+  int page_h = 64;
+  while (page_h < y + row + 1) page_h *= 2;
+  cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, page_w, page_h);
+  cairo_t* cr = cairo_create(page);
+  const double base = std::ceil(fe.ascent);
+  for (const auto& g : glyphs) {
+    if (g.c == ' ') continue;
+    char s[2] = {g.c, 0};
+    double ox = g.x + pad - g.e.x_bearing, oy = g.y + pad - g.e.y_bearing;
+    font_face(cr, f.size);
+    cairo_move_to(cr, ox, oy);
+    cairo_text_path(cr, s);
+    if (f.rim_width > 0) {
+      set(cr, f.rim);
+      cairo_set_line_width(cr, f.rim_width);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      cairo_stroke_preserve(cr);
+    }
+    fill_vgrad(cr, oy - base * 0.75, oy, f.top, f.bottom);
+  }
+  cairo_destroy(cr);
+  std::string page_name = leaf(f.path).substr(0, leaf(f.path).rfind('.')) + ".png";
+  bool ok = write_png(page, root + "/" + folder(f.path) + page_name);
+  cairo_surface_destroy(page);
+
+  char line[256];
+  std::string s;
+  std::snprintf(line, sizeof line,
+                "info face=\"DejaVu Sans Bold\" size=%d bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 "
+                "smooth=1 aa=1 padding=0,0,0,0 spacing=1,1 outline=%d\n",
+                static_cast<int>(f.size), static_cast<int>(f.rim_width / 2));
+  s += line;
+  std::snprintf(line, sizeof line,
+                "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0 alphaChnl=0 redChnl=0 "
+                "greenChnl=0 blueChnl=0\n",
+                static_cast<int>(std::ceil(fe.ascent + fe.descent)), static_cast<int>(base), page_w, page_h);
+  s += line;
+  s += "page id=0 file=\"" + page_name + "\"\n";
+  s += "chars count=" + std::to_string(glyphs.size()) + "\n";
+  for (const auto& g : glyphs) {
+    int xoff = g.c == ' ' ? 0 : static_cast<int>(std::floor(g.e.x_bearing)) - pad;
+    int yoff = g.c == ' ' ? 0 : static_cast<int>(std::floor(base + g.e.y_bearing)) - pad;
+    std::snprintf(line, sizeof line,
+                  "char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=15\n",
+                  static_cast<unsigned char>(g.c), g.x, g.y, g.w, g.h, xoff, yoff,
+                  static_cast<int>(std::lround(g.e.x_advance + f.rim_width / 3)));
+    s += line;
+  }
+  return write_file(root + "/" + f.path, s) && ok;
+}
+
+}  // namespace
+
+bool write_fonts(const std::string& root, const std::string& ttf_source) {
+  bool ok = true;
+  // The TTF: the same free font the bitmap fonts are drawn from.
+  FILE* in = std::fopen(ttf_source.c_str(), "rb");
+  if (!in) {
+    std::fprintf(stderr, "contentgen: cannot read %s (install fonts-dejavu-core)\n", ttf_source.c_str());
+    return false;
+  }
+  std::string bytes;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) bytes.append(buf, n);
+  std::fclose(in);
+  ok = write_file(root + "/fonts/w9_BG.ttf", bytes) && ok;
+
+  const std::string digits = " +-/:x%0123456789";
+  const BitmapFont fonts[] = {
+      // gold, score, moves, prices, counts: light gold with a brown rim
+      {"fonts/shop2.fnt", 34, ascii(), hex(0xfffbe8), hex(0xffd060), hex(0x5a2e08), 6},
+      // the level number in the left panel
+      {"fonts/Scorefont3.fnt", 40, ascii(), hex(0xffffff), hex(0xa8e0ff), hex(0x0a3a70), 6},
+      // bomb and clearance scores flying off the board
+      {"fonts/Scorefont4_00.fnt", 40, digits, hex(0xfff2a0), hex(0xff7a18), hex(0x6a1a00), 6},
+      // level numbers of the end dialogs and the map
+      {"fonts/level.fnt", 40, ascii(), hex(0xffffff), hex(0xffe0a0), hex(0x6b3a10), 6},
+      {"fonts/font1.fnt", 30, ascii(), hex(0xffffff), hex(0xe8f4ff), hex(0x203a5a), 5},
+  };
+  for (const auto& f : fonts) ok = write_bitmap_font(root, f) && ok;
+  return ok;
+}
+
+}  // namespace gen

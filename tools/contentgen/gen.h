@@ -1,0 +1,119 @@
+// Content generator: draws every picture, font page and sound the game loads,
+// from code, and writes them into one content tree. Everything here is
+// deterministic: the same build produces the same bytes.
+#pragma once
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gen {
+
+// ---------------------------------------------------------------- colours
+struct Rgb {
+  double r, g, b;
+};
+Rgb hex(uint32_t rgb);
+Rgb mix(Rgb a, Rgb b, double t);
+Rgb darker(Rgb c, double f);   // f in 0..1: how much darker
+Rgb lighter(Rgb c, double f);  // f in 0..1: how much lighter
+void set(cairo_t* cr, Rgb c, double alpha = 1.0);
+
+// ---------------------------------------------------------------- pictures
+// A picture the game names. `name` is the name the code uses ("pepper11.png",
+// "Effect/xianshi_dian.png"); a bare name is written under `dir`, a name with
+// a folder is written at that path from the content root.
+struct Picture {
+  std::string name;
+  std::string dir;
+  cairo_surface_t* surface = nullptr;
+  std::string path() const;  // file path below the content root
+};
+
+// All pictures made so far, in the order they were made.
+class Pictures {
+ public:
+  ~Pictures();
+  // Draws a picture of w x h pixels; `draw` gets a context with a cleared
+  // transparent surface. Returns the surface (owned here).
+  cairo_surface_t* add(const std::string& name, const std::string& dir, int w, int h,
+                       const std::function<void(cairo_t*)>& draw);
+  // Adds another name for an existing picture (the same pixels).
+  void alias(const std::string& name, const std::string& dir, const std::string& of);
+  const Picture* find(const std::string& name) const;
+  const std::vector<Picture>& all() const { return list_; }
+
+ private:
+  std::vector<Picture> list_;
+  std::map<std::string, size_t> index_;
+};
+
+// ---------------------------------------------------------------- drawing helpers
+// Text with the game's font (DejaVu Sans Bold), centred on (x, y).
+enum class TextStyle { Plain, Outlined };
+void font_face(cairo_t* cr, double size);
+void text_centered(cairo_t* cr, const std::string& s, double x, double y, double size, Rgb fill,
+                   Rgb outline, double outline_width);
+// Measures a text with the game's font.
+double text_width(cairo_t* cr, const std::string& s, double size);
+void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
+void star_path(cairo_t* cr, double cx, double cy, double r_out, double r_in, int points,
+               double rotation);
+// A radial glow: colour at the centre fading to transparent at r.
+void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha);
+// Fills the current path with a vertical gradient from top colour to bottom colour.
+void fill_vgrad(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, bool preserve = false);
+// Fills the current path with a radial shade: light spot at (hx, hy), body colour at r.
+void fill_shaded(cairo_t* cr, double hx, double hy, double r, Rgb light, Rgb body, Rgb dark,
+                 bool preserve = false);
+// A deterministic random source for drawing and sound (never the game's).
+class Random {
+ public:
+  explicit Random(uint64_t seed) : s_(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
+  uint32_t next();
+  double unit();  // 0 <= x < 1
+  double range(double a, double b) { return a + (b - a) * unit(); }
+
+ private:
+  uint64_t s_;
+};
+
+// A button-like rounded panel with a bevel, used by many screen pictures.
+void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb top, Rgb bottom,
+           Rgb border);
+
+// ---------------------------------------------------------------- kinds of vegetable
+constexpr int kKinds = 6;
+Rgb kind_colour(int kind);
+// Draws the vegetable of `kind` centred at the origin with size r (about the
+// radius of its body) and the given level of detail (1..6).
+void draw_vegetable(cairo_t* cr, int kind, double r, int detail);
+
+// ---------------------------------------------------------------- makers
+void make_vegetables(Pictures& p);
+void make_board(Pictures& p);
+void make_effects(Pictures& p);
+void make_screen(Pictures& p);
+void make_panels(Pictures& p);
+
+// ---------------------------------------------------------------- output
+bool write_file(const std::string& path, const std::string& bytes);
+bool make_dirs(const std::string& path);  // creates the parent folders of path
+bool write_png(cairo_surface_t* s, const std::string& path);
+// Packs the named pictures into one atlas and writes "<sheet>.png" and
+// "<sheet>.plist" below root.
+bool write_sheet(const Pictures& p, const std::string& root, const std::string& sheet,
+                 const std::vector<std::string>& names);
+bool write_fonts(const std::string& root, const std::string& ttf_source);
+bool write_sounds(const std::string& root, const std::string& work_dir, const std::string& lame);
+bool write_layouts(const std::string& root);
+bool write_particles(const std::string& root);
+
+extern const char* kFontPath;
+
+}  // namespace gen

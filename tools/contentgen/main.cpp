@@ -1,0 +1,131 @@
+// allotment-contentgen --out DIR [--work DIR] [--lame PATH] [--pictures-only]
+// Writes the complete generated content tree below DIR: pictures (single
+// files and sprite sheets), bitmap fonts and the TTF, sounds and music,
+// layouts and particle files. See docs/content.md for the layout.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/contentgen/gen.h"
+
+namespace {
+
+using gen::Pictures;
+
+// Pictures made by one maker, in the order they were made.
+std::vector<std::string> names_from(const Pictures& p, size_t from, size_t to,
+                                    bool (*keep)(const gen::Picture&)) {
+  std::vector<std::string> out;
+  for (size_t i = from; i < to; ++i)
+    if (keep(p.all()[i])) out.push_back(p.all()[i].name);
+  return out;
+}
+
+bool bare(const gen::Picture& p) { return p.name.find('/') == std::string::npos; }
+bool small_bare(const gen::Picture& p) {
+  return bare(p) && cairo_image_surface_get_width(p.surface) <= 512 &&
+         cairo_image_surface_get_height(p.surface) <= 512;
+}
+
+// The fourteen sheets the loading screen registers. Sheets whose screens are
+// drawn by later work hold the pictures those screens share for now.
+const char* kSheets[14] = {"PepperBox",   "Eff",          "CheckLayer",          "GiftLayer",
+                           "BuyLifeLayer", "EndLayer",     "FiveStarsLayer",      "KernelGame_initLayer",
+                           "shop",        "ShopBuyGropLayer", "StartLayer",       "common",
+                           "StarLayer",   "EndEffect"};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string out, work = "/tmp/allotment-contentgen", lame = "lame";
+  bool pictures_only = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "contentgen: %s needs a value\n", a.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--out")
+      out = value();
+    else if (a == "--work")
+      work = value();
+    else if (a == "--lame")
+      lame = value();
+    else if (a == "--pictures-only")
+      pictures_only = true;
+    else {
+      std::fprintf(stderr,
+                   "usage: allotment-contentgen --out DIR [--work DIR] [--lame PATH] [--pictures-only]\n");
+      return 2;
+    }
+  }
+  if (out.empty()) {
+    std::fprintf(stderr, "contentgen: --out DIR is required\n");
+    return 2;
+  }
+
+  Pictures pics;
+  size_t m0 = pics.all().size();
+  gen::make_vegetables(pics);
+  gen::make_board(pics);
+  size_t m1 = pics.all().size();
+  gen::make_effects(pics);
+  size_t m2 = pics.all().size();
+  gen::make_screen(pics);
+  gen::make_panels(pics);
+  size_t m3 = pics.all().size();
+
+  bool ok = true;
+  for (const auto& p : pics.all()) ok = gen::write_png(p.surface, out + "/" + p.path()) && ok;
+
+  std::vector<std::string> board = names_from(pics, m0, m1, bare);
+  std::vector<std::string> effects = names_from(pics, m1, m2, bare);
+  std::vector<std::string> screen = names_from(pics, m2, m3, small_bare);
+  auto drop = [](std::vector<std::string>& v, const std::string& n) {
+    for (auto it = v.begin(); it != v.end(); ++it)
+      if (*it == n) {
+        v.erase(it);
+        return;
+      }
+  };
+  drop(board, "board_tiles.png");  // a tile set of the level maps, not a sprite
+  for (int i = 0; i < 14; ++i) {
+    std::string sheet = kSheets[i];
+    std::vector<std::string> names;
+    if (sheet == "PepperBox")
+      names = board;
+    else if (sheet == "Eff")
+      names = effects;
+    else if (sheet == "KernelGame_initLayer")
+      names = screen;
+    else if (sheet == "common")
+      names = {"addBtn.png", "addBtn_max.png", "tick_correct.png", "tick_error.png", "btn_gold.png"};
+    else if (sheet == "StartLayer")
+      names = {"btn_potions.png", "btn_bomb.png", "btn_cross.png", "grayBtn_potions.png",
+               "grayBtn_bomb.png", "grayBtn_cross.png"};
+    else if (sheet == "shop" || sheet == "ShopBuyGropLayer")
+      names = {"btn_hammer.png", "btn_wand.png", "btn_jar.png", "btn_torch.png", "btn_potions.png",
+               "btn_bomb.png", "btn_cross.png", "btn_lives.png"};
+    else if (sheet == "BuyLifeLayer")
+      names = {"btn_live.png", "btn_lives.png"};
+    else
+      names = {"kg_targetLogo.png"};  // completed with each screen's own art
+    ok = gen::write_sheet(pics, out, "plist/" + sheet, names) && ok;
+  }
+
+  if (!pictures_only) {
+    ok = gen::write_fonts(out, gen::kFontPath) && ok;
+    ok = gen::write_sounds(out, work, lame) && ok;
+  }
+  ok = gen::write_layouts(out) && ok;
+  ok = gen::write_particles(out) && ok;
+  if (!ok) {
+    std::fprintf(stderr, "contentgen: could not write every file below %s\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
