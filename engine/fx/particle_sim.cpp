@@ -20,31 +20,34 @@ ParticleSim::ParticleSim(ParticleSettings settings) : settings_(std::move(settin
 
 void ParticleSim::reset() {
     particles_.clear();
-    elapsed_ = 0;
+    elapsedMicros_ = 0;
     born_ = 0;
     emitting_ = true;
 }
 
 void ParticleSim::update(double seconds, float emitterX, float emitterY, const Random& random) {
-    if (seconds < 0) seconds = 0;
+    long long stepMicros = seconds > 0 ? std::llround(seconds * 1e6) : 0;
+    seconds = double(stepMicros) / 1e6;
     // Age the living first, so that deaths inside this step free room for births.
     for (Particle& p : particles_) p.timeLeft -= float(seconds);
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                     [&](Particle& p) { return !step(p, float(seconds), settings_); }),
                      particles_.end());
-    double now = elapsed_ + seconds;
+    long long nowMicros = elapsedMicros_ + stepMicros;
+    double now = double(nowMicros) / 1e6;
+    const long long durationMicros = settings_.duration >= 0 ? std::llround(double(settings_.duration) * 1e6) : -1;
     const float rate = settings_.rate();
     if (emitting_ && rate > 0) {
         for (;;) {
             double birth = double(born_) / rate;
             if (birth > now) break;
-            if (settings_.duration >= 0 && birth >= settings_.duration) break;
+            if (durationMicros >= 0 && birth * 1e6 >= double(durationMicros)) break;
             ++born_;
             if (int(particles_.size()) < settings_.maxParticles) spawn(float(now - birth), emitterX, emitterY, random);
         }
     }
-    elapsed_ = now;
-    if (settings_.duration >= 0 && elapsed_ >= settings_.duration) emitting_ = false;
+    elapsedMicros_ = nowMicros;
+    if (durationMicros >= 0 && elapsedMicros_ >= durationMicros) emitting_ = false;
 }
 
 void ParticleSim::spawn(float age, float emitterX, float emitterY, const Random& random) {

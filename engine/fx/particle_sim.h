@@ -66,7 +66,8 @@ public:
 
     explicit ParticleSim(ParticleSettings settings);
 
-    // Advances by `seconds`; the emitter now stands at (emitterX, emitterY).
+    // Advances by `seconds` (rounded to whole microseconds); the emitter now
+    // stands at (emitterX, emitterY).
     void update(double seconds, float emitterX, float emitterY, const Random& random);
     // Stops emission for good; living particles play out.
     void stopEmission() { emitting_ = false; }
@@ -77,7 +78,7 @@ public:
     // Emission is over and the last particle has died.
     bool finished() const { return !emitting_ && particles_.empty(); }
     int liveCount() const { return int(particles_.size()); }
-    double elapsed() const { return elapsed_; }
+    double elapsed() const { return double(elapsedMicros_) / 1e6; }
     const std::vector<Particle>& particles() const { return particles_; }
     const ParticleSettings& settings() const { return settings_; }
 
@@ -87,7 +88,7 @@ private:
 
     ParticleSettings settings_;
     std::vector<Particle> particles_;
-    double elapsed_ = 0;
+    long long elapsedMicros_ = 0;  // whole microseconds, so that sums of frames are exact
     long long born_ = 0;  // particles whose birth time has passed (made or skipped at the cap)
     bool emitting_ = true;
 };

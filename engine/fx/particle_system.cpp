@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/fx/particle_settings.h"
@@ -53,9 +54,20 @@ bool ParticleSystem::init() {
     return true;
 }
 
-void ParticleSystem::update(float dt) {
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    // Time off the scene does not count.
+    lastMicros_ = Director::getInstance()->nowMicros();
+}
+
+// Steps by the exact clock rather than the frame's dt, so emission ends and
+// deaths fall on exact times.
+void ParticleSystem::update(float) {
+    Micros now = Director::getInstance()->nowMicros();
+    double seconds = microsToSeconds(now - lastMicros_);
+    lastMicros_ = now;
     Vec2 origin = getNodeToParentTransform().apply(Vec2());
-    sim_.update(dt, origin.x, origin.y, randomSigned);
+    sim_.update(seconds, origin.x, origin.y, randomSigned);
     if (autoRemove_ && sim_.finished() && getParent()) removeFromParent();
 }
 

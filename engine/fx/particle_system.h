@@ -40,6 +40,7 @@ public:
     int getParticleCount() const { return sim_.liveCount(); }
     const ParticleSim& simulation() const { return sim_; }
 
+    void onEnter() override;
     void update(float dt) override;
     void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
 
@@ -51,6 +52,7 @@ private:
     SpriteFrame picture_;
     bool hasPicture_ = false;
     bool autoRemove_ = false;
+    long long lastMicros_ = 0;  // clock time the simulation has reached
 };
 
 }  // namespace engine

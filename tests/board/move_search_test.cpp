@@ -1,0 +1,189 @@
+// The move search, the idle hint and the reshuffle of a dead board.
+#include "engine/core/director.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "game/board/kernel_game.h"
+#include "game/board/pepper_box.h"
+#include "tests/board/board_fixture.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+struct SearchCase {
+  const char* name;
+  Rows rows;
+  int row, col, dr, dc;   // X and the direction tried
+  int result;             // 0 none, 1 along, 2 across
+};
+
+const SearchCase kSearch[] = {
+    // X, P1 beside it, a different piece after P1 and a same-kind one above that piece.
+    {"along_the_direction",
+     {"41 51 11",
+      "11 11 21"},
+     0, 0, 0, 1, 1},
+    {"across_the_direction",
+     {"41 11 51",
+      "11 21 31",
+      "51 11 41"},
+     1, 0, 0, 1, 2},
+    {"nothing_to_gain",
+     {"41 51 31",
+      "11 21 31",
+      "51 41 21"},
+     1, 0, 0, 1, 0},
+    {"the_piece_to_swap_in_is_iced",
+     {"41 51 11/77",
+      "11 11 21"},
+     0, 0, 0, 1, 0},
+    {"the_piece_to_swap_in_is_chained",
+     {"41 51 11/86",
+      "11 11 21"},
+     0, 0, 0, 1, 0},
+    {"a_chained_piece_may_stand_in_the_line",
+     {"41 51 11",
+      "11 11/86 21"},
+     0, 0, 0, 1, 1},
+    {"a_chained_side_piece_may_stand_across",
+     {"41 11/86 51",
+      "11 21 31",
+      "51 11 41"},
+     1, 0, 0, 1, 2},
+};
+
+class MoveSearch : public BoardTest, public ::testing::WithParamInterface<SearchCase> {};
+
+TEST_P(MoveSearch, FindsTheMoveThroughX) {
+  const SearchCase& c = GetParam();
+  KernelGame* field = openAsWritten(c.rows);
+  PepperBox* x = KernelGame::getPepperItem(c.row, c.col);
+  EXPECT_EQ(field->isNotRestart(x->typeCode, c.row, c.col, c.dr, c.dc, false), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, MoveSearch, ::testing::ValuesIn(kSearch),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class DeadBoard : public BoardTest {};
+
+const Rows kDead = {"11 21 31",
+                    "21 31 41",
+                    "31 41 51"};
+
+TEST_F(DeadBoard, TheDeadBoardTest) {
+  KernelGame* field = openAsWritten(kDead);
+  EXPECT_EQ(field->validationBoxs(), 1);
+  // A swap that would make a line of four still counts: it contains a line of three.
+  openAsWritten({"41 51 11 11", "11 11 21 31"});
+  EXPECT_EQ(KernelGame::MyKernelGame->validationBoxs(), 0);
+}
+
+TEST_F(DeadBoard, TheHintRocksTheThreeVegetablesOfAMoveAndShowsTheirDots) {
+  KernelGame* field = openAsWritten({"41 51 11", "11 11 21"});
+  advance(6.0);   // the hint timer's first call
+  for (auto [r, c] : {std::pair{0, 0}, {0, 1}, {1, 2}}) {
+    PepperBox* p = KernelGame::getPepperItem(r, c);
+    EXPECT_EQ(p->getNumberOfRunningActionsByTag(KernelGame::kHintActionTag), 1u) << r << "," << c;
+    EXPECT_TRUE(KernelGame::guandianBox_Arr[KernelGame::cellIndex(r, c)]->isVisible());
+  }
+  EXPECT_EQ(KernelGame::getPepperItem(0, 2)->getNumberOfRunningActionsByTag(KernelGame::kHintActionTag), 0u);
+  advance(3.3);   // X and P1: 0.5 + 3 x 0.8 + 0.2 + 0.2 s
+  EXPECT_FALSE(KernelGame::guandianBox_Arr[KernelGame::cellIndex(0, 0)]->isVisible());
+  EXPECT_TRUE(KernelGame::guandianBox_Arr[KernelGame::cellIndex(1, 2)]->isVisible()) << "N swings 0.6 s longer";
+  (void)field;
+}
+
+TEST_F(DeadBoard, WithNoMoveTheHintShowsNothing) {
+  openAsWritten(kDead);
+  advance(6.0);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_EQ(KernelGame::getPepperItem(r, c)->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(DeadBoard, AReshuffleBlocksTouchesFor09SecondsAndKeepsObstacles) {
+  KernelGame* field = openAsWritten({"11 21 31/77", "21 31 41", "31 41 51"});
+  engine::Scene* scene = level_.scene;
+  size_t before = scene->getChildrenCount();
+  field->ReSetPeppers();
+  EXPECT_EQ(scene->getChildrenCount(), before + 2) << "the blocking layer and its timer";
+  EXPECT_EQ(takeSounds(), (std::vector<std::string>{"switch.mp3"}));
+  drag(1, 1, 'd');
+  EXPECT_EQ(takeSounds(), (std::vector<std::string>{})) << "the blocking layer swallows the touch";
+  EXPECT_EQ(cell(2, 2), "31/77") << "a vegetable under an obstacle stays";
+  engine::Node* blocker = nullptr;
+  for (engine::Node* n : scene->getChildren())
+    if (n->getLocalZOrder() == 100) blocker = n;
+  ASSERT_NE(blocker, nullptr);
+  engine::Ref<engine::Node> keep(blocker);
+  advance(0.89);
+  EXPECT_EQ(blocker->getParent(), scene);
+  advance(0.01);
+  EXPECT_EQ(blocker->getParent(), nullptr) << "removed after 0.9 s";
+}
+
+TEST_F(DeadBoard, AShuffledBoardHoldingALineIsResolvedWithTheInputLocked) {
+  // Two kinds on a 4 x 4 board: almost every shuffle makes a line; seed 7 does.
+  KernelGame* field = openAsWritten({"11 21 11 21", "21 11 21 11", "11 21 11 21", "21 11 21 11"});
+  field->ReSetPeppers();
+  ASSERT_TRUE(field->ValidationAll(false)) << "choose a seed whose shuffle lines up";
+  advance(0.8);
+  EXPECT_FALSE(KernelGame::ControlTouch);
+  EXPECT_GT(KernelGame::Game_Score, 0);
+}
+
+TEST_F(DeadBoard, ADeadBoardAfterTheSettleStepIsReshuffled) {
+  KernelGame* field = openAsWritten(kDead);
+  field->FillPepper();   // nothing to fill: straight to the settle step
+  advance(0.001);
+  EXPECT_TRUE(KernelGame::ControlTouch);
+  EXPECT_EQ(takeSounds(), (std::vector<std::string>{"toubaoshi.mp3", "switch.mp3"}));
+}
+
+TEST_F(DeadBoard, ABoardNoShuffleCanHelpGetsVegetablesChangedSoAMoveExists) {
+  // Every vegetable a different kind: no arrangement has a move. After three
+  // reshuffles the board is changed instead of shuffled for ever.
+  KernelGame* field = openAsWritten({"01 11 21", "31 41 51"});
+  field->ReSetPeppers();
+  advance(0.8 * 3 + 0.01);
+  EXPECT_EQ(field->validationBoxs(), 0);
+  EXPECT_FALSE(field->ValidationAll(false));
+  takeSounds();
+  advance(5.0);
+  EXPECT_EQ(takeSounds(), (std::vector<std::string>{})) << "no more reshuffles";
+}
+
+TEST_F(DeadBoard, ADeadStartBoardIsReshuffledBeforeTheFirstTouch) {
+  open(kDead);
+  EXPECT_EQ(takeSounds(), (std::vector<std::string>{})) << "open() drops the sounds of set-up";
+  // The shuffle already happened inside open(); its animation is running.
+  EXPECT_GT(KernelGame::getPepperItem(0, 0)->getNumberOfRunningActions(), 0u);
+}
+
+class Determinism : public BoardTest {};
+
+TEST_F(Determinism, SameSeedSameBoardAndSameTurn) {
+  auto play = [this](long seed) {
+    engine::randomSeed(seed);
+    open(std::vector<std::string>(9, ". . . . . . . . ."));
+    std::vector<std::string> start = board();
+    // Drag every cell right until one swap is accepted, then let the board settle.
+    for (int r = 0; r < 9 && KernelGame::ControlTouch; ++r)
+      for (int c = 0; c < 8 && KernelGame::ControlTouch; ++c) {
+        drag(r, c, 'd');
+        advance(0.3);
+        if (KernelGame::Game_Moves < 20) break;
+        advance(0.3);
+      }
+    advance(10.0);
+    std::vector<std::string> end = board();
+    end.insert(end.end(), start.begin(), start.end());
+    end.push_back(std::to_string(KernelGame::Game_Score));
+    return end;
+  };
+  std::vector<std::string> a = play(1234), b = play(1234), c = play(99);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+}
+
+}  // namespace
