@@ -1,5 +1,6 @@
 // The settings store: typed values, defaults, flush and reopen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
