@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -40,6 +41,18 @@ class GamePort {
   // The board takes touches again (nothing moving, no lock, no blocking
   // layer) or the level has ended: what `settle` waits for.
   virtual bool settled() const = 0;
+
+  // The application's life cycle. background(): it goes to the background
+  // (the player's state is written back, the frame loop stops); returns the
+  // settings keys written, in order. foreground(): it returns. restart(): the
+  // process dies without warning (what was not flushed is lost) and starts
+  // again on the same level; false with a reason when it cannot.
+  virtual std::vector<std::string> background() { return {}; }
+  virtual void foreground() {}
+  virtual bool restart(std::string* why) {
+    *why = "this game cannot restart";
+    return false;
+  }
 };
 
 }  // namespace sim

@@ -4,8 +4,7 @@
 
 namespace sim {
 
-// Later commands (background, foreground, clock +SECONDS, restart) are one
-// more row here and one more handler.
+// A new command is one more row here and one more handler.
 const std::vector<CommandSpec>& Runner::commands() {
   using K = ArgKind;
   static const std::vector<CommandSpec> table = {
@@ -17,6 +16,9 @@ const std::vector<CommandSpec>& Runner::commands() {
       {"key", "key back", {K::Key}, 1, &Runner::cmd_key},
       {"host", "host JSON", {K::Json}, 1, &Runner::cmd_host},
       {"dump", "dump", {}, 0, &Runner::cmd_dump},
+      {"background", "background", {}, 0, &Runner::cmd_background},
+      {"foreground", "foreground", {}, 0, &Runner::cmd_foreground},
+      {"restart", "restart", {}, 0, &Runner::cmd_restart},
   };
   return table;
 }
@@ -154,6 +156,32 @@ void Runner::cmd_host(const Command& c) { host(c.args[0].text); }
 
 void Runner::cmd_dump(const Command&) { dump(); }
 
+void Runner::background() {
+  catch_up(script_time_);
+  if (record_) record_->background(game_.now_us());
+  const std::vector<std::string> saved = game_.background();
+  trace_.background(game_.now_us(), saved);
+}
+
+void Runner::foreground() {
+  catch_up(script_time_);
+  if (record_) record_->foreground(game_.now_us());
+  game_.foreground();
+  trace_.foreground(game_.now_us());
+}
+
+void Runner::restart(int line) {
+  catch_up(script_time_);
+  if (record_) record_->restart(game_.now_us());
+  trace_.restart(game_.now_us());
+  std::string why;
+  if (!game_.restart(&why)) report(line, line, "restart: " + why, kExitFailure);
+}
+
+void Runner::cmd_background(const Command&) { background(); }
+void Runner::cmd_foreground(const Command&) { foreground(); }
+void Runner::cmd_restart(const Command& c) { restart(c.line); }
+
 bool Runner::play(const Replay& replay) {
   for (const ReplayEntry& e : replay.entries) {
     if (stopped_) break;
@@ -164,6 +192,9 @@ bool Runner::play(const Replay& replay) {
       case ReplayEntry::Host: host(e.json); break;
       case ReplayEntry::Dump: dump(); break;
       case ReplayEntry::Settle: settle(e.max_us, e.line); break;
+      case ReplayEntry::Background: background(); break;
+      case ReplayEntry::Foreground: foreground(); break;
+      case ReplayEntry::Restart: restart(e.line); break;
       case ReplayEntry::End: break;  // finish() catches up to it
     }
     trace_.flush();

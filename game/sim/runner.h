@@ -71,6 +71,9 @@ class Runner {
   void cmd_key(const Command& c);
   void cmd_host(const Command& c);
   void cmd_dump(const Command& c);
+  void cmd_background(const Command& c);
+  void cmd_foreground(const Command& c);
+  void cmd_restart(const Command& c);
 
  private:
   void catch_up(int64_t target);  // advance the game to `target` frame by frame
@@ -80,6 +83,9 @@ class Runner {
   void host(const std::string& json);
   void report(int trace_line, int line, const std::string& message, int status);
   void dump();
+  void background();
+  void foreground();
+  void restart(int line);
 
   GamePort& game_;
   TraceWriter& trace_;

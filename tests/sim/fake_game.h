@@ -74,6 +74,19 @@ class FakeGame : public sim::GamePort {
 
   bool settled() const override { return !locked_; }
 
+  // The life cycle: each is remembered as an input; background "saves" two keys.
+  bool can_restart = true;
+  std::vector<std::string> background() override {
+    inputs.push_back("background");
+    return {"User_goldNumber", "Today"};
+  }
+  void foreground() override { inputs.push_back("foreground"); }
+  bool restart(std::string* why) override {
+    inputs.push_back("restart");
+    if (!can_restart) *why = "the level cannot be opened again";
+    return can_restart;
+  }
+
  private:
   sim::TraceWriter& trace_;
   int64_t now_ = 0;
