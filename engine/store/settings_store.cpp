@@ -58,6 +58,12 @@ SettingsStore::~SettingsStore() { close(); }
 void SettingsStore::close() {
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
+  if (temporary_) {
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+    std::filesystem::remove(path_ + "-journal", ec);
+    temporary_ = false;
+  }
   path_.clear();
 }
 
@@ -111,10 +117,16 @@ bool SettingsStore::load() {
 }
 
 bool SettingsStore::open(const std::string& path) {
+  // Reopening the temporary store (a restart in the simulator) keeps it.
+  const bool sameTemporary = temporary_ && path == path_;
+  if (sameTemporary) temporary_ = false;
   close();
   values_.clear();
   dirty_.clear();
-  if (openFile(path)) return true;
+  if (openFile(path)) {
+    temporary_ = sameTemporary;
+    return true;
+  }
   // The file may be damaged or not a store at all: keep it for inspection and
   // start afresh rather than playing on with nothing saved.
   sqlite3* probe = nullptr;
@@ -146,7 +158,12 @@ std::string SettingsStore::openTemporary() {
     return "";
   }
   ::close(fd);
-  open(tmpl);
+  if (!open(tmpl)) {
+    std::error_code ec;
+    std::filesystem::remove(tmpl, ec);
+    return "";
+  }
+  temporary_ = true;
   return tmpl;
 }
 

@@ -35,7 +35,8 @@ class SettingsStore {
   // when absent). Returns false when the file cannot be used (memory only).
   bool open(const std::string& path);
   // Opens a new empty store in a fresh temporary file (the simulator's
-  // default without --save). Returns its path.
+  // default without --save). Returns its path; the file is deleted when the
+  // store is closed or another file opened.
   std::string openTemporary();
   void close();   // without flushing
   bool isOpen() const { return db_ != nullptr; }
@@ -73,6 +74,7 @@ class SettingsStore {
 
   sqlite3* db_ = nullptr;
   std::string path_;
+  bool temporary_ = false;
   std::map<std::string, Entry> values_;
   std::map<std::string, bool> dirty_;
 };
