@@ -149,7 +149,13 @@ void Director::runPosted() {
     std::lock_guard<std::mutex> lock(postedMutex_);
     tasks.swap(posted_);
   }
-  for (auto& t : tasks) t();
+  for (auto& t : tasks) {
+    {
+      CallBackScope scope;
+      t();
+    }
+    releaseHandedOver();
+  }
 }
 
 void Director::renderFrame() {
@@ -181,13 +187,17 @@ void Director::frame(double dt) {
   Micros target = secondsToMicros(requestedSeconds_);
   if (target < frameStart) target = frameStart;
 
+  releaseHandedOver();
   setNextScene();
   runPosted();
+  releaseHandedOver();
   clock_.advanceTo(target);
   actions_->updateAll();
   scheduler_->runFrameEnd(static_cast<float>(microsToSeconds(target - frameStart)));
+  releaseHandedOver();
   if (backend_) renderFrame();
   ++frames_;
+  releaseHandedOver();
   drainPool();
   inFrame_ = false;
 }
@@ -219,6 +229,7 @@ void Director::reset() {
     posted_.clear();
   }
   // Objects released here may pool others: drain until nothing is left.
+  releaseHandedOver();
   for (int i = 0; i < 16 && pooledObjectCount() > 0; ++i) drainPool();
   actions_->removeAllActions();
   scheduler_->unscheduleAll();

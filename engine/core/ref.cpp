@@ -44,4 +44,28 @@ void drainPool() {
 
 std::size_t pooledObjectCount() { return pool().size(); }
 
+namespace {
+std::vector<RefCounted*>& handedOver() {
+  static std::vector<RefCounted*> objects;
+  return objects;
+}
+int g_callBackDepth = 0;
+}  // namespace
+
+void releaseWhenCallBackEnds(RefCounted* object) { handedOver().push_back(object); }
+
+void releaseHandedOver() {
+  if (g_callBackDepth > 0) return;
+  // Releasing can destroy objects whose destructors hand over or pool more.
+  while (!handedOver().empty() || !pool().empty()) {
+    std::vector<RefCounted*> batch;
+    batch.swap(handedOver());
+    for (RefCounted* o : batch) o->release();
+    drainPool();
+  }
+}
+
+CallBackScope::CallBackScope() { ++g_callBackDepth; }
+CallBackScope::~CallBackScope() { --g_callBackDepth; }
+
 }  // namespace engine
