@@ -53,17 +53,20 @@ SettingsStore& SettingsStore::instance() {
   return store;
 }
 
-SettingsStore::~SettingsStore() { close(); }
+SettingsStore::~SettingsStore() {
+  close();
+  // Temporary stores last as long as the process: reopening one (a restart)
+  // finds it, and nothing is left behind afterwards.
+  for (const auto& t : temporaries_) {
+    std::error_code ec;
+    std::filesystem::remove(t, ec);
+    std::filesystem::remove(t + "-journal", ec);
+  }
+}
 
 void SettingsStore::close() {
   if (db_) sqlite3_close(db_);
   db_ = nullptr;
-  if (temporary_) {
-    std::error_code ec;
-    std::filesystem::remove(path_, ec);
-    std::filesystem::remove(path_ + "-journal", ec);
-    temporary_ = false;
-  }
   path_.clear();
 }
 
@@ -117,16 +120,10 @@ bool SettingsStore::load() {
 }
 
 bool SettingsStore::open(const std::string& path) {
-  // Reopening the temporary store (a restart in the simulator) keeps it.
-  const bool sameTemporary = temporary_ && path == path_;
-  if (sameTemporary) temporary_ = false;
   close();
   values_.clear();
   dirty_.clear();
-  if (openFile(path)) {
-    temporary_ = sameTemporary;
-    return true;
-  }
+  if (openFile(path)) return true;
   // The file may be damaged or not a store at all: keep it for inspection and
   // start afresh rather than playing on with nothing saved.
   sqlite3* probe = nullptr;
@@ -163,7 +160,7 @@ std::string SettingsStore::openTemporary() {
     std::filesystem::remove(tmpl, ec);
     return "";
   }
-  temporary_ = true;
+  temporaries_.push_back(tmpl);
   return tmpl;
 }
 
