@@ -94,8 +94,7 @@ void Director::replaceScene(Scene* scene, float seconds, const Color3B& color) {
         if (fade_.get() != f) return;
         dispatcher_->setTouchEnabled(true);
         // The fade's state goes at the frame end (we are inside its timer).
-        Fade* done = fade_.release();
-        postToMainThread([done] { delete done; });
+        finishedFade_ = std::move(fade_);
       },
       f, static_cast<float>(microsToSeconds(d)), false, kFadeEndKey);
 }
@@ -187,11 +186,12 @@ void Director::frame(double dt) {
   Micros target = secondsToMicros(requestedSeconds_);
   if (target < frameStart) target = frameStart;
 
-  releaseHandedOver();
+  drainPool();   // what set-up code created and nobody took
   setNextScene();
   runPosted();
   releaseHandedOver();
   clock_.advanceTo(target);
+  finishedFade_.reset();
   actions_->updateAll();
   scheduler_->runFrameEnd(static_cast<float>(microsToSeconds(target - frameStart)));
   releaseHandedOver();
@@ -217,6 +217,7 @@ void Director::reset() {
     scheduler_->unscheduleAllForTarget(fade_.get());
     fade_.reset();
   }
+  finishedFade_.reset();
   next_.reset();
   if (running_) {
     Ref<Scene> old = running_;
@@ -228,9 +229,7 @@ void Director::reset() {
     std::lock_guard<std::mutex> lock(postedMutex_);
     posted_.clear();
   }
-  // Objects released here may pool others: drain until nothing is left.
-  releaseHandedOver();
-  for (int i = 0; i < 16 && pooledObjectCount() > 0; ++i) drainPool();
+  drainPool();
   actions_->removeAllActions();
   scheduler_->unscheduleAll();
   dispatcher_->removeAllEventListeners();

@@ -187,7 +187,6 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& point)
   }
   Touch touch = touches_[id];   // listeners get a stable copy
   Event event(Event::Type::Touch);
-  releaseHandedOver();
   auto scope = std::make_unique<CallBackScope>();
   ++depth_;
 
@@ -259,7 +258,6 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& point)
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
   Event event(Event::Type::Keyboard);
-  releaseHandedOver();
   auto scope = std::make_unique<CallBackScope>();
   ++depth_;
   std::vector<Ref<EventListener>> list;

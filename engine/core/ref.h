@@ -3,11 +3,11 @@
 //
 // Ownership rule (the one rule to remember):
 //   * `X::create(...)` returns a raw pointer to a new object whose one
-//     reference belongs to the *pool*. The pool lets go of it when the
-//     call-back that created it returns (a timer, an action call-back, a
-//     touch or key handler, a posted task, a per-frame update); for code
-//     outside call-backs, at the start of the next frame, call-back or input
-//     event, and at every frame end. drainPool() lets go at once.
+//     reference belongs to the *pool*. An object created inside a call-back
+//     (a timer, an action call-back, a touch or key handler, a posted task,
+//     a per-frame update) is let go when that call-back returns. One created
+//     outside call-backs (set-up code, the driver between frames) is let go
+//     at the start or the end of the next frame. drainPool() lets go at once.
 //   * Whoever wants to keep the object takes a reference before then:
 //     addChild() (the parent holds its children), runAction() (the action
 //     manager holds running actions), adding a listener, retain(), or a
@@ -61,20 +61,21 @@ class RefCounted {
   mutable std::shared_ptr<LifeToken> life_;
 };
 
-// Lets go of every object the pool holds now. Objects nobody retained are
-// deleted. Objects created while draining go to the next drain.
+// Lets go of every object the pool holds now (and of handed-over removed
+// nodes). Objects nobody retained are deleted. The Director calls it at the
+// start and the end of each frame.
 void drainPool();
 
 // Removal hand-over: `object`'s reference is released when the call-back
 // running now returns (a timer, an action call-back, a touch or key
 // handler), or, outside any call-back, at the start of the next frame or
-// call-back. So a node removed inside its own call-back stays valid until
+// timer / action call-back. So a node removed inside its own call-back stays valid until
 // the call-back ends, and it dies at a moment fixed in virtual time, the
 // same however time is cut into frames.
 void releaseWhenCallBackEnds(RefCounted* object);
-// Releases what was handed over and drains the pool, unless a call-back is
-// running. The clock, the event dispatcher, the scheduler and the Director
-// call it around every call-back.
+// Releases what was handed over and what call-backs created, unless a
+// call-back is still running. The clock, the event dispatcher, the
+// scheduler and the Director call it after every call-back.
 void releaseHandedOver();
 // Marks a call-back running for as long as the scope lives.
 class CallBackScope {
