@@ -49,3 +49,5 @@ void KernelGame::ShowColor_JewelAction(int) {}   // completed by the level-rules
 void KernelGame::ClearColor_Jewel() {}           // completed by the level-rules task
 void KernelGame::initTargetFrame() {}            // completed by the level-rules task
 void KernelGame::initTargetTip() {}              // completed by the level-rules task
+void KernelGame::ShowLeft5Moves() {}             // completed by the level-rules task
+void KernelGame::RemoveLeft5Moves() {}           // completed by the level-rules task
