@@ -1,6 +1,7 @@
 #include "engine/core/event_dispatcher.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/core/director.h"
@@ -186,6 +187,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& point)
   }
   Touch touch = touches_[id];   // listeners get a stable copy
   Event event(Event::Type::Touch);
+  auto scope = std::make_unique<CallBackScope>();
   ++depth_;
 
   // Listeners and their nodes stay alive for the whole dispatch.
@@ -250,10 +252,13 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& point)
   }
   --depth_;
   endDispatch();
+  scope.reset();
+  releaseHandedOver();
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
   Event event(Event::Type::Keyboard);
+  auto scope = std::make_unique<CallBackScope>();
   ++depth_;
   std::vector<Ref<EventListener>> list;
   for (EventListener* l : ordered(EventListener::Type::Keyboard)) list.emplace_back(l);
@@ -267,6 +272,8 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
   }
   --depth_;
   endDispatch();
+  scope.reset();
+  releaseHandedOver();
 }
 
 namespace {

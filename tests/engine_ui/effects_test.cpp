@@ -187,3 +187,35 @@ TEST_F(SceneTest, RemovingAPlayingArmatureStopsItsEvents) {
 }
 
 }  // namespace
+
+#include "engine/res/file_utils.h"
+
+namespace {
+
+TEST_F(SceneTest, ArmaturesRegisterFromTheirThreeFiles) {
+    engine::FileUtils::instance().setContentRoots({ALLOTMENT_TEST_DIR "/fixtures"});
+    auto& library = engine::ArmatureLibrary::instance();
+    ASSERT_TRUE(library.addFiles("animation/hammer/hammer0.png", "animation/hammer/hammer0.plist",
+                                 "animation/hammer/hammer.ExportJson"));
+    EXPECT_TRUE(engine::hasSpriteFrame("hammer_1.png"));  // the sheet came with it
+    auto* a = Armature::create("hammer");                 // named after its description file
+    scene->addChild(a);
+    EXPECT_EQ(a->getContentSize(), engine::Size(40, 30));  // no size given: the first frame's
+    Heard heard;
+    heard.attach(a);
+    a->play("strike");
+    advance(0.15);
+    EXPECT_EQ(a->getCurrentFrameIndex(), 1);
+    advance(0.5);
+    EXPECT_EQ(heard.events, "start:strike@0 complete:strike@300000 ");  // 9 ticks at 30 a second
+
+    // A broken description is refused whole, with one line in the log.
+    int errors = engine::log::messageCount(engine::log::Level::Error);
+    EXPECT_FALSE(library.addFiles("animation/hammer/hammer0.png", "animation/hammer/hammer0.plist",
+                                  "animation/hammer/broken.ExportJson"));
+    EXPECT_EQ(engine::log::messageCount(engine::log::Level::Error), errors + 1);
+    EXPECT_EQ(library.find("broken"), nullptr);
+    engine::FileUtils::instance().reset();
+}
+
+}  // namespace
