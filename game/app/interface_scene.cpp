@@ -81,11 +81,6 @@ bool InterFaceScene::init() {
 
 void InterFaceScene::chooseLevel(int level) {
     AudioSystem::PlaySound_BtnClick();
-    const std::string fault = KernelGame::checkLevel(level);
-    if (!fault.empty()) {
-        message_->setString(fault);
-        return;
-    }
-    KernelGame::curr_Level = level;
-    Director::getInstance()->replaceScene(GameScene::createScene());
+    const std::string fault = GameScene::startLevel(level);
+    if (!fault.empty()) message_->setString(fault);
 }

@@ -73,6 +73,20 @@ Scene* GameScene::createScene() {
     return scene;
 }
 
+std::string GameScene::startLevel(int level) {
+    const std::string fault = KernelGame::checkLevel(level);
+    if (!fault.empty()) return fault;
+    KernelGame::curr_Level = level;
+    Scene* scene = createScene();
+    if (!scene) return KernelGame::mapFileName(level) + ": level " + std::to_string(level) + ": the play screen could not be built";
+    Director* director = Director::getInstance();
+    if (director->getRunningScene())
+        director->replaceScene(scene);
+    else
+        director->runWithScene(scene);
+    return "";
+}
+
 GameScene* GameScene::create() {
     auto* screen = new GameScene();
     if (!screen->init()) {

@@ -34,6 +34,10 @@ public:
     // A new scene holding a new play screen of KernelGame::curr_Level.
     static engine::Scene* createScene();
     static GameScene* create();
+    // Opens the play screen of `level` (run or replace the running scene).
+    // A level that cannot be started is not: the returned text says why;
+    // empty when the level opens.
+    static std::string startLevel(int level);
 
     // The live play screen, null when none.
     static GameScene* mySelf;
