@@ -40,6 +40,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   r.live = true;
   r.due = kNever;
   ++r.generation;
+  r.order = clock_.takeOrder();
   action->scheduled_ = true;
   ++liveCount_;
   action->startWithTarget(target);
@@ -51,7 +52,7 @@ void ActionManager::arm(std::uint32_t slot) {
   ++r.generation;
   Micros d = r.action->nextDue();
   r.due = d == kNever ? kNever : r.start + d;
-  if (r.due != kNever) clock_.schedule(r.due, this, slot, r.generation);
+  if (r.due != kNever) clock_.schedule(r.due, r.order, this, slot, r.generation);
 }
 
 void ActionManager::finish(std::uint32_t slot, bool callStop) {

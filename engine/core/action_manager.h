@@ -63,6 +63,7 @@ class ActionManager : public DueSink {
     Micros pausedAt = 0;
     Micros due = kNever;      // absolute next due moment queued
     std::uint32_t generation = 0;
+    std::uint64_t order = 0;  // scheduling order (clock.h)
     bool paused = false;
     bool live = false;
   };

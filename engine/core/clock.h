@@ -3,11 +3,14 @@
 //
 // Everything that happens at a time (a timer firing, an action reaching the
 // end of a step of a sequence, an action ending) is a due entry with a
-// time and a sequence number taken when it was queued. Advancing the clock
-// pops entries in (time, sequence) order, sets now() to each entry's time
-// and hands it back to whoever queued it. So:
+// time and an order key. A timer takes its key when it is scheduled and an
+// action when it is run, and keeps it for life, so "scheduling order" means
+// the order of the schedule / runAction calls: a call-back at the end of a
+// 1 s sequence started at 0 fires before a timer for 1 s scheduled at 0.5.
+// Advancing the clock pops entries in (time, order key, queue order), sets
+// now() to each entry's time and hands it back to whoever queued it. So:
 //   * a long advance never jumps past a due time;
-//   * entries due at the same time fire in the order they were queued;
+//   * entries due at the same time fire in scheduling order;
 //   * advancing 10 s at once or in 600 steps fires the same entries in the
 //     same order at the same times.
 // An entry queued while advancing, for a time not later than the target,
@@ -44,8 +47,16 @@ class Clock {
  public:
   Micros now() const { return now_; }
 
-  // Queues an entry. `due` earlier than now() is treated as now().
-  void schedule(Micros due, DueSink* sink, std::uint32_t slot, std::uint32_t generation);
+  // A new order key, later than every key handed out before.
+  std::uint64_t takeOrder() { return nextOrder_++; }
+  // Queues an entry. `due` earlier than now() is treated as now(). Without
+  // an order key the entry gets a fresh one (it orders after everything
+  // scheduled before).
+  void schedule(Micros due, std::uint64_t order, DueSink* sink, std::uint32_t slot,
+                std::uint32_t generation);
+  void schedule(Micros due, DueSink* sink, std::uint32_t slot, std::uint32_t generation) {
+    schedule(due, takeOrder(), sink, slot, generation);
+  }
 
   // Fires every entry with due <= target in (time, sequence) order, then
   // sets now() to target. A target before now() does nothing. Re-entrant
@@ -63,17 +74,21 @@ class Clock {
  private:
   struct Entry {
     Micros due;
+    std::uint64_t order;
     std::uint64_t seq;
     DueSink* sink;
     std::uint32_t slot;
     std::uint32_t generation;
   };
   static bool later(const Entry& x, const Entry& y) {
-    return x.due != y.due ? x.due > y.due : x.seq > y.seq;
+    if (x.due != y.due) return x.due > y.due;
+    if (x.order != y.order) return x.order > y.order;
+    return x.seq > y.seq;
   }
   std::vector<Entry> heap_;
   Micros now_ = 0;
   std::uint64_t nextSeq_ = 0;
+  std::uint64_t nextOrder_ = 0;
   bool advancing_ = false;
 };
 

@@ -94,8 +94,7 @@ void Director::replaceScene(Scene* scene, float seconds, const Color3B& color) {
         if (fade_.get() != f) return;
         dispatcher_->setTouchEnabled(true);
         // The fade's state goes at the frame end (we are inside its timer).
-        Fade* done = fade_.release();
-        postToMainThread([done] { delete done; });
+        finishedFade_ = std::move(fade_);
       },
       f, static_cast<float>(microsToSeconds(d)), false, kFadeEndKey);
 }
@@ -149,7 +148,13 @@ void Director::runPosted() {
     std::lock_guard<std::mutex> lock(postedMutex_);
     tasks.swap(posted_);
   }
-  for (auto& t : tasks) t();
+  for (auto& t : tasks) {
+    {
+      CallBackScope scope;
+      t();
+    }
+    releaseHandedOver();
+  }
 }
 
 void Director::renderFrame() {
@@ -181,13 +186,18 @@ void Director::frame(double dt) {
   Micros target = secondsToMicros(requestedSeconds_);
   if (target < frameStart) target = frameStart;
 
+  drainPool();   // what set-up code created and nobody took
   setNextScene();
   runPosted();
+  releaseHandedOver();
   clock_.advanceTo(target);
+  finishedFade_.reset();
   actions_->updateAll();
   scheduler_->runFrameEnd(static_cast<float>(microsToSeconds(target - frameStart)));
+  releaseHandedOver();
   if (backend_) renderFrame();
   ++frames_;
+  releaseHandedOver();
   drainPool();
   inFrame_ = false;
 }
@@ -207,6 +217,7 @@ void Director::reset() {
     scheduler_->unscheduleAllForTarget(fade_.get());
     fade_.reset();
   }
+  finishedFade_.reset();
   next_.reset();
   if (running_) {
     Ref<Scene> old = running_;
@@ -218,8 +229,7 @@ void Director::reset() {
     std::lock_guard<std::mutex> lock(postedMutex_);
     posted_.clear();
   }
-  // Objects released here may pool others: drain until nothing is left.
-  for (int i = 0; i < 16 && pooledObjectCount() > 0; ++i) drainPool();
+  drainPool();
   actions_->removeAllActions();
   scheduler_->unscheduleAll();
   dispatcher_->removeAllEventListeners();

@@ -152,6 +152,7 @@ class Director {
   Ref<Scene> next_;
   struct Fade;
   std::unique_ptr<Fade> fade_;
+  std::unique_ptr<Fade> finishedFade_;   // deleted at the frame end
 
   Size frameSize_{800.f, 1280.f};
   double interval_ = 1.0 / 60.0;

@@ -1,6 +1,7 @@
 #include "engine/core/event_dispatcher.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/core/director.h"
@@ -186,6 +187,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& point)
   }
   Touch touch = touches_[id];   // listeners get a stable copy
   Event event(Event::Type::Touch);
+  auto scope = std::make_unique<CallBackScope>();
   ++depth_;
 
   // Listeners and their nodes stay alive for the whole dispatch.
@@ -250,10 +252,13 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& point)
   }
   --depth_;
   endDispatch();
+  scope.reset();
+  releaseHandedOver();
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
   Event event(Event::Type::Keyboard);
+  auto scope = std::make_unique<CallBackScope>();
   ++depth_;
   std::vector<Ref<EventListener>> list;
   for (EventListener* l : ordered(EventListener::Type::Keyboard)) list.emplace_back(l);
@@ -267,16 +272,54 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
   }
   --depth_;
   endDispatch();
+  scope.reset();
+  releaseHandedOver();
 }
 
-void EventDispatcher::injectTouchBegan(int id, const Vec2& p) { dispatchTouch(TouchPhase::Began, id, p); }
-void EventDispatcher::injectTouchMoved(int id, const Vec2& p) { dispatchTouch(TouchPhase::Moved, id, p); }
-void EventDispatcher::injectTouchEnded(int id, const Vec2& p) { dispatchTouch(TouchPhase::Ended, id, p); }
+namespace {
+
+EventDispatcher::InputRecord touchRecord(TouchPhase phase, int id, const Vec2& p) {
+  EventDispatcher::InputRecord r;
+  r.phase = phase;
+  r.id = id;
+  r.point = p;
+  return r;
+}
+
+EventDispatcher::InputRecord keyRecord(KeyCode key, bool pressed) {
+  EventDispatcher::InputRecord r;
+  r.isKey = true;
+  r.key = key;
+  r.pressed = pressed;
+  return r;
+}
+
+}  // namespace
+
+void EventDispatcher::injectTouchBegan(int id, const Vec2& p) {
+  if (observer_) observer_(touchRecord(TouchPhase::Began, id, p));
+  dispatchTouch(TouchPhase::Began, id, p);
+}
+void EventDispatcher::injectTouchMoved(int id, const Vec2& p) {
+  if (observer_) observer_(touchRecord(TouchPhase::Moved, id, p));
+  dispatchTouch(TouchPhase::Moved, id, p);
+}
+void EventDispatcher::injectTouchEnded(int id, const Vec2& p) {
+  if (observer_) observer_(touchRecord(TouchPhase::Ended, id, p));
+  dispatchTouch(TouchPhase::Ended, id, p);
+}
 void EventDispatcher::injectTouchCancelled(int id, const Vec2& p) {
+  if (observer_) observer_(touchRecord(TouchPhase::Cancelled, id, p));
   dispatchTouch(TouchPhase::Cancelled, id, p);
 }
-void EventDispatcher::injectKeyPressed(KeyCode key) { dispatchKey(key, true); }
-void EventDispatcher::injectKeyReleased(KeyCode key) { dispatchKey(key, false); }
+void EventDispatcher::injectKeyPressed(KeyCode key) {
+  if (observer_) observer_(keyRecord(key, true));
+  dispatchKey(key, true);
+}
+void EventDispatcher::injectKeyReleased(KeyCode key) {
+  if (observer_) observer_(keyRecord(key, false));
+  dispatchKey(key, false);
+}
 void EventDispatcher::injectBackKey() {
   injectKeyPressed(KeyCode::Back);
   injectKeyReleased(KeyCode::Back);

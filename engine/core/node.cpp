@@ -123,11 +123,11 @@ Scene* Node::getScene() const {
 void Node::detachChild(std::size_t index, bool cleanup) {
   Node* child = children_[index];
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
-  // The parent's reference is kept until the frame ends (see the header).
+  // The parent's reference is released when the running call-back ends.
   if (child->running_) child->onExit();
   if (cleanup) child->cleanup();
   child->parent_ = nullptr;
-  child->autorelease();
+  releaseWhenCallBackEnds(child);
 }
 
 void Node::removeChild(Node* child, bool cleanup) {

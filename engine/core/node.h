@@ -9,7 +9,7 @@
 // Tree: children are drawn in local z-order (lower first, negative z before
 // the parent itself); equal z keep the order in which they were added (or
 // last reordered). Children added while their parent is being drawn are
-// drawn from the next frame on; removed ones stay alive until the frame ends.
+// drawn from the next frame on.
 //
 // Life cycle: a node is "running" while it is in the running scene
 // (onEnter called, onExit not yet). Timers, actions and touch listeners of a
@@ -91,11 +91,11 @@ class Node : public RefCounted {
 
   // Removal: the child leaves the tree at once and exits (onExit) if
   // running; with cleanup its actions, timers and listeners (and its
-  // subtree's) stop for good, at once. The parent's reference goes to the
-  // frame pool, so the child is deleted at the end of the frame unless held
-  // elsewhere: code still running on it in this frame (its own call-back,
-  // a touch handler, a draw) stays safe. Removing something that is not a
-  // child does nothing.
+  // subtree's) stop for good, at once. The parent's reference is released
+  // when the running call-back returns (ref.h: releaseWhenCallBackEnds), so
+  // the call-back that removed it - its own action, timer or touch handler -
+  // can still use it; then it is deleted unless held elsewhere. Removing
+  // something that is not a child does nothing.
   void removeChild(Node* child, bool cleanup = true);
   void removeChildByTag(int tag, bool cleanup = true);       // first match only
   void removeChildByName(const std::string& name, bool cleanup = true);

@@ -3,13 +3,18 @@
 //
 // Ownership rule (the one rule to remember):
 //   * `X::create(...)` returns a raw pointer to a new object whose one
-//     reference belongs to the *frame pool*. At the end of the current frame
-//     (Director::frame, or drainPool() in a test) the pool lets go of it.
+//     reference belongs to the *pool*. An object created inside a call-back
+//     (a timer, an action call-back, a touch or key handler, a posted task,
+//     a per-frame update) is let go when that call-back returns. One created
+//     outside call-backs (set-up code, the driver between frames) is let go
+//     at the start or the end of the next frame. drainPool() lets go at once.
 //   * Whoever wants to keep the object takes a reference before then:
 //     addChild() (the parent holds its children), runAction() (the action
 //     manager holds running actions), adding a listener, retain(), or a
 //     `Ref<T>` handle. An object that nobody took is deleted when the pool
-//     drains, so a node created and never added does not leak.
+//     drains, so a node created and never added does not leak. Because the
+//     pool drains at moments fixed in virtual time, when an object dies does
+//     not depend on how time is cut into frames.
 //   * Raw pointers (board tables, `this` in call-backs) are fine while
 //     something holds the object. A call-back that runs later and must not
 //     touch a dead object holds a `WeakRef<T>` and checks it.
@@ -56,10 +61,30 @@ class RefCounted {
   mutable std::shared_ptr<LifeToken> life_;
 };
 
-// Lets go of every object the frame pool holds (the Director calls this at
-// the end of each frame). Objects nobody retained are deleted. Objects
-// created while draining go to the next drain.
+// Lets go of every object the pool holds now (and of handed-over removed
+// nodes). Objects nobody retained are deleted. The Director calls it at the
+// start and the end of each frame.
 void drainPool();
+
+// Removal hand-over: `object`'s reference is released when the call-back
+// running now returns (a timer, an action call-back, a touch or key
+// handler), or, outside any call-back, at the start of the next frame or
+// timer / action call-back. So a node removed inside its own call-back stays valid until
+// the call-back ends, and it dies at a moment fixed in virtual time, the
+// same however time is cut into frames.
+void releaseWhenCallBackEnds(RefCounted* object);
+// Releases what was handed over and what call-backs created, unless a
+// call-back is still running. The clock, the event dispatcher, the
+// scheduler and the Director call it after every call-back.
+void releaseHandedOver();
+// Marks a call-back running for as long as the scope lives.
+class CallBackScope {
+ public:
+  CallBackScope();
+  ~CallBackScope();
+  CallBackScope(const CallBackScope&) = delete;
+  CallBackScope& operator=(const CallBackScope&) = delete;
+};
 // Objects currently waiting in the pool (diagnostics and tests).
 std::size_t pooledObjectCount();
 

@@ -20,6 +20,7 @@ struct Scheduler::Timer {
   Micros due = 0;              // absolute next firing
   Micros last = 0;             // previous firing (or scheduling) time
   Micros pausedLeft = 0;       // due - now at pause
+  std::uint64_t order = 0;     // scheduling order (clock.h)
   bool paused = false;
   bool cancelled = false;
   int calling = 0;             // inside its own call-back
@@ -80,6 +81,7 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
   t->due = clock_.now() + (delayUs > 0 ? delayUs : t->interval);
   static std::uint32_t generations = 0;
   t->generation = ++generations;
+  t->order = clock_.takeOrder();
   auto pt = pausedTargets_.find(target);
   t->paused = paused || (pt != pausedTargets_.end() && pt->second);
   if (paused && pt == pausedTargets_.end()) pausedTargets_[target] = true;
@@ -91,7 +93,7 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
   } else if (tp->everyFrame && !tp->waitingDelay) {
     everyFrame_.push_back(slot);
   } else {
-    clock_.schedule(tp->due, this, slot, tp->generation);
+    clock_.schedule(tp->due, tp->order, this, slot, tp->generation);
   }
 }
 
@@ -219,7 +221,7 @@ void Scheduler::resumeTarget(const void* target) {
       if (t->everyFrame && !t->waitingDelay) {
         everyFrame_.push_back(slot);
       } else {
-        clock_.schedule(t->due, this, slot, t->generation);
+        clock_.schedule(t->due, t->order, this, slot, t->generation);
       }
     }
   }
@@ -259,7 +261,7 @@ void Scheduler::fire(std::uint32_t slot, Micros now) {
   if (!last) {
     if (!t->everyFrame) {
       t->due = now + t->interval;
-      clock_.schedule(t->due, this, slot, t->generation);
+      clock_.schedule(t->due, t->order, this, slot, t->generation);
     } else if (t->waitingDelay) {
       everyFrame_.push_back(slot);   // delay over: from now on once per frame end
     }
@@ -298,8 +300,12 @@ void Scheduler::runFrameEnd(float dt) {
     RefCounted* keep = u->keepAlive;
     if (keep) keep->retain();
     u->last = clock_.now();
-    u->callback(dt);
+    {
+      CallBackScope scope;
+      u->callback(dt);
+    }
     if (keep) keep->release();
+    releaseHandedOver();
   }
   --updateDepth_;
   if (updateDepth_ == 0) {
@@ -311,7 +317,11 @@ void Scheduler::runFrameEnd(float dt) {
   for (std::uint32_t slot : frameTimers) {
     Timer* t = timers_[slot].get();
     if (!t || t->cancelled || t->paused) continue;
-    fire(slot, clock_.now());
+    {
+      CallBackScope scope;
+      fire(slot, clock_.now());
+    }
+    releaseHandedOver();
   }
 }
 

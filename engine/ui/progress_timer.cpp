@@ -122,4 +122,36 @@ void ProgressTimer::draw(RenderQueue& queue, const AffineTransform& world, const
                        indices.size());
 }
 
+// ---- actions -----------------------------------------------------------
+
+namespace {
+template <class T>
+T* pooled(T* action) {
+    action->autorelease();
+    return action;
+}
+}  // namespace
+
+ProgressFromTo* ProgressFromTo::create(float seconds, float from, float to) {
+    return pooled(new ProgressFromTo(secondsToMicros(seconds), from, to));
+}
+
+void ProgressFromTo::update(float t) {
+    if (auto* timer = dynamic_cast<ProgressTimer*>(target_)) timer->setPercentage(t >= 1.f ? to_ : from_ + (to_ - from_) * t);
+}
+
+ProgressFromTo* ProgressFromTo::clone() const { return pooled(new ProgressFromTo(duration_, from_, to_)); }
+ProgressFromTo* ProgressFromTo::reverse() const { return pooled(new ProgressFromTo(duration_, to_, from_)); }
+
+ProgressTo* ProgressTo::create(float seconds, float percent) {
+    return pooled(new ProgressTo(secondsToMicros(seconds), percent));
+}
+
+void ProgressTo::startWithTarget(Node* target) {
+    ProgressFromTo::startWithTarget(target);
+    if (auto* timer = dynamic_cast<ProgressTimer*>(target)) from_ = timer->getPercentage();
+}
+
+ProgressTo* ProgressTo::clone() const { return pooled(new ProgressTo(duration_, to_)); }
+
 }  // namespace engine::ui

@@ -19,6 +19,7 @@
 
 #include <vector>
 
+#include "engine/core/action.h"
 #include "engine/core/node.h"
 #include "engine/core/sprite.h"
 
@@ -64,6 +65,31 @@ private:
     bool reverse_ = false;
     Vec2 midpoint_{0.5f, 0.5f};
     Vec2 rate_{1, 1};
+};
+
+// Moves a progress timer's percentage to a value over time (from where it is,
+// or from a given start). On any other node it does nothing.
+//   ring->runAction(engine::ui::ProgressTo::create(0.5f, 62.5f));
+class ProgressFromTo : public ActionInterval {
+public:
+    static ProgressFromTo* create(float seconds, float from, float to);
+    void update(float t) override;
+    ProgressFromTo* clone() const override;
+    ProgressFromTo* reverse() const override;
+
+protected:
+    ProgressFromTo(Micros d, float from, float to) : ActionInterval(d), from_(from), to_(to) {}
+    float from_, to_;
+};
+
+class ProgressTo : public ProgressFromTo {
+public:
+    static ProgressTo* create(float seconds, float percent);
+    void startWithTarget(Node* target) override;
+    ProgressTo* clone() const override;
+
+private:
+    ProgressTo(Micros d, float to) : ProgressFromTo(d, 0, to) {}
 };
 
 }  // namespace engine::ui

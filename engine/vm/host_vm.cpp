@@ -14,6 +14,11 @@ CallObserver& observer() {
   return instance;
 }
 
+DeliveryObserver& deliveryObserver() {
+  static DeliveryObserver instance;
+  return instance;
+}
+
 }  // namespace
 
 void setStandInHost(StandInHost* host) { g_standIn = host; }
@@ -34,7 +39,13 @@ bool callHostStatic(const std::string& method, const std::string& signature,
 
 void setMessageHandler(MessageHandler handler) { g_handler = handler; }
 
+void setDeliveryObserver(DeliveryObserver observer) { deliveryObserver() = std::move(observer); }
+
 void deliverFromHost(const std::string& text) {
+  if (deliveryObserver()) {
+    DeliveryObserver watching = deliveryObserver();
+    watching(text);
+  }
   if (g_handler) g_handler(text);
 }
 

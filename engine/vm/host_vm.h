@@ -62,6 +62,12 @@ void setMessageHandler(MessageHandler handler);
 // one). Main thread only.
 void deliverFromHost(const std::string& text);
 
+// One process-wide observer of every message handed to the game, whoever
+// sent it (the JVM, the stand-in host, a script); it sees the text before
+// the game does. Empty function to remove.
+using DeliveryObserver = std::function<void(const std::string& text)>;
+void setDeliveryObserver(DeliveryObserver observer);
+
 // True while a JVM is attached to this library (JNI_OnLoad ran).
 bool jvmPresent();
 

@@ -6,9 +6,9 @@
 
 #include <jni.h>
 
-#include <cstdio>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/vm/host_vm.h"
 #include "engine/vm/utf16.h"
 
@@ -70,7 +70,7 @@ bool callStaticWithString(const std::string& method, const std::string& signatur
   env->CallStaticVoidMethod(g_bridgeClass, id, value);
   if (env->ExceptionCheck()) {
     // The host threw; leave the VM usable for the next call.
-    std::fprintf(stderr, "host bridge: %s threw an exception\n", method.c_str());
+    engine::log::error("host bridge: %s threw an exception", method.c_str());
     env->ExceptionDescribe();
     env->ExceptionClear();
   }
@@ -90,8 +90,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     env->DeleteLocalRef(found);
   } else {
     env->ExceptionClear();
-    std::fprintf(stderr, "host bridge: class %s not found; messages to the host are dropped\n",
-                 engine::vm::kHostBridgeClass);
+    engine::log::error("host bridge: class %s not found; messages to the host are dropped",
+                       engine::vm::kHostBridgeClass);
   }
   engine::vm::setJvmCall(&callStaticWithString);
   return JNI_VERSION_1_6;
@@ -116,7 +116,7 @@ extern "C" JNIEXPORT void JNICALL Java_org_allotment_host_Bridge_CPPNativeCallHa
     engine::vm::deliverFromHost(text);
   } catch (...) {
     // A C++ exception must never unwind through the VM's frames.
-    std::fprintf(stderr, "host bridge: a host message could not be handled\n");
+    engine::log::error("host bridge: a host message could not be handled");
   }
 }
 

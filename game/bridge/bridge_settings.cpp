@@ -1,5 +1,5 @@
 #include "game/bridge/bridge_settings.h"
 
-#include "engine/store/settings_store.h"
+#include "game/progress/settings.h"
 
-int bridgeMaxLevel() { return engine::SettingsStore::instance().getInt("maxlevel", 1); }
+int bridgeMaxLevel() { return readSetting(SaveKey::MaxLevel); }

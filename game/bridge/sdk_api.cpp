@@ -4,9 +4,9 @@
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
-#include <cstdio>
 #include <cstring>
 
+#include "engine/core/log.h"
 #include "game/bridge/ndk_helper.h"
 
 const char* const kAdSlotNames[kAdSlotCount] = {
@@ -22,7 +22,7 @@ namespace {
 
 const char* slotName(int value, int offset, int count) {
   if (value < 0 || value >= count) {
-    std::fprintf(stderr, "host bridge: no slot %d in its group (offset %d); nothing sent\n", value, offset);
+    engine::log::error("host bridge: no slot %d in its group (offset %d); nothing sent", value, offset);
     return nullptr;
   }
   return kAdSlotNames[offset + value];
@@ -130,7 +130,7 @@ HostAnswer parseHostAnswer(const std::string& text, const char* answerName) {
 SDKApi::SDKApi() {
   NDKHelper::AddSelector(kAdsGroup, "VideoCallBack", [this](const std::string& json) {
     if (json.empty()) {
-      std::fprintf(stderr, "host bridge: empty VideoCallBack answer ignored\n");
+      engine::log::info("host bridge: empty VideoCallBack answer ignored");
       return;
     }
     const HostAnswer answer = parseHostAnswer(json, "VideoCallBack");
@@ -138,7 +138,7 @@ SDKApi::SDKApi() {
   });
   NDKHelper::AddSelector(kAdsGroup, "BuyCallBack", [this](const std::string& json) {
     if (json.empty()) {
-      std::fprintf(stderr, "host bridge: empty BuyCallBack answer ignored\n");
+      engine::log::info("host bridge: empty BuyCallBack answer ignored");
       return;
     }
     const HostAnswer answer = parseHostAnswer(json, "BuyCallBack");
@@ -146,7 +146,7 @@ SDKApi::SDKApi() {
   });
   NDKHelper::AddSelector(kAdsGroup, "hasReward", [this](const std::string& json) {
     if (json.empty()) {
-      std::fprintf(stderr, "host bridge: empty hasReward answer ignored\n");
+      engine::log::info("host bridge: empty hasReward answer ignored");
       return;
     }
     const HostAnswer answer = parseHostAnswer(json, "hasReward");

@@ -17,7 +17,7 @@
 // or purchase answer is honoured once per request: a repeated answer, one
 // with no request pending, or a purchase answer naming another product than
 // the one asked for, grants nothing. A new request of a kind replaces the
-// target and call-back remembered for that kind.
+// target and call-back remembered for that kind. A null target hears nothing.
 //
 // Main thread only; answers arrive through the bridge on the main thread.
 #include <functional>

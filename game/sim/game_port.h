@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -24,7 +25,10 @@ class GamePort {
   // Virtual time in microseconds since the run started.
   virtual int64_t now_us() const = 0;
   // Moves the clock forward by `dt` microseconds, firing every due call-back
-  // in time order, then runs the per-frame updates once.
+  // in time order, then runs the per-frame updates once. now_us() must grow
+  // by dt even while the game's frame loop is stopped (the application in
+  // the background: the time then passes outside the game); a step that
+  // leaves now_us() unchanged stops the run with an error.
   virtual void advance_us(int64_t dt) = 0;
 
   // One touch event at a point of the design canvas (origin bottom-left).
@@ -40,6 +44,18 @@ class GamePort {
   // The board takes touches again (nothing moving, no lock, no blocking
   // layer) or the level has ended: what `settle` waits for.
   virtual bool settled() const = 0;
+
+  // The application's life cycle. background(): it goes to the background
+  // (the player's state is written back, the frame loop stops); returns the
+  // settings keys written, in order. foreground(): it returns. restart(): the
+  // process dies without warning (what was not flushed is lost) and starts
+  // again on the same level; false with a reason when it cannot.
+  virtual std::vector<std::string> background() { return {}; }
+  virtual void foreground() {}
+  virtual bool restart(std::string* why) {
+    *why = "this game cannot restart";
+    return false;
+  }
 };
 
 }  // namespace sim

@@ -77,6 +77,9 @@ void ReplayWriter::host(int64_t t, const std::string& json) { line(t, "host " + 
 void ReplayWriter::dump(int64_t t) { line(t, "dump"); }
 void ReplayWriter::settle(int64_t t, int64_t max_us) { line(t, "settle " + format_seconds(max_us)); }
 void ReplayWriter::end(int64_t t) { line(t, "end"); }
+void ReplayWriter::background(int64_t t) { line(t, "background"); }
+void ReplayWriter::foreground(int64_t t) { line(t, "foreground"); }
+void ReplayWriter::restart(int64_t t) { line(t, "restart"); }
 
 bool parse_replay(const std::string& text, Replay* out, std::string* why) {
   Replay replay;
@@ -171,6 +174,12 @@ bool parse_replay(const std::string& text, Replay* out, std::string* why) {
     } else if (what == "settle") {
       if (!parse_seconds(rest, &e.max_us, &reason)) return fail(reason);
       e.kind = ReplayEntry::Settle;
+    } else if (what == "background" && rest.empty()) {
+      e.kind = ReplayEntry::Background;
+    } else if (what == "foreground" && rest.empty()) {
+      e.kind = ReplayEntry::Foreground;
+    } else if (what == "restart" && rest.empty()) {
+      e.kind = ReplayEntry::Restart;
     } else if (what == "end" && rest.empty()) {
       e.kind = ReplayEntry::End;
       ended = true;

@@ -12,6 +12,9 @@
 //   at 0.500000 key back
 //   at 2.000000 dump
 //   at 2.000000 settle 120.000000
+//   at 3.000000 background
+//   at 4.000000 foreground
+//   at 5.000000 restart
 //   at 9.000000 end
 //
 // Times are virtual seconds with six decimals and never go backwards;
@@ -40,7 +43,7 @@ struct ReplayStart {
 };
 
 struct ReplayEntry {
-  enum Kind { Touch, KeyBack, Host, Dump, Settle, End } kind = End;
+  enum Kind { Touch, KeyBack, Host, Dump, Settle, End, Background, Foreground, Restart } kind = End;
   int64_t t = 0;                       // virtual microseconds
   TouchPhase phase = TouchPhase::Began;
   double x = 0, y = 0;                 // Touch
@@ -67,6 +70,9 @@ class ReplayWriter {
   void dump(int64_t t);
   void settle(int64_t t, int64_t max_us);
   void end(int64_t t);
+  void background(int64_t t);
+  void foreground(int64_t t);
+  void restart(int64_t t);
   bool is_open() const { return out_.is_open(); }
 
  private:

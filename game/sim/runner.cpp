@@ -4,8 +4,7 @@
 
 namespace sim {
 
-// Later commands (background, foreground, clock +SECONDS, restart) are one
-// more row here and one more handler.
+// A new command is one more row here and one more handler.
 const std::vector<CommandSpec>& Runner::commands() {
   using K = ArgKind;
   static const std::vector<CommandSpec> table = {
@@ -17,6 +16,9 @@ const std::vector<CommandSpec>& Runner::commands() {
       {"key", "key back", {K::Key}, 1, &Runner::cmd_key},
       {"host", "host JSON", {K::Json}, 1, &Runner::cmd_host},
       {"dump", "dump", {}, 0, &Runner::cmd_dump},
+      {"background", "background", {}, 0, &Runner::cmd_background},
+      {"foreground", "foreground", {}, 0, &Runner::cmd_foreground},
+      {"restart", "restart", {}, 0, &Runner::cmd_restart},
   };
   return table;
 }
@@ -61,35 +63,45 @@ bool Runner::run_line(std::string_view line, int line_no) {
   return !stopped_;
 }
 
+bool Runner::step(int64_t limit) {
+  const int64_t now = game_.now_us();
+  game_.advance_us(std::min(next_frame_end(now), limit) - now);
+  if (game_.now_us() > now) return true;
+  // A clock that does not move (the game stopped its frame loop) would hold
+  // the script here for ever.
+  report(0, 0, "the game's clock stands still at " + format_seconds(now) + " s", kExitFailure);
+  return false;
+}
+
 void Runner::catch_up(int64_t target) {
-  while (game_.now_us() < target) {
-    int64_t now = game_.now_us();
-    game_.advance_us(std::min(next_frame_end(now), target) - now);
+  while (!stopped_ && game_.now_us() < target && step(target)) {
   }
 }
 
 void Runner::touch(TouchPhase phase, double x, double y) {
   catch_up(script_time_);
+  if (stopped_) return;
   if (record_) record_->touch(game_.now_us(), phase, x, y);
   game_.touch(phase, x, y);
 }
 
 void Runner::dump() {
   catch_up(script_time_);
+  if (stopped_) return;
   if (record_) record_->dump(game_.now_us());
   trace_.board(game_.now_us(), game_.board());
 }
 
 void Runner::settle(int64_t max_us, int line) {
   catch_up(script_time_);
+  if (stopped_) return;
   const int64_t start = game_.now_us();
   if (record_) record_->settle(start, max_us);
   const int64_t deadline = start + max_us;
-  while (!game_.settled() && game_.now_us() < deadline) {
-    int64_t now = game_.now_us();
-    game_.advance_us(std::min(next_frame_end(now), deadline) - now);
+  while (!game_.settled() && game_.now_us() < deadline && step(deadline)) {
   }
   script_time_ = game_.now_us();
+  if (stopped_) return;
   if (!game_.settled()) {
     // The trace leaves the line out so that a replay of this run (which has
     // no script lines) gives the same trace; stderr still names it.
@@ -138,12 +150,14 @@ void Runner::cmd_settle(const Command& c) {
 
 void Runner::key_back() {
   catch_up(script_time_);
+  if (stopped_) return;
   if (record_) record_->key_back(game_.now_us());
   game_.key_back();
 }
 
 void Runner::host(const std::string& json) {
   catch_up(script_time_);
+  if (stopped_) return;
   if (record_) record_->host(game_.now_us(), json);
   game_.host_message(json);
 }
@@ -153,6 +167,32 @@ void Runner::cmd_key(const Command&) { key_back(); }
 void Runner::cmd_host(const Command& c) { host(c.args[0].text); }
 
 void Runner::cmd_dump(const Command&) { dump(); }
+
+void Runner::background() {
+  catch_up(script_time_);
+  if (record_) record_->background(game_.now_us());
+  const std::vector<std::string> saved = game_.background();
+  trace_.background(game_.now_us(), saved);
+}
+
+void Runner::foreground() {
+  catch_up(script_time_);
+  if (record_) record_->foreground(game_.now_us());
+  game_.foreground();
+  trace_.foreground(game_.now_us());
+}
+
+void Runner::restart(int line) {
+  catch_up(script_time_);
+  if (record_) record_->restart(game_.now_us());
+  trace_.restart(game_.now_us());
+  std::string why;
+  if (!game_.restart(&why)) report(line, line, "restart: " + why, kExitFailure);
+}
+
+void Runner::cmd_background(const Command&) { background(); }
+void Runner::cmd_foreground(const Command&) { foreground(); }
+void Runner::cmd_restart(const Command& c) { restart(c.line); }
 
 bool Runner::play(const Replay& replay) {
   for (const ReplayEntry& e : replay.entries) {
@@ -164,6 +204,9 @@ bool Runner::play(const Replay& replay) {
       case ReplayEntry::Host: host(e.json); break;
       case ReplayEntry::Dump: dump(); break;
       case ReplayEntry::Settle: settle(e.max_us, e.line); break;
+      case ReplayEntry::Background: background(); break;
+      case ReplayEntry::Foreground: foreground(); break;
+      case ReplayEntry::Restart: restart(e.line); break;
       case ReplayEntry::End: break;  // finish() catches up to it
     }
     trace_.flush();

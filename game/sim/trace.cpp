@@ -90,6 +90,24 @@ void TraceWriter::scene(int64_t t, const std::string& name) {
   end();
 }
 
+void TraceWriter::background(int64_t t, const std::vector<std::string>& saved) {
+  begin(t, "background");
+  out_ << ",\"saved\":[";
+  for (size_t i = 0; i < saved.size(); ++i) out_ << (i ? "," : "") << json_string(saved[i]);
+  out_ << ']';
+  end();
+}
+
+void TraceWriter::foreground(int64_t t) {
+  begin(t, "foreground");
+  end();
+}
+
+void TraceWriter::restart(int64_t t) {
+  begin(t, "restart");
+  end();
+}
+
 void TraceWriter::error(int64_t t, int line, const std::string& message) {
   begin(t, "error");
   if (line > 0) out_ << ",\"line\":" << line;

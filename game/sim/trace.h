@@ -49,6 +49,11 @@ class TraceWriter {
   void music_stop(int64_t t);
   void host(int64_t t, const std::string& message);
   void scene(int64_t t, const std::string& name);
+  // The application's life cycle: "background" (with the keys saved, in
+  // order), "foreground", "restart".
+  void background(int64_t t, const std::vector<std::string>& saved);
+  void foreground(int64_t t);
+  void restart(int64_t t);
   void board(int64_t t, const BoardState& board);
   // `line` 0 means the error belongs to no script line (a file, the level).
   void error(int64_t t, int line, const std::string& message);

@@ -11,6 +11,7 @@
 #include "engine/vm/host_vm.h"
 #include "game/bridge/desktop_host.h"
 #include "game/bridge/sdk_util.h"
+#include "tests/bridge/bridge_test_util.h"
 
 namespace {
 
@@ -79,9 +80,11 @@ class DesktopHostTest : public ::testing::Test {
     sdk = SDKUtil::getInstance();
     sdk->resetForNewRun();
     engine::vm::setCallObserver([this](const std::string&, const std::string& text) { sent.push_back(text); });
+    engine::vm::setDeliveryObserver([this](const std::string& text) { delivered.push_back(text); });
   }
   void TearDown() override {
     engine::vm::setCallObserver(nullptr);
+    engine::vm::setDeliveryObserver(nullptr);
     DesktopHost::uninstall();
     sdk->resetForNewRun();
     director->reset();
@@ -99,6 +102,7 @@ class DesktopHostTest : public ::testing::Test {
   Dialog* dialog = nullptr;
   SDKUtil* sdk = nullptr;
   std::vector<std::string> sent;
+  std::vector<std::string> delivered;
 };
 
 TEST_F(DesktopHostTest, AnswersYesOnTheMainThreadAfterTheCallAndTheVideoTakesOneSecond) {
@@ -115,6 +119,15 @@ TEST_F(DesktopHostTest, AnswersYesOnTheMainThreadAfterTheCallAndTheVideoTakesOne
   EXPECT_EQ(sdk->waitingOverlay(), nullptr);
   EXPECT_EQ(host->receivedCount(), 3u);
   EXPECT_EQ(sent.size(), 3u);
+  ASSERT_EQ(delivered.size(), 3u);  // the answers, as the game received them
+  EXPECT_TRUE(bridge_test::sameJson(
+      delivered[2],
+      R"({"to_group":"Ads_Group","calling_method_name":"VideoCallBack","calling_method_params":{"VideoCallBack":{"resultCode":1,"sku":"Video_Coin"}}})"))
+      << delivered[2];
+  EXPECT_TRUE(bridge_test::sameJson(
+      delivered[1],
+      R"({"to_group":"Ads_Group","calling_method_name":"BuyCallBack","calling_method_params":{"BuyCallBack":{"resultCode":1,"sku":5}}})"))
+      << delivered[1];
 }
 
 TEST_F(DesktopHostTest, AnswersNo) {

@@ -1,5 +1,6 @@
 // Resolution of content names against content roots and search paths.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

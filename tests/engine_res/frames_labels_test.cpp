@@ -1,5 +1,6 @@
 // Sprite-sheet frames by name, and labels measured and laid out headless.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>

@@ -3,6 +3,7 @@
 // driver with the software renderer (no display needed), read back pixel
 // by pixel.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>

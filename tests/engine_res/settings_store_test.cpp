@@ -1,5 +1,6 @@
 // The settings store: typed values, defaults, flush and reopen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,9 @@ TEST_F(Store, TemporaryStoreStartsEmpty) {
   EXPECT_FALSE(store().has("maxlevel"));
   store().setInt("maxlevel", 3);
   EXPECT_TRUE(store().flush());
+  store().close();
+  ASSERT_TRUE(store().open(tmp));   // reopened, as after a restart
+  EXPECT_EQ(store().getInt("maxlevel", 1), 3);
   store().close();
   fs::remove(tmp);
 }

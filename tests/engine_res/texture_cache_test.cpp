@@ -1,6 +1,7 @@
 // Pictures: sizes without a window, synchronous loads, and asynchronous
 // loads completing on the main thread in request order.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>

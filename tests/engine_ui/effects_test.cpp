@@ -187,3 +187,57 @@ TEST_F(SceneTest, RemovingAPlayingArmatureStopsItsEvents) {
 }
 
 }  // namespace
+
+#include "engine/res/file_utils.h"
+
+namespace {
+
+TEST_F(SceneTest, ArmaturesRegisterFromTheirThreeFiles) {
+    engine::FileUtils::instance().setContentRoots({ALLOTMENT_TEST_DIR "/fixtures"});
+    auto& library = engine::ArmatureLibrary::instance();
+    ASSERT_TRUE(library.addFiles("animation/hammer/hammer0.png", "animation/hammer/hammer0.plist",
+                                 "animation/hammer/hammer.ExportJson"));
+    EXPECT_TRUE(engine::hasSpriteFrame("hammer_1.png"));  // the sheet came with it
+    auto* a = Armature::create("hammer");                 // named after its description file
+    scene->addChild(a);
+    EXPECT_EQ(a->getContentSize(), engine::Size(40, 30));  // no size given: the first frame's
+    Heard heard;
+    heard.attach(a);
+    a->play("strike");
+    advance(0.15);
+    EXPECT_EQ(a->getCurrentFrameIndex(), 1);
+    advance(0.5);
+    EXPECT_EQ(heard.events, "start:strike@0 complete:strike@300000 ");  // 9 ticks at 30 a second
+
+    // A broken description is refused whole, with one line in the log.
+    int errors = engine::log::messageCount(engine::log::Level::Error);
+    EXPECT_FALSE(library.addFiles("animation/hammer/hammer0.png", "animation/hammer/hammer0.plist",
+                                  "animation/hammer/broken.ExportJson"));
+    EXPECT_EQ(engine::log::messageCount(engine::log::Level::Error), errors + 1);
+    EXPECT_EQ(library.find("broken"), nullptr);
+    engine::FileUtils::instance().reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneTest, AnArmatureOffTheSceneWaitsWithItsMovement) {
+    registerHammer();
+    auto* a = Armature::create("hammer");
+    engine::Ref<Armature> keep(a);
+    Heard heard;
+    heard.attach(a);
+    a->playWithIndex(0);  // before it is on the scene
+    advance(1);
+    scene->addChild(a);  // the 0.4 s start now
+    advance(0.2);
+    EXPECT_EQ(a->getCurrentFrameIndex(), 2);
+    a->removeFromParentAndCleanup(false);  // off for a while, kept
+    advance(5);
+    scene->addChild(a);
+    advance(0.25);
+    EXPECT_EQ(heard.events, "start:hit@0 complete:hit@6400000 ");
+}
+
+}  // namespace

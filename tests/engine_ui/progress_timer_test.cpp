@@ -138,3 +138,21 @@ TEST_F(SceneTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, ProgressActionsMoveThePercentageOnTheClock) {
+    auto* t = timer(100, 100);
+    scene->addChild(t);
+    t->setPercentage(12.5f);
+    t->runAction(engine::ui::ProgressTo::create(0.5f, 62.5f));
+    advance(0.25);
+    EXPECT_NEAR(t->getPercentage(), 37.5f, 1e-3);
+    advance(0.5);
+    EXPECT_FLOAT_EQ(t->getPercentage(), 62.5f);
+    t->runAction(engine::ui::ProgressFromTo::create(0.2f, 100, 0));
+    advance(0.2);
+    EXPECT_FLOAT_EQ(t->getPercentage(), 0);
+}
+
+}  // namespace

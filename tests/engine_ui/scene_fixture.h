@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
+#include "engine/res/texture_cache.h"
 
 class SceneTest : public testing::Test {
 protected:
@@ -17,6 +18,7 @@ protected:
         engine::log::setSilenced(true);
         director()->reset();
         engine::randomSeed(7);
+        engine::TextureCache::installResolvers();  // pictures and sheet frames by name
         scene = engine::Scene::create();
         director()->runWithScene(scene);
     }

@@ -377,7 +377,8 @@ constexpr int kCell = 78;
 // The grade badge in the lower right corner: a coloured coin with the digit.
 void grade_badge(cairo_t* cr, int grade) {
   static const uint32_t c[6] = {0x8a96a3, 0x3d8fe0, 0x2fae5c, 0xf09a18, 0xe0452e, 0xa040d8};
-  double x = 65, y = 65, rr = 9.5;
+  // Grade 1 is what most of the board holds: its badge stays small and quiet.
+  double x = 66, y = 66, rr = grade == 1 ? 7.5 : 9.5;
   cairo_arc(cr, x, y + 1, rr, 0, 2 * M_PI);
   set(cr, {0, 0, 0}, 0.3);
   cairo_fill(cr);
@@ -387,11 +388,11 @@ void grade_badge(cairo_t* cr, int grade) {
   set(cr, {1, 1, 1});
   cairo_set_line_width(cr, 1.8);
   cairo_stroke(cr);
-  text_centered(cr, std::to_string(grade), x, y, 12.5, {1, 1, 1}, darker(col, 0.5), 2.2);
+  text_centered(cr, std::to_string(grade), x, y, grade == 1 ? 10 : 12.5, {1, 1, 1}, darker(col, 0.5), 2.2);
 }
 
 void vegetable_picture(cairo_t* cr, int kind, int grade) {
-  static const double scale[6] = {0.52, 0.58, 0.64, 0.70, 0.75, 0.79};
+  static const double scale[6] = {0.60, 0.64, 0.68, 0.72, 0.76, 0.80};
   double r = 39 * scale[grade - 1];
   if (grade >= 5) glow(cr, 39, 41, 40, grade == 6 ? hex(0xffd24a) : lighter(kind_colour(kind), 0.4), grade == 6 ? 0.75 : 0.5);
   if (grade == 6) {  // a golden ring marks the bomb grade

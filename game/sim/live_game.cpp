@@ -1,0 +1,279 @@
+#include "game/sim/live_game.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/wall_clock.h"
+#include "engine/res/file_utils.h"
+#include "engine/res/texture_cache.h"
+#include "engine/store/settings_store.h"
+#include "engine/vm/host_vm.h"
+#include "game/app/audio_system.h"
+#include "game/bridge/ndk_helper.h"
+#include "game/board/check_point_scene.h"
+#include "game/board/game_scene.h"
+#include "game/board/kernel_game.h"
+#include "game/progress/settings.h"
+#include "game/progress/write_back.h"
+#include "game/board/obstacle_box.h"
+#include "game/board/pepper_box.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace sim {
+namespace {
+
+engine::Director* director() { return engine::Director::getInstance(); }
+
+}  // namespace
+
+std::string scene_name(const engine::Scene* scene) {
+  if (!scene) return "";
+  if (!scene->getName().empty()) return scene->getName();
+  int status = 0;
+  const char* mangled = typeid(*scene).name();
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  std::string out = status == 0 && name ? name.get() : mangled;
+  if (out.rfind("engine::", 0) == 0) out.erase(0, 8);
+  return out;
+}
+
+LiveGame::LiveGame(TraceWriter& trace) : trace_(trace) {}
+
+LiveGame::~LiveGame() {
+  if (!open_) return;
+  engine::Audio::instance().setObserver(nullptr);
+  engine::vm::setCallObserver(nullptr);
+  director()->reset();
+  engine::clearVirtualLocalClock();
+  engine::clearFixedRandomSeed();
+  engine::SettingsStore::instance().close();
+  if (!temp_save_.empty())
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::remove((temp_save_ + suffix).c_str());
+}
+
+void LiveGame::emit(std::function<void()> event) {
+  if (holding_)
+    held_.push_back(std::move(event));
+  else
+    event();
+}
+
+void LiveGame::release_events(int64_t scene_time) {
+  holding_ = false;
+  note_scene(scene_time);
+  std::vector<std::function<void()>> events;
+  events.swap(held_);
+  for (auto& e : events) e();
+}
+
+void LiveGame::note_scene(int64_t t) {
+  const engine::Scene* now = director()->getRunningScene();
+  if (now == scene_) return;
+  scene_ = now;
+  if (now) trace_.scene(t, scene_name(now));
+}
+
+bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
+  open_ = true;
+  holding_ = true;  // what the level plays as it opens comes after its scene
+  engine::log::setLevel(engine::log::Level::Warn);  // stdout stays the trace's; stderr stays quiet
+  director()->reset();
+
+  auto& files = engine::FileUtils::instance();
+  std::vector<std::string> roots = setup.content;
+  roots.push_back(engine::FileUtils::defaultContentRoot());
+  files.setContentRoots(roots);
+  files.setSearchPaths({"maps", "sound", "star", "Effect", "loading", "imgs", "fonts"});
+  engine::TextureCache::installResolvers();  // pictures have their real sizes (hit tests, layouts)
+
+  auto& store = engine::SettingsStore::instance();
+  if (setup.save.empty()) {
+    temp_save_ = store.openTemporary();
+  } else if (!store.open(setup.save)) {
+    *why = "cannot use the settings store \"" + setup.save + "\"";
+    *status = 2;
+    holding_ = false;
+    return false;
+  }
+
+  engine::setFixedRandomSeed(static_cast<long>(setup.seed));
+  // The local clock runs on with the run's time, also while the game is away.
+  engine::setVirtualLocalClock(setup.clock, [this] { return now_us(); });
+
+  engine::Audio::instance().setObserver([this](const engine::AudioEvent& e) {
+    const int64_t t = now_us();
+    switch (e.kind) {
+      case engine::AudioEvent::Kind::Sound: emit([this, t, f = e.file] { trace_.sound(t, f); }); break;
+      case engine::AudioEvent::Kind::Music:
+        emit([this, t, f = e.file, loop = e.loop] { trace_.music_play(t, f, loop); });
+        break;
+      case engine::AudioEvent::Kind::StopMusic: emit([this, t] { trace_.music_stop(t); }); break;
+      default: break;  // preloads are not played
+    }
+  });
+
+  // The script plays the host: every message the game sends is traced, and
+  // the answers are the script's `host` lines. No stand-in host answers on
+  // its own, so a run depends on nothing but its inputs.
+  engine::vm::setStandInHost(nullptr);
+  engine::vm::setMessageHandler(&HandleHostMessage);
+  engine::vm::setCallObserver([this](const std::string&, const std::string& argument) {
+    const int64_t t = now_us();
+    emit([this, t, argument] { trace_.host(t, argument); });
+  });
+
+  CheckPointScene::reloadLevels();
+  level_ = setup.level;
+  const std::string fault = launch();
+  if (!fault.empty()) {
+    *why = fault;
+    *status = 3;
+    held_.clear();
+    holding_ = false;
+    return false;
+  }
+  release_events(now_us());
+  return true;
+}
+
+std::string LiveGame::launch() {
+  // What the start of the application does before the play screen: the
+  // sound switches from the store, lives regained while closed.
+  AudioSystem::music = readSetting(SaveKey::Music);
+  AudioSystem::sound = readSetting(SaveKey::Sound);
+  progressApplicationStart();
+  return GameScene::startLevel(level_);
+}
+
+int64_t LiveGame::now_us() const { return director()->nowMicros() + away_us_; }
+
+void LiveGame::advance_us(int64_t dt) {
+  if (!director()->isAnimating()) {
+    // In the background the game's clock stands still while the run's goes on.
+    away_us_ += dt;
+    return;
+  }
+  // A scene change happens first in a frame: at the frame's start time.
+  const int64_t start = now_us();
+  holding_ = true;
+  director()->frame(static_cast<double>(dt) / 1e6);
+  release_events(start);
+}
+
+std::vector<std::string> LiveGame::background() {
+  std::vector<std::string> saved;
+  SettingsWatcher before = watchSettings([&saved](const SettingsEvent& e) {
+    if (!e.flush) saved.push_back(e.key);
+  });
+  progressEnterBackground();
+  watchSettings(std::move(before));
+  return saved;
+}
+
+void LiveGame::foreground() { progressEnterForeground(); }
+
+bool LiveGame::restart(std::string* why) {
+  // The process dies: nothing is saved, what was not flushed is gone.
+  auto& store = engine::SettingsStore::instance();
+  const std::string path = store.path();
+  store.close();
+  if (!store.open(path)) {
+    *why = "cannot reopen the settings store \"" + path + "\"";
+    return false;
+  }
+  // A new process: every saved singleton loads again, the frame loop runs,
+  // and the level opens anew.
+  director()->startAnimation();
+  progressReloadAfterRestart();
+  const std::string fault = launch();
+  if (!fault.empty()) *why = fault;
+  return fault.empty();
+}
+
+void LiveGame::touch(TouchPhase phase, double x, double y) {
+  auto* d = director()->getEventDispatcher();
+  engine::Vec2 p(static_cast<float>(x), static_cast<float>(y));
+  switch (phase) {
+    case TouchPhase::Began: d->injectTouchBegan(0, p); break;
+    case TouchPhase::Moved: d->injectTouchMoved(0, p); break;
+    case TouchPhase::Ended: d->injectTouchEnded(0, p); break;
+  }
+}
+
+void LiveGame::key_back() { director()->getEventDispatcher()->injectBackKey(); }
+
+void LiveGame::host_message(const std::string& json) { engine::vm::deliverFromHost(json); }
+
+bool LiveGame::cell_centre(int row, int col, double* x, double* y, std::string* why) const {
+  KernelGame* field = KernelGame::MyKernelGame;
+  if (!field) {
+    *why = "there is no board";
+    return false;
+  }
+  if (!KernelGame::inGrid(row, col)) {
+    *why = "cell (" + std::to_string(row) + ", " + std::to_string(col) + ") is outside the " +
+           std::to_string(KernelGame::Row_InMap) + " x " + std::to_string(KernelGame::Col_InMap) + " board";
+    return false;
+  }
+  engine::Vec2 p = field->convertToWorldSpace(field->getPoint(row, col));
+  *x = p.x;
+  *y = p.y;
+  return true;
+}
+
+BoardState LiveGame::board() const {
+  BoardState b;
+  b.level = KernelGame::curr_Level;
+  b.rows = KernelGame::Row_InMap;
+  b.cols = KernelGame::Col_InMap;
+  for (int r = 0; r < b.rows; ++r) {
+    for (int c = 0; c < b.cols; ++c) {
+      CellState cell;
+      int i = KernelGame::cellIndex(r, c);
+      if (const PepperBox* p = KernelGame::PepperBox_Arr[i]) {
+        cell.has_piece = true;
+        cell.type = p->typeCode;
+        cell.grade = p->grade;
+      }
+      if (const ObstacleBox* o = KernelGame::ObstacleBox_Arr[i]) {
+        cell.has_obstacle = true;
+        cell.obstacle = o->code;
+      }
+      b.cells.push_back(cell);
+    }
+  }
+  b.moves = KernelGame::Game_Moves;
+  b.score = KernelGame::Game_Score;
+  b.stars = KernelGame::GetStarNumber;
+  b.collect_level = KernelGame::Target_Type == 1;
+  for (const auto& slot : KernelGame::MycollectTag) b.collect.push_back({slot[0], slot[1]});
+  b.shapes = KernelGame::FormTargetTag;
+  b.shapes_done = KernelGame::CompletePos;
+  b.locked = !KernelGame::ControlTouch;
+  b.running = KernelGame::MyKernelGame ? KernelGame::MyKernelGame->levelRunning : false;
+  return b;
+}
+
+bool LiveGame::settled() const {
+  const KernelGame* field = KernelGame::MyKernelGame;
+  if (!field || !field->levelRunning) return true;
+  if (!KernelGame::ControlTouch) return false;
+  // The reshuffle puts a touch-swallowing layer over the board (z-order 100
+  // on the screen that holds the play field) for 0.9 s: the board takes no
+  // touch until it is gone.
+  if (const engine::Node* screen = field->getParent())
+    for (const engine::Node* child : screen->getChildren())
+      if (child != field && child->getLocalZOrder() == 100) return false;
+  return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,9 @@
+#pragma once
+// The help screen: the rules of the game with demonstration boards.
+
+#include "game/progress/modal_placeholder.h"
+
+class Help {
+public:
+    static engine::Layer* create();  // completed by the help-screen task
+};

@@ -1,0 +1,48 @@
+// The process-wide random source follows the 48-bit generator of the C
+// library's lrand48 exactly, so sequences match what the platform gives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/random.h"
+
+TEST(Random, SameSequenceAsTheCLibraryForSeveralSeeds) {
+  for (long seed : {0L, 1L, 42L, 1234567L, -5L, 0x7fffffffL, 1700000000L}) {
+    engine::randomSeed(seed);
+    srand48(seed);
+    for (int i = 0; i < 200; ++i) {
+      ASSERT_EQ(engine::random31(), lrand48()) << "seed " << seed << " draw " << i;
+    }
+  }
+}
+
+TEST(Random, OutputIsNonNegative31BitAndSeedRestartsTheSequence) {
+  engine::randomSeed(7);
+  long first = engine::random31();
+  for (int i = 0; i < 1000; ++i) {
+    long r = engine::random31();
+    ASSERT_GE(r, 0);
+    ASSERT_LT(r, 1L << 31);
+  }
+  engine::randomSeed(7);
+  EXPECT_EQ(engine::random31(), first);
+}
+
+TEST(Random, RangeHelpersStayInsideAndUseOneDrawEach) {
+  engine::randomSeed(3);
+  for (int i = 0; i < 500; ++i) {
+    int k = engine::randomInt(0, 5);
+    ASSERT_GE(k, 0);
+    ASSERT_LE(k, 5);
+    double u = engine::random01();
+    ASSERT_GE(u, 0.0);
+    ASSERT_LT(u, 1.0);
+  }
+  EXPECT_EQ(engine::randomInt(4, 4), 4);
+  EXPECT_EQ(engine::randomInt(9, 2), 9);
+  // State save and restore replays the same draws.
+  auto saved = engine::randomState();
+  long a = engine::random31();
+  engine::setRandomState(saved);
+  EXPECT_EQ(engine::random31(), a);
+}

@@ -1,0 +1,68 @@
+// levelshot --level N [--seed S] [window options]
+// Opens one level's play field in the window, the way the play screen builds
+// it, so a level's art and layout can be looked at (and, with the window's
+// --screenshot FILE --after SECONDS, saved as a picture). Playable with the
+// mouse; Escape ends it.
+//
+//   xvfb-run -a levelshot --level 1 --window 800x1280 --screenshot board.png --after 2
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/director.h"
+#include "engine/core/random.h"
+#include "engine/res/file_utils.h"
+#include "engine/res/sprite_frame_cache.h"
+#include "engine/sdl/window_app.h"
+#include "game/board/level_open.h"
+
+namespace {
+
+class LevelShot : public engine::Application {
+ public:
+  LevelShot(int level, long seed) : level_(level), seed_(seed) {}
+  bool applicationDidFinishLaunching() override {
+    engine::FileUtils::instance().setSearchPaths({"maps", "sound", "star", "Effect", "loading", "imgs", "fonts"});
+    for (const char* sheet : {"plist/PepperBox.plist", "plist/Eff.plist", "plist/KernelGame_initLayer.plist"})
+      engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+    engine::randomSeed(seed_);
+    opened_ = openLevel(level_);
+    if (!opened_.ok()) {
+      std::fprintf(stderr, "levelshot: %s\n", opened_.error.c_str());
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  int level_;
+  long seed_;
+  OpenedLevel opened_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::WindowOptions options;
+  std::string error;
+  if (!engine::parseWindowArgs(argc, argv, options, error)) {
+    std::fprintf(stderr, "levelshot: %s\n", error.c_str());
+    return 2;
+  }
+  int level = 1;
+  long seed = 1;
+  for (size_t i = 0; i < options.rest.size(); ++i) {
+    const std::string& a = options.rest[i];
+    if ((a == "--level" || a == "--seed") && i + 1 < options.rest.size()) {
+      long v = std::strtol(options.rest[++i].c_str(), nullptr, 10);
+      if (a == "--level") level = static_cast<int>(v);
+      else seed = v;
+    } else {
+      std::fprintf(stderr, "usage: levelshot --level N [--seed S] [--window WxH] [--screenshot FILE [--after S]]\n");
+      return 2;
+    }
+  }
+  LevelShot app(level, seed);
+  return engine::runWindow(app, options);
+}
