@@ -74,15 +74,17 @@ p.wait()
 open(out_path, "w").write("\n".join(lines) + "\n")
 PY
 
+start=$EPOCHREALTIME
 /usr/bin/time -v "$sim" "${args[@]}" --script "$work/script.txt" --trace "$work/trace.jsonl" 2> "$work/time.txt"
+stop=$EPOCHREALTIME
 
 wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {print $2}' "$work/time.txt")
 peak=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/time.txt")
-secs=$(echo "$wall" | awk -F: '{ if (NF == 3) print $1 * 3600 + $2 * 60 + $3; else print $1 * 60 + $2 }')
+secs=$(awk -v a="$start" -v b="$stop" 'BEGIN { printf "%.4f", b - a }')   # finer than time's 10 ms
 turns=$(grep -c '"event":"board"' "$work/trace.jsonl")
 moves=$(grep '"event":"board"' "$work/trace.jsonl" | tail -1 | sed 's/.*"moves":\([0-9]*\).*/\1/')
 virtual=$(tail -1 "$work/trace.jsonl" | sed 's/{"t":\([0-9.]*\),.*/\1/')
 echo "command: $sim ${args[*]} --script <100 swaps> --trace <file>"
 echo "turns: $turns (swaps kept: $(( 200 - moves )), virtual time: ${virtual} s)"
-echo "wall: ${secs} s, peak memory: ${peak} kB"
+echo "wall: ${secs} s (/usr/bin/time: ${wall}), peak memory: ${peak} kB"
 awk -v n="$turns" -v s="$secs" 'BEGIN { if (s > 0) printf "turns per second: %.0f\n", n / s; else print "turns per second: (too fast to time)" }'

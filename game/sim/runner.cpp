@@ -63,35 +63,45 @@ bool Runner::run_line(std::string_view line, int line_no) {
   return !stopped_;
 }
 
+bool Runner::step(int64_t limit) {
+  const int64_t now = game_.now_us();
+  game_.advance_us(std::min(next_frame_end(now), limit) - now);
+  if (game_.now_us() > now) return true;
+  // A clock that does not move (the game stopped its frame loop) would hold
+  // the script here for ever.
+  report(0, 0, "the game's clock stands still at " + format_seconds(now) + " s", kExitFailure);
+  return false;
+}
+
 void Runner::catch_up(int64_t target) {
-  while (game_.now_us() < target) {
-    int64_t now = game_.now_us();
-    game_.advance_us(std::min(next_frame_end(now), target) - now);
+  while (!stopped_ && game_.now_us() < target && step(target)) {
   }
 }
 
 void Runner::touch(TouchPhase phase, double x, double y) {
   catch_up(script_time_);
+  if (stopped_) return;
   if (record_) record_->touch(game_.now_us(), phase, x, y);
   game_.touch(phase, x, y);
 }
 
 void Runner::dump() {
   catch_up(script_time_);
+  if (stopped_) return;
   if (record_) record_->dump(game_.now_us());
   trace_.board(game_.now_us(), game_.board());
 }
 
 void Runner::settle(int64_t max_us, int line) {
   catch_up(script_time_);
+  if (stopped_) return;
   const int64_t start = game_.now_us();
   if (record_) record_->settle(start, max_us);
   const int64_t deadline = start + max_us;
-  while (!game_.settled() && game_.now_us() < deadline) {
-    int64_t now = game_.now_us();
-    game_.advance_us(std::min(next_frame_end(now), deadline) - now);
+  while (!game_.settled() && game_.now_us() < deadline && step(deadline)) {
   }
   script_time_ = game_.now_us();
+  if (stopped_) return;
   if (!game_.settled()) {
     // The trace leaves the line out so that a replay of this run (which has
     // no script lines) gives the same trace; stderr still names it.
@@ -140,12 +150,14 @@ void Runner::cmd_settle(const Command& c) {
 
 void Runner::key_back() {
   catch_up(script_time_);
+  if (stopped_) return;
   if (record_) record_->key_back(game_.now_us());
   game_.key_back();
 }
 
 void Runner::host(const std::string& json) {
   catch_up(script_time_);
+  if (stopped_) return;
   if (record_) record_->host(game_.now_us(), json);
   game_.host_message(json);
 }

@@ -30,7 +30,7 @@ namespace sim {
 // Exit statuses of the driver.
 enum ExitStatus {
   kExitOk = 0,
-  kExitFailure = 1,        // the engine could not start
+  kExitFailure = 1,        // the engine could not start, or its clock stopped
   kExitBadInput = 2,       // a bad command line, script line, replay file or unreadable file
   kExitLevelRefused = 3,   // the level loader refused the level
   kExitNotSettled = 4,     // `settle` ran out of time: the board never came to rest
@@ -77,6 +77,7 @@ class Runner {
 
  private:
   void catch_up(int64_t target);  // advance the game to `target` frame by frame
+  bool step(int64_t limit);       // one frame, at most to `limit`; false (and stopped) if time stood still
   void touch(TouchPhase phase, double x, double y);
   void settle(int64_t max_us, int line);
   void key_back();

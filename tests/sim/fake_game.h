@@ -18,6 +18,7 @@ class FakeGame : public sim::GamePort {
 
   int64_t lock_us = 710000;        // how long an accepted swap keeps the board busy
   bool never_settles = false;      // a swap locks the board for good
+  bool frozen = false;             // the clock does not move (a stopped frame loop)
   std::vector<int64_t> steps;      // every advance_us call, in order
   std::vector<std::string> inputs; // every input, as text
 
@@ -25,6 +26,7 @@ class FakeGame : public sim::GamePort {
 
   void advance_us(int64_t dt) override {
     steps.push_back(dt);
+    if (frozen) return;
     int64_t end = now_ + dt;
     // Call-backs fire at their due times, inside the step.
     if (busy_until_ > now_ && busy_until_ <= end && !never_settles) {

@@ -112,6 +112,17 @@ TEST(RunnerSettle, GivesUpAfterItsBound) {
   EXPECT_EQ(t.rfind("\"board\""), t.find("\"board\""));  // the dump after it never ran
 }
 
+TEST(RunnerTime, AClockThatStandsStillStopsTheRunInsteadOfHanging) {
+  SimRun r;
+  r.game.frozen = true;
+  run_script(r, "wait 1\ndump\n");
+  EXPECT_EQ(r.status, sim::kExitFailure);
+  EXPECT_EQ(r.game.steps.size(), 1u);
+  EXPECT_NE(r.trace_text.str().find("\"message\":\"the game's clock stands still at 0.000000 s\""), std::string::npos)
+      << r.trace_text.str();
+  EXPECT_EQ(r.trace_text.str().find("\"board\""), std::string::npos);
+}
+
 struct ErrorCase {
   const char* script;
   int line;
