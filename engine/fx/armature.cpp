@@ -53,6 +53,16 @@ bool Armature::init() {
     return true;
 }
 
+void Armature::onEnter() {
+    Node::onEnter();
+    time_.entered();
+}
+
+void Armature::onExit() {
+    time_.exited();
+    Node::onExit();
+}
+
 std::string Armature::getCurrentMovementName() const {
     if (!data_ || movement_ < 0) return std::string();
     return data_->movements[movement_].name;
@@ -87,7 +97,7 @@ void Armature::start(int index, int loop) {
     loop_ = loop < 0 ? data_->movements[index].loop : loop > 0;
     playing_ = true;
     ++generation_;
-    startMicros_ = Director::getInstance()->nowMicros();
+    startMicros_ = time_.now();
     heldTicks_ = 0;
     showTicks(0);
     scheduleEnd();
@@ -105,7 +115,7 @@ void Armature::stop() {
 double Armature::ticksNow() const {
     if (!playing_ || movement_ < 0) return heldTicks_;
     if (speed_ <= 0) return heldTicks_;
-    double seconds = microsToSeconds(Director::getInstance()->nowMicros() - startMicros_);
+    double seconds = microsToSeconds(time_.now() - startMicros_);
     return std::min<double>(data_->movements[movement_].totalTicks, seconds * speed_ * data_->fps);
 }
 
@@ -114,7 +124,7 @@ void Armature::scheduleEnd() {
     unschedule(kEndKey);
     if (!playing_ || speed_ <= 0) return;
     Micros total = Micros(std::llround(data_->durationMicros(movement_) / double(speed_)));
-    Micros due = startMicros_ + total - Director::getInstance()->nowMicros();
+    Micros due = startMicros_ + total - time_.now();
     unsigned generation = generation_;
     scheduleOnce(
         [this, generation](float) {
@@ -126,7 +136,7 @@ void Armature::scheduleEnd() {
 void Armature::reachEnd() {
     const ArmatureMovement& m = data_->movements[movement_];
     if (loop_) {
-        startMicros_ = Director::getInstance()->nowMicros();
+        startMicros_ = time_.now();
         showTicks(0);
         scheduleEnd();
         emit(MovementEvent::LoopComplete);
@@ -146,7 +156,7 @@ void Armature::setSpeedScale(float speed) {
         speed_ = speed;
         heldTicks_ = ticks;
         if (speed > 0)
-            startMicros_ = Director::getInstance()->nowMicros() -
+            startMicros_ = time_.now() -
                            Micros(std::llround(ticks / (data_->fps * speed) * 1e6));
         scheduleEnd();
     } else {

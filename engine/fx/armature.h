@@ -27,6 +27,7 @@
 
 #include "engine/core/node.h"
 #include "engine/fx/armature_data.h"
+#include "engine/ui/running_time.h"
 
 namespace engine {
 
@@ -80,6 +81,8 @@ public:
     void setMovementEventCallback(MovementCallback callback) { callback_ = std::move(callback); }
 
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
     void update(float dt) override;
     void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
 
@@ -101,7 +104,8 @@ private:
     bool loop_ = false;
     bool playing_ = false;
     float speed_ = 1;
-    long long startMicros_ = 0;  // clock time when tick 0 would have been shown at this speed
+    ui::RunningTime time_;        // runs while the armature is in the running scene
+    long long startMicros_ = 0;  // running time when tick 0 would have been shown at this speed
     double heldTicks_ = 0;       // position while held (speed 0)
     unsigned generation_ = 0;
     bool warned_ = false;

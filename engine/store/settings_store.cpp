@@ -53,7 +53,16 @@ SettingsStore& SettingsStore::instance() {
   return store;
 }
 
-SettingsStore::~SettingsStore() { close(); }
+SettingsStore::~SettingsStore() {
+  close();
+  // Temporary stores last as long as the process: reopening one (a restart)
+  // finds it, and nothing is left behind afterwards.
+  for (const auto& t : temporaries_) {
+    std::error_code ec;
+    std::filesystem::remove(t, ec);
+    std::filesystem::remove(t + "-journal", ec);
+  }
+}
 
 void SettingsStore::close() {
   if (db_) sqlite3_close(db_);
@@ -146,7 +155,12 @@ std::string SettingsStore::openTemporary() {
     return "";
   }
   ::close(fd);
-  open(tmpl);
+  if (!open(tmpl)) {
+    std::error_code ec;
+    std::filesystem::remove(tmpl, ec);
+    return "";
+  }
+  temporaries_.push_back(tmpl);
   return tmpl;
 }
 

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 
@@ -35,7 +36,9 @@ class SettingsStore {
   // when absent). Returns false when the file cannot be used (memory only).
   bool open(const std::string& path);
   // Opens a new empty store in a fresh temporary file (the simulator's
-  // default without --save). Returns its path.
+  // default without --save). Returns its path ("" when none can be made).
+  // The file stays until the process ends (so closing and reopening it
+  // works as a restart) and is deleted then.
   std::string openTemporary();
   void close();   // without flushing
   bool isOpen() const { return db_ != nullptr; }
@@ -73,6 +76,7 @@ class SettingsStore {
 
   sqlite3* db_ = nullptr;
   std::string path_;
+  std::vector<std::string> temporaries_;
   std::map<std::string, Entry> values_;
   std::map<std::string, bool> dirty_;
 };

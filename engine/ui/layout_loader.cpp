@@ -15,6 +15,16 @@ namespace engine::ui {
 
 LayoutRoot* LayoutRoot::create() { return finishCreate(new LayoutRoot()); }
 
+void LayoutRoot::onEnter() {
+    Node::onEnter();
+    timeline_.hostEntered();
+}
+
+void LayoutRoot::onExit() {
+    timeline_.hostExited();
+    Node::onExit();
+}
+
 namespace {
 
 Color3B rgb(const Rgb& c) { return Color3B(uint8_t(c.r), uint8_t(c.g), uint8_t(c.b)); }

@@ -34,6 +34,8 @@ public:
     Timeline& timeline() { return timeline_; }
     // False when the file was missing or broken.
     bool isLoaded() const { return loaded_; }
+    void onEnter() override;
+    void onExit() override;
 
 protected:
     LayoutRoot() : timeline_(this) {}

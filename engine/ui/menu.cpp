@@ -144,6 +144,7 @@ MenuItem* Menu::itemAt(const Vec2& world) const {
     for (auto it = children.rbegin(); it != children.rend(); ++it) {  // topmost first
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        if (item->getScaleX() == 0 || item->getScaleY() == 0) continue;  // shrunk to nothing
         if (item->rect().containsPoint(local) && visibleThroughClippers(item, world)) return item;
     }
     return nullptr;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/director.h"
 #include "engine/core/log.h"
 
 namespace engine::ui {
@@ -33,7 +32,7 @@ bool Timeline::playAnimation(const std::string& name, bool loop) {
 }
 
 double Timeline::frameNow() const {
-    Micros elapsed = Director::getInstance()->nowMicros() - startMicros_;
+    Micros elapsed = time_.now() - startMicros_;
     return std::min<double>(to_, from_ + microsToSeconds(elapsed) * kFramesPerSecond);
 }
 
@@ -48,7 +47,7 @@ void Timeline::play(int from, int to, bool loop) {
     loop_ = loop;
     playing_ = true;
     ++generation_;
-    startMicros_ = Director::getInstance()->nowMicros();
+    startMicros_ = time_.now();
     apply(from);
     host_->schedule([this](float) { tick(); }, 0.f, kTickKey);
     unsigned generation = generation_;
@@ -80,7 +79,7 @@ void Timeline::reachEnd() {
     apply(to_);
     if (loop_) {
         // Round again from now; the call-back below may still stop or replace it.
-        startMicros_ = Director::getInstance()->nowMicros();
+        startMicros_ = time_.now();
         unsigned generation = generation_;
         host_->scheduleOnce(
             [this, generation](float) {

@@ -22,6 +22,7 @@
 #include "engine/core/node.h"
 #include "engine/core/ref.h"
 #include "engine/ui/layout_file.h"
+#include "engine/ui/running_time.h"
 
 namespace engine::ui {
 
@@ -54,6 +55,10 @@ public:
     // stop, or remove the layout.
     void setLastFrameCallback(std::function<void()> callback) { onLastFrame_ = std::move(callback); }
 
+    // The host tells its timeline when it enters and leaves the running scene.
+    void hostEntered() { time_.entered(); }
+    void hostExited() { time_.exited(); }
+
 private:
     struct Binding {
         WeakRef<Node> node;
@@ -65,6 +70,7 @@ private:
     double frameNow() const;
 
     Node* host_;
+    RunningTime time_;
     std::vector<Binding> bindings_;
     std::vector<LayoutAnimation> animations_;
     int fileFrames_ = 0;

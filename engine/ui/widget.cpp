@@ -1,4 +1,6 @@
 #include "engine/ui/widget.h"
+
+#include <cmath>
 #include "engine/ui/make.h"
 
 #include "engine/core/event_dispatcher.h"
@@ -77,6 +79,9 @@ void Widget::setSwallowTouches(bool swallow) {
 }
 
 bool Widget::hitTest(const Vec2& world) const {
+    // A widget scaled to nothing (a button waiting to grow in) covers no point.
+    AffineTransform t = getNodeToWorldTransform();
+    if (std::fabs(t.a * t.d - t.b * t.c) < 1e-12f) return false;
     Vec2 local = convertToNodeSpace(world);
     return Rect(Vec2(), getContentSize()).containsPoint(local);
 }

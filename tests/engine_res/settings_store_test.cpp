@@ -113,5 +113,8 @@ TEST_F(Store, TemporaryStoreStartsEmpty) {
   store().setInt("maxlevel", 3);
   EXPECT_TRUE(store().flush());
   store().close();
+  ASSERT_TRUE(store().open(tmp));   // reopened, as after a restart
+  EXPECT_EQ(store().getInt("maxlevel", 1), 3);
+  store().close();
   fs::remove(tmp);
 }

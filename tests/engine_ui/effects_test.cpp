@@ -219,3 +219,25 @@ TEST_F(SceneTest, ArmaturesRegisterFromTheirThreeFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, AnArmatureOffTheSceneWaitsWithItsMovement) {
+    registerHammer();
+    auto* a = Armature::create("hammer");
+    engine::Ref<Armature> keep(a);
+    Heard heard;
+    heard.attach(a);
+    a->playWithIndex(0);  // before it is on the scene
+    advance(1);
+    scene->addChild(a);  // the 0.4 s start now
+    advance(0.2);
+    EXPECT_EQ(a->getCurrentFrameIndex(), 2);
+    a->removeFromParentAndCleanup(false);  // off for a while, kept
+    advance(5);
+    scene->addChild(a);
+    advance(0.25);
+    EXPECT_EQ(heard.events, "start:hit@0 complete:hit@6400000 ");
+}
+
+}  // namespace

@@ -186,6 +186,20 @@ TEST_F(LayoutTest, TheCallbackMayRemoveTheLayoutOrPlayAgain) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+TEST_F(LayoutTest, ATimelinePlayedBeforeTheLayoutIsShownStartsWhenItIs) {
+    LayoutRoot* later = loadLayout("csb/EveryNode.csb");
+    engine::Ref<LayoutRoot> keep(later);
+    std::vector<long long> calls;
+    later->timeline().setLastFrameCallback([&] { calls.push_back(director()->nowMicros()); });
+    later->timeline().play(0, 20, false);
+    advance(1);  // not on the scene yet
+    EXPECT_TRUE(calls.empty());
+    scene->addChild(later);
+    advance(1);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], engine::secondsToMicros(1.0) + engine::secondsToMicros(20 / 60.0));
+}
+
 TEST_F(LayoutTest, ABrokenOrMissingFileGivesAnEmptyLayout) {
     int errors = engine::log::messageCount(engine::log::Level::Error);
     LayoutRoot* missing = loadLayout("csb/NotThere.csb");

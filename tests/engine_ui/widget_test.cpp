@@ -115,6 +115,7 @@ TEST_F(SceneTest, WidgetsThatCannotTakeTheTouchLetItThrough) {
         {"disabled", [&](bool on) { w->setEnabled(!on); }},
         {"hidden", [&](bool on) { w->setVisible(!on); }},
         {"parent hidden", [&](bool on) { holder->setVisible(!on); }},
+        {"scaled to nothing", [&](bool on) { w->setScale(on ? 0.f : 1.f); }},
     };
     for (const auto& [what, set] : states) {
         set(true);
@@ -122,7 +123,7 @@ TEST_F(SceneTest, WidgetsThatCannotTakeTheTouchLetItThrough) {
         EXPECT_EQ(events, 0) << what;
         set(false);
     }
-    EXPECT_EQ(heard, 4);
+    EXPECT_EQ(heard, 5);
     tap(200, 300);
     EXPECT_EQ(events, 2);  // back to normal
 }

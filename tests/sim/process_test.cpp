@@ -63,7 +63,9 @@ int count(const std::string& text, const std::string& what) {
 const char* const kPlay =
     "# try every cell to the right and upwards, letting the board settle in between\n"
     "swap 0 0 d\nsettle\nswap 1 1 w\nsettle\nwait 1.5\nswap 2 0 d\nsettle\nswap 3 2 w\nsettle\n"
-    "swap 1 3 d\nsettle\nswap 3 0 d\nsettle\nswap 2 3 w\nwait 3\ndump\n";
+    "swap 1 3 d\nsettle\nswap 3 0 d\nsettle\nswap 2 3 w\nwait 0.1\ntap 400 300\nkey back\n"
+    "host {\"to_group\":\"Ads_Group\",\"calling_method_name\":\"VideoCallBack\",\"result\":\"1\"}\n"
+    "drag 100 100 100 160\nwait 3\ndump\n";
 
 TEST(SimProcess, FixtureLevelOverridesTheShippedOne) {
   Result r = run(level3(), "dump\n");
