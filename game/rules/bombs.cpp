@@ -30,7 +30,7 @@ void dropFromQueue(KernelGame* field, PepperBox* p) {
 }
 
 // A "+N" score label that rises and goes.
-Label* scoreLabel(KernelGame* field, int points, Vec2 at, int z) {
+Label* riseLabel(KernelGame* field, int points, Vec2 at, int z) {
   Label* l = Label::createWithBMFont("Scorefont4_00.fnt", "+" + std::to_string(points));
   l->setPosition(at);
   field->addChild(l, z);
@@ -96,7 +96,7 @@ void KernelGame::doBombQueueStep() {
         FadeOut::create(0.3f), RemoveSelf::create()));
     AudioSystem::PlaySound_10Bomb(n + 1);
     const int points = (n + 1) * 100 + 1000;
-    Label* l = scoreLabel(this, points, at + Vec2(0, -60), 105);
+    Label* l = riseLabel(this, points, at + Vec2(0, -60), 105);
     l->setScale(0.8f);
     l->setOpacity(255);
     l->runAction(Sequence::create(Spawn::create(ScaleTo::create(0.5f, 1.f), MoveBy::create(1.f, Vec2(0, 50))),
@@ -185,13 +185,13 @@ void KernelGame::doFinalBigBombAction() {
       if (!(v->grade > 5 || free)) continue;
       const Vec2 at = v->getPosition();
       if (v->grade > 5) {
-        Label* l = scoreLabel(this, 2000, at + Vec2(0, -30), 10);
+        Label* l = riseLabel(this, 2000, at + Vec2(0, -30), 10);
         l->runAction(Sequence::create(Spawn::create(ScaleTo::create(0.6f, 1.3f), MoveBy::create(0.6f, Vec2(0, 70))),
                                       RemoveSelf::create()));
         AddGameScoreAction(2000);
         doClearPeppAcion(v, true, true, 0.8f);
       } else if (v->grade >= 2) {
-        Label* l = scoreLabel(this, (v->grade - 1) * 200, at + Vec2(0, -30), 10);
+        Label* l = riseLabel(this, (v->grade - 1) * 200, at + Vec2(0, -30), 10);
         l->runAction(Sequence::create(DelayTime::create(0.2f),
                                       Spawn::create(ScaleTo::create(0.6f, 1.3f), MoveBy::create(0.6f, Vec2(0, 100))),
                                       RemoveSelf::create()));
