@@ -1,94 +1,186 @@
-// Headless demonstration of the engine core, until the game window arrives
-// with the resources task: builds a small scene of pieces, runs swaps,
-// drops, a blinking hint and a timer for a few virtual seconds on the exact
-// clock, and prints what happened and when.
+// The Allotment window program: the game in a window, played with the mouse.
+// It opens the play screen of level 1 (or --level N) directly; leaving the
+// level goes to the level chooser.
 //
-//   allotment [SECONDS]     (default 3)
+//   allotment [--content DIR]... [--window WxH] [--save FILE]
+//             [--screenshot FILE [--after SECONDS]]
+//             [--level N] [--record FILE]
+//             [--host-reward|--host-video|--host-purchase yes|no|never]
+//
+// --record FILE writes what the run consumed (seed, local clock, every touch
+// and back key with its virtual time, every host message, going to the
+// background and back) in the headless driver's replay format, so that
+// `allotment-sim --replay FILE` plays the same game again.
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <ctime>
 #include <string>
+#include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/wall_clock.h"
+#include "engine/res/file_utils.h"
+#include "engine/sdl/window_app.h"
+#include "engine/vm/host_vm.h"
+#include "game/app/audio_system.h"
+#include "game/board/check_point_scene.h"
+#include "game/board/game_scene.h"
+#include "game/bridge/desktop_host.h"
+#include "game/bridge/ndk_helper.h"
+#include "game/progress/settings.h"
+#include "game/progress/write_back.h"
+#include "game/sim/replay.h"
 
 using namespace engine;
 
 namespace {
 
-void say(const std::string& what) {
-  std::printf("t=%8.6f s  %s\n", Director::getInstance()->nowSeconds(), what.c_str());
+struct GameOptions {
+    int level = 1;
+    std::string record;
+};
+
+// Reads the game's own options out of what the window left; false with a message.
+bool parseGameArgs(const std::vector<std::string>& args, GameOptions& out, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if ((a == "--level" || a == "--record") && i + 1 >= args.size()) {
+            error = a + " needs a value";
+            return false;
+        }
+        if (a == "--level") {
+            const std::string& v = args[++i];
+            char* end = nullptr;
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || n < 1 || n > CheckPointScene::kLevelCount) {
+                error = "--level takes a level number from 1 to " + std::to_string(CheckPointScene::kLevelCount) +
+                        ", not \"" + v + "\"";
+                return false;
+            }
+            out.level = static_cast<int>(n);
+        } else if (a == "--record") {
+            out.record = args[++i];
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return false;
+        }
+    }
+    return true;
 }
 
-std::string where(const Node* n) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", n->getPositionX(), n->getPositionY());
-  return buf;
-}
+std::int64_t nowMicros() { return Director::getInstance()->nowMicros(); }
+
+class AllotmentApp : public Application {
+public:
+    explicit AllotmentApp(const GameOptions& options) : options_(options) {}
+
+    bool applicationDidFinishLaunching() override {
+        FileUtils::instance().setSearchPaths({"maps", "sound", "star", "Effect", "loading", "imgs", "fonts"});
+        vm::setMessageHandler(&HandleHostMessage);
+        if (!options_.record.empty() && !startRecording()) return false;
+        // The sound switches as the loading screen reads them at every start.
+        AudioSystem::music = readSetting(SaveKey::Music);
+        AudioSystem::sound = readSetting(SaveKey::Sound);
+        progressApplicationStart();
+        const std::string fault = GameScene::startLevel(options_.level);
+        if (!fault.empty()) {
+            std::fprintf(stderr, "allotment: %s\n", fault.c_str());
+            return false;
+        }
+        return true;
+    }
+
+    void applicationDidEnterBackground() override {
+        if (recording_) record_.background(nowMicros());
+        progressEnterBackground();
+    }
+
+    void applicationWillEnterForeground() override {
+        progressEnterForeground();
+        if (recording_) record_.foreground(nowMicros());
+    }
+
+    void applicationWillTerminate() override {
+        progressApplicationEnd();
+        if (recording_) {
+            record_.end(nowMicros());
+            Director::getInstance()->getEventDispatcher()->setInputObserver(nullptr);
+            vm::setDeliveryObserver(nullptr);
+            recording_ = false;
+        }
+    }
+
+private:
+    // The run becomes reproducible: a fixed seed and a local clock that
+    // moves with the game's time, both written first; then every input.
+    bool startRecording() {
+        std::string why;
+        if (!record_.open(options_.record, &why)) {
+            std::fprintf(stderr, "allotment: %s\n", why.c_str());
+            return false;
+        }
+        recording_ = true;
+        sim::ReplayStart start;
+        start.seed = static_cast<std::uint64_t>(std::time(nullptr)) & 0xffffffffu;
+        const std::int64_t clock = toLocalSeconds(localNow());
+        start.clock = sim::LocalTime::from_seconds(clock);
+        start.level = options_.level;
+        setFixedRandomSeed(static_cast<long>(start.seed));
+        setVirtualLocalClock(clock, &nowMicros);
+        record_.start(start);
+
+        Director::getInstance()->getEventDispatcher()->setInputObserver(
+            [this](const EventDispatcher::InputRecord& input) {
+                if (input.isKey) {
+                    if (input.key == KeyCode::Back && !input.pressed) record_.key_back(nowMicros());
+                    return;
+                }
+                if (input.id != 0) return;  // the mouse is the one touch
+                const sim::TouchPhase phase = input.phase == TouchPhase::Began   ? sim::TouchPhase::Began
+                                              : input.phase == TouchPhase::Moved ? sim::TouchPhase::Moved
+                                                                                 : sim::TouchPhase::Ended;
+                record_.touch(nowMicros(), phase, input.point.x, input.point.y);
+            });
+        vm::setDeliveryObserver([this](const std::string& text) { record_.host(nowMicros(), text); });
+        return true;
+    }
+
+    GameOptions options_;
+    sim::ReplayWriter record_;
+    bool recording_ = false;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
-  if (!(seconds > 0.0) || seconds > 3600.0) {
-    std::fprintf(stderr, "usage: allotment [SECONDS]   (0 < SECONDS <= 3600)\n");
-    return 2;
-  }
-  log::setLevel(log::Level::Warn);
-  std::printf("Allotment, headless demo: the game window arrives with the resources task.\n");
+    DesktopHostOptions hostOptions;
+    std::vector<char*> rest = {argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        std::string error;
+        const int used = parseDesktopHostArgument(argc, argv, i, hostOptions, error);
+        if (used < 0) {
+            std::fprintf(stderr, "allotment: %s\n", error.c_str());
+            return 2;
+        }
+        if (used > 0) {
+            i += used - 1;
+            continue;
+        }
+        rest.push_back(argv[i]);
+    }
 
-  Director* d = Director::getInstance();
-  HeadlessBackend backend;
-  d->setRenderBackend(&backend);
-  randomSeed(1);
-
-  auto atlas = std::make_shared<Texture>();
-  atlas->name = "demo-atlas";
-  atlas->width = 468;
-  atlas->height = 78;
-
-  Scene* scene = Scene::create();
-  scene->addChild(LayerColor::create(Color4B(40, 90, 40, 255)), -1);
-  Layer* board = Layer::create();
-  scene->addChild(board);
-
-  // A row of six pieces, 78 points apart, each a frame of the atlas.
-  Sprite* pieces[6];
-  for (int i = 0; i < 6; ++i) {
-    Sprite* p = Sprite::createWithTexture(atlas);
-    p->setTextureRect(Rect(78.f * i, 0, 78, 78));
-    p->setPosition(200.f + 78.f * i, 400.f);
-    p->setTag(i);
-    board->addChild(p, 3);
-    pieces[i] = p;
-  }
-
-  // Swap pieces 1 and 2 in 0.24 s; when the move ends, the centre grows and
-  // the one on the right drops out of the board.
-  Sprite* a = pieces[1];
-  Sprite* b = pieces[2];
-  a->runAction(MoveTo::create(0.24f, b->getPosition()));
-  b->runAction(Sequence::create(
-      MoveTo::create(0.24f, a->getPosition()), CallFunc::create([b] { say("swap ended, piece 2 at " + where(b)); }),
-      EaseBackOut::create(ScaleTo::create(0.2f, 1.3f)), CallFunc::create([] { say("piece 2 grew"); })));
-  pieces[5]->runAction(Sequence::create(DelayTime::create(0.44f),
-                                        JumpBy::create(0.5f, Vec2(0, -400), 60.f, 1), FadeOut::create(0.2f),
-                                        CallFunc::create([] { say("piece 5 dropped off and goes"); }),
-                                        RemoveSelf::create()));
-
-  // An idle hint that blinks piece 0 for ever, and a one-second tick.
-  pieces[0]->runAction(RepeatForever::create(
-      Sequence::create(FadeTo::create(0.3f, 120), FadeTo::create(0.3f, 255))));
-  board->schedule([](float) { say("tick"); }, 1.0f, "tick");
-  board->scheduleOnce([] (float) { say("hint timer: a random kind " + std::to_string(randomInt(0, 5))); },
-                      1.5f, "hint");
-
-  d->runWithScene(scene);
-  say("scene running: " + std::to_string(board->getChildrenCount()) + " pieces");
-  d->advance(seconds);
-  say("done after " + std::to_string(d->getTotalFrames()) + " frames; " +
-      std::to_string(board->getChildrenCount()) + " pieces left; last frame drew " +
-      std::to_string(backend.lastFrame().quads) + " quads in " + std::to_string(backend.lastFrame().batches) +
-      " batches");
-  d->reset();
-  return 0;
+    WindowOptions options;
+    std::string error;
+    if (!parseWindowArgs(static_cast<int>(rest.size()), rest.data(), options, error)) {
+        std::fprintf(stderr, "allotment: %s\n", error.c_str());
+        return 2;
+    }
+    GameOptions game;
+    if (!parseGameArgs(options.rest, game, error)) {
+        std::fprintf(stderr, "allotment: %s\n", error.c_str());
+        return 2;
+    }
+    DesktopHost::install(hostOptions);
+    AllotmentApp app(game);
+    return runWindow(app, options);
 }
