@@ -65,6 +65,7 @@ class ActionManager : public DueSink {
     std::uint32_t generation = 0;
     std::uint64_t order = 0;  // scheduling order (clock.h)
     bool paused = false;
+    bool dueCanMove = false;  // a Speed: setSpeed moves its next due moment
     bool live = false;
   };
   struct TargetInfo {
@@ -72,7 +73,7 @@ class ActionManager : public DueSink {
     bool paused = false;
   };
 
-  void arm(std::uint32_t slot);
+  void arm(std::uint32_t slot, bool justStepped = false);
   void finish(std::uint32_t slot, bool callStop);
   void stepTo(std::uint32_t slot, Micros now);
   void syncTarget(const Node* target, std::uint32_t except, Micros now);

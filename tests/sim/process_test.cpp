@@ -1,5 +1,7 @@
 // The allotment-sim program as a whole, run as a separate process on the
 // fixture levels in fixtures/content (a 5 x 5 level 3 and a refused level 4).
+#include "temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -16,12 +18,7 @@ const std::string kSim = ALLOTMENT_BINARY_DIR "/apps/allotment-sim";
 const std::string kFixtures = ALLOTMENT_TEST_DIR "/fixtures/content";
 const std::string kClock = "--clock '2026-12-23 12:00:00'";
 
-std::string temp(const std::string& name) {
-  std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-  for (char& c : test)
-    if (c == '/') c = '-';
-  return std::string(testing::TempDir()) + "sim-" + test + "-" + name;
-}
+std::string temp(const std::string& name) { return simtest::temp_path(name); }
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
