@@ -18,6 +18,7 @@ args=(--content "$here/sim" --level 1 --seed 7 --clock "2026-12-23 12:00:00")
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+[ -n "${KEEP_SCRIPT:-}" ] && trap 'cp "$work/script.txt" "$KEEP_SCRIPT"; rm -rf "$work"' EXIT
 
 python3 - "$sim" "$work/script.txt" "${args[@]}" <<'PY'
 import json, subprocess, sys

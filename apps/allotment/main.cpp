@@ -77,9 +77,18 @@ std::shared_ptr<Texture> makeAtlas() {
 }
 
 std::string fontFile() {
-  for (const char* f : {"fonts/Marker Felt.ttf", "fonts/round.ttf", "fonts/game.ttf"})
+  for (const char* f : {"fonts/w9_BG.ttf"})
     if (FileUtils::instance().exists(f)) return f;
   return kSystemFont;
+}
+
+// The vegetables of the shipped sheet when there is one (type code kind x 10
+// + grade: "pepper3.png" is kind 0, grade 3; "pepper43.png" kind 4, grade 3),
+// else the shapes drawn above.
+bool haveVegetables = false;
+std::string pieceFrame(int kind, int grade) {
+  if (!haveVegetables) return "demo_piece" + std::to_string(kind) + ".png";
+  return "pepper" + std::to_string(kind * 10 + grade) + ".png";
 }
 
 class DemoScene {
@@ -87,27 +96,38 @@ class DemoScene {
   static Scene* create() {
     auto* scene = Scene::create();
     Size vis = Director::getInstance()->getVisibleSize();
-    scene->addChild(LayerColor::create(Color4B(34, 58, 40, 255)), -2);
+    scene->addChild(LayerColor::create(Color4B(34, 58, 40, 255)), -3);
+    if (FileUtils::instance().exists("init_bg.png")) {
+      auto* bg = Sprite::create("init_bg.png");
+      bg->setPosition(vis.width / 2, vis.height / 2);
+      if (vis.width > 800) bg->setScale(vis.width / 800);
+      scene->addChild(bg, -2);
+    }
     makeAtlas();
+    haveVegetables = SpriteFrameCache::instance().addSpriteFramesWithFile("plist/PepperBox.plist");
     std::string font = fontFile();
 
-    auto* title = Label::createWithTTF("Allotment", font, 72);
-    title->setTextColor(Color4B(255, 236, 150, 255));
+    auto* title = Label::createWithTTF("Allotment", font, 80);
+    title->setTextColor(Color4B(250, 140, 30, 255));
     title->setPosition(vis.width / 2, 1160);
+    auto* shadow = Label::createWithTTF("Allotment", font, 80);
+    shadow->setTextColor(Color4B(90, 40, 10, 200));
+    shadow->setPosition(title->getContentSize().width / 2 + 4, title->getContentSize().height / 2 - 4);
+    title->addChild(shadow, -1);
     title->runAction(RepeatForever::create(Sequence::create(EaseSineInOut::create(ScaleTo::create(1.2f, 1.06f)),
                                                             EaseSineInOut::create(ScaleTo::create(1.2f, 1.0f)))));
     scene->addChild(title, 2);
 
     auto* note = Label::createWithTTF("engine demo\nclick to drop a piece, Esc to quit", font, 28, Size(560, 0),
                                       TextHAlign::Center);
-    note->setTextColor(Color4B(220, 235, 220, 255));
+    note->setTextColor(Color4B(30, 80, 40, 255));
     note->setPosition(vis.width / 2, 1050);
     scene->addChild(note, 2);
 
     // The board: a darker bed, then pieces in rows and columns.
     float boardW = kCols * kCell, boardH = kRows * kCell;
     float left = (vis.width - boardW) / 2, bottom = 240;
-    auto* bed = LayerColor::create(Color4B(20, 36, 26, 255), boardW + 16, boardH + 16);
+    auto* bed = LayerColor::create(Color4B(20, 36, 26, 170), boardW + 16, boardH + 16);
     bed->setPosition(left - 8, bottom - 8);
     scene->addChild(bed, -1);
     auto* board = Node::create();
@@ -115,7 +135,8 @@ class DemoScene {
     for (int r = 0; r < kRows; ++r)
       for (int c = 0; c < kCols; ++c) {
         int kind = (r * 7 + c * 3 + (r * c + r / 2) % 5) % 6;
-        auto* p = Sprite::createWithSpriteFrameName("demo_piece" + std::to_string(kind) + ".png");
+        int grade = 1 + (r * 3 + c * 2) % 4;
+        auto* p = Sprite::createWithSpriteFrameName(pieceFrame(kind, grade));
         p->setPosition(left + kCell * (c + 0.5f), bottom + kCell * (r + 0.5f));
         p->setTag(r * 20 + c);
         board->addChild(p);
@@ -124,6 +145,19 @@ class DemoScene {
                                                               ScaleTo::create(0.3f, 1.12f), ScaleTo::create(0.3f, 1.0f),
                                                               DelayTime::create(1.5f))));
       }
+
+    if (FileUtils::instance().exists("fonts/Scorefont3.fnt")) {
+      auto* score = Label::createWithBMFont("fonts/Scorefont3.fnt", "0", TextHAlign::Center);
+      score->setPosition(vis.width / 2, 900);
+      scene->addChild(score, 2);
+      auto points = std::make_shared<int>(0);
+      score->schedule(
+          [score, points](float) {
+            *points += 30;
+            score->setString(std::to_string(*points));
+          },
+          0.1f, "score");
+    }
 
     auto* clock = Label::createWithTTF("0.0 s", font, 30);
     clock->setTextColor(Color4B(255, 255, 255, 200));
@@ -153,7 +187,7 @@ class DemoScene {
     auto* touch = EventListenerTouchOneByOne::create();
     touch->onTouchBegan = [scene](Touch* t, Event*) {
       static int kind = 0;
-      auto* p = Sprite::createWithSpriteFrameName("demo_piece" + std::to_string(kind++ % 6) + ".png");
+      auto* p = Sprite::createWithSpriteFrameName(pieceFrame(kind++ % 6, 6));
       p->setPosition(t->getLocation());
       p->setScale(0.2f);
       scene->addChild(p, 3);

@@ -284,6 +284,7 @@ DelayTime* DelayTime::clone() const {
 Speed* Speed::create(Action* action, float speed) {
   auto* s = new Speed();
   s->inner_ = Ref<Action>(action);
+  s->finite_ = dynamic_cast<FiniteTimeAction*>(action);
   s->setSpeed(speed);
   s->autorelease();
   return s;
@@ -308,9 +309,7 @@ void Speed::step(Micros elapsed) {
   innerElapsed_ += static_cast<double>(elapsed - lastOuter_) * speed_;
   lastOuter_ = elapsed;
   Micros inner = static_cast<Micros>(std::llround(innerElapsed_));
-  if (auto* f = dynamic_cast<FiniteTimeAction*>(inner_.get())) {
-    inner = std::min(inner, f->getDurationMicros());
-  }
+  if (finite_) inner = std::min(inner, finite_->getDurationMicros());
   inner_->step(inner);
   if (target_ && inner_->isDone()) inner_->stop();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/action.h"
+#include "engine/core/action_compose.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 
@@ -41,6 +42,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   r.due = kNever;
   ++r.generation;
   r.order = clock_.takeOrder();
+  r.dueCanMove = dynamic_cast<Speed*>(action) != nullptr;
   action->scheduled_ = true;
   ++liveCount_;
   action->startWithTarget(target);
@@ -128,7 +130,8 @@ void ActionManager::updateAll() {
       finish(slot, true);
       continue;
     }
-    // A speed change (or a once-per-frame repeat) can move the next moment.
+    // Between due moments only a speed change can move the next one.
+    if (!r.dueCanMove) continue;
     Micros d = action->nextDue();
     Micros abs = d == kNever ? kNever : r.start + d;
     if (abs != r.due) arm(slot);

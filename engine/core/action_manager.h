@@ -65,6 +65,7 @@ class ActionManager : public DueSink {
     std::uint32_t generation = 0;
     std::uint64_t order = 0;  // scheduling order (clock.h)
     bool paused = false;
+    bool dueCanMove = false;  // a Speed: setSpeed moves its next due moment
     bool live = false;
   };
   struct TargetInfo {

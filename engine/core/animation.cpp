@@ -47,21 +47,23 @@ void Animate::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   current_ = -1;
   haveOriginal_ = false;
-  if (auto* s = dynamic_cast<Sprite*>(target)) {
-    original_ = s->getSpriteFrame();
+  sprite_ = dynamic_cast<Sprite*>(target);
+  if (sprite_) {
+    original_ = sprite_->getSpriteFrame();
     haveOriginal_ = true;
   }
 }
 
 void Animate::stop() {
-  if (target_ && haveOriginal_ && animation_ && animation_->getRestoreOriginalFrame()) {
-    if (auto* s = dynamic_cast<Sprite*>(target_)) s->setSpriteFrame(original_);
+  if (target_ && sprite_ && haveOriginal_ && animation_ && animation_->getRestoreOriginalFrame()) {
+    sprite_->setSpriteFrame(original_);
   }
+  sprite_ = nullptr;
   ActionInterval::stop();
 }
 
 void Animate::update(float t) {
-  auto* s = dynamic_cast<Sprite*>(target_);
+  Sprite* s = target_ ? sprite_ : nullptr;
   if (!s || !animation_ || animation_->getFrames().empty()) return;
   const auto& frames = animation_->getFrames();
   const int n = static_cast<int>(frames.size());

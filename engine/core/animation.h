@@ -22,6 +22,8 @@
 
 namespace engine {
 
+class Sprite;
+
 class Animation : public RefCounted {
  public:
   static Animation* create();
@@ -67,6 +69,7 @@ class Animate : public ActionInterval {
  private:
   Animate(Micros d, Animation* a) : ActionInterval(d), animation_(a) {}
   Ref<Animation> animation_;
+  Sprite* sprite_ = nullptr;   // the target, when it is a Sprite
   SpriteFrame original_;
   bool haveOriginal_ = false;
   int current_ = -1;

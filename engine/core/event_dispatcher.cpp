@@ -276,14 +276,50 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
   releaseHandedOver();
 }
 
-void EventDispatcher::injectTouchBegan(int id, const Vec2& p) { dispatchTouch(TouchPhase::Began, id, p); }
-void EventDispatcher::injectTouchMoved(int id, const Vec2& p) { dispatchTouch(TouchPhase::Moved, id, p); }
-void EventDispatcher::injectTouchEnded(int id, const Vec2& p) { dispatchTouch(TouchPhase::Ended, id, p); }
+namespace {
+
+EventDispatcher::InputRecord touchRecord(TouchPhase phase, int id, const Vec2& p) {
+  EventDispatcher::InputRecord r;
+  r.phase = phase;
+  r.id = id;
+  r.point = p;
+  return r;
+}
+
+EventDispatcher::InputRecord keyRecord(KeyCode key, bool pressed) {
+  EventDispatcher::InputRecord r;
+  r.isKey = true;
+  r.key = key;
+  r.pressed = pressed;
+  return r;
+}
+
+}  // namespace
+
+void EventDispatcher::injectTouchBegan(int id, const Vec2& p) {
+  if (observer_) observer_(touchRecord(TouchPhase::Began, id, p));
+  dispatchTouch(TouchPhase::Began, id, p);
+}
+void EventDispatcher::injectTouchMoved(int id, const Vec2& p) {
+  if (observer_) observer_(touchRecord(TouchPhase::Moved, id, p));
+  dispatchTouch(TouchPhase::Moved, id, p);
+}
+void EventDispatcher::injectTouchEnded(int id, const Vec2& p) {
+  if (observer_) observer_(touchRecord(TouchPhase::Ended, id, p));
+  dispatchTouch(TouchPhase::Ended, id, p);
+}
 void EventDispatcher::injectTouchCancelled(int id, const Vec2& p) {
+  if (observer_) observer_(touchRecord(TouchPhase::Cancelled, id, p));
   dispatchTouch(TouchPhase::Cancelled, id, p);
 }
-void EventDispatcher::injectKeyPressed(KeyCode key) { dispatchKey(key, true); }
-void EventDispatcher::injectKeyReleased(KeyCode key) { dispatchKey(key, false); }
+void EventDispatcher::injectKeyPressed(KeyCode key) {
+  if (observer_) observer_(keyRecord(key, true));
+  dispatchKey(key, true);
+}
+void EventDispatcher::injectKeyReleased(KeyCode key) {
+  if (observer_) observer_(keyRecord(key, false));
+  dispatchKey(key, false);
+}
 void EventDispatcher::injectBackKey() {
   injectKeyPressed(KeyCode::Back);
   injectKeyReleased(KeyCode::Back);

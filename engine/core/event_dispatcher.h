@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +70,18 @@ class EventDispatcher {
   // Press and release of the back key.
   void injectBackKey();
 
+  // Sees every input as it is injected, before any listener (a recorder of
+  // the player's inputs). One observer; null removes it.
+  struct InputRecord {
+    bool isKey = false;
+    TouchPhase phase = TouchPhase::Began;   // touches
+    int id = 0;
+    Vec2 point;
+    KeyCode key = KeyCode::Unknown;         // keys
+    bool pressed = false;
+  };
+  void setInputObserver(std::function<void(const InputRecord&)> observer) { observer_ = std::move(observer); }
+
   // Ignore all touches (the Director sets this during scene transitions).
   void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
   bool isTouchEnabled() const { return touchEnabled_; }
@@ -91,6 +104,7 @@ class EventDispatcher {
   int depth_ = 0;
   bool touchEnabled_ = true;
   bool needsCompact_ = false;
+  std::function<void(const InputRecord&)> observer_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/sprite.h"
 #include "engine/ui/clipping_node.h"
 #include "engine/ui/picture.h"
+#include "engine/ui/scroll_view.h"
 
 namespace engine::ui {
 
@@ -161,9 +162,11 @@ bool Menu::init() {
         tracking_ = true;
         selected_ = item;
         item->selected();
+        forward(TouchPhase::Began, t);
         return true;
     };
     listener_->onTouchMoved = [this](Touch* t, Event*) {
+        forward(TouchPhase::Moved, t);
         if (!tracking_) return;
         MenuItem* item = itemAt(t->getLocation());
         MenuItem* old = selected_.get();
@@ -173,22 +176,36 @@ bool Menu::init() {
         if (item) item->selected();
     };
     listener_->onTouchEnded = [this](Touch* t, Event*) {
+        Ref<Menu> keep(this);
+        forward(TouchPhase::Ended, t);
         if (!tracking_) return;
         tracking_ = false;
-        Ref<Menu> keep(this);
         MenuItem* item = selected_.get();
         selected_ = nullptr;
         if (!item) return;
         item->unselected();
         if (item == itemAt(t->getLocation())) item->activate();
     };
-    listener_->onTouchCancelled = [this](Touch*, Event*) {
-        tracking_ = false;
-        if (MenuItem* item = selected_.get()) item->unselected();
-        selected_ = nullptr;
+    listener_->onTouchCancelled = [this](Touch* t, Event*) {
+        forward(TouchPhase::Cancelled, t);
+        cancelPress();
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
     return true;
+}
+
+void Menu::cancelPress() {
+    tracking_ = false;
+    if (MenuItem* item = selected_.get()) item->unselected();
+    selected_ = nullptr;
+}
+
+void Menu::forward(TouchPhase phase, Touch* touch) {
+    for (Node* n = getParent(); n; n = n->getParent())
+        if (auto* scroll = dynamic_cast<ScrollView*>(n)) {
+            scroll->interceptTouch(phase, this, touch);
+            return;
+        }
 }
 
 void Menu::onEnter() {

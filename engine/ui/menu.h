@@ -5,7 +5,8 @@
 // finger runs when the touch is lifted there (lifted off every item: nothing).
 //
 // The menu claims and swallows a touch that begins on an enabled, visible
-// item; touches elsewhere pass through. The menu sits at (0, 0) and has the
+// item; touches elsewhere pass through. Inside a scroll view it passes its
+// touches on, so a drag over the items still scrolls (and selects nothing). The menu sits at (0, 0) and has the
 // visible size, so item positions are screen positions unless the menu is moved.
 //
 //   auto* music = engine::ui::MenuItemImage::create("main_music01.png", "main_music02.png",
@@ -22,6 +23,7 @@
 #include "engine/core/event_listener.h"
 #include "engine/core/layer.h"
 #include "engine/core/node.h"
+#include "engine/ui/press_holder.h"
 
 namespace engine::ui {
 
@@ -101,7 +103,7 @@ protected:
     MenuItemImage() = default;
 };
 
-class Menu : public Layer {
+class Menu : public Layer, public PressHolder {
 public:
     static Menu* create();
     static Menu* create(std::initializer_list<MenuItem*> items);
@@ -112,6 +114,8 @@ public:
     bool isEnabled() const { return enabled_; }
     // The item being pressed, or null.
     MenuItem* selectedItem() const { return selected_.get(); }
+    // Lets go of the current touch without a call-back (a scroll view drags).
+    void cancelPress() override;
     void onEnter() override;
 
 protected:
@@ -119,6 +123,7 @@ protected:
 
 private:
     MenuItem* itemAt(const Vec2& world) const;
+    void forward(TouchPhase phase, Touch* touch);
     bool shown() const;
 
     Ref<EventListenerTouchOneByOne> listener_;

@@ -133,14 +133,14 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) { handle(TouchPhase::Moved, 
 void ScrollView::onTouchEnded(Touch* touch, Event*) { handle(TouchPhase::Ended, touch, nullptr); }
 void ScrollView::onTouchCancelled(Touch* touch, Event*) { handle(TouchPhase::Cancelled, touch, nullptr); }
 
-void ScrollView::interceptTouch(TouchPhase phase, Widget* sender, Touch* touch) {
+void ScrollView::interceptTouch(TouchPhase phase, Node* holder, Touch* touch) {
     if (!isTouchEnabled() || !isEnabled()) return;
-    handle(phase, touch, sender);
+    handle(phase, touch, holder);
 }
 
 // One touch at a time; the same touch may arrive twice (from this view's own
 // listener and from a widget inside that did not swallow it).
-void ScrollView::handle(TouchPhase phase, Touch* touch, Widget* sender) {
+void ScrollView::handle(TouchPhase phase, Touch* touch, Node* sender) {
     const Vec2& p = touch->getLocation();
     Micros now = Director::getInstance()->nowMicros();
     switch (phase) {
@@ -171,7 +171,7 @@ void ScrollView::handle(TouchPhase phase, Touch* touch, Widget* sender) {
                 }
                 dragging_ = true;
                 delta = moved;  // catch up with the finger
-                if (Widget* w = heldByWeak_.get()) w->cancelPress();
+                if (auto* holder = dynamic_cast<PressHolder*>(heldByWeak_.get())) holder->cancelPress();
             }
             moveBy(delta);
             if (now > lastMoveMicros_) {

@@ -74,8 +74,9 @@ public:
     // Dragging (a touch moved past the threshold) or gliding.
     bool isScrolling() const { return dragging_ || gliding_; }
 
-    // A widget inside reports a touch it holds (widget.cpp).
-    void interceptTouch(TouchPhase phase, Widget* sender, Touch* touch);
+    // A widget or menu inside reports a touch it holds; `holder` must be a
+    // Node that is a PressHolder (widget.cpp, menu.cpp).
+    void interceptTouch(TouchPhase phase, Node* holder, Touch* touch);
 
     bool clipContains(const Vec2& world) const override;
     void visit(RenderQueue& queue, const AffineTransform& parent, const DrawState& parentState) override;
@@ -89,7 +90,7 @@ protected:
     void onTouchCancelled(Touch* touch, Event* event) override;
 
 private:
-    void handle(TouchPhase phase, Touch* touch, Widget* sender);
+    void handle(TouchPhase phase, Touch* touch, Node* holder);
     void moveBy(Vec2 delta);
     Vec2 minOffset() const;  // the lowest x and y of the inner container
 
@@ -99,7 +100,7 @@ private:
     bool tracking_ = false;  // a touch is being followed
     int touchId_ = -1;
     bool dragging_ = false;
-    WeakRef<Widget> heldByWeak_;  // the widget that holds the followed touch
+    WeakRef<Node> heldByWeak_;  // the widget or menu that holds the followed touch
     Vec2 start_, last_;
     Vec2 velocity_;  // points per second, from the last moves
     long long lastMoveMicros_ = 0;

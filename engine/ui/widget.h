@@ -29,12 +29,13 @@
 
 #include "engine/core/event_listener.h"
 #include "engine/core/node.h"
+#include "engine/ui/press_holder.h"
 
 namespace engine::ui {
 
 class ScrollView;
 
-class Widget : public Node {
+class Widget : public Node, public PressHolder {
 public:
     enum class TouchEventType { Began, Moved, Ended, Canceled };
     using TouchCallback = std::function<void(Widget* sender, TouchEventType type)>;
@@ -73,7 +74,7 @@ public:
 
     // Ends the current press as Canceled and ignores the rest of that touch
     // (a scroll view calls this when the touch turns into a drag).
-    void cancelPress();
+    void cancelPress() override;
 
     void onEnter() override;
 

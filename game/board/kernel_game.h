@@ -13,8 +13,9 @@
 //   board/move_search.cpp      the move search and the idle hint
 //   board/reshuffle.cpp        reshuffling a dead board
 //   board/target_marks.cpp     marks that preview where an armed prop acts
-//   rules/*.cpp, board/hud.cpp operations of the level rules, props, thief,
-//                              guides, level end and the heads-up display
+//   rules/*.cpp                operations of the level rules, props, thief,
+//                              guides and level end
+//   board/game_scene_hud.cpp   the heads-up display and the play screen's hooks
 //
 // Board coordinates: (row, column), row 0 at the bottom; cell index row * 20 + column;
 // only rows < Row_InMap and columns < Col_InMap are used. Everything runs on the
@@ -27,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/event.h"
 #include "engine/core/geometry.h"
 #include "engine/core/layer.h"
 #include "engine/core/ref.h"
@@ -35,6 +37,12 @@
 
 class PepperBox;
 class ObstacleBox;
+namespace engine {
+class Label;
+}
+namespace engine::ui {
+class ProgressTimer;
+}
 
 class KernelGame : public engine::Layer {
  public:
@@ -236,11 +244,33 @@ class KernelGame : public engine::Layer {
   void showLevel9CollectTip();
   void showOutOfMove();
   void showLevelComplete();
-  // ---- heads-up display (board/hud.cpp) ----
+  // ---- heads-up display and play-screen hooks (board/game_scene_hud.cpp) ----
   void initUi();
   void initLeftTop();
   void RefreshMoveLab();
   void startBonusHandOver();         // the play screen's bonus sequence of a won level
+  void onKeyReleased(engine::KeyCode key, engine::Event* event);   // the back key
+  engine::Sprite* hudBackground = nullptr;    // "init_bg.png"
+  engine::Sprite* hudTopBand = nullptr;       // "img04.png"
+  engine::Node* rightTopPanel = nullptr;      // "csb/KG_right_top.csb"
+  engine::Node* leftTopPanel = nullptr;       // "csb/KG_left_top.csb"
+  engine::Label* levelLabel = nullptr;
+  engine::Label* goldLabel = nullptr;
+  engine::Label* scoreLabel = nullptr;
+  engine::Label* movesLabel = nullptr;
+  engine::Sprite* movesCaption = nullptr;
+  engine::ui::ProgressTimer* scoreRing = nullptr;   // driven by the score
+  engine::Node* starMarks[3] = {};                  // "star1" to "star3"
+  engine::Sprite* toolBand = nullptr;         // "img03.png"
+  engine::Sprite* aimOverlayDown = nullptr;   // "propPoint_bg.png", shown while a tool is armed
+  engine::Sprite* aimOverlayUp = nullptr;     // "propPoint_bg_up.png"
+  // ---- handed over to the level rules by the play screen ----
+  void ShowLeft5Moves();             // the five-more-moves offer
+  void RemoveLeft5Moves();
+  void ShowGameWin_MoveReward();     // bonus time of a won level
+  void refreshToolBar();             // every frame: the tool bar from the inventory
+  void toolButtonPressed(int slot);  // touch down on a tool-bar button
+  void useToolAt(engine::Vec2 point);   // the touch release that aims the armed tool
   void initBackKey();
 
  private:

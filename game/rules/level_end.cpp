@@ -4,3 +4,4 @@
 
 void KernelGame::showOutOfMove() {}       // completed by the level-end task
 void KernelGame::showLevelComplete() {}   // completed by the level-end task
+void KernelGame::ShowGameWin_MoveReward() {}   // completed by the level-end task

@@ -2,6 +2,8 @@
 // icons, labels, progress ring, praise, colour jewel, shape recognition) are
 // completed by the level-rules task.
 #include "engine/core/actions.h"
+#include "game/app/interface_target.h"
+#include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
 
 void KernelGame::CollectTargetCenter(int code, engine::Vec2, float) {
@@ -48,4 +50,8 @@ void KernelGame::ShowNextFormShape(const CellList&) {   // display completed by 
 void KernelGame::ShowColor_JewelAction(int) {}   // completed by the level-rules task
 void KernelGame::ClearColor_Jewel() {}           // completed by the level-rules task
 void KernelGame::initTargetFrame() {}            // completed by the level-rules task
-void KernelGame::initTargetTip() {}              // completed by the level-rules task
+void KernelGame::initTargetTip() {
+  if (GameScene::mySelf) GameScene::mySelf->addChild(InterFaceTarget::create(), 10001);
+}
+void KernelGame::ShowLeft5Moves() {}             // completed by the level-rules task
+void KernelGame::RemoveLeft5Moves() {}           // completed by the level-rules task

@@ -25,7 +25,10 @@ class GamePort {
   // Virtual time in microseconds since the run started.
   virtual int64_t now_us() const = 0;
   // Moves the clock forward by `dt` microseconds, firing every due call-back
-  // in time order, then runs the per-frame updates once.
+  // in time order, then runs the per-frame updates once. now_us() must grow
+  // by dt even while the game's frame loop is stopped (the application in
+  // the background: the time then passes outside the game); a step that
+  // leaves now_us() unchanged stops the run with an error.
   virtual void advance_us(int64_t dt) = 0;
 
   // One touch event at a point of the design canvas (origin bottom-left).

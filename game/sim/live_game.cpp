@@ -8,12 +8,16 @@
 #include "engine/core/scene.h"
 #include "engine/core/wall_clock.h"
 #include "engine/res/file_utils.h"
+#include "engine/res/texture_cache.h"
 #include "engine/store/settings_store.h"
 #include "engine/vm/host_vm.h"
+#include "game/app/audio_system.h"
 #include "game/bridge/ndk_helper.h"
 #include "game/board/check_point_scene.h"
+#include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
-#include "game/board/level_open.h"
+#include "game/progress/settings.h"
+#include "game/progress/write_back.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
 
@@ -89,6 +93,7 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
   roots.push_back(engine::FileUtils::defaultContentRoot());
   files.setContentRoots(roots);
   files.setSearchPaths({"maps", "sound", "star", "Effect", "loading", "imgs", "fonts"});
+  engine::TextureCache::installResolvers();  // pictures have their real sizes (hit tests, layouts)
 
   auto& store = engine::SettingsStore::instance();
   if (setup.save.empty()) {
@@ -101,10 +106,11 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
   }
 
   engine::setFixedRandomSeed(static_cast<long>(setup.seed));
-  engine::setVirtualLocalClock(setup.clock, [] { return director()->nowMicros(); });
+  // The local clock runs on with the run's time, also while the game is away.
+  engine::setVirtualLocalClock(setup.clock, [this] { return now_us(); });
 
   engine::Audio::instance().setObserver([this](const engine::AudioEvent& e) {
-    const int64_t t = director()->nowMicros();
+    const int64_t t = now_us();
     switch (e.kind) {
       case engine::AudioEvent::Kind::Sound: emit([this, t, f = e.file] { trace_.sound(t, f); }); break;
       case engine::AudioEvent::Kind::Music:
@@ -121,33 +127,76 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
   engine::vm::setStandInHost(nullptr);
   engine::vm::setMessageHandler(&HandleHostMessage);
   engine::vm::setCallObserver([this](const std::string&, const std::string& argument) {
-    const int64_t t = director()->nowMicros();
+    const int64_t t = now_us();
     emit([this, t, argument] { trace_.host(t, argument); });
   });
 
   CheckPointScene::reloadLevels();
-  // Until the play screen exists the play field runs in a bare scene
-  // (completed by the play-screen task).
-  opened_ = std::make_shared<OpenedLevel>(openLevel(setup.level));
-  if (!opened_->ok()) {
-    *why = opened_->error;
+  level_ = setup.level;
+  const std::string fault = launch();
+  if (!fault.empty()) {
+    *why = fault;
     *status = 3;
     held_.clear();
     holding_ = false;
     return false;
   }
-  release_events(director()->nowMicros());
+  release_events(now_us());
   return true;
 }
 
-int64_t LiveGame::now_us() const { return director()->nowMicros(); }
+std::string LiveGame::launch() {
+  // What the start of the application does before the play screen: the
+  // sound switches from the store, lives regained while closed.
+  AudioSystem::music = readSetting(SaveKey::Music);
+  AudioSystem::sound = readSetting(SaveKey::Sound);
+  progressApplicationStart();
+  return GameScene::startLevel(level_);
+}
+
+int64_t LiveGame::now_us() const { return director()->nowMicros() + away_us_; }
 
 void LiveGame::advance_us(int64_t dt) {
+  if (!director()->isAnimating()) {
+    // In the background the game's clock stands still while the run's goes on.
+    away_us_ += dt;
+    return;
+  }
   // A scene change happens first in a frame: at the frame's start time.
-  const int64_t start = director()->nowMicros();
+  const int64_t start = now_us();
   holding_ = true;
   director()->frame(static_cast<double>(dt) / 1e6);
   release_events(start);
+}
+
+std::vector<std::string> LiveGame::background() {
+  std::vector<std::string> saved;
+  SettingsWatcher before = watchSettings([&saved](const SettingsEvent& e) {
+    if (!e.flush) saved.push_back(e.key);
+  });
+  progressEnterBackground();
+  watchSettings(std::move(before));
+  return saved;
+}
+
+void LiveGame::foreground() { progressEnterForeground(); }
+
+bool LiveGame::restart(std::string* why) {
+  // The process dies: nothing is saved, what was not flushed is gone.
+  auto& store = engine::SettingsStore::instance();
+  const std::string path = store.path();
+  store.close();
+  if (!store.open(path)) {
+    *why = "cannot reopen the settings store \"" + path + "\"";
+    return false;
+  }
+  // A new process: every saved singleton loads again, the frame loop runs,
+  // and the level opens anew.
+  director()->startAnimation();
+  progressReloadAfterRestart();
+  const std::string fault = launch();
+  if (!fault.empty()) *why = fault;
+  return fault.empty();
 }
 
 void LiveGame::touch(TouchPhase phase, double x, double y) {

@@ -26,7 +26,6 @@
 namespace engine {
 class Scene;
 }
-struct OpenedLevel;
 
 namespace sim {
 
@@ -57,6 +56,9 @@ class LiveGame : public GamePort {
   bool cell_centre(int row, int col, double* x, double* y, std::string* why) const override;
   BoardState board() const override;
   bool settled() const override;
+  std::vector<std::string> background() override;
+  void foreground() override;
+  bool restart(std::string* why) override;
 
  private:
   // Events the game sends out while the clock runs are held until the frame
@@ -65,6 +67,8 @@ class LiveGame : public GamePort {
   void emit(std::function<void()> event);
   void release_events(int64_t scene_time);
   void note_scene(int64_t t);
+  // The application's start: the play screen of level_ opens; the fault when it cannot.
+  std::string launch();
 
   TraceWriter& trace_;
   bool open_ = false;
@@ -72,7 +76,8 @@ class LiveGame : public GamePort {
   std::vector<std::function<void()>> held_;
   const engine::Scene* scene_ = nullptr;
   std::string temp_save_;
-  std::shared_ptr<OpenedLevel> opened_;  // the bare scene's touch routing lives with it
+  int level_ = 1;
+  int64_t away_us_ = 0;  // time spent in the background, when the game's clock stood still
 };
 
 // The name a scene goes by in the trace: its node name, else its class.

@@ -93,3 +93,31 @@ TEST_F(MenuTest, PicturesCanBeSwappedAndTheCallbackMayRemoveTheMenu) {
 }
 
 }  // namespace
+
+#include "engine/ui/scroll_view.h"
+
+namespace {
+
+TEST_F(SceneTest, AMenuInAScrollViewTapsAndLetsDragsScroll) {
+    auto* view = engine::ui::ScrollView::create();
+    view->setContentSize({800, 400});
+    view->setInnerContainerSize({800, 1200});
+    view->setInertiaScrollEnabled(false);
+    scene->addChild(view);
+    std::string log;
+    auto* item = MenuItemSprite::create(box(), box(), [&](MenuItem*) { log += "level "; });
+    item->setPosition(400, 1000);  // inner 950..1050: on screen 150..250 at the top
+    auto* menu = Menu::create({item});
+    view->addChild(menu);
+
+    tap(400, 200);
+    EXPECT_EQ(log, "level ");
+    down(400, 200);
+    move(400, 300);
+    EXPECT_FALSE(item->isSelected());  // the drag took the touch
+    up(400, 300);
+    EXPECT_EQ(log, "level ");
+    EXPECT_FLOAT_EQ(view->getInnerContainer()->getPositionY(), -700);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // foreground and restart reach the game at the script's time, are traced,
 // recorded, and played back the same.
 #include "fake_game.h"
+#include "temp_dir.h"
 #include "game/sim/runner.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ TEST(SimLifecycle, ArgumentsAreRefused) {
 }
 
 TEST(SimLifecycle, ReplaysRecordAndPlayThemBack) {
-  const std::string path = std::string(testing::TempDir()) + "/lifecycle.replay";
+  const std::string path = simtest::temp_path("lifecycle.replay");
   LifeRun original;
   {
     sim::ReplayWriter writer;

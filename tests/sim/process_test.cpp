@@ -1,5 +1,7 @@
 // The allotment-sim program as a whole, run as a separate process on the
 // fixture levels in fixtures/content (a 5 x 5 level 3 and a refused level 4).
+#include "temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -16,12 +18,7 @@ const std::string kSim = ALLOTMENT_BINARY_DIR "/apps/allotment-sim";
 const std::string kFixtures = ALLOTMENT_TEST_DIR "/fixtures/content";
 const std::string kClock = "--clock '2026-12-23 12:00:00'";
 
-std::string temp(const std::string& name) {
-  std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-  for (char& c : test)
-    if (c == '/') c = '-';
-  return std::string(testing::TempDir()) + "sim-" + test + "-" + name;
-}
+std::string temp(const std::string& name) { return simtest::temp_path(name); }
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -63,7 +60,9 @@ int count(const std::string& text, const std::string& what) {
 const char* const kPlay =
     "# try every cell to the right and upwards, letting the board settle in between\n"
     "swap 0 0 d\nsettle\nswap 1 1 w\nsettle\nwait 1.5\nswap 2 0 d\nsettle\nswap 3 2 w\nsettle\n"
-    "swap 1 3 d\nsettle\nswap 3 0 d\nsettle\nswap 2 3 w\nwait 3\ndump\n";
+    "swap 1 3 d\nsettle\nswap 3 0 d\nsettle\nswap 2 3 w\nwait 0.1\ntap 400 300\nkey back\n"
+    "host {\"to_group\":\"Ads_Group\",\"calling_method_name\":\"VideoCallBack\",\"result\":\"1\"}\n"
+    "drag 100 100 100 160\nwait 3\ndump\n";
 
 TEST(SimProcess, FixtureLevelOverridesTheShippedOne) {
   Result r = run(level3(), "dump\n");

@@ -1,6 +1,7 @@
 // The runner against the fake board: how script time reaches the game, what
 // settle waits for, errors, and replays.
 #include "fake_game.h"
+#include "temp_dir.h"
 #include "game/sim/runner.h"
 
 #include <gtest/gtest.h>
@@ -157,10 +158,7 @@ TEST(RunnerErrors, AreStampedWithTheTimeReached) {
       << r.trace_text.str();
 }
 
-std::string temp_path(const char* name) {
-  return std::string(testing::TempDir()) + "/" + name + "-" +
-         testing::UnitTest::GetInstance()->current_test_info()->name();
-}
+std::string temp_path(const char* name) { return simtest::temp_path(name); }
 
 // What a run consumed, played back on a fresh game, gives the same trace.
 TEST(RunnerReplay, RoundTripGivesTheSameTrace) {

@@ -1,0 +1,167 @@
+// The node tree: order, lookup, transforms, colour cascade, life cycle.
+#include <cmath>
+
+#include "tests/engine_core/fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class NodeTest : public enginetest::EngineTest {};
+
+TEST_F(NodeTest, ChildrenSortByZWithTiesInArrivalOrder) {
+  Node* p = addNode();
+  auto add = [&](int z, int tag) { p->addChild(Node::create(), z, tag); };
+  add(2, 1);
+  add(0, 2);
+  add(2, 3);
+  add(-1, 4);
+  add(0, 5);
+  std::vector<int> tags;
+  for (Node* c : p->getChildren()) tags.push_back(c->getTag());
+  EXPECT_EQ(tags, (std::vector<int>{4, 2, 5, 1, 3}));
+  // Reordering moves a child to the end of its new z group.
+  p->reorderChild(p->getChildByTag(2), 2);
+  tags.clear();
+  for (Node* c : p->getChildren()) tags.push_back(c->getTag());
+  EXPECT_EQ(tags, (std::vector<int>{4, 5, 1, 3, 2}));
+}
+
+TEST_F(NodeTest, LookupAndRemovalVariants) {
+  Node* p = addNode();
+  Node* a = Node::create();
+  p->addChild(a, 0, "a");
+  p->addChild(Node::create(), 0, 7);
+  p->addChild(Node::create(), 0, 7);
+  p->addChild(Node::create(), 0, "b");
+  EXPECT_EQ(p->getChildByName("a"), a);
+  EXPECT_EQ(p->getChildByName("zz"), nullptr);
+  EXPECT_EQ(p->getChildByTag(99), nullptr);
+  EXPECT_EQ(p->getChildByTag<Sprite>(7), nullptr);   // wrong type
+  p->removeChildByTag(7);   // the first of the two
+  EXPECT_EQ(p->getChildrenCount(), 3u);
+  p->removeChildByName("b");
+  p->removeChild(Node::create());   // not a child: nothing
+  EXPECT_EQ(p->getChildrenCount(), 2u);
+  a->removeFromParent();
+  EXPECT_EQ(a->getParent(), nullptr);
+  p->removeAllChildren();
+  EXPECT_EQ(p->getChildrenCount(), 0u);
+}
+
+TEST_F(NodeTest, BadAddsAreRefusedWithoutChange) {
+  Node* p = addNode();
+  Node* c = addNode(p);
+  Node* other = addNode();
+  other->addChild(c);          // already has a parent
+  c->addChild(p);              // would make a loop
+  p->addChild(p);              // itself
+  p->addChild(nullptr);
+  EXPECT_EQ(c->getParent(), p);
+  EXPECT_EQ(p->getParent(), scene);
+  EXPECT_EQ(other->getChildrenCount(), 0u);
+  EXPECT_EQ(c->getChildrenCount(), 0u);
+}
+
+TEST_F(NodeTest, TransformsPutTheAnchorAtThePositionAndRotateClockwise) {
+  Node* p = addNode();
+  p->setPosition(100, 100);
+  p->setRotation(90);   // clockwise: local +x points down the screen
+  Node* c = addNode(p);
+  c->setContentSize(Size(20, 10));
+  c->setAnchorPoint(Vec2(0.5f, 0.5f));
+  c->setPosition(10, 0);
+  c->setScale(2.f);
+  auto near = [](Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) < 1e-3f && std::fabs(a.y - b.y) < 1e-3f; };
+  // The child's anchor (its centre) is 10 points along p's x axis, i.e. below p.
+  EXPECT_TRUE(near(c->convertToWorldSpaceAR(Vec2()), Vec2(100, 90)));
+  EXPECT_TRUE(near(c->convertToNodeSpace(Vec2(100, 90)), Vec2(10, 5)));
+  // Round trip.
+  Vec2 w = c->convertToWorldSpace(Vec2(3, 4));
+  EXPECT_TRUE(near(c->convertToNodeSpace(w), Vec2(3, 4)));
+  // Bounding box in the parent: 40 x 20 around (10, 0).
+  Rect bb = c->getBoundingBox();
+  EXPECT_FLOAT_EQ(bb.getMinX(), -10.f);
+  EXPECT_FLOAT_EQ(bb.getMaxY(), 10.f);
+  EXPECT_FLOAT_EQ(bb.size.width, 40.f);
+}
+
+TEST_F(NodeTest, LayersArePlacedByTheirCornerAndScaleAboutTheirCentre) {
+  Layer* l = Layer::create();
+  scene->addChild(l);
+  EXPECT_EQ(l->getContentSize(), Size(800, 1280));
+  EXPECT_TRUE(l->getBoundingBox() == Rect(0, 0, 800, 1280));
+  l->setScale(0.5f);
+  EXPECT_TRUE(l->getBoundingBox() == Rect(200, 320, 400, 640));
+}
+
+TEST_F(NodeTest, OpacityAndColourCascadeUnlessSwitchedOff) {
+  Node* p = addNode();
+  p->setOpacity(128);
+  p->setColor(Color3B(255, 0, 128));
+  Node* c = addNode(p);
+  c->setOpacity(128);
+  EXPECT_EQ(c->getDisplayedOpacity(), 64);
+  EXPECT_EQ(c->getDisplayedColor(), Color3B(255, 0, 128));
+  c->setCascadeOpacityEnabled(false);
+  c->setCascadeColorEnabled(false);
+  EXPECT_EQ(c->getDisplayedOpacity(), 128);
+  EXPECT_EQ(c->getDisplayedColor(), Color3B::WHITE);
+}
+
+TEST_F(NodeTest, EnterAndExitReachTheWholeSubtreeParentFirst) {
+  struct Watch : Node {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    void onEnter() override {
+      log->push_back(name + ".enter");
+      Node::onEnter();
+    }
+    void onExit() override {
+      log->push_back(name + ".exit");
+      Node::onExit();
+    }
+  };
+  std::vector<std::string> log;
+  auto make = [&](const std::string& name) {
+    auto* w = engine::create<Watch>();
+    w->log = &log;
+    w->name = name;
+    return w;
+  };
+  Watch* p = make("p");
+  p->addChild(make("c1"));
+  p->addChild(make("c2"));
+  EXPECT_TRUE(log.empty());   // not in a running scene yet
+  scene->addChild(p);
+  EXPECT_TRUE(p->isRunning());
+  p->removeFromParent();
+  EXPECT_FALSE(p->isRunning());
+  EXPECT_EQ(log, (std::vector<std::string>{"p.enter", "c1.enter", "c2.enter", "p.exit", "c1.exit", "c2.exit"}));
+}
+
+TEST_F(NodeTest, ChildrenChangedWhileDrawingAreSafe) {
+  struct Remover : Node {
+    Node* victim = nullptr;
+    void draw(RenderQueue&, const AffineTransform&, const DrawState&) override {
+      if (victim) victim->removeFromParent();
+      victim = nullptr;
+      getParent()->addChild(Node::create());
+    }
+  };
+  HeadlessBackend backend;
+  director()->setRenderBackend(&backend);
+  Node* p = addNode();
+  auto* r = engine::create<Remover>();
+  p->addChild(r);
+  Node* victim = Sprite::create();
+  victim->setContentSize(Size(5, 5));
+  p->addChild(victim);
+  r->victim = victim;
+  WeakRef<Node> weak(victim);
+  director()->frame(0.1);
+  EXPECT_FALSE(weak);
+  EXPECT_EQ(p->getChildrenCount(), 2u);
+}
+
+}  // namespace

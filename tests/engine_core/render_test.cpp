@@ -1,0 +1,148 @@
+// Drawing produces quads in world coordinates, batched by texture.
+#include "tests/engine_core/fixture.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderTest : public enginetest::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    director()->setRenderBackend(&backend);
+    atlas = std::make_shared<Texture>();
+    atlas->width = 256;
+    atlas->height = 128;
+    atlas->id = 1;
+    other = std::make_shared<Texture>();
+    other->width = 32;
+    other->height = 32;
+    other->id = 2;
+  }
+  Sprite* sprite(const std::shared_ptr<Texture>& t, float x, float y, Node* parent = nullptr) {
+    Sprite* s = Sprite::createWithTexture(t);
+    s->setPosition(x, y);
+    (parent ? parent : scene)->addChild(s);
+    return s;
+  }
+  HeadlessBackend backend;
+  std::shared_ptr<Texture> atlas, other;
+};
+
+TEST_F(RenderTest, ConsecutiveQuadsOfOneTextureFormOneBatch) {
+  for (int i = 0; i < 10; ++i) sprite(atlas, 40.f * i, 100);
+  sprite(other, 0, 0);
+  sprite(atlas, 0, 0);
+  Sprite* additive = sprite(atlas, 0, 0);
+  additive->setBlendMode(BlendMode::Additive);
+  Sprite* hidden = sprite(other, 0, 0);
+  hidden->setVisible(false);
+  director()->frame(0.0);
+  EXPECT_EQ(backend.lastFrame().quads, 13u);
+  EXPECT_EQ(backend.lastFrame().batches, 4u);   // 10 atlas | other | atlas | atlas additive
+  EXPECT_EQ(director()->getRenderQueue().batches()[0].quadCount, 10u);
+  EXPECT_EQ(backend.framesRendered(), 1u);
+}
+
+TEST_F(RenderTest, SpriteQuadIsPlacedInTheWorldWithItsFramesCoordinates) {
+  SpriteFrame f;
+  f.texture = atlas;
+  f.rect = Rect(64, 32, 32, 16);   // top-left origin in the atlas
+  f.originalSize = Size(32, 16);
+  Sprite* s = Sprite::createWithSpriteFrame(f);
+  s->setPosition(100, 200);
+  s->setOpacity(128);
+  s->setColor(Color3B(255, 0, 0));
+  scene->addChild(s);
+  director()->frame(0.0);
+  const auto& v = director()->getRenderQueue().vertices();
+  ASSERT_EQ(v.size(), 4u);
+  // Bottom-left, bottom-right, top-right, top-left around the centre (100, 200).
+  EXPECT_FLOAT_EQ(v[0].x, 84.f);
+  EXPECT_FLOAT_EQ(v[0].y, 192.f);
+  EXPECT_FLOAT_EQ(v[2].x, 116.f);
+  EXPECT_FLOAT_EQ(v[2].y, 208.f);
+  EXPECT_FLOAT_EQ(v[0].u, 0.25f);
+  EXPECT_FLOAT_EQ(v[0].v, 0.375f);   // bottom of the frame: lower in the atlas
+  EXPECT_FLOAT_EQ(v[2].u, 0.375f);
+  EXPECT_FLOAT_EQ(v[2].v, 0.25f);
+  EXPECT_EQ(v[0].color, Color4B(255, 0, 0, 128));
+  // Mirrored: the same place, texture coordinates swapped left-right.
+  s->setFlippedX(true);
+  director()->frame(0.0);
+  const auto& m = director()->getRenderQueue().vertices();
+  EXPECT_FLOAT_EQ(m[0].x, 84.f);
+  EXPECT_FLOAT_EQ(m[0].u, 0.375f);
+  EXPECT_FLOAT_EQ(m[1].u, 0.25f);
+}
+
+TEST_F(RenderTest, TrimmedAndRotatedFramesKeepTheirOriginalSize) {
+  SpriteFrame f;
+  f.texture = atlas;
+  f.rect = Rect(0, 0, 10, 20);   // stored turned: the picture is 20 wide, 10 high
+  f.rotated = true;
+  f.offset = Vec2(5, 0);
+  f.originalSize = Size(40, 30);
+  Sprite* s = Sprite::createWithSpriteFrame(f);
+  s->setAnchorPoint(Vec2(0, 0));
+  scene->addChild(s);
+  EXPECT_EQ(s->getContentSize(), Size(40, 30));
+  director()->frame(0.0);
+  const auto& v = director()->getRenderQueue().vertices();
+  // Trimmed 20 x 10 centred in 40 x 30, then 5 to the right.
+  EXPECT_FLOAT_EQ(v[0].x, 15.f);
+  EXPECT_FLOAT_EQ(v[0].y, 10.f);
+  EXPECT_FLOAT_EQ(v[2].x, 35.f);
+  EXPECT_FLOAT_EQ(v[2].y, 20.f);
+  // The picture's top-left corner is the stored rectangle's top-right.
+  EXPECT_FLOAT_EQ(v[3].u, 10.f / 256);
+  EXPECT_FLOAT_EQ(v[3].v, 0.f);
+}
+
+TEST_F(RenderTest, ColourLayerIsOneUntexturedQuadAndOpacityCascades) {
+  LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 150));
+  scene->addChild(dim);
+  Sprite* child = sprite(atlas, 10, 10, dim);
+  child->setOpacity(255);
+  director()->frame(0.0);
+  const auto& q = director()->getRenderQueue();
+  ASSERT_EQ(q.batches().size(), 2u);
+  EXPECT_EQ(q.batches()[0].texture, nullptr);
+  EXPECT_EQ(q.vertices()[2].x, 800.f);
+  EXPECT_EQ(q.vertices()[2].y, 1280.f);
+  EXPECT_EQ(q.vertices()[4].color.a, 150);   // the child under a 150 layer
+}
+
+TEST_F(RenderTest, ClipRectanglesSplitBatchesAndNest) {
+  RenderQueue q;
+  Vertex quad[4];
+  q.addQuad(atlas.get(), BlendMode::Alpha, quad);
+  q.pushClip(Rect(0, 0, 100, 100));
+  q.addQuad(atlas.get(), BlendMode::Alpha, quad);
+  q.pushClip(Rect(50, 50, 100, 100));
+  q.addQuad(atlas.get(), BlendMode::Alpha, quad);
+  q.popClip();
+  q.popClip();
+  q.addQuad(atlas.get(), BlendMode::Alpha, quad);
+  ASSERT_EQ(q.batches().size(), 4u);
+  EXPECT_FALSE(q.batches()[0].clip.has_value());
+  EXPECT_TRUE(*q.batches()[2].clip == Rect(50, 50, 50, 50));
+  EXPECT_FALSE(q.batches()[3].clip.has_value());
+  // Triangle lists with bad indices are made harmless, not out of range.
+  Vertex tri[3];
+  int idx[3] = {0, 1, 7};
+  q.addTriangles(nullptr, BlendMode::Alpha, tri, 3, idx, 3);
+  EXPECT_EQ(q.indices().back(), static_cast<int>(q.vertices().size()) - 3);
+}
+
+TEST_F(RenderTest, MissingPictureGivesAPlaceholderAndOneWarning) {
+  int before = log::messageCount(log::Level::Warn);
+  Sprite* a = Sprite::create("no-such-picture.png");
+  Sprite* b = Sprite::create("no-such-picture.png");
+  EXPECT_EQ(a->getContentSize(), Size(64, 64));
+  EXPECT_EQ(b->getTexture()->name, "missing:no-such-picture.png");
+  EXPECT_EQ(log::messageCount(log::Level::Warn), before + 1);
+  EXPECT_FALSE(hasSpriteFrame("no-such-frame.png"));
+}
+
+}  // namespace
