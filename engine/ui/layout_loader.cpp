@@ -150,17 +150,32 @@ LayoutRoot* buildLayout(const LayoutFile& file) {
     return root;
 }
 
+namespace {
+// What a missing or broken layout shows: an unnamed magenta box where the
+// layout would stand, so the gap is plain to see and lookups still find nothing.
+LayoutRoot* placeholderLayout() {
+    LayoutRoot* root = LayoutRoot::create();
+    auto* box = Panel::create();
+    box->setBackGroundColor(Color3B(255, 0, 255));
+    box->setBackGroundColorOpacity(160);
+    box->setContentSize({200, 120});
+    box->setAnchorPoint({0.5f, 0.5f});
+    root->addChild(box);
+    return root;
+}
+}  // namespace
+
 LayoutRoot* loadLayout(const std::string& file) {
     auto text = FileUtils::instance().readFile(file);
     if (!text.ok()) {
         log::error("layout %s: %s", file.c_str(), text.error().text().c_str());
-        return LayoutRoot::create();
+        return placeholderLayout();
     }
     LayoutFile data;
     std::string error;
     if (!parseLayout(text.value(), data, error)) {
         log::error("layout %s: %s", file.c_str(), error.c_str());
-        return LayoutRoot::create();
+        return placeholderLayout();
     }
     return buildLayout(data);
 }

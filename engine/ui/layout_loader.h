@@ -7,9 +7,9 @@
 // loadingbar -> LoadingBar, scrollview -> ScrollView (children in its inner
 // container), panel -> Panel, nineslice -> NineSliceSprite.
 //
-// A missing or broken file gives an empty LayoutRoot (no children, no
-// timeline) and one error line in the log, never a crash or a null pointer;
-// lookups on it find nothing.
+// A missing or broken file gives a LayoutRoot holding only an unnamed magenta
+// box (a visible placeholder, no timeline) and one error line in the log,
+// never a crash or a null pointer; lookups on it find nothing.
 //
 //   auto* root = engine::ui::loadLayout("csb/StartLayer.csb");
 //   root->setAnchorPoint({0.5f, 0.5f});

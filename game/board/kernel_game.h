@@ -111,6 +111,7 @@ class KernelGame : public engine::Layer {
   float hintPeriod = 0.f;           // 0 while the hint timer is off
   PepperBox* hintN = nullptr;       // the piece to swap in, found by the hint search
   int deadReshuffles = 0;           // reshuffles in a row that left the board dead
+  int reshuffleBlocks = 0;          // reshuffle blocking layers now on the play screen
 
   KernelGame();
   ~KernelGame() override;
@@ -130,6 +131,10 @@ class KernelGame : public engine::Layer {
   void initMapFrame();
   void initguandian();
   void guandianVisibleFalse();
+
+  // The player's touches reach the board: the input lock is clear and no reshuffle
+  // is blocking the screen (what the headless driver's "settle" waits for).
+  bool acceptsInput() const { return ControlTouch && reshuffleBlocks == 0; }
 
   // ---- board model ----
   static int cellIndex(int row, int col) { return row * kGrid + col; }

@@ -33,8 +33,11 @@ void KernelGame::ReSetPeppers() {
   timer->setPosition(Vec2(vis.width / 2, vis.height / 2));
   screen->addChild(timer, 101);
   WeakRef<Node> weakBlocker(blocker);
-  timer->runAction(Sequence::create(RotateBy::create(0.9f, 360.f), CallFunc::create([weakBlocker] {
+  WeakRef<KernelGame> weakField(this);
+  ++reshuffleBlocks;
+  timer->runAction(Sequence::create(RotateBy::create(0.9f, 360.f), CallFunc::create([weakBlocker, weakField] {
                                       if (Node* b = weakBlocker.get()) b->removeFromParent();
+                                      if (KernelGame* f = weakField.get()) --f->reshuffleBlocks;
                                     }),
                                     RemoveSelf::create()));
 

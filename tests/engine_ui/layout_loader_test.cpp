@@ -200,15 +200,19 @@ TEST_F(LayoutTest, ATimelinePlayedBeforeTheLayoutIsShownStartsWhenItIs) {
     EXPECT_EQ(calls[0], engine::secondsToMicros(1.0) + engine::secondsToMicros(20 / 60.0));
 }
 
-TEST_F(LayoutTest, ABrokenOrMissingFileGivesAnEmptyLayout) {
+TEST_F(LayoutTest, ABrokenOrMissingFileGivesAPlaceholder) {
     int errors = engine::log::messageCount(engine::log::Level::Error);
     LayoutRoot* missing = loadLayout("csb/NotThere.csb");
     ASSERT_NE(missing, nullptr);
     EXPECT_FALSE(missing->isLoaded());
-    EXPECT_EQ(missing->getChildrenCount(), 0u);
+    EXPECT_EQ(missing->getChildrenCount(), 1u);  // the placeholder box
     EXPECT_EQ(findNode(missing, "btn"), nullptr);
     missing->timeline().play(0, 20, false);  // harmless
     EXPECT_EQ(engine::log::messageCount(engine::log::Level::Error), errors + 1);
+    LayoutRoot* broken = loadLayout("csb/Broken.csb");  // "line 3: unknown node type 'buton'"
+    EXPECT_FALSE(broken->isLoaded());
+    EXPECT_EQ(findNode(broken, "btn"), nullptr);
+    EXPECT_EQ(engine::log::messageCount(engine::log::Level::Error), errors + 2);
 }
 
 }  // namespace

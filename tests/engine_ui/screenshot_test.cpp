@@ -42,6 +42,10 @@ node type=node name=root size=800,1280
   end
   node type=panel name=shade pos=0,0 size=200,200 bgcolour=0,0,0 bgopacity=128
   end
+  node type=scrollview name=window pos=300,700 size=200,100 inner=200,400
+    node type=image name=tall pos=100,200 size=400,400 picture=file:red.png
+    end
+  end
 end
 )";
 
@@ -127,6 +131,9 @@ TEST_F(Screenshot, WidgetsShowWhereTheLayoutPutsThem) {
     EXPECT_COLOUR(100, 100, (Rgb{0, 0, 128}));  // half-dark shade over blue
     EXPECT_COLOUR(680, 480, white);    // the ring's upper right quarter
     EXPECT_COLOUR(620, 480, blue);     // not its upper left
+    EXPECT_COLOUR(400, 750, red);      // inside the scroll view's window (300..500 x 700..800)
+    EXPECT_COLOUR(400, 850, blue);     // the picture goes on above it, cut away
+    EXPECT_COLOUR(520, 750, blue);     // and to the right
 
     // Pressing the button shows its pressed picture.
     input()->injectTouchBegan(0, {600, 1000});

@@ -1,0 +1,142 @@
+// Board engine benchmarks: the whole-board line scan and move search on full
+// 9 x 9 and 20 x 20 boards, and whole turns from swap to rest in the headless
+// backend, every animation running on the virtual clock.
+//
+//   cmake --preset release && cmake --build build/release -j4 --target bench_board
+//   build/release/bench/bench_board
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/res/file_utils.h"
+#include "game/app/audio_system.h"
+#include "game/board/check_point_scene.h"
+#include "game/board/kernel_game.h"
+#include "game/board/level_open.h"
+#include "game/board/pepper_box.h"
+
+namespace {
+
+// A content folder with level 1: an n x n map filled at random, a target that is never met.
+std::string writeLevel(int n) {
+  char tmpl[] = "/tmp/bench_board_XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  std::ofstream(dir + "/level1.tmx") << "<map width=\"" << n << "\" height=\"" << n
+                                     << "\" tilewidth=\"78\" tileheight=\"78\"><objectgroup name=\"obj\"/></map>";
+  std::ostringstream plist;
+  plist << "<plist><dict>";
+  for (int i = 1; i <= 120; ++i)
+    plist << "<key>" << i << "</key><dict><key>type</key><integer>1</integer>"
+          << "<key>conditionnumber</key><integer>1</integer><key>condition</key><string>68:1</string>"
+          << "<key>move</key><integer>1000000000</integer><key>show</key><string>10:10:10:10:10:10</string>"
+          << "<key>star</key><string>1000:2000:3000</string><key>witch</key><false/></dict>";
+  plist << "</dict></plist>";
+  std::ofstream(dir + "/target.plist") << plist.str();
+  return dir;
+}
+
+struct Level {
+  explicit Level(int n) {
+    engine::log::setSilenced(true);
+    AudioSystem::sound = false;
+    engine::Director::getInstance()->reset();
+    engine::randomSeed(42);
+    dir = writeLevel(n);
+    engine::FileUtils::instance().setContentRoots({dir});
+    CheckPointScene::reloadLevels();
+    opened = openLevel(1);
+    if (!opened.ok()) std::abort();
+    engine::Director::getInstance()->advance(2.0);   // past a start reshuffle
+  }
+  ~Level() {
+    opened = OpenedLevel();
+    engine::Director::getInstance()->reset();
+    std::string cmd = "rm -rf '" + dir + "'";
+    (void)std::system(cmd.c_str());
+  }
+  std::string dir;
+  OpenedLevel opened;
+};
+
+void BM_ValidationAll(benchmark::State& state) {
+  Level level(static_cast<int>(state.range(0)));
+  KernelGame* field = level.opened.field;
+  for (auto _ : state) benchmark::DoNotOptimize(field->ValidationAll(false));
+}
+BENCHMARK(BM_ValidationAll)->Arg(9)->Arg(20);
+
+void BM_ValidationBoxs(benchmark::State& state) {
+  Level level(static_cast<int>(state.range(0)));
+  KernelGame* field = level.opened.field;
+  for (auto _ : state) benchmark::DoNotOptimize(field->validationBoxs());
+}
+BENCHMARK(BM_ValidationBoxs)->Arg(9)->Arg(20);
+
+// A swap that makes a line: tried in the tables and undone.
+bool findSwap(KernelGame* field, PepperBox*& a, PepperBox*& b) {
+  for (int r = 0; r < KernelGame::Row_InMap; ++r)
+    for (int c = 0; c < KernelGame::Col_InMap; ++c)
+      for (char dir : {'d', 'w'}) {
+        PepperBox* p = KernelGame::getPepperItem(r, c);
+        PepperBox* q = field->getBox2ByDirection(p, dir);
+        if (!p || !q || KernelGame::getObstacleItem(p->row, p->col) || KernelGame::getObstacleItem(q->row, q->col))
+          continue;
+        field->ChangeBoxWithBox(p, q);
+        bool line = field->ValidationItem(p->row, p->col, false) || field->ValidationItem(q->row, q->col, false);
+        field->ChangeBoxWithBox(p, q);
+        if (line) {
+          a = p;
+          b = q;
+          return true;
+        }
+      }
+  return false;
+}
+
+// One turn: an accepted swap, the matches, refills and cascades until the board
+// is handed back. Frames of `frame` seconds (1/60 as on the device, or coarse).
+void BM_Turn(benchmark::State& state) {
+  Level level(static_cast<int>(state.range(0)));
+  const double frame = state.range(1) ? 1.0 / 60 : 0.5;
+  KernelGame* field = level.opened.field;
+  auto* director = engine::Director::getInstance();
+  int64_t turns = 0;
+  double virtualSeconds = 0;
+  for (auto _ : state) {
+    PepperBox *a = nullptr, *b = nullptr;
+    while (!field->acceptsInput() || !findSwap(field, a, b)) director->frame(frame);   // a reshuffle blocks input
+    double start = director->nowSeconds();
+    field->SwapCenter(a, b);
+    int frames = 0;
+    do {
+      director->frame(frame);
+      if (++frames == 100000) {
+        fprintf(stderr, "stuck: t=%f queue=%zu chain=%d moves=%d running=%d\n", director->nowSeconds(),
+                field->bombQueue.size(), field->bombChain, KernelGame::Game_Moves, field->levelRunning);
+        for (int r = KernelGame::Row_InMap - 1; r >= 0; --r) {
+          for (int c = 0; c < KernelGame::Col_InMap; ++c) {
+            PepperBox* p = KernelGame::getPepperItem(r, c);
+            fprintf(stderr, "%3d", p ? p->typeCode : -1);
+          }
+          fprintf(stderr, "\n");
+        }
+        std::abort();
+      }
+    } while (!field->acceptsInput());
+    virtualSeconds += director->nowSeconds() - start;
+    ++turns;
+  }
+  state.counters["turns/s"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
+  state.counters["virtual s/turn"] = virtualSeconds / static_cast<double>(turns);
+}
+BENCHMARK(BM_Turn)->Args({9, 0})->Args({9, 1})->Args({20, 0})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
