@@ -51,6 +51,7 @@ bool Audio::openDevice() {
 }
 
 void Audio::closeDevice() {
+  deviceTried_ = false;   // a later openDevice() tries again
   if (!deviceOpen_) return;
   Mix_HaltMusic();
   Mix_HaltChannel(-1);
@@ -64,7 +65,6 @@ void Audio::closeDevice() {
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   deviceOpen_ = false;
-  deviceTried_ = false;
 }
 
 void Audio::notify(AudioEvent::Kind kind, const std::string& file, bool loop) {

@@ -18,7 +18,13 @@
 // the game asked to end (Director::end()). Music and sounds are paused while
 // in the background by the audio service itself. What the game does with
 // the frame loop (stopAnimation / startAnimation) is its own choice.
+#include <string>
+
 namespace engine {
+
+// The title of the program's window; does nothing without a window (the
+// headless driver, tests).
+void setWindowTitle(const std::string& title);
 
 class Application {
  public:

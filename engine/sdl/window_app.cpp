@@ -23,6 +23,14 @@
 
 namespace engine {
 
+namespace {
+SDL_Window* gWindow = nullptr;   // the program's one window while it is open
+}  // namespace
+
+void setWindowTitle(const std::string& title) {
+  if (gWindow) SDL_SetWindowTitle(gWindow, title.c_str());
+}
+
 bool parseWindowArgs(int argc, char** argv, WindowOptions& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -127,6 +135,7 @@ class WindowLoop {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    gWindow = window_;
     log::info("window %d x %d, renderer %s%s", w, h, info.name, vsync_ ? ", vsync" : "");
 
     backend_ = std::make_unique<SdlRenderBackend>(renderer_);
@@ -331,6 +340,7 @@ class WindowLoop {
     if (TTF_WasInit()) TTF_Quit();
     backend_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
+    gWindow = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
     window_ = nullptr;

@@ -1,5 +1,6 @@
 #include "game/progress/write_back.h"
 
+#include "engine/core/director.h"
 #include "game/progress/daily_task_system.h"
 #include "game/progress/gold_prop_system.h"
 
@@ -20,9 +21,13 @@ void saveEverything() {
 void progressEnterBackground() {
     saveLifeClockEnd();
     saveEverything();
+    engine::Director::getInstance()->stopAnimation();
 }
 
-void progressEnterForeground() { creditLivesRegained(); }
+void progressEnterForeground() {
+    creditLivesRegained();
+    engine::Director::getInstance()->startAnimation();
+}
 
 void progressApplicationEnd() {
     saveLifeClockEnd();

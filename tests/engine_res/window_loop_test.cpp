@@ -57,6 +57,7 @@ class RecordingApp : public Application {
  public:
   bool applicationDidFinishLaunching() override {
     log.push_back("launch");
+    engine::setWindowTitle("My Game");
     auto* scene = Scene::create();
     auto* touch = EventListenerTouchOneByOne::create();
     touch->onTouchBegan = [this](Touch* t, Event*) {

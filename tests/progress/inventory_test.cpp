@@ -1,5 +1,7 @@
 #include <vector>
 
+#include "engine/core/director.h"
+
 #include "game/progress/daily_task_system.h"
 #include "game/progress/gold_prop_system.h"
 #include "game/progress/prop_table.h"
@@ -107,6 +109,10 @@ TEST_F(Inventory, EnteringTheBackgroundSavesInventoryThenDailyCountersEachFlushe
         "Today", "Today_GetStarNumber", "Today_GetColorJewelNumber", "Today_UsePropCollectNumber",
         "Today_UsePropMagicWandNumber", "Today_UseMapBombNumber", "Today_UseGameCatalystNumber", "flush"};
     EXPECT_EQ(seen, expected);
+    // Then the frame loop stops, until the application returns.
+    EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
+    progressEnterForeground();
+    EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
 }
 
 TEST_F(Inventory, ReturningFromTheBackgroundWritesNothing) {

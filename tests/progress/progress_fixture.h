@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/director.h"
 #include "engine/core/wall_clock.h"
 #include "engine/store/settings_store.h"
 
@@ -22,6 +23,7 @@ protected:
     void TearDown() override {
         engine::SettingsStore::instance().close();
         engine::clearVirtualLocalClock();
+        engine::Director::getInstance()->startAnimation();
         std::remove(path_.c_str());
     }
 
