@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -73,12 +72,18 @@ void BM_ValidationAll(benchmark::State& state) {
 }
 BENCHMARK(BM_ValidationAll)->Arg(9)->Arg(20);
 
+// The move search stops at the first move; on a dead board it scans every cell.
 void BM_ValidationBoxs(benchmark::State& state) {
   Level level(static_cast<int>(state.range(0)));
   KernelGame* field = level.opened.field;
+  if (state.range(1)) {
+    for (int r = 0; r < KernelGame::Row_InMap; ++r)
+      for (int c = 0; c < KernelGame::Col_InMap; ++c) KernelGame::getPepperItem(r, c)->changeKind((2 * r + c) % 6);
+    if (field->validationBoxs() != 1) state.SkipWithError("the pattern is not dead");
+  }
   for (auto _ : state) benchmark::DoNotOptimize(field->validationBoxs());
 }
-BENCHMARK(BM_ValidationBoxs)->Arg(9)->Arg(20);
+BENCHMARK(BM_ValidationBoxs)->ArgNames({"n", "dead"})->Args({9, 0})->Args({9, 1})->Args({20, 0})->Args({20, 1});
 
 // A swap that makes a line: tried in the tables and undone.
 bool findSwap(KernelGame* field, PepperBox*& a, PepperBox*& b) {
@@ -118,17 +123,9 @@ void BM_Turn(benchmark::State& state) {
     int frames = 0;
     do {
       director->frame(frame);
-      if (++frames == 100000) {
-        fprintf(stderr, "stuck: t=%f queue=%zu chain=%d moves=%d running=%d\n", director->nowSeconds(),
-                field->bombQueue.size(), field->bombChain, KernelGame::Game_Moves, field->levelRunning);
-        for (int r = KernelGame::Row_InMap - 1; r >= 0; --r) {
-          for (int c = 0; c < KernelGame::Col_InMap; ++c) {
-            PepperBox* p = KernelGame::getPepperItem(r, c);
-            fprintf(stderr, "%3d", p ? p->typeCode : -1);
-          }
-          fprintf(stderr, "\n");
-        }
-        std::abort();
+      if (++frames == 100000) {   // a board that never comes to rest is a fault, not a slow turn
+        state.SkipWithError("the board did not come to rest");
+        return;
       }
     } while (!field->acceptsInput());
     virtualSeconds += director->nowSeconds() - start;
@@ -137,6 +134,6 @@ void BM_Turn(benchmark::State& state) {
   state.counters["turns/s"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
   state.counters["virtual s/turn"] = virtualSeconds / static_cast<double>(turns);
 }
-BENCHMARK(BM_Turn)->Args({9, 0})->Args({9, 1})->Args({20, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Turn)->ArgNames({"n", "frames60"})->Args({9, 0})->Args({9, 1})->Args({20, 0})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

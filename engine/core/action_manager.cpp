@@ -49,11 +49,18 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   if (!r.paused) arm(slot);
 }
 
-void ActionManager::arm(std::uint32_t slot) {
+void ActionManager::arm(std::uint32_t slot, bool justStepped) {
   Running& r = running_[slot];
   ++r.generation;
   Micros d = r.action->nextDue();
   r.due = d == kNever ? kNever : r.start + d;
+  // An action just stepped to now that still reports now as due would be
+  // stepped again and again at the same moment; give it the next
+  // microsecond instead (a guard: correct actions never ask for it).
+  if (justStepped && r.due != kNever && r.due <= clock_.now()) {
+    log::warn("action reported no progress at its due moment; stepping on");
+    r.due = clock_.now() + 1;
+  }
   if (r.due != kNever) clock_.schedule(r.due, r.order, this, slot, r.generation);
 }
 
@@ -103,7 +110,7 @@ void ActionManager::stepTo(std::uint32_t slot, Micros now) {
   if (action->isDone()) {
     finish(slot, true);
   } else {
-    arm(slot);
+    arm(slot, true);
   }
 }
 
@@ -134,7 +141,7 @@ void ActionManager::updateAll() {
     if (!r.dueCanMove) continue;
     Micros d = action->nextDue();
     Micros abs = d == kNever ? kNever : r.start + d;
-    if (abs != r.due) arm(slot);
+    if (abs != r.due) arm(slot, true);
   }
 }
 

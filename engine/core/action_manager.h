@@ -73,7 +73,7 @@ class ActionManager : public DueSink {
     bool paused = false;
   };
 
-  void arm(std::uint32_t slot);
+  void arm(std::uint32_t slot, bool justStepped = false);
   void finish(std::uint32_t slot, bool callStop);
   void stepTo(std::uint32_t slot, Micros now);
   void syncTarget(const Node* target, std::uint32_t except, Micros now);

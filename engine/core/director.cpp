@@ -193,7 +193,8 @@ void Director::frame(double dt) {
   clock_.advanceTo(target);
   finishedFade_.reset();
   actions_->updateAll();
-  scheduler_->runFrameEnd(static_cast<float>(microsToSeconds(target - frameStart)));
+  lastDelta_ = static_cast<float>(microsToSeconds(target - frameStart));
+  scheduler_->runFrameEnd(lastDelta_);
   releaseHandedOver();
   if (backend_) renderFrame();
   ++frames_;
@@ -237,6 +238,7 @@ void Director::reset() {
   clock_.reset();
   requestedSeconds_ = 0.0;
   frames_ = 0;
+  lastDelta_ = 0.f;
   frameSize_ = Size(800.f, 1280.f);
   interval_ = 1.0 / 60.0;
   animating_ = true;

@@ -12,15 +12,17 @@
 // visible size. Default frame: 800 x 1280.
 //
 // One frame, frame(dt), in this order:
-//   1. pending scene change (replaceScene) takes place;
-//   2. main-thread tasks posted from other threads run, in post order;
+//   1. objects created outside call-backs and never taken are deleted
+//      (ref.h), then a pending scene change (replaceScene) takes place;
+//   2. main-thread tasks posted from other threads run, in post order (the
+//      picture loader's completions arrive here);
 //   3. the clock advances to the frame end: every timer and action due
 //      moment up to it, in (time, scheduling order) - see clock.h;
 //   4. every running action is brought up to the frame end;
 //   5. per-frame updates (Node::update), then interval-0 timers;
 //   6. with a render backend: the running scene is visited into the render
 //      queue and handed to the backend;
-//   7. the frame pool is drained (unowned created objects are deleted).
+//   7. the pool is drained again.
 // Frame ends are computed from the sum of all dt given, in double seconds,
 // rounded to microseconds, so 600 frames of 1/60 s end at exactly 10 s.
 // Because of step 3, one frame of 10 s fires the same call-backs at the
@@ -103,6 +105,8 @@ class Director {
   // Frames of the animation interval until `seconds` have passed.
   void advance(double seconds);
   std::uint64_t getTotalFrames() const { return frames_; }
+  // Length of the last frame in seconds (0 before the first).
+  float getDeltaTime() const { return lastDelta_; }
 
   // The virtual clock: the time of the call-back running now, or of the
   // last frame end.
@@ -160,6 +164,7 @@ class Director {
   bool inFrame_ = false;
   bool quitRequested_ = false;
   std::uint64_t frames_ = 0;
+  float lastDelta_ = 0.f;
   double requestedSeconds_ = 0.0;   // sum of frame lengths asked for
 
   std::mutex postedMutex_;

@@ -18,7 +18,8 @@
 // Input arrives through the inject* functions, called by the window backend
 // (mouse as touch 0, Escape and Backspace as the back key) and by the
 // headless driver. Points are design coordinates, origin bottom-left.
-// While the Director is in a scene transition, touches are ignored.
+// While the Director is in a scene fade, new touches are ignored (a touch
+// already down still gets its moved / ended, so claims end cleanly).
 //
 //   auto* d = engine::Director::getInstance()->getEventDispatcher();
 //   d->injectTouchBegan(0, {400, 640});

@@ -21,10 +21,10 @@ bool Timeline::hasAnimation(const std::string& name) const {
     return std::any_of(animations_.begin(), animations_.end(), [&](const LayoutAnimation& a) { return a.name == name; });
 }
 
-bool Timeline::playAnimation(const std::string& name, bool loop) {
+bool Timeline::playAnimation(const std::string& name, bool loop, std::function<void()> onEnd) {
     for (const LayoutAnimation& a : animations_)
         if (a.name == name) {
-            play(a.from, a.to, loop);
+            play(a.from, a.to, loop, std::move(onEnd));
             return true;
         }
     log::warn("layout timeline: no animation named '%s'", name.c_str());
@@ -36,12 +36,13 @@ double Timeline::frameNow() const {
     return std::min<double>(to_, from_ + microsToSeconds(elapsed) * kFramesPerSecond);
 }
 
-void Timeline::play(int from, int to, bool loop) {
+void Timeline::play(int from, int to, bool loop, std::function<void()> onEnd) {
     if (to < from || from < 0) {
         log::warn("layout timeline: frames %d to %d are not a range", from, to);
         return;
     }
     stop();
+    onThisEnd_ = std::move(onEnd);
     from_ = from;
     to_ = to;
     loop_ = loop;
@@ -96,10 +97,8 @@ void Timeline::reachEnd() {
         playing_ = false;
         host_->unschedule(kTickKey);
     }
-    if (onLastFrame_) {
-        std::function<void()> callback = onLastFrame_;
-        callback();
-    }
+    std::function<void()> callback = onThisEnd_ ? onThisEnd_ : onLastFrame_;
+    if (callback) callback();
 }
 
 void Timeline::apply(double frame) {

@@ -12,7 +12,7 @@
 //   auto* root = engine::ui::loadLayout("csb/EndFailLayer.csb");
 //   root->timeline().setLastFrameCallback([root] { root->removeFromParent(); });
 //   root->timeline().play(0, 20, false);
-//   root->timeline().playAnimation("Close", false);
+//   root->timeline().playAnimation("Close", false, [root] { root->removeFromParent(); });
 #pragma once
 
 #include <functional>
@@ -36,9 +36,11 @@ public:
     void setLastFrameOfFile(int frame) { fileFrames_ = frame; }
 
     // Plays frames `from` to `to`. A range with to < from is refused (log line).
-    void play(int from, int to, bool loop);
+    // `onEnd`, when given, runs at this play's last frame instead of the
+    // general last-frame call-back.
+    void play(int from, int to, bool loop, std::function<void()> onEnd = nullptr);
     // Plays a named range; false (and a log line) when the layout has none of that name.
-    bool playAnimation(const std::string& name, bool loop);
+    bool playAnimation(const std::string& name, bool loop, std::function<void()> onEnd = nullptr);
     bool hasAnimation(const std::string& name) const;
     // Shows one frame and stops there.
     void gotoFrameAndPause(int frame);
@@ -75,6 +77,7 @@ private:
     std::vector<LayoutAnimation> animations_;
     int fileFrames_ = 0;
     std::function<void()> onLastFrame_;
+    std::function<void()> onThisEnd_;  // the current play's own, if any
 
     bool playing_ = false;
     bool loop_ = false;

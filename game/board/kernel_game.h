@@ -210,6 +210,21 @@ class KernelGame : public engine::Layer {
   void PushBackBomb(PepperBox* p, int mode);
   void doFinalBigBombAction();
   void doBombQueueStep();            // the settle step's bomb branch
+  // ---- level rules: displays and per-field state (rules/*.cpp) ----
+  void showRowEff(PepperBox* p, int left, int right);
+  void showColEff(PepperBox* p, int down, int up);
+  void showCrossEff(PepperBox* p, int right, int left, int down, int up);
+  void showCircleEff(engine::Vec2 position);
+  void ShowTipWithFormShape(const CellList& cells);
+  static engine::Node* CreateFormShape(int code);
+  // The five-more-moves purchase, as the offer button's release runs it.
+  void buyFiveMoves();
+  float scoreProgress = 12.5f;          // percent the score ring shows
+  bool starEarned[3] = {};              // stars lit in this level
+  int shapesShown = 0;                  // shapes whose completion has been shown
+  engine::Sprite* colorJewel = nullptr; // the colour jewel being built, if any
+  engine::Node* left5Button = nullptr;  // the five-more-moves offer, once made
+  // ---- end of the level rules' block ----
   void doObstacle_Center(int row, int col, bool destroy);
   void doObstacle_StoneClear(int row, int col, bool destroy);
   void doObstacle_IceClear(int row, int col, bool destroy);

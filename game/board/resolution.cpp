@@ -1,11 +1,14 @@
 // Match resolution: the match merges into its centre, which grows; clearing one vegetable.
 #include "engine/core/director.h"
+#include "engine/res/label.h"
 #include "engine/core/actions.h"
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/progress/save_keys.h"
+#include "game/progress/settings.h"
 
 using namespace engine;
 
@@ -96,9 +99,10 @@ void KernelGame::growCentre(int row, int col, int n) {
 bool KernelGame::doEffActioncenter(PepperBox* centre, int code, int kind, const CellList& cells, bool apply,
                                    float delay) {
   if (apply) {
-    WeakRef<PepperBox> weak(centre);
-    after(delay + 0.25f, [this, code, weak] {
-      if (PepperBox* p = weak.get()) doEffectDispatch(code, p);
+    // The effect fires from the centre if it is still on the board by then.
+    Ref<PepperBox> keep(centre);
+    after(delay + 0.25f, [this, code, keep] {
+      if (keep->getParent()) doEffectDispatch(code, keep.get());
     });
   }
   CellList shape;
@@ -154,6 +158,23 @@ void KernelGame::doClearPeppAcion(PepperBox* p, bool remove, bool collect, float
   if (code % 10 == 7) doToolsCenterWithId(5, row, col);
   if (code % 10 == 8) doToolsCenterWithId(6, row, col);
   removePepper(p);
+}
+
+// Level 9's board that explains the pine cone, shown once per play field.
+void KernelGame::showLevel9CollectTip() {
+  constexpr int kTag = 57871;
+  if (getChildByTag(kTag)) return;
+  Size vis = Director::getInstance()->getVisibleSize();
+  Sprite* board = boardSprite("showBox2.png");
+  board->setPosition(Vec2(vis.width / 2 - 100, vis.height * 0.3f));
+  addChild(board, 15, kTag);
+  Label* text = Label::createWithTTF("Get one pine cone when you've \ncollected 10 kinds of 6th vegetable!", "w9_BG.ttf", 28);
+  text->setTextColor(Color4B(0, 149, 110, 255));
+  text->setAnchorPoint(Vec2(0.5f, 0.5f));
+  Size s = board->getContentSize();
+  text->setPosition(Vec2(s.width / 2, s.height / 2));
+  board->addChild(text);
+  writeSetting(SaveKey::ShowTip, curr_Level, true);
 }
 
 void KernelGame::after(float delay, std::function<void()> fn) {

@@ -6,7 +6,6 @@ void KernelGame::RemoveNewComerGuide() {}       // completed by the guides task
 void KernelGame::Level212223AddNewTip() {}      // completed by the guides task
 void KernelGame::showNewComerGuideCenter() {}   // completed by the guides task
 void KernelGame::InitNew_ShowtipCenter() {}     // completed by the guides task
-void KernelGame::showLevel9CollectTip() {}      // completed by the guides task
 
 // Minimal: a board the guide was to refill is refilled at once (completed by the guides task).
 void KernelGame::New_ShowtipUse() {

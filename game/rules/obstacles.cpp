@@ -1,9 +1,21 @@
-// Hits on stones, ice and chains. The code changes and removals are here; hit
-// animations, broken-obstacle counting and sounds are completed by the level-rules task.
+// Hits on stones, ice and chains: what one hit does to each, what is shown,
+// counted and heard, and the stones a bomb shakes loose.
 #include "engine/core/actions.h"
+#include "game/app/audio_system.h"
+#include "game/board/board_effects.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/rules/rule_events.h"
+
+using namespace engine;
+
+namespace {
+void tellHit(int row, int col, int before) {
+  ObstacleBox* now = KernelGame::getObstacleItem(row, col);
+  ruleEvent("obstacle", {{"row", row}, {"col", col}, {"code", before}, {"now", now ? now->code : 0}});
+}
+}  // namespace
 
 void KernelGame::removeObstacle(int row, int col) {
   ObstacleBox* o = getObstacleItem(row, col);
@@ -23,25 +35,42 @@ void KernelGame::doObstacle_Center(int row, int col, bool destroy) {
 void KernelGame::doObstacle_StoneClear(int row, int col, bool destroy) {
   ObstacleBox* o = getObstacleItem(row, col);
   if (!o || o->code < 60 || o->code > 69) return;
-  if (destroy || o->code == 66) removeObstacle(row, col);
-  else if (o->code == 68 || o->code == 67) o->ReSetObstacleWithType(o->code - 1);
+  const int before = o->code;
+  // Every broken stone counts as 68, whatever layer it was on.
+  if (destroy || before == 66) {
+    CollectTargetCenter(68, o->getPosition(), 0.6f);
+    removeObstacle(row, col);
+    AudioSystem::PlaySound_StoneBroken_True();
+  } else if (before == 68 || before == 67) {
+    o->ReSetObstacleWithType(before - 1);
+  }
+  playFramesOnce(this, "stone_eff2%d.png", 1, 5, 0.1f, getPoint(row, col), 100);
+  tellHit(row, col, before);
 }
 
 void KernelGame::doObstacle_IceClear(int row, int col, bool destroy) {
   ObstacleBox* o = getObstacleItem(row, col);
-  if (!o) return;
-  if (destroy || o->code == 76) {
+  if (!o || o->code < 70 || o->code > 79) return;
+  const int before = o->code;
+  if (destroy || before == 76) {
+    CollectTargetCenter(before, o->getPosition(), 0.6f);
     removeObstacle(row, col);
+    AudioSystem::PlaySound_IceBroken();
     --Contingent_IceNumber;
-  } else if (o->code == 77) {
+  } else if (before == 77) {
     o->ReSetObstacleWithType(76);
   }
+  playFramesOnce(this, "Ice_eff%d.png", 1, 4, 0.1f, getPoint(row, col) + Vec2(0, 20), 6);
+  tellHit(row, col, before);
 }
 
 void KernelGame::doObstacle_ChainClear(int row, int col) {
-  if (!getObstacleItem(row, col)) return;
+  ObstacleBox* o = getObstacleItem(row, col);
+  if (!o || o->code != 86) return;
+  playFramesOnce(this, "chain_eff%d.png", 1, 5, 0.1f, getPoint(row, col), 100);
   removeObstacle(row, col);
   --Contingent_IronNumber;
+  tellHit(row, col, 86);
 }
 
 void KernelGame::GetBombPepperArounddoStoneClear(PepperBox* p) {

@@ -1,28 +1,111 @@
-// Targets, score and stars. The logical counts are here; the displays (flying
-// icons, labels, progress ring, praise, colour jewel, shape recognition) are
-// completed by the level-rules task.
+// Collect targets: counting collected things into the slots, the flying icons,
+// the target display of both kinds of level, the win test and the target banner.
+#include <algorithm>
+
 #include "engine/core/actions.h"
+#include "engine/core/director.h"
+#include "engine/core/random.h"
+#include "engine/res/label.h"
+#include "game/app/audio_system.h"
 #include "game/app/interface_target.h"
+#include "game/board/board_effects.h"
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
+#include "game/rules/rule_events.h"
+#include "game/rules/targets_display.h"
 
-void KernelGame::CollectTargetCenter(int code, engine::Vec2, float) {
+using namespace engine;
+
+namespace {
+constexpr int kPulseTag = 4711;   // a running pulse on a slot's icon or label
+
+void pulse(Node* n, float from, float big, float back) {
+  if (!n) return;
+  n->stopActionByTag(kPulseTag);
+  n->setScale(from);
+  Action* a = Sequence::create(ScaleTo::create(0.1f, big), ScaleTo::create(0.1f, back));
+  a->setTag(kPulseTag);
+  n->runAction(a);
+}
+}  // namespace
+
+Vec2 targetPanelPoint(const KernelGame* field) {
+  const Size vis = Director::getInstance()->getVisibleSize();
+  if (!field->rightTopPanel) return Vec2(vis.width - 155, vis.height - 375);
+  const Node* p = field->rightTopPanel;
+  return Vec2(p->getPositionX(), p->getPositionY() + p->getContentSize().height / 2);
+}
+
+void KernelGame::CollectTargetCenter(int code, Vec2 position, float delay) {
   if (Target_Type != 1) return;
-  int d = code / 10, u = code % 10;
-  for (auto& slot : MycollectTag) {
-    bool match = (slot[0] == d && u < 6) || (code > 5 && slot[0] == code) || (slot[0] == 60 && u == 6);
+  const int d = code / 10, u = code % 10;
+  for (size_t i = 0; i < MycollectTag.size(); ++i) {
+    auto& slot = MycollectTag[i];
+    const bool match = (slot[0] == d && u < 6) || (code > 5 && slot[0] == code) || (slot[0] == 60 && u == 6);
     if (!match) continue;
-    if (slot[1] < 1) return;
+    if (slot[1] < 1) return;   // a finished slot ends the count for this code
     --slot[1];
+    ruleEvent("collect", {{"code", code}, {"slot", static_cast<int>(i)}, {"left", slot[1]}});
+
+    // The icon that flies from the collected thing to the slot.
+    std::string picture;
+    float base = 1.f;
+    bool plain = false;
+    if (code >= 100) {
+      picture = "Color_Jewel11.png";
+      base = 0.47f;
+    } else if (code >= 61) {
+      picture = "null.png";
+    } else if (u == 6) {
+      picture = slot[0] == 60 ? "huan_coll.png" : "Form_" + std::to_string(d) + std::to_string(d) + ".png";
+      base = 1.2f;
+    } else {
+      picture = nameWith("pepper%d.png", d * 10 + 1);
+      plain = true;
+    }
+    const int target = slot[0];
+    Node* icon = getChildByTag(target + 100);
+    const Vec2 to = icon ? icon->getPosition() : position;
+    Sprite* fly = boardSprite(picture);
+    fly->setScale(base);
+    fly->setPosition(position);
+    fly->setVisible(false);
+    addChild(fly, 100);
+    const float r = static_cast<float>(randomInt(0, 2));
+    BezierConfig curve{position + Vec2(r * 100 - 200, -100), to - Vec2(0, 50), to};
+    const float wait = plain ? std::max(0.f, delay - 0.3f) : 0.f;
+    const int slotIndex = static_cast<int>(i);
+    fly->runAction(Sequence::create(
+        DelayTime::create(wait), Show::create(),
+        Spawn::create(BezierTo::create(0.6f, curve),
+                      Sequence::create(RotateBy::create(0.2f, -120.f), RotateBy::create(0.4f, -240.f)),
+                      Sequence::create(ScaleTo::create(0.3f, 1.5f * base), ScaleTo::create(0.3f, 0.8f * base))),
+        CallFunc::create([this, slotIndex, target] { slotIconArrived(this, slotIndex, target); }),
+        RemoveSelf::create()));
   }
 }
 
-void KernelGame::AddGameScoreAction(int points) {
-  Game_Score += points;
-  int stars = 0;
-  for (int k = 0; k < 3; ++k)
-    if (Game_Score > Star_Score[k]) ++stars;
-  if (stars > GetStarNumber) GetStarNumber = stars;
+void slotIconArrived(KernelGame* field, int slot, int target) {
+  AudioSystem::PlaySound_CollectTarget();
+  if (slot >= static_cast<int>(field->collectTargets.size())) return;
+  int& shown = field->collectTargets[slot][1];
+  --shown;
+  Node* icon = field->getChildByTag(target + 100);
+  auto* label = field->getChildByTag<Label>(target + 2000);
+  if (label) {
+    label->setString(std::to_string(std::max(shown, 0)));
+    if (shown < 1) {
+      label->setVisible(false);
+      Sprite* tick = boardSprite("imgs/tick_correct.png");
+      tick->setScale(0.8f);
+      tick->setPosition(label->getPosition() + Vec2(0, 10));
+      field->addChild(tick, 100);
+    }
+  }
+  const float b = target == 100 ? 0.2854f : (target < 60 && target % 10 == 6) ? 1.f : 0.95f;
+  pulse(icon, b, b + 0.2f, b);
+  pulse(label, 0.8f, 1.f, 0.8f);
+  if (icon) playParticle(field, "particle/shoujinengliang.plist", icon->getPosition(), 1.f, 100);
 }
 
 bool KernelGame::isWin() {
@@ -34,24 +117,55 @@ bool KernelGame::isWin() {
   return CompletePos == FormTarget_num;
 }
 
-void KernelGame::ShowGoodAmazing(int) {}   // completed by the level-rules task
-
-KernelGame::CellList KernelGame::formShapeCells(int, int, const CellList&) {
-  return {};   // completed by the level-rules task
+std::string slotIconPicture(int code) {
+  if (code >= 100) return "Color_Jewel11.png";
+  if (code >= 61) return nameWith("obstacle%d8.png", code / 10);
+  if (code == 60) return "huan_coll.png";
+  if (code % 10 == 6) return "Form_" + std::to_string(code / 10) + std::to_string(code / 10) + ".png";
+  if (code == 0) return "pepper1.png";
+  return nameWith("pepper%d1.png", code);
 }
 
-void KernelGame::ShowNextFormShape(const CellList&) {   // display completed by the level-rules task
-  ++CompletePos;
-  if (CompletePos < FormTarget_num && CompletePos < static_cast<int>(FormTargetTag.size()) &&
-      FormTargetTag[CompletePos] % 10 <= 6)
-    Contingent_boolTarget = true;
+void KernelGame::initTargetFrame() {
+  const Vec2 panel = targetPanelPoint(this);
+  if (Target_Type == 1) {
+    const Vec2 base = panel + Vec2(-60, -20);
+    const int n = static_cast<int>(MycollectTag.size());
+    for (int i = 0; i < n; ++i) {
+      const int code = MycollectTag[i][0];
+      Vec2 offset;
+      if (n == 1) offset = Vec2(50, -34);
+      else if (n == 2) offset = Vec2(95.f * i, -34);
+      else if (n == 3) offset = Vec2(64.f * (i % 3) - 15, -34);
+      else offset = Vec2(64.f * (i % 3) - 15, -75.f * (i / 3));
+      Sprite* icon = boardSprite(slotIconPicture(code));
+      icon->setPosition(base + offset);
+      icon->setScale(code >= 100 ? 0.2836f : 0.95f);
+      icon->setTag(code + 100);
+      addChild(icon, 100);
+      Label* count = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(MycollectTag[i][1]));
+      count->setScale(0.7f);
+      count->setPosition(icon->getPosition() - Vec2(0, 30));
+      count->setTag(code + 2000);
+      addChild(count, 100);
+    }
+    return;
+  }
+  Sprite* logo = boardSprite("imgs/kg_targetLogo.png");
+  logo->setPosition(panel + Vec2(-30, 20));
+  addChild(logo, 201);
+  Label* left = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(FormTarget_num));
+  left->setPosition(logo->getPosition() + Vec2(60, -5));
+  left->setTag(399);
+  addChild(left, 202);
+  if (CompletePos < static_cast<int>(FormTargetTag.size())) {
+    Node* preview = CreateFormShape(FormTargetTag[CompletePos]);
+    preview->setPosition(panel + Vec2(-80, -45));
+    preview->setTag(CompletePos + 300);
+    addChild(preview, 202);
+  }
 }
 
-void KernelGame::ShowColor_JewelAction(int) {}   // completed by the level-rules task
-void KernelGame::ClearColor_Jewel() {}           // completed by the level-rules task
-void KernelGame::initTargetFrame() {}            // completed by the level-rules task
 void KernelGame::initTargetTip() {
   if (GameScene::mySelf) GameScene::mySelf->addChild(InterFaceTarget::create(), 10001);
 }
-void KernelGame::ShowLeft5Moves() {}             // completed by the level-rules task
-void KernelGame::RemoveLeft5Moves() {}           // completed by the level-rules task

@@ -125,3 +125,42 @@ TEST(AudioSystemTable, FilesAndSwitches) {
 }
 
 }  // namespace
+
+namespace {
+
+bool hasMark(engine::Node* n) { return n && n->getChildByTag(KernelGame::kTipMarkTag); }
+
+class TargetMarks : public BoardTest {};
+
+TEST_F(TargetMarks, EachToolMarksWhereItWouldAct) {
+  KernelGame* field = openAsWritten({"11 21 11", "31 11/77 /68", "11 41 18"});
+  auto at = [&](int r, int c) { return field->getPoint(r, c); };
+  auto veg = [](int r, int c) { return hasMark(KernelGame::getPepperItem(r, c)); };
+  auto obs = [](int r, int c) { return hasMark(KernelGame::getObstacleItem(r, c)); };
+
+  field->ShowTip_Eff(at(1, 2), 0);   // the hammer on a stone marks the stone
+  EXPECT_TRUE(obs(1, 2));
+  field->ShowTip_Eff(at(1, 1), 0);   // then on ice: the ice, and the stone's mark goes
+  EXPECT_TRUE(obs(1, 1));
+  EXPECT_FALSE(veg(1, 1));
+  EXPECT_FALSE(obs(1, 2));
+
+  field->ShowTip_Eff(at(2, 0), 3);   // the torch marks the touched vegetable only
+  EXPECT_TRUE(veg(2, 0));
+  EXPECT_FALSE(veg(2, 2));
+
+  field->ShowTip_Eff(at(2, 0), 1);   // the wand marks its kind, not under obstacles, not tools
+  EXPECT_TRUE(veg(2, 0));
+  EXPECT_TRUE(veg(2, 2));
+  EXPECT_TRUE(veg(0, 0));
+  EXPECT_FALSE(veg(1, 1)) << "under ice";
+  EXPECT_FALSE(veg(0, 2)) << "kind 1 but a tool code";
+  EXPECT_FALSE(veg(2, 1));
+
+  field->ShowTip_Eff(engine::Vec2(-1, -1), -1);
+  EXPECT_FALSE(veg(2, 0));
+  EXPECT_FALSE(veg(0, 0));
+  EXPECT_FALSE(obs(1, 1));
+}
+
+}  // namespace

@@ -79,7 +79,9 @@ TEST_F(Resolution, ARefillFollowsPauseTimePlus04Seconds) {
 }
 
 TEST_F(Resolution, ACatalystMemberFliesNoCopyButIsCleared) {
-  KernelGame* field = openAsWritten({"31 41 51 31", "41 51 31 41", "01 01 01 41"});
+  LevelSpec spec;
+  spec.condition = "5:99";   // a slot for another kind: no collect icons fly
+  KernelGame* field = openAsWritten({"31 41 51 31", "41 51 31 41", "01 01 01 41"}, spec);
   KernelGame::getPepperItem(0, 1)->SetPepperToToolsWithType(9);
   size_t before = field->getChildrenCount();
   resolveAt(0, 0);

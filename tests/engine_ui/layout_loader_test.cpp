@@ -186,6 +186,17 @@ TEST_F(LayoutTest, TheCallbackMayRemoveTheLayoutOrPlayAgain) {
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+TEST_F(LayoutTest, APlaysOwnCallbackRunsInsteadOfTheGeneralOne) {
+    Timeline& t = root->timeline();
+    std::string heard;
+    t.setLastFrameCallback([&] { heard += "general "; });
+    t.play(0, 20, false, [&] { heard += "opened "; });
+    advance(1);
+    t.playAnimation("Close", false);
+    advance(1);
+    EXPECT_EQ(heard, "opened general ");
+}
+
 TEST_F(LayoutTest, ATimelinePlayedBeforeTheLayoutIsShownStartsWhenItIs) {
     LayoutRoot* later = loadLayout("csb/EveryNode.csb");
     engine::Ref<LayoutRoot> keep(later);
