@@ -5,6 +5,8 @@
 //   BM_DrawFrame/bmfont        visit + SDL_RenderGeometry on the software
 //                              renderer of the dummy video driver
 //   BM_DrawFrame/ttf           the same with TrueType labels (one texture each)
+//   BM_DrawFrame/bmfont_gl     the bitmap-font board on the GL renderer of the
+//                              offscreen driver (skipped without GL)
 //
 // Counters: draw_calls per frame (batches handed to SDL_RenderGeometry) and
 // quads per frame. Run: build/release/bench/bench_engine_render
@@ -121,17 +123,21 @@ void BM_BuildFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildFrame)->Name("BM_BuildFrame/headless")->Unit(benchmark::kMicrosecond);
 
-void drawFrame(benchmark::State& state, bool ttf) {
+void drawFrame(benchmark::State& state, bool ttf, bool gl = false) {
   setup();
-  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  // Software: the dummy driver's window surface. GL: the offscreen driver's
+  // GL context (Mesa's software rasteriser here), skipped where it is absent.
+  SDL_setenv("SDL_VIDEODRIVER", gl ? "offscreen" : "dummy", 1);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     state.SkipWithError(SDL_GetError());
     return;
   }
   SDL_Window* w = SDL_CreateWindow("bench", 0, 0, 600, 960, SDL_WINDOW_HIDDEN);
-  SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+  SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, gl ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) : nullptr;
   if (!r) {
     state.SkipWithError(SDL_GetError());
+    if (w) SDL_DestroyWindow(w);
+    SDL_Quit();
     return;
   }
   {
@@ -168,5 +174,7 @@ void BM_DrawBMFont(benchmark::State& state) { drawFrame(state, false); }
 void BM_DrawTTF(benchmark::State& state) { drawFrame(state, true); }
 BENCHMARK(BM_DrawBMFont)->Name("BM_DrawFrame/bmfont")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawTTF)->Name("BM_DrawFrame/ttf")->Unit(benchmark::kMicrosecond);
+void BM_DrawGL(benchmark::State& state) { drawFrame(state, false, true); }
+BENCHMARK(BM_DrawGL)->Name("BM_DrawFrame/bmfont_gl")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Action: something a node does over virtual time - move, fade, a sequence
 // of steps ending in a call-back. The base classes of every action.
 //
-// Ownership: create() hands the action to the frame pool; Node::runAction
+// Ownership: create() hands the action to the pool (ref.h); Node::runAction
 // retains it while it runs (the ActionManager holds it), and composite
 // actions hold their parts. An action instance runs on one node at a time;
 // use clone() for a second node.

@@ -22,7 +22,7 @@ class Layer : public Node {
   static Layer* create();
   bool init() override;
 
-  // Prefer create(): it runs init() and hands the node to the frame pool.
+  // Prefer create(): it runs init() and hands the node to the pool (ref.h).
   Layer() = default;
 };
 
@@ -42,7 +42,7 @@ class LayerColor : public Layer {
   // One untextured quad over (0,0)-(contentSize) in the displayed colour.
   void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
 
-  // Prefer create(): it runs init() and hands the node to the frame pool.
+  // Prefer create(): it runs init() and hands the node to the pool (ref.h).
   LayerColor() = default;
 
  private:

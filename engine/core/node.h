@@ -2,9 +2,10 @@
 // derives from one (Scene, Layer, LayerColor, Sprite, labels, widgets).
 //
 // Ownership: a node is reference counted (ref.h). A parent holds its
-// children (one reference each); create() hands the new node to the frame
-// pool, so a node that is never added is deleted at the end of the frame.
-// Game tables may keep raw pointers to nodes that are in the tree.
+// children (one reference each); create() hands the new node to the pool,
+// so a node that is never added is deleted soon after (when the creating
+// call-back returns, or at the frame's start or end). Game tables may keep
+// raw pointers to nodes that are in the tree.
 //
 // Tree: children are drawn in local z-order (lower first, negative z before
 // the parent itself); equal z keep the order in which they were added (or
@@ -246,7 +247,7 @@ class Node : public RefCounted {
   // Arrival order among siblings (for stable z ties); set by addChild.
   std::uint64_t getOrderOfArrival() const { return arrival_; }
 
-  // Prefer create(): it runs init() and hands the node to the frame pool.
+  // Prefer create(): it runs init() and hands the node to the pool (ref.h).
   Node();
 
  private:

@@ -20,7 +20,7 @@
 //     touch a dead object holds a `WeakRef<T>` and checks it.
 //
 //   Sprite* s = Sprite::create();       // pool holds it
-//   layer->addChild(s);                 // layer holds it; pool lets go at frame end
+//   layer->addChild(s);                 // layer holds it; the pool lets go later
 //   engine::Ref<Sprite> keep(s);        // an owning handle as well
 //   engine::WeakRef<Sprite> weak(s);    // later: if (Sprite* p = weak.get()) ...
 //
@@ -44,13 +44,13 @@ class RefCounted {
   void retain() { ++refs_; }
   // Deletes the object when the last reference goes.
   void release();
-  // Hands one reference to the frame pool (create() does this for you).
+  // Hands one reference to the pool (create() does this for you).
   // Returns this for chaining.
   RefCounted* autorelease();
   int getReferenceCount() const { return refs_; }
 
   // Shared token that outlives the object; WeakRef uses it. Created on
-  // first use. `alive` turns false when the object is destroyed.
+  // first use; `object` turns null when the object is destroyed.
   struct LifeToken {
     RefCounted* object = nullptr;
   };

@@ -18,7 +18,7 @@ class Scene : public Node {
   static Scene* create();
   bool init() override;
 
-  // Prefer create(): it runs init() and hands the node to the frame pool.
+  // Prefer create(): it runs init() and hands the node to the pool (ref.h).
   Scene() = default;
 };
 

@@ -57,7 +57,7 @@ class Sprite : public Node {
 
   void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
 
-  // Prefer create(): it runs init() and hands the node to the frame pool.
+  // Prefer create(): it runs init() and hands the node to the pool (ref.h).
   Sprite() = default;
 
  private:

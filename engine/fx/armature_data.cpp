@@ -64,7 +64,7 @@ bool parseArmature(const std::string& json, const std::string& fallbackName, Arm
         out.name = it->value.GetString();
     }
     if (!number(doc, "fps", out.fps, error, "armature")) return false;
-    if (!(out.fps > 0)) return error = "'fps' must be above 0", false;
+    if (!(out.fps >= 1 && out.fps <= 1000)) return error = "'fps' must be 1 to 1000", false;
     bool dummy = false;
     if (!pair(doc, "size", out.width, out.height, out.hasSize, error)) return false;
     if (!pair(doc, "anchor", out.anchorX, out.anchorY, dummy, error)) return false;

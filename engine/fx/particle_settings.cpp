@@ -94,6 +94,15 @@ bool particleSettingsFromPlist(const Value& dict, ParticleSettings& s, std::stri
         error = "'maxParticles' must be 0 to 100000";
         return false;
     }
+    // Bounds that keep one frame's work and the clock arithmetic finite.
+    if (s.emissionRate > 1e6f) {
+        error = "'emissionRate' must be at most 1000000 a second";
+        return false;
+    }
+    if (s.life > 1e6f || s.lifeVariance > 1e6f || s.duration > 1e9f) {
+        error = "'life', 'lifeVariance' and 'duration' must be at most 1000000 seconds";
+        return false;
+    }
     s.mode = radius ? ParticleSettings::Mode::Radius : ParticleSettings::Mode::Gravity;
     s.maxParticles = int(maxParticles);
     s.positionVarianceX = pv[0];

@@ -42,8 +42,13 @@ void ParticleSim::update(double seconds, float emitterX, float emitterY, const R
             double birth = double(born_) / rate;
             if (birth > now) break;
             if (durationMicros >= 0 && birth * 1e6 >= double(durationMicros)) break;
+            if (int(particles_.size()) >= settings_.maxParticles) {
+                // Full: the births due until now are lost; skip them in one step.
+                born_ = std::max(born_ + 1, (long long)(std::floor(now * rate)) + 1);
+                break;
+            }
             ++born_;
-            if (int(particles_.size()) < settings_.maxParticles) spawn(float(now - birth), emitterX, emitterY, random);
+            spawn(float(now - birth), emitterX, emitterY, random);
         }
     }
     elapsedMicros_ = nowMicros;

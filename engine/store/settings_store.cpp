@@ -204,7 +204,16 @@ void SettingsStore::setInt(const std::string& key, int value) { set(key, Entry{K
 void SettingsStore::setBool(const std::string& key, bool value) {
   set(key, Entry{Kind::Boolean, value ? 1 : 0, 0.0});
 }
-void SettingsStore::setFloat(const std::string& key, float value) { set(key, Entry{Kind::Float, 0, value}); }
+void SettingsStore::setFloat(const std::string& key, float value) {
+  // SQLite keeps no NaN (it would turn into NULL and make every later flush
+  // fail), and an infinite saved value is no use to anyone: the write is
+  // refused and the key keeps what it held.
+  if (!std::isfinite(value)) {
+    resLogOnce("store-nan:" + key, "settings store: refused a non-finite value for \"" + key + "\"");
+    return;
+  }
+  set(key, Entry{Kind::Float, 0, value});
+}
 
 bool SettingsStore::flush() {
   if (dirty_.empty()) return true;

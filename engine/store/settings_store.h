@@ -51,7 +51,7 @@ class SettingsStore {
 
   void setInt(const std::string& key, int value);
   void setBool(const std::string& key, bool value);
-  void setFloat(const std::string& key, float value);
+  void setFloat(const std::string& key, float value);   // NaN and infinity refused (logged once)
 
   // Writes the changed keys in one transaction. True when they are on disk
   // (or nothing was changed); false when the store has no file or the write

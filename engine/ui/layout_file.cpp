@@ -2,6 +2,7 @@
 #include "engine/ui/layout_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -66,19 +67,28 @@ bool tokenize(const std::string& text, Line& line, std::string& error) {
     }
 }
 
-bool parseNumber(const std::string& s, float& out) {
+// A whole decimal number that fits a float; inf, nan and hex are refused.
+bool parseDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
+    for (char c : s)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'))
+            return false;
     char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out) && std::fabs(out) <= 3.0e38;
+}
+
+bool parseNumber(const std::string& s, float& out) {
+    double v;
+    if (!parseDouble(s, v)) return false;
     out = static_cast<float>(v);
     return true;
 }
 
 bool parseInt(const std::string& s, int& out) {
-    float f;
-    if (!parseNumber(s, f) || f != std::floor(f)) return false;
-    out = static_cast<int>(f);
+    double v;
+    if (!parseDouble(s, v) || v != std::floor(v) || v < -2147483647.0 || v > 2147483647.0) return false;
+    out = static_cast<int>(v);
     return true;
 }
 

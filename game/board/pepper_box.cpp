@@ -10,7 +10,8 @@
 using namespace engine;
 
 namespace {
-constexpr int kGrowthTag = 7301;   // the breathing of a grade-5 vegetable
+constexpr int kGrowthTag = 7301;     // the breathing of a grade-5 vegetable
+constexpr int kTopGradeTag = 7302;   // the fire of a grade-6 vegetable
 }
 
 bool PepperBox::init(int code, int g, int r, int c) {
@@ -84,12 +85,13 @@ void PepperBox::changeKind(int k) {
 }
 
 void PepperBox::showTopGrade() {
+  if (getChildByTag(kTopGradeTag)) return;   // already burning
   Size s = getContentSize();
   Vec2 centre(s.width / 2, s.height / 2);
   auto* fire = Sprite::create();
   fire->setPosition(centre);
   fire->runAction(frameAnimation("huo_eff_%d.png", 1, 4, 0.1f, true));
-  addChild(fire, 1);
+  addChild(fire, 1, kTopGradeTag);
   auto* mark = boardSprite(nameWith("pepperEff_%d.png", kind()));
   mark->setPosition(centre);
   addChild(mark, 2);

@@ -99,9 +99,10 @@ void KernelGame::growCentre(int row, int col, int n) {
 bool KernelGame::doEffActioncenter(PepperBox* centre, int code, int kind, const CellList& cells, bool apply,
                                    float delay) {
   if (apply) {
-    WeakRef<PepperBox> weak(centre);
-    after(delay + 0.25f, [this, code, weak] {
-      if (PepperBox* p = weak.get()) doEffectDispatch(code, p);
+    // The effect fires from the centre if it is still on the board by then.
+    Ref<PepperBox> keep(centre);
+    after(delay + 0.25f, [this, code, keep] {
+      if (keep->getParent()) doEffectDispatch(code, keep.get());
     });
   }
   CellList shape;

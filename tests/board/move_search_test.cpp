@@ -187,3 +187,33 @@ TEST_F(Determinism, SameSeedSameBoardAndSameTurn) {
 }
 
 }  // namespace
+
+namespace {
+
+class FrameSizes : public BoardTest {};
+
+TEST_F(FrameSizes, OneLongFrameAndSixHundredShortOnesGiveTheSameTurn) {
+  auto play = [this](bool longFrame) {
+    engine::randomSeed(5);
+    openAsWritten({"31 41 51 21 11",
+                   "41 51 11 31 21",
+                   "11 11 21 41 51",
+                   "21 31 41 51 11",
+                   "31 41 51 11 21"});
+    drag(3, 2, 's');
+    if (longFrame) {
+      engine::Director::getInstance()->frame(10.0);
+    } else {
+      advance(10.0);
+    }
+    std::vector<std::string> out = board();
+    for (const std::string& s : takeSounds()) out.push_back(s);
+    out.push_back(std::to_string(KernelGame::Game_Score) + " " + std::to_string(KernelGame::ControlTouch));
+    return out;
+  };
+  std::vector<std::string> a = play(true), b = play(false);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(a.back(), "200 1") << "the line was resolved and the board handed back";
+}
+
+}  // namespace

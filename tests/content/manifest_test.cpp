@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/fx/armature_data.h"
 #include "engine/fx/particle_settings.h"
 #include "engine/res/file_utils.h"
 #include "engine/res/plist.h"
@@ -270,6 +271,51 @@ TEST_F(Content, BitmapFontsHaveTheirPagesAndDigits) {
     std::string dir = path.substr(0, path.rfind('/') + 1);
     EXPECT_TRUE(std::ifstream(dir + page).good()) << font << " page " << page;
     for (char c : std::string("0123456789+")) EXPECT_TRUE(chars.count(c)) << font << " lacks " << c;
+  }
+}
+
+// What the loading screen preloads: its own pictures, seventeen single
+// pictures and six armatures whose movements use frames of their own sheet.
+TEST_F(Content, LoadingScreenContentResolves) {
+  const std::vector<Names> loading = {
+      {"home.jpg"}, {"loading_txt.png"}, {"loading_under.png"}, {"loading_top.png"},
+      {"imgs/map_%d.png", range(1, 3)}, {"imgs/mengban1_1.png"}, {"imgs/frame_wang.png"}, {"imgs/frame_shu.png"},
+      {"imgs/txt_videoFail.png"}, {"imgs/check_gold.png"}, {"imgs/WHT_VideogoldBtu.png"},
+      {"imgs/WHT_videoguang.png"}, {"imgs/WHT_videoBtn.png"}, {"imgs/WHT_videospr.png"},
+      {"imgs/WHT_VideoLifeBtu.png"}, {"imgs/loadingEffect.png"}, {"imgs/btn_role01.png"},
+      {"imgs/Package_btnuse.png"}, {"imgs/Package_btnplay.png"},
+  };
+  EXPECT_EQ(missing(loading), "");
+  EXPECT_EQ(read("home.jpg").substr(0, 3), "\xff\xd8\xff");  // a real JPEG
+
+  struct Case {
+    const char* picture;
+    const char* frames;
+    const char* description;
+    std::vector<int> movements;          // indices the game plays
+    std::vector<std::string> named;      // movements the game plays by name
+  };
+  const Case cases[] = {
+      {"lajiao0.png", "lajiao0.plist", "lajiao.ExportJson", {0, 1, 2, 7}, {"kufenduan1", "kufenduan2"}},
+      {"huaijuese0.png", "huaijuese0.plist", "huaijuese.ExportJson", {0, 1, 2, 3}, {}},
+      {"animation/chuizi/chuizi0.png", "animation/chuizi/chuizi0.plist", "animation/chuizi/chuizi.ExportJson", {0}, {}},
+      {"animation/tuishou/tuishou0.png", "animation/tuishou/tuishou0.plist", "animation/tuishou/tuishou.ExportJson", {0}, {}},
+      {"animation/NewAnimation/NewAnimation0.png", "animation/NewAnimation/NewAnimation0.plist",
+       "animation/NewAnimation/NewAnimation.ExportJson", {0, 1}, {}},
+      {"animation/leveldh/leveldh0.png", "animation/leveldh/leveldh0.plist", "animation/leveldh/leveldh.ExportJson", {0, 1}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(engine::FileUtils::instance().exists(c.picture)) << c.picture;
+    auto frames = engine::readPlistFile(c.frames);
+    ASSERT_TRUE(frames.ok()) << frames.error().text();
+    engine::ArmatureData data;
+    std::string error;
+    ASSERT_TRUE(engine::parseArmature(read(c.description), "", data, error)) << c.description << ": " << error;
+    for (int i : c.movements) EXPECT_LT(i, static_cast<int>(data.movements.size())) << c.description << " movement " << i;
+    for (const auto& n : c.named) EXPECT_GE(data.indexOf(n), 0) << c.description << " lacks " << n;
+    for (const auto& m : data.movements)
+      for (const auto& f : m.frames)
+        EXPECT_TRUE(frames.value()["frames"].has(f.picture)) << c.description << ": " << f.picture;
   }
 }
 

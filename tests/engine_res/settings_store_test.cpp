@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 
 #include "engine/store/settings_store.h"
@@ -70,6 +72,19 @@ TEST_F(Store, OnlyAFlushMakesWritesDurable) {
   EXPECT_FALSE(store().getBool("sound", true));
   EXPECT_EQ(store().getFloat("f", 0), 2.5f);
   EXPECT_FALSE(store().hasPendingWrites());
+}
+
+TEST_F(Store, ANonFiniteFloatIsRefusedAndSavingGoesOn) {
+  store().setFloat("speed", 1.5f);
+  store().setFloat("speed", std::nanf(""));
+  store().setFloat("other", std::numeric_limits<float>::infinity());
+  EXPECT_EQ(store().getFloat("speed", 0), 1.5f);
+  EXPECT_FALSE(store().has("other"));
+  store().setInt("gold", 7);
+  ASSERT_TRUE(store().flush());
+  ASSERT_TRUE(store().open(path_));
+  EXPECT_EQ(store().getFloat("speed", 0), 1.5f);
+  EXPECT_EQ(store().getInt("gold", 0), 7);
 }
 
 TEST_F(Store, KeysAreDataNotSql) {

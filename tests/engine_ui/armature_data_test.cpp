@@ -45,7 +45,7 @@ TEST(ArmatureData, RefusesBrokenDescriptions) {
         {"{", "not JSON"},
         {"[]", "the description must be a JSON object"},
         {R"({"movements": []})", "'movements' must be a non-empty array"},
-        {R"({"fps": 0, "movements": [{"frames": [{"picture": "a"}]}]})", "'fps' must be above 0"},
+        {R"({"fps": 0, "movements": [{"frames": [{"picture": "a"}]}]})", "'fps' must be 1 to 1000"},
         {R"({"movements": [{"frames": []}]})", "movement 0: 'frames' must be a non-empty array"},
         {R"({"movements": [{"frames": [{"ticks": 2}]}]})", "movement 0 frame 0: 'picture' must be a non-empty string"},
         {R"({"movements": [{"frames": [{"picture": "a", "ticks": 0}]}]})",

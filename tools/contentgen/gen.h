@@ -100,6 +100,8 @@ void make_board(Pictures& p);
 void make_effects(Pictures& p);
 void make_screen(Pictures& p);
 void make_panels(Pictures& p);
+void make_loading(Pictures& p);
+void make_characters(Pictures& p);
 
 // ---------------------------------------------------------------- output
 bool write_file(const std::string& path, const std::string& bytes);
@@ -113,6 +115,9 @@ bool write_fonts(const std::string& root, const std::string& ttf_source);
 bool write_sounds(const std::string& root, const std::string& work_dir, const std::string& lame);
 bool write_layouts(const std::string& root);
 bool write_particles(const std::string& root);
+bool write_title(const std::string& root);  // loading/home.jpg
+// Armatures: their sheets and descriptions (docs/armature-format.md).
+bool write_armatures(const Pictures& p, const std::string& root);
 
 extern const char* kFontPath;
 

@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
   gen::make_screen(pics);
   gen::make_panels(pics);
   size_t m3 = pics.all().size();
+  gen::make_loading(pics);
+  gen::make_characters(pics);
 
   bool ok = true;
   for (const auto& p : pics.all()) ok = gen::write_png(p.surface, out + "/" + p.path()) && ok;
@@ -121,6 +123,8 @@ int main(int argc, char** argv) {
     ok = gen::write_fonts(out, gen::kFontPath) && ok;
     ok = gen::write_sounds(out, work, lame) && ok;
   }
+  ok = gen::write_armatures(pics, out) && ok;
+  ok = gen::write_title(out) && ok;
   ok = gen::write_layouts(out) && ok;
   ok = gen::write_particles(out) && ok;
   if (!ok) {
