@@ -163,6 +163,17 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
   targets_.erase(target);
 }
 
+void ActionManager::forgetTarget(const Node* target) {
+  auto it = targets_.find(target);
+  if (it == targets_.end()) return;
+  std::vector<std::uint32_t> slots = it->second.slots;
+  for (std::uint32_t s : slots) {
+    if (running_[s].live) running_[s].action->target_ = nullptr;
+    finish(s, false);
+  }
+  targets_.erase(target);
+}
+
 void ActionManager::removeActionByTag(int tag, const Node* target) {
   auto it = targets_.find(target);
   if (it == targets_.end()) return;

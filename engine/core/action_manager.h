@@ -40,6 +40,10 @@ class ActionManager : public DueSink {
   void removeActionByTag(int tag, const Node* target);       // first with the tag
   void removeAllActionsByTag(int tag, const Node* target);
   void removeAllActions();
+  // For the node's destructor: drops its actions without running their
+  // stop hooks (an Animate would otherwise restore a frame on a half
+  // destroyed sprite).
+  void forgetTarget(const Node* target);
 
   Action* getActionByTag(int tag, const Node* target) const;
   std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;

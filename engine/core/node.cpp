@@ -25,7 +25,7 @@ Node* Node::create() { return engine::create<Node>(); }
 
 Node::~Node() {
   Director* d = Director::getInstance();
-  d->getActionManager()->removeAllActionsFromTarget(this);
+  d->getActionManager()->forgetTarget(this);
   d->getScheduler()->unscheduleAllForTarget(this);
   d->getEventDispatcher()->removeEventListenersForTarget(this);
   for (Node* child : children_) {

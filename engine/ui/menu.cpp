@@ -2,6 +2,7 @@
 #include "engine/ui/make.h"
 
 #include "engine/core/event_dispatcher.h"
+#include "engine/core/log.h"
 #include "engine/core/sprite.h"
 #include "engine/ui/clipping_node.h"
 #include "engine/ui/picture.h"
@@ -42,9 +43,15 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disab
 
 void MenuItemSprite::swap(Node*& slot, Node* image) {
     if (slot == image) return;
-    if (slot) removeChild(slot);
+    if (image && image->getParent() && image->getParent() != this) {
+        log::error("menu item: a picture node that already has a parent is not taken");
+        return;
+    }
+    Node* old = slot;
     slot = image;
-    if (image) {
+    // One node may serve several looks; it leaves only when no look uses it.
+    if (old && old != normal_ && old != selected_ && old != disabled_) removeChild(old);
+    if (image && image->getParent() != this) {
         image->setAnchorPoint({0, 0});
         image->setPosition(0, 0);
         addChild(image);

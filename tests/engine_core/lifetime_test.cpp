@@ -102,6 +102,23 @@ TEST_F(Lifetime, ANodeDestroyedInsideItsOwnTimerIsSafe) {
   EXPECT_FALSE(weak);
 }
 
+TEST_F(Lifetime, DestroyingASpriteMidAnimationTouchesNothingOfIt) {
+  // A running frame animation that restores its frame on stop must not
+  // reach into a sprite that is being destroyed.
+  auto tex = std::make_shared<Texture>();
+  tex->width = tex->height = 8;
+  Animation* a = Animation::createWithSpriteFrames({SpriteFrame::whole(tex), SpriteFrame::whole(tex)}, 0.1f, 5);
+  a->setRestoreOriginalFrame(true);
+  Ref<Sprite> s(Sprite::create());
+  s->runAction(Animate::create(a));
+  scene->addChild(s.get());
+  director()->frame(0.15);
+  s->removeFromParentAndCleanup(false);   // still running, paused
+  s.reset();
+  director()->frame(1.0);
+  EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(Lifetime, CreatedAndNeverAddedIsDeletedAtTheFrameEnd) {
   WeakRef<Node> loose(Node::create());
   WeakRef<Sprite> kept;

@@ -121,3 +121,22 @@ TEST_F(SceneTest, AMenuInAScrollViewTapsAndLetsDragsScroll) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, OnePictureMayServeSeveralLooksOfAnItem) {
+    auto* same = box();
+    auto* item = MenuItemSprite::create(same, same);
+    EXPECT_EQ(item->getChildrenCount(), 1u);
+    item->setNormalImage(box());  // the shared one stays for the selected look
+    EXPECT_EQ(item->getChildrenCount(), 2u);
+    EXPECT_EQ(item->getSelectedImage(), same);
+    item->setSelectedImage(nullptr);
+    EXPECT_EQ(item->getChildrenCount(), 1u);
+    auto* elsewhere = box();
+    scene->addChild(elsewhere);
+    item->setDisabledImage(elsewhere);  // has a parent: refused
+    EXPECT_EQ(item->getDisabledImage(), nullptr);
+}
+
+}  // namespace
