@@ -1,0 +1,115 @@
+// The play screen drawn through the window renderer (SDL's dummy video
+// driver, software renderer) and read back: every picture is found (no
+// placeholder checkerboard anywhere) and the main parts stand where they
+// belong. The picture is kept in the build folder for a person to look at.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/director.h"
+#include "engine/res/texture_cache.h"
+#include "engine/ui/menu.h"
+#include "engine/sdl/sdl_render_backend.h"
+#include "game/board/game_scene.h"
+#include "game/board/kernel_game.h"
+#include "tests/screen/screen_fixture.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+Pixel pixelAt(SDL_Surface* s, int x, int y) {
+    const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+    return {p[0], p[1], p[2]};
+}
+
+bool isPlaceholder(const Pixel& p) { return p.r > 230 && p.g < 30 && p.b > 230; }  // magenta checks
+
+class PlayScreenShot : public ScreenTest {
+protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window_ = SDL_CreateWindow("play screen", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        backend_ = std::make_unique<SdlRenderBackend>(renderer_);
+        TextureCache::instance().setUploader(backend_.get());
+        ScreenTest::SetUp();
+        Director::getInstance()->setFrameSize(kWidth, kHeight);
+        Director::getInstance()->setRenderBackend(backend_.get());
+    }
+    void TearDown() override {
+        Director::getInstance()->setRenderBackend(nullptr);
+        ScreenTest::TearDown();
+        TextureCache::instance().setUploader(nullptr);
+        drainPool();
+        backend_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    // Half the design canvas: one pixel is two design points.
+    static constexpr int kWidth = 400, kHeight = 640;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlRenderBackend> backend_;
+};
+
+TEST_F(PlayScreenShot, EveryPictureIsFoundAndInPlace) {
+    GameScene* screen = open(kLiveBoard);
+    advance(1.0);
+    const fs::path dir = fs::path(ALLOTMENT_BINARY_DIR) / "screenshots";
+    fs::create_directories(dir);
+    const std::string shot = (dir / "play_screen.png").string();
+    std::string error;
+    ASSERT_TRUE(backend_->saveScreenshot(shot, error)) << error;
+
+    SDL_Surface* raw = IMG_Load(shot.c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_EQ(img->w, kWidth);
+    ASSERT_EQ(img->h, kHeight);
+
+    int placeholders = 0;
+    for (int y = 0; y < img->h; ++y)
+        for (int x = 0; x < img->w; ++x) placeholders += isPlaceholder(pixelAt(img, x, y));
+    EXPECT_EQ(placeholders, 0) << "a picture is missing: see " << shot;
+
+    // Design point to pixel: half, with y counted from the top.
+    auto at = [img](Vec2 design) { return pixelAt(img, int(design.x / 2), int((1280 - design.y) / 2)); };
+    // The settings button: an orange round button in the lower right corner.
+    // Counted against the same square of the wooden band further left.
+    auto orangeAround = [&at](Vec2 centre) {
+        int n = 0;
+        for (float dy = -44; dy <= 44; dy += 2)
+            for (float dx = -44; dx <= 44; dx += 2) {
+                const Pixel p = at(centre + Vec2(dx, dy));
+                n += p.r > 200 && p.g > 100 && p.g < 200 && p.b < 90;
+            }
+        return n;
+    };
+    const Vec2 gear = screen->settingsButton->getPosition();
+    const int onButton = orangeAround(gear), onBand = orangeAround(gear - Vec2(300, 0));
+    EXPECT_GT(onButton, 100) << "the settings button is not where it belongs";
+    EXPECT_GT(onButton, 4 * onBand + 50);
+    // The board's pieces differ from one another: a vegetable of kind 0 and
+    // one of kind 1 side by side (cells (4, 0) and (4, 1)).
+    const Pixel a = at(screen->playField->getPoint(4, 0));
+    const Pixel b = at(screen->playField->getPoint(4, 1));
+    EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 60) << "two kinds look alike";
+    SDL_FreeSurface(img);
+}
+
+}  // namespace
