@@ -49,7 +49,7 @@ struct Level {
     engine::Director::getInstance()->reset();
     engine::randomSeed(42);
     dir = writeLevel(n);
-    engine::FileUtils::instance().setContentRoots({dir});
+    engine::FileUtils::instance().setContentRoots({dir, engine::FileUtils::defaultContentRoot()});
     CheckPointScene::reloadLevels();
     opened = openLevel(1);
     if (!opened.ok()) std::abort();

@@ -28,7 +28,7 @@ namespace engine {
 class Sequence : public ActionInterval {
  public:
   template <class... A>
-  static Sequence* create(A*... actions) {
+  static Sequence* create(A... actions) {
     return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
   }
   static Sequence* create(std::nullptr_t) { return createWithVector({}); }
@@ -53,11 +53,12 @@ class Sequence : public ActionInterval {
 };
 
 // Runs its parts at the same time; lasts as long as the longest. Null parts
-// are skipped. Parts step in the order given at each moment.
+// (a trailing nullptr too) are skipped. Parts step in the order given at
+// each moment.
 class Spawn : public ActionInterval {
  public:
   template <class... A>
-  static Spawn* create(A*... actions) {
+  static Spawn* create(A... actions) {
     return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
   }
   static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);

@@ -52,6 +52,7 @@ LiveGame::~LiveGame() {
   if (!open_) return;
   engine::Audio::instance().setObserver(nullptr);
   engine::vm::setCallObserver(nullptr);
+  DesktopHost::uninstall();
   director()->reset();
   engine::clearVirtualLocalClock();
   engine::clearFixedRandomSeed();
@@ -121,10 +122,14 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
     }
   });
 
-  // The script plays the host: every message the game sends is traced, and
-  // the answers are the script's `host` lines. No stand-in host answers on
-  // its own, so a run depends on nothing but its inputs.
-  engine::vm::setStandInHost(nullptr);
+  // Every message the game sends is traced. The answers are the script's
+  // `host` lines, and also the desktop host's when it was asked to stand in;
+  // its answers run on the virtual clock, so a run still depends on nothing
+  // but its inputs.
+  if (setup.host)
+    DesktopHost::install(*setup.host);
+  else
+    engine::vm::setStandInHost(nullptr);
   engine::vm::setMessageHandler(&HandleHostMessage);
   engine::vm::setCallObserver([this](const std::string&, const std::string& argument) {
     const int64_t t = now_us();

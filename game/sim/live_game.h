@@ -20,8 +20,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "game/bridge/desktop_host.h"
 
 namespace engine {
 class Scene;
@@ -35,6 +38,7 @@ struct LiveSetup {
   uint64_t seed = 1;
   int64_t clock = 0;                  // local seconds at virtual time 0 (engine/core/wall_clock.h)
   int level = 1;
+  std::optional<DesktopHostOptions> host;  // the desktop host stands in; absent: the script is the host
 };
 
 class LiveGame : public GamePort {

@@ -78,7 +78,8 @@ bool parse_local_time(const std::string& s, LocalTime* out, std::string* why) {
 const char* usage_text() {
   return "usage: allotment-sim [--content DIR]... [--save FILE] [--seed N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
          "                     [--level N | --start] [--script FILE|-] [--trace FILE|-]\n"
-         "                     [--record FILE] [--replay FILE]\n";
+         "                     [--record FILE] [--replay FILE]\n"
+         "                     [--host-reward A] [--host-video A] [--host-purchase A]   (A: yes, no, never)\n";
 }
 
 bool parse_options(const std::vector<std::string>& args, Options* out, std::string* why) {
@@ -93,6 +94,25 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
     if (name == "--start") {
       o.start = true;
       continue;
+    }
+    {
+      // The desktop host's options (--host-video no, --host-video=no, ...).
+      std::vector<const char*> argv;
+      argv.push_back("allotment-sim");
+      for (const std::string& a : args) argv.push_back(a.c_str());
+      DesktopHostOptions host = o.host.value_or(DesktopHostOptions());
+      std::string error;
+      const int used = parseDesktopHostArgument(static_cast<int>(argv.size()), argv.data(), static_cast<int>(i + 1),
+                                                host, error);
+      if (used < 0) {
+        *why = error;
+        return false;
+      }
+      if (used > 0) {
+        o.host = host;
+        i += static_cast<size_t>(used - 1);
+        continue;
+      }
     }
     static const char* const kWithValue[] = {"--content", "--save",  "--seed",   "--clock", "--level",
                                              "--script",  "--trace", "--record", "--replay"};
@@ -170,9 +190,9 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
   }
   if (!o.replay.empty()) {
     // A replay brings its own seed, clock, level and inputs.
-    if (o.seed || o.clock || o.level || o.start || !o.script.empty()) {
-      *why = "--replay takes the seed, clock, level and inputs from the replay file; "
-             "leave out --seed, --clock, --level, --start and --script";
+    if (o.seed || o.clock || o.level || o.start || !o.script.empty() || o.host) {
+      *why = "--replay takes the seed, clock, level and inputs (host answers too) from the replay file; "
+             "leave out --seed, --clock, --level, --start, --script and --host-*";
       return false;
     }
   } else if (!o.level && !o.start) {

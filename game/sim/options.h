@@ -3,6 +3,13 @@
 //   allotment-sim [--content DIR]... [--save FILE] [--seed N]
 //                 [--clock "YYYY-MM-DD HH:MM:SS"] [--level N | --start]
 //                 [--script FILE|-] [--trace FILE|-] [--record FILE] [--replay FILE]
+//                 [--host-reward A] [--host-video A] [--host-purchase A]
+//
+// Without a --host-* option the script plays the host (its `host` lines are
+// the only answers). With one, the desktop host stands in and answers by
+// itself, each kind as told (A is yes, no or never; the others default to
+// yes); its answers are recorded like any other message from the host, so
+// a replay needs no host options and refuses them.
 //
 // Parsing only checks the form of each value; whether a file can be read or
 // a level opened is found out when the run starts.
@@ -12,6 +19,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "game/bridge/desktop_host.h"
 
 namespace sim {
 
@@ -44,6 +53,7 @@ struct Options {
   std::string trace = "-";                 // "-": standard output
   std::string record;
   std::string replay;
+  std::optional<DesktopHostOptions> host;  // absent: the script plays the host
   bool help = false;
 };
 

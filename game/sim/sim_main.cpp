@@ -101,6 +101,7 @@ int run_sim(const std::vector<std::string>& args, std::istream& in, std::ostream
   setup.seed = start.seed;
   setup.clock = start.clock.to_seconds();
   setup.level = start.level;
+  setup.host = o.host;
   int status = kExitOk;
   if (!game.open(setup, &why, &status)) {
     if (record) record->end(0);

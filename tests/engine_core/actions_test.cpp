@@ -85,6 +85,9 @@ const EndCase kEndCases[] = {
     {"RemoveSelf", [] { return RemoveSelf::create(); }, 0,
      [](Node* n) { EXPECT_EQ(n->getParent(), nullptr); }},
     {"Empty sequence", [] { return Sequence::create(nullptr); }, 0, [](Node*) {}},
+    {"Trailing nullptr is skipped",
+     [] { return Sequence::create(MoveBy::create(0.1f, Vec2(1, 0)), Spawn::create(FadeOut::create(0.1f), nullptr), nullptr); },
+     200000, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(11, 20)); EXPECT_EQ(n->getOpacity(), 0); }},
 };
 
 class ActionEnd : public enginetest::EngineTest, public ::testing::WithParamInterface<EndCase> {};

@@ -33,6 +33,18 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.clock->to_string(), "2026-12-23 08:30:05");
 }
 
+TEST(Options, HostOptionsMakeTheDesktopHostStandIn) {
+  sim::Options o;
+  std::string why;
+  ASSERT_TRUE(sim::parse_options(words("--level 1 --host-video no --host-purchase=never"), &o, &why)) << why;
+  ASSERT_TRUE(o.host);
+  EXPECT_EQ(o.host->reward, HostAnswerMode::Yes);
+  EXPECT_EQ(o.host->video, HostAnswerMode::No);
+  EXPECT_EQ(o.host->purchase, HostAnswerMode::Never);
+  ASSERT_TRUE(sim::parse_options(words("--level 1"), &o, &why)) << why;
+  EXPECT_FALSE(o.host) << "without a host option the script is the host";
+}
+
 TEST(Options, DefaultsSendTheTraceToStandardOutput) {
   sim::Options o;
   std::string why;
@@ -69,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArgs{"--level 1 --trace a --trace b", "--trace given twice"},
                     BadArgs{"--level 1 --content _", "non-empty"},
                     BadArgs{"--replay r --seed 3", "leave out --seed"},
-                    BadArgs{"--replay r --level 3", "leave out"}, BadArgs{"--replay r --script s", "leave out"}));
+                    BadArgs{"--replay r --level 3", "leave out"},
+                    BadArgs{"--replay r --host-video no", "leave out"},
+                    BadArgs{"--level 1 --host-video maybe", "--host-video"}, BadArgs{"--replay r --script s", "leave out"}));
 
 struct ClockCase {
   const char* text;

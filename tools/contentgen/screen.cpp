@@ -663,7 +663,7 @@ void make_panels(Pictures& p) {
   const Rgb wood = hex(0x8a5a2c), cream = hex(0xfff3d6), rim = hex(0x5a3414);
   p.add("kg_panel_left.png", dir, 240, 290, [&](cairo_t* cr) {
     rounded_rect(cr, 4, 4, 232, 282, 28);
-    set(cr, darker(wood, 0.2), 0.55);
+    set(cr, darker(wood, 0.2), 0.85);
     cairo_fill_preserve(cr);
     set(cr, cream, 0.8);
     cairo_set_line_width(cr, 3);
@@ -671,7 +671,7 @@ void make_panels(Pictures& p) {
   });
   p.add("kg_panel_right.png", dir, 290, 300, [&](cairo_t* cr) {
     rounded_rect(cr, 4, 4, 282, 292, 28);
-    set(cr, darker(wood, 0.2), 0.55);
+    set(cr, darker(wood, 0.2), 0.85);
     cairo_fill_preserve(cr);
     set(cr, cream, 0.8);
     cairo_set_line_width(cr, 3);

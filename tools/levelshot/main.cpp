@@ -12,6 +12,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/random.h"
+#include "engine/fx/armature.h"
 #include "engine/res/file_utils.h"
 #include "engine/res/sprite_frame_cache.h"
 #include "engine/sdl/window_app.h"
@@ -26,6 +27,14 @@ class LevelShot : public engine::Application {
     engine::FileUtils::instance().setSearchPaths({"maps", "sound", "star", "Effect", "loading", "imgs", "fonts"});
     for (const char* sheet : {"plist/PepperBox.plist", "plist/Eff.plist", "plist/KernelGame_initLayer.plist"})
       engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+    // What the loading screen registers for the play screen: the characters and the hammer.
+    auto& armatures = engine::ArmatureLibrary::instance();
+    armatures.addFiles("lajiao0.png", "lajiao0.plist", "lajiao.ExportJson");
+    armatures.addFiles("huaijuese0.png", "huaijuese0.plist", "huaijuese.ExportJson");
+    armatures.addFiles("animation/chuizi/chuizi0.png", "animation/chuizi/chuizi0.plist",
+                       "animation/chuizi/chuizi.ExportJson");
+    armatures.addFiles("animation/tuishou/tuishou0.png", "animation/tuishou/tuishou0.plist",
+                       "animation/tuishou/tuishou.ExportJson");
     engine::randomSeed(seed_);
     opened_ = openLevel(level_);
     if (!opened_.ok()) {

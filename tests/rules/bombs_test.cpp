@@ -1,0 +1,126 @@
+// The bomb queue, one explosion, the chain and the grand clearance.
+#include "game/board/kernel_game.h"
+#include "game/board/pepper_box.h"
+#include "tests/rules/rules_fixture.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+std::vector<int> queueCodes(KernelGame* field) {
+  std::vector<int> out;
+  for (const auto& b : field->bombQueue) out.push_back(b->typeCode * 100 + b->row * 10 + b->col);
+  return out;
+}
+
+TEST_F(RulesTest, TheQueueInsertsANewBombByKindAndKeepsEachBombOnce) {
+  KernelGame* field = openAsWritten({"16 26 36 26"});
+  PepperBox* a = KernelGame::getPepperItem(0, 0);   // kind 1
+  PepperBox* b = KernelGame::getPepperItem(0, 1);   // kind 2
+  PepperBox* c = KernelGame::getPepperItem(0, 2);   // kind 3
+  PepperBox* d = KernelGame::getPepperItem(0, 3);   // kind 2
+  field->PushBackBomb(a, -1);
+  field->PushBackBomb(b, 0);   // head of another kind: to the very front
+  EXPECT_EQ(queueCodes(field), (std::vector<int>{2601, 1600}));
+  field->PushBackBomb(d, 0);   // behind the leading run of its own kind
+  EXPECT_EQ(queueCodes(field), (std::vector<int>{2601, 2603, 1600}));
+  field->PushBackBomb(c, -1);
+  field->PushBackBomb(a, 0);
+  field->PushBackBomb(c, -1);
+  EXPECT_EQ(queueCodes(field), (std::vector<int>{2601, 2603, 1600, 3602}));
+}
+
+TEST_F(RulesTest, ABombMadeByTheHeadGoesToTheFrontOfTheRest) {
+  KernelGame* field = openAsWritten({"16 15 26 31 41"});
+  field->PushBackBomb(KernelGame::getPepperItem(0, 0), -1);
+  field->PushBackBomb(KernelGame::getPepperItem(0, 2), -1);
+  field->doBombQueueStep();
+  EXPECT_EQ(KernelGame::Game_Score, 1100);
+  EXPECT_EQ(field->bombChain, 1);
+  advance(0.1);   // the meteor (one cell, 0.065 s) has landed; the bomb has gone after its swell
+  EXPECT_EQ(cell(0, 0), "--");
+  EXPECT_EQ(queueCodes(field), (std::vector<int>{1601, 2602}));
+}
+
+TEST_F(RulesTest, EachBombOfAChainScoresMoreUpToTheNinth) {
+  const struct {
+    int chain;
+    int points;
+  } cases[] = {{0, 1100}, {1, 1200}, {8, 1900}};
+  for (const auto& c : cases) {
+    KernelGame* field = openAsWritten({"16 21 31"});
+    field->bombChain = c.chain;
+    field->PushBackBomb(KernelGame::getPepperItem(0, 0), -1);
+    field->doBombQueueStep();
+    EXPECT_EQ(KernelGame::Game_Score, c.points) << c.chain;
+    EXPECT_EQ(field->bombChain, c.chain + 1) << c.chain;
+    EXPECT_EQ(countSounds("PepperBomb.mp3"), 0) << "the bomb goes off after its 0.1 s swell";
+    advance(0.1);
+    EXPECT_EQ(countSounds("PepperBomb.mp3"), 1) << c.chain;
+    takeSounds();
+  }
+}
+
+TEST_F(RulesTest, ABombHitsTheStonesAroundItButNotTheIce) {
+  KernelGame* field = openAsWritten({"31 /68 51", "/66 16 21/77", "41 51 31"});
+  field->PushBackBomb(KernelGame::getPepperItem(1, 1), -1);
+  field->doBombPepperAction(KernelGame::getPepperItem(1, 1));
+  EXPECT_TRUE(field->bombQueue.empty()) << "the bomb leaves the queue at once";
+  advance(0.1);
+  EXPECT_EQ(board(), Rows({"31 /67 51", "-- -- 21/77", "41 51 31"}));
+}
+
+TEST_F(RulesTest, AfterTheMeteorsTheBombRefillsTheBoard) {
+  LevelSpec spec;
+  spec.show = "0:0:0:0:0:10";
+  KernelGame* field = openAsWritten({"16 21 31 41 11"}, spec);   // meteor to (0, 4): 4 cells, 0.26 s
+  field->PushBackBomb(KernelGame::getPepperItem(0, 0), -1);
+  field->doBombQueueStep();
+  advance(0.26 + 0.35 - 0.02);
+  EXPECT_EQ(cell(0, 0), "--");
+  advance(0.04);
+  EXPECT_NE(cell(0, 0), "--") << "refilled max(0.15, longest flight) + 0.35 s later";
+}
+
+TEST_F(RulesTest, TheTenthBombSetsOffTheGrandClearance) {
+  KernelGame* field = openAsWritten({"31 41 51 21/77 26/76", "16 12 13 11 41"});
+  field->bombChain = 9;
+  field->PushBackBomb(KernelGame::getPepperItem(0, 0), -1);
+  field->PushBackBomb(KernelGame::getPepperItem(1, 4), -1);
+  field->doBombQueueStep();
+  EXPECT_EQ(countSounds("10Bomb_4.mp3") + countSounds("10Bomb_1.mp3"), 0) << "no chain sound";
+  EXPECT_NE(firstEvent("grand_clearance").name, "");
+  EXPECT_EQ(firstEvent("bomb").name, "") << "the tenth bomb is not exploded singly";
+  EXPECT_TRUE(field->bombQueue.empty());
+  EXPECT_EQ(field->bombChain, 0);
+  EXPECT_EQ(KernelGame::Game_Score, 4000) << "2000 for each grade-6 vegetable, at once";
+  EXPECT_EQ(countSounds("PepperBomb.mp3"), 1) << "one bomb sound for the whole clearance";
+  advance(0.5);
+  EXPECT_EQ(KernelGame::Game_Score, 4000 + 200 + 400 + 3 * 0) << "grades 2 and 3 after their jumps";
+  EXPECT_EQ(board(), Rows({"31 41 51 21/77 --", "-- -- -- 11 41"}))
+      << "grade 1 stays; under ice only grade 6 goes (its ice breaks)";
+}
+
+TEST_F(RulesTest, AGrandClearanceOfGrade1VegetablesOnlyRefills) {
+  KernelGame* field = openAsWritten({"11 21 11", "41 11 51"});
+  field->doFinalBigBombAction();
+  advance(0.7);
+  EXPECT_EQ(board(), Rows({"11 21 11", "41 11 51"}));
+  EXPECT_EQ(KernelGame::Game_Score, 0);
+  EXPECT_EQ(field->bigBombSoundState, 0) << "reset when the clearance's refill starts";
+}
+
+TEST_F(RulesTest, FromTheThirdBombOfAChainTheRingsAndTheJewelShow) {
+  KernelGame* field = openAsWritten({"16 21 31"});
+  field->bombChain = 3;
+  field->PushBackBomb(KernelGame::getPepperItem(0, 0), -1);
+  field->doBombQueueStep();
+  EXPECT_NE(field->getChildByTag(-87211), nullptr);
+  EXPECT_NE(field->getChildByTag(-87212), nullptr);
+  ASSERT_NE(field->colorJewel, nullptr);
+  field->ClearColor_Jewel();
+  EXPECT_EQ(field->getChildByTag(-87211), nullptr);
+  EXPECT_EQ(field->colorJewel, nullptr);
+}
+
+}  // namespace
