@@ -32,4 +32,16 @@ double random01() { return static_cast<double>(random31()) / 2147483648.0; }
 std::uint64_t randomState() { return g_state; }
 void setRandomState(std::uint64_t state48) { g_state = state48 & kMask; }
 
+void RandomStream::seed(long seed) {
+  std::uint64_t s = static_cast<std::uint32_t>(seed);
+  state_ = ((s << 16) | 0x330EULL) & kMask;
+}
+
+long RandomStream::next31() {
+  state_ = (kA * state_ + kC) & kMask;
+  return static_cast<long>(state_ >> 17);
+}
+
+double RandomStream::next01() { return static_cast<double>(next31()) / 2147483648.0; }
+
 }  // namespace engine

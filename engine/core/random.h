@@ -29,4 +29,20 @@ double random01();
 std::uint64_t randomState();
 void setRandomState(std::uint64_t state48);
 
+// A private sequence of the same generator, for things that draw on the
+// frame clock (particles): they must not take numbers from the game's one
+// source, or the game's draws would depend on how time is cut into frames.
+// Seed it from one draw of the game's source at a moment of the game's
+// logic (creation), so a seeded run stays exact.
+class RandomStream {
+ public:
+  explicit RandomStream(long seed = 0) { this->seed(seed); }
+  void seed(long seed);
+  long next31();     // [0, 2^31 - 1]
+  double next01();   // [0, 1)
+
+ private:
+  std::uint64_t state_ = 0;
+};
+
 }  // namespace engine

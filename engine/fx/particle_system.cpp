@@ -25,8 +25,6 @@ ParticleSettings placeholderBurst() {
     return s;
 }
 
-float randomSigned() { return float(random01() * 2.0 - 1.0); }
-
 }  // namespace
 
 ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings) {
@@ -45,6 +43,9 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
 
 bool ParticleSystem::init() {
     if (!Node::init()) return false;
+    // One draw of the game's source now, at creation; the emitter's own
+    // draws then come from its private stream at every frame.
+    random_.seed(random31());
     const std::string& texture = sim_.settings().texture;
     if (!texture.empty()) {
         picture_ = ui::loadPicture(texture);
@@ -67,7 +68,7 @@ void ParticleSystem::update(float) {
     double seconds = microsToSeconds(now - lastMicros_);
     lastMicros_ = now;
     Vec2 origin = getNodeToParentTransform().apply(Vec2());
-    sim_.update(seconds, origin.x, origin.y, randomSigned);
+    sim_.update(seconds, origin.x, origin.y, [this] { return float(random_.next01() * 2.0 - 1.0); });
     if (autoRemove_ && sim_.finished() && getParent()) removeFromParent();
 }
 

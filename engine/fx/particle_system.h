@@ -1,9 +1,10 @@
 // A particle effect node made from an emitter file (docs/particle-format.md).
 // Emission starts when the node enters the scene and runs on the frame
 // clock; with auto-remove on, the node takes itself out of its parent once
-// emission is over and the last particle has died. Random numbers come from
-// the game's one seeded source (engine/core/random.h), so a seed gives one
-// exact run. Without a window the particles are simulated but nothing shows.
+// emission is over and the last particle has died. Each emitter takes one
+// number from the game's seeded source when it is created and then draws from
+// a private stream (engine/core/random.h), so a seed gives one exact run and
+// the game's own draws do not depend on how time is cut into frames. Without a window the particles are simulated but nothing shows.
 //
 // A missing or broken file logs one line and gives a short burst of plain
 // white squares, so the effect is visibly missing but still finishes.
@@ -18,6 +19,7 @@
 #include <string>
 
 #include "engine/core/node.h"
+#include "engine/core/random.h"
 #include "engine/core/texture.h"
 #include "engine/fx/particle_sim.h"
 
@@ -49,6 +51,7 @@ protected:
 
 private:
     ParticleSim sim_;
+    RandomStream random_;
     SpriteFrame picture_;
     bool hasPicture_ = false;
     bool autoRemove_ = false;

@@ -30,12 +30,29 @@ std::vector<int> liveCounts(engine::Node* parent) {
     auto* fx = ParticleSystem::createWithSettings(sparkle());
     parent->addChild(fx);
     std::vector<int> counts;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {   // to 1.6 s, past the last death
         engine::Director::getInstance()->advance(0.2);
         counts.push_back(fx->getParticleCount());
     }
     fx->removeFromParent();
     return counts;
+}
+
+// Particles draw at every frame end; the game's own draws must not depend on
+// how many frames a span of time was cut into.
+TEST_F(SceneTest, LiveParticlesLeaveTheGameSequenceAloneHoweverTimeIsCut) {
+    auto gameDrawAfter = [&](int frames) {
+        engine::randomSeed(42);
+        auto* fx = ParticleSystem::createWithSettings(sparkle());
+        scene->addChild(fx);
+        for (int i = 0; i < frames; ++i) director()->frame(1.0 / frames);
+        EXPECT_GT(fx->getParticleCount(), 0);
+        fx->removeFromParent();
+        return engine::random31();
+    };
+    const long oneFrame = gameDrawAfter(1);
+    EXPECT_EQ(oneFrame, gameDrawAfter(60));
+    EXPECT_EQ(oneFrame, gameDrawAfter(7));
 }
 
 TEST_F(SceneTest, ParticleCountsFollowTheSeed) {
@@ -46,7 +63,7 @@ TEST_F(SceneTest, ParticleCountsFollowTheSeed) {
     EXPECT_EQ(first, again);
     // Emission runs 0.5 s at 40 a second, lives are 0.3 to 0.9 s: gone by 1.4 s.
     EXPECT_GT(first[0], 5);
-    EXPECT_EQ(first[5], 0);
+    EXPECT_EQ(first[7], 0);
     EXPECT_LE(*std::max_element(first.begin(), first.end()), 30);
 }
 
