@@ -15,11 +15,20 @@ using namespace engine;
 
 namespace {
 
+// The selection's swell and rocking carry this tag, so that ending a touch stops
+// them and never an animation the board itself is running on the piece.
+constexpr int kSelectionTag = 223;
+
 void restPose(PepperBox* p) {
   if (!p) return;
-  p->stopAllActions();
+  p->stopAllActionsByTag(kSelectionTag);
   p->setScale(1.f);
   p->setRotation(0.f);
+}
+
+Action* tagged(Action* a) {
+  a->setTag(kSelectionTag);
+  return a;
 }
 
 }  // namespace
@@ -49,10 +58,11 @@ void BoardTouch::began(Vec2 pt) {
         pressed = true;
         selectedRow = r;
         selectedCol = c;
-        p->runAction(Sequence::create(ScaleTo::create(0.2f, 1.3f), ScaleTo::create(0.2f, 1.1f)));
-        p->runAction(RepeatForever::create(Sequence::create(RotateTo::create(0.5f, 5.f), RotateTo::create(0.5f, -5.f))));
+        p->runAction(tagged(Sequence::create(ScaleTo::create(0.2f, 1.3f), ScaleTo::create(0.2f, 1.1f))));
+        p->runAction(tagged(
+            RepeatForever::create(Sequence::create(RotateTo::create(0.5f, 5.f), RotateTo::create(0.5f, -5.f)))));
       } else {
-        p->runAction(Spawn::create(RotateTo::create(0.2f, 0.f), ScaleTo::create(0.2f, 1.f)));
+        p->runAction(tagged(Spawn::create(RotateTo::create(0.2f, 0.f), ScaleTo::create(0.2f, 1.f))));
       }
     }
 }

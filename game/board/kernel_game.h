@@ -119,6 +119,8 @@ class KernelGame : public engine::Layer {
   bool init() override;
   void update(float dt) override;   // every frame (heads-up display, characters)
   // Runs fn after `delay` seconds on the virtual clock, unless the play field goes first.
+  // These are actions of the play field: stopping all of its actions would drop a
+  // scheduled refill or settle step and leave the board locked.
   void after(float delay, std::function<void()> fn);
 
   // ---- level record and map ----

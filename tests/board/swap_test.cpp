@@ -1,5 +1,6 @@
 // Drags, the swap gate, refused and accepted swaps and their timing on the virtual clock.
 #include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
 #include "game/board/kernel_game.h"
 #include "game/board/pepper_box.h"
 #include "tests/board/board_fixture.h"
@@ -140,6 +141,26 @@ TEST_F(Swap, ACatalystOntoACrossPieceIsRefusedWithoutSpendingAMove) {
   EXPECT_TRUE(KernelGame::ControlTouch);
   EXPECT_EQ(KernelGame::Game_Moves, 20);
   EXPECT_EQ(board()[1], "9 18 21");
+}
+
+}  // namespace
+
+namespace {
+
+class SwapTouch : public BoardTest {};
+
+TEST_F(SwapTouch, LiftingTheFingerDuringTheSwapBackDoesNotStopIt) {
+  openAsWritten(kNoLine);
+  auto* d = engine::Director::getInstance()->getEventDispatcher();
+  engine::Vec2 from = KernelGame::MyKernelGame->getPoint(0, 0);
+  d->injectTouchBegan(1, from);
+  d->injectTouchMoved(1, from + engine::Vec2(20, 0));
+  advance(0.3);   // the pieces are moving back now
+  d->injectTouchEnded(1, from + engine::Vec2(20, 0));
+  advance(0.2);
+  EXPECT_TRUE(KernelGame::ControlTouch) << "the swap-back ended and unlocked the board";
+  EXPECT_EQ(board(), kNoLine);
+  EXPECT_EQ(KernelGame::getPepperItem(0, 0)->getPosition(), KernelGame::MyKernelGame->getPoint(0, 0));
 }
 
 }  // namespace

@@ -148,6 +148,9 @@ TEST_F(Content, PlayScreenPicturesResolve) {
       {"fonts/shop2.fnt"}, {"fonts/Scorefont3.fnt"}, {"Scorefont4_00.fnt"}, {"w9_BG.ttf"},
       {"particle/bianshen.plist"}, {"particle/shangshengxingxing.plist"}, {"particle/xiaochuxingxing2.plist"},
       {"particle/shoujinengliang.plist"},
+      // the level's target banner and the guides' bubble on the play screen
+      {"showBox1.png"}, {"showBox1_in.png"}, {"showBox2.png"}, {"show_role1.png"}, {"show_role3.png"},
+      {"level.png"}, {"fonts/level.fnt"}, {"goBtn_up.png"}, {"goBtn_down.png"},
   };
   EXPECT_EQ(missing(screen), "");
 }

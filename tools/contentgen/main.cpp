@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
     else if (sheet == "KernelGame_initLayer")
       names = screen;
     else if (sheet == "common")
-      names = {"addBtn.png", "addBtn_max.png", "tick_correct.png", "tick_error.png", "btn_gold.png"};
+      names = {"addBtn.png",   "addBtn_max.png", "tick_correct.png", "tick_error.png", "btn_gold.png",
+               "showBox2.png", "show_role1.png", "show_role3.png",   "goBtn_up.png",   "goBtn_down.png"};
     else if (sheet == "StartLayer")
       names = {"btn_potions.png", "btn_bomb.png", "btn_cross.png", "grayBtn_potions.png",
                "grayBtn_bomb.png", "grayBtn_cross.png"};

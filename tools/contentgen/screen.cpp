@@ -720,6 +720,90 @@ void make_panels(Pictures& p) {
     cairo_set_line_width(cr, 34);
     cairo_stroke(cr);
   });
+  // The level's target banner, the guides' bubble and their characters.
+  const Rgb leaf = hex(0x2f8a20);
+  p.add("showBox1.png", dir, 120, 120, [&](cairo_t* cr) {  // nine-slice: 40-point caps
+    rounded_rect(cr, 4, 4, 112, 112, 36);
+    set(cr, hex(0x1a2a10), 0.78);
+    cairo_fill_preserve(cr);
+    set(cr, hex(0xffe9a8));
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+  });
+  p.add("showBox1_in.png", dir, 600, 200, [&](cairo_t* cr) {
+    panel(cr, 4, 4, 592, 192, 40, hex(0xfff6dc), hex(0xf0d8a0), wood);
+  });
+  p.add("showBox2.png", dir, 560, 170, [&](cairo_t* cr) {
+    panel(cr, 4, 4, 552, 162, 46, hex(0xffffff), hex(0xeaf6e0), leaf);
+  });
+  p.add("show_bg.png", dir, 576, 493, [&](cairo_t* cr) {
+    panel(cr, 4, 4, 568, 485, 48, hex(0xfff6dc), hex(0xf0d8a0), wood);
+  });
+  p.add("level.png", dir, 170, 64, [&](cairo_t* cr) {
+    text_centered(cr, "Level", 85, 32, 44, hex(0xffe9a8), rim, 7);
+  });
+  p.add("show_role1.png", dir, 130, 150, [](cairo_t* cr) {
+    cairo_save(cr);
+    cairo_translate(cr, 65, 80);
+    draw_vegetable(cr, 0, 48, 5);
+    cairo_restore(cr);
+    // a friendly face on the tomato
+    for (int s : {-1, 1}) {
+      cairo_arc(cr, 65 + s * 14, 80, 7, 0, 2 * M_PI);
+      set(cr, {1, 1, 1});
+      cairo_fill(cr);
+      cairo_arc(cr, 65 + s * 14, 81, 4, 0, 2 * M_PI);
+      set(cr, hex(0x201010));
+      cairo_fill(cr);
+    }
+    cairo_arc(cr, 65, 90, 12, 0.4, M_PI - 0.4);
+    set(cr, hex(0x3a0a0a));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+  });
+  p.add("show_role3.png", dir, 130, 150, [](cairo_t* cr) {
+    cairo_arc(cr, 65, 80, 50, 0, 2 * M_PI);
+    fill_shaded(cr, 50, 62, 70, hex(0xb8aac8), hex(0x8a7a9a), hex(0x5a4a6a));
+    for (int s : {-1, 1}) {
+      cairo_move_to(cr, 65 + s * 18, 40);
+      cairo_line_to(cr, 65 + s * 44, 16);
+      cairo_line_to(cr, 65 + s * 48, 58);
+      cairo_close_path(cr);
+      set(cr, hex(0x8a7a9a));
+      cairo_fill(cr);
+    }
+    cairo_move_to(cr, 22, 70);
+    cairo_curve_to(cr, 46, 58, 84, 58, 108, 70);
+    cairo_curve_to(cr, 104, 92, 84, 94, 65, 84);
+    cairo_curve_to(cr, 46, 94, 26, 92, 22, 70);
+    set(cr, hex(0x2a2030));
+    cairo_fill(cr);
+    for (int s : {-1, 1}) {
+      cairo_arc(cr, 65 + s * 20, 74, 7, 0, 2 * M_PI);
+      set(cr, {1, 1, 1});
+      cairo_fill(cr);
+    }
+  });
+  auto go = [&](const char* name, double shade) {
+    p.add(name, dir, 170, 84, [&, shade](cairo_t* cr) {
+      panel(cr, 4, 4, 162, 76, 30, darker(hex(0x8ae05a), shade), darker(hex(0x3a9a28), shade), hex(0x1a4a10));
+      text_centered(cr, "Go", 85, 40, 38, {1, 1, 1}, hex(0x1a4a10), 6);
+    });
+  };
+  go("goBtn_up.png", 0);
+  go("goBtn_down.png", 0.2);
+  p.add("imgs/startHelp.png", "", 320, 190, [&](cairo_t* cr) {
+    panel(cr, 4, 4, 312, 160, 40, hex(0x4cbf50), hex(0x2f8a20), hex(0x104a00));
+    cairo_move_to(cr, 140, 162);
+    cairo_line_to(cr, 160, 188);
+    cairo_line_to(cr, 180, 162);
+    set(cr, hex(0x2f8a20));
+    cairo_fill(cr);
+  });
+  p.add("imgs/play_live.png", "", 80, 80, [](cairo_t* cr) {
+    cairo_scale(cr, 0.8, 0.8);
+    icon_heart(cr);
+  });
   p.add("particle/star.png", "", 32, 32, [](cairo_t* cr) {
     glow(cr, 16, 16, 16, {1, 1, 1}, 0.6);
     star_path(cr, 16, 16, 15, 4, 4, 0);
