@@ -26,6 +26,8 @@ constexpr int kColumns = 8;
 constexpr float kCellWidth = 92.f;
 constexpr float kCellHeight = 72.f;
 constexpr float kButtonWidth = 84.f;
+constexpr float kButtonHeight = 60.f;
+constexpr float kNumberScale = 0.8f;
 
 }  // namespace
 
@@ -67,12 +69,17 @@ bool InterFaceScene::init() {
         const int index = level - 1;
         item->setPosition(left + kCellWidth * (index % kColumns), top - kCellHeight * (index / kColumns));
         const Size size = item->getContentSize();
-        if (size.width > 0) item->setScale(kButtonWidth / size.width);
-        if (level > reached) item->setOpacity(110);
+        if (size.width > 0 && size.height > 0)
+            item->setScale(kButtonWidth / size.width, kButtonHeight / size.height);
+        // The number stands on the button without being stretched with it.
         Label* number = Label::createWithBMFont("fonts/level.fnt", std::to_string(level));
-        number->setPosition(size.width / 2, size.height / 2);
-        if (size.width > 0) number->setScale(size.width / kButtonWidth);
-        item->addChild(number);
+        number->setPosition(item->getPosition());
+        number->setScale(kNumberScale);
+        addChild(number, 1);
+        if (level > reached) {
+            item->setOpacity(110);
+            number->setOpacity(150);
+        }
         items.push_back(item);
     }
     addChild(ui::Menu::createWithArray(items));

@@ -37,7 +37,13 @@ void progressApplicationEnd() {
     saveEverything();
 }
 
-void progressApplicationStart() { creditLivesRegained(); }
+void progressApplicationStart() {
+    creditLivesRegained();
+    // The inventory and the daily counters load now, so the day test sees
+    // the date the application started on.
+    GoldPropSystem::getInstance();
+    DailyTaskSystem::getInstance();
+}
 
 void progressReloadAfterRestart() {
     GoldPropSystem::getInstance()->LoadGoldPropSystemData();

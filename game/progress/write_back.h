@@ -10,9 +10,10 @@
 //                             frame loop runs again
 //   end of the application    life clock end time (twice, around freeing the
 //                             level tables), then the same three saves
-//   start of the application  lives regained while closed are credited; call
-//                             it after the window is set up, before the first
-//                             scene runs
+//   start of the application  lives regained while closed are credited, and
+//                             the inventory and daily counters load (the day
+//                             test sees the starting date); call it after the
+//                             window is set up, before the first scene runs
 
 void progressEnterBackground();
 void progressEnterForeground();

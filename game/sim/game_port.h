@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -45,12 +46,15 @@ class GamePort {
   // layer) or the level has ended: what `settle` waits for.
   virtual bool settled() const = 0;
 
+  // A settings key written and its value as text ("100", "true", "-1.5").
+  using SavedKey = std::pair<std::string, std::string>;
+
   // The application's life cycle. background(): it goes to the background
   // (the player's state is written back, the frame loop stops); returns the
-  // settings keys written, in order. foreground(): it returns. restart(): the
+  // settings keys written, in order, with their values. foreground(): it returns. restart(): the
   // process dies without warning (what was not flushed is lost) and starts
   // again on the same level; false with a reason when it cannot.
-  virtual std::vector<std::string> background() { return {}; }
+  virtual std::vector<SavedKey> background() { return {}; }
   virtual void foreground() {}
   virtual bool restart(std::string* why) {
     *why = "this game cannot restart";

@@ -182,10 +182,10 @@ void LiveGame::advance_us(int64_t dt) {
   release_events(start);
 }
 
-std::vector<std::string> LiveGame::background() {
-  std::vector<std::string> saved;
+std::vector<GamePort::SavedKey> LiveGame::background() {
+  std::vector<SavedKey> saved;
   SettingsWatcher before = watchSettings([&saved](const SettingsEvent& e) {
-    if (!e.flush) saved.push_back(e.key);
+    if (!e.flush) saved.emplace_back(e.key, e.value);
   });
   progressEnterBackground();
   watchSettings(std::move(before));

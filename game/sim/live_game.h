@@ -60,7 +60,7 @@ class LiveGame : public GamePort {
   bool cell_centre(int row, int col, double* x, double* y, std::string* why) const override;
   BoardState board() const override;
   bool settled() const override;
-  std::vector<std::string> background() override;
+  std::vector<SavedKey> background() override;
   void foreground() override;
   bool restart(std::string* why) override;
 

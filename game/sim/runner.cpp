@@ -171,7 +171,7 @@ void Runner::cmd_dump(const Command&) { dump(); }
 void Runner::background() {
   catch_up(script_time_);
   if (record_) record_->background(game_.now_us());
-  const std::vector<std::string> saved = game_.background();
+  const std::vector<GamePort::SavedKey> saved = game_.background();
   trace_.background(game_.now_us(), saved);
 }
 

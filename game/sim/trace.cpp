@@ -97,10 +97,11 @@ void TraceWriter::scene(int64_t t, const std::string& name) {
   end();
 }
 
-void TraceWriter::background(int64_t t, const std::vector<std::string>& saved) {
+void TraceWriter::background(int64_t t, const std::vector<std::pair<std::string, std::string>>& saved) {
   begin(t, "background");
   out_ << ",\"saved\":[";
-  for (size_t i = 0; i < saved.size(); ++i) out_ << (i ? "," : "") << json_string(saved[i]);
+  for (size_t i = 0; i < saved.size(); ++i)
+    out_ << (i ? ",[" : "[") << json_string(saved[i].first) << ',' << json_string(saved[i].second) << ']';
   out_ << ']';
   end();
 }

@@ -78,9 +78,9 @@ class FakeGame : public sim::GamePort {
 
   // The life cycle: each is remembered as an input; background "saves" two keys.
   bool can_restart = true;
-  std::vector<std::string> background() override {
+  std::vector<SavedKey> background() override {
     inputs.push_back("background");
-    return {"User_goldNumber", "Today"};
+    return {{"User_goldNumber", "100"}, {"Today", "59"}};
   }
   void foreground() override { inputs.push_back("foreground"); }
   bool restart(std::string* why) override {

@@ -35,7 +35,7 @@ TEST(SimLifecycle, EachMomentIsTracedAtTheScriptsTime) {
   run(r, "wait 0.5\nbackground\nwait 1\nforeground\nrestart\n");
   EXPECT_EQ(r.status, 0) << r.err.str();
   EXPECT_EQ(r.trace_text.str(),
-            "{\"t\":0.500000,\"event\":\"background\",\"saved\":[\"User_goldNumber\",\"Today\"]}\n"
+            "{\"t\":0.500000,\"event\":\"background\",\"saved\":[[\"User_goldNumber\",\"100\"],[\"Today\",\"59\"]]}\n"
             "{\"t\":1.500000,\"event\":\"foreground\"}\n"
             "{\"t\":1.500000,\"event\":\"restart\"}\n");
   EXPECT_EQ(r.game.inputs, (std::vector<std::string>{"background", "foreground", "restart"}));
