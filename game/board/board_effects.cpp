@@ -10,6 +10,7 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/event_listener.h"
 #include "engine/core/layer.h"
+#include "engine/fx/particle_system.h"
 
 using namespace engine;
 
@@ -40,9 +41,15 @@ void setBoardPicture(Sprite* sprite, const std::string& name) {
   }
 }
 
-// Particle files are played by the particle system once it lands; until then
-// nothing is shown (completed when the particle system lands).
-void playParticle(Node*, const std::string&, Vec2, float, int) {}
+void playParticle(Node* parent, const std::string& file, Vec2 pos, float scale, int z) {
+  if (!parent) return;
+  ParticleSystem* fx = ParticleSystem::create(file);
+  if (!fx) return;
+  fx->setAutoRemoveOnFinish(true);
+  fx->setPosition(pos);
+  fx->setScale(scale);
+  parent->addChild(fx, z);
+}
 
 FiniteTimeAction* frameAnimate(const std::string& pattern, int first, int last, float delay) {
   std::vector<SpriteFrame> frames;

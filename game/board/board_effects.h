@@ -19,7 +19,7 @@
 engine::Sprite* boardSprite(const std::string& name);
 void setBoardPicture(engine::Sprite* sprite, const std::string& name);
 
-// Plays a particle file once at pos in parent (removed when done).
+// Plays a particle file once at pos in parent (the effect removes itself when done).
 void playParticle(engine::Node* parent, const std::string& file, engine::Vec2 pos, float scale, int z);
 
 // A frame animation of pictures printf(pattern, first .. last), `delay` a frame,

@@ -36,7 +36,11 @@ TEST_F(Pieces, ATopGradeVegetableBurns) {
   openAsWritten({"15 21 31"});
   PepperBox* p = KernelGame::getPepperItem(0, 0);
   p->ResetPeppType_WithLevel(6);
-  EXPECT_EQ(p->getChildrenCount(), 3u) << "fire, the kind's mark and the stars";
+  p->ResetPeppType_WithLevel(6);
+  size_t sprites = 0;
+  for (engine::Node* child : p->getChildren())
+    if (dynamic_cast<engine::Sprite*>(child)) ++sprites;
+  EXPECT_EQ(sprites, 3u) << "fire, the kind's mark and the stars, once";
 }
 
 TEST_F(Pieces, SpawnWeightsWaitForIceChainsAndTheShapeTarget) {

@@ -7,6 +7,14 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
+// Vegetables among the play field's children: the board's own and the flying copies.
+size_t vegetables(KernelGame* field) {
+  size_t n = 0;
+  for (engine::Node* child : field->getChildren())
+    if (dynamic_cast<PepperBox*>(child)) ++n;
+  return n;
+}
+
 class Resolution : public BoardTest {
  protected:
   // Resolves the match through (row, col) as a swap would.
@@ -40,12 +48,12 @@ TEST_F(Resolution, TheCentreTakesTheSumOfTheGradesMinusOne) {
 
 TEST_F(Resolution, MembersLeaveAtOnceAndTheirCopiesFlyToTheCentre) {
   KernelGame* field = openAsWritten({"31 41 51 31", "41 51 31 41", "11 11 11 41"});
-  size_t before = field->getChildrenCount();
+  size_t before = vegetables(field);
   resolveAt(0, 1);
   EXPECT_EQ(board()[2], "-- 11 -- 41");
-  EXPECT_EQ(field->getChildrenCount(), before - 2 + 2) << "two copies replace the two members";
+  EXPECT_EQ(vegetables(field), before - 2 + 2) << "two copies replace the two members";
   advance(0.2);
-  EXPECT_EQ(field->getChildrenCount(), before - 2) << "the copies are removed on arrival";
+  EXPECT_EQ(vegetables(field), before - 2) << "the copies are removed on arrival";
 }
 
 TEST_F(Resolution, PauseTimeFollowsTheShapeOfTheMatch) {
@@ -83,10 +91,10 @@ TEST_F(Resolution, ACatalystMemberFliesNoCopyButIsCleared) {
   entry.condition = "5:99";   // a slot for another kind: no collect icons fly
   KernelGame* field = openAsWritten({"31 41 51 31", "41 51 31 41", "01 01 01 41"}, entry);
   KernelGame::getPepperItem(0, 1)->SetPepperToToolsWithType(9);
-  size_t before = field->getChildrenCount();
+  size_t before = vegetables(field);
   resolveAt(0, 0);
   EXPECT_EQ(board()[2], "1 -- -- 41");
-  EXPECT_EQ(field->getChildrenCount(), before - 2 + 1) << "only the plain member gets a flying copy";
+  EXPECT_EQ(vegetables(field), before - 2 + 1) << "only the plain member gets a flying copy";
 }
 
 TEST_F(Resolution, AChainedMemberBreaksItsChainAndIsCleared) {
