@@ -20,6 +20,7 @@
 #include "game/progress/write_back.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/rules/rule_events.h"
 
 #include <cxxabi.h>
 
@@ -52,6 +53,7 @@ LiveGame::~LiveGame() {
   if (!open_) return;
   engine::Audio::instance().setObserver(nullptr);
   engine::vm::setCallObserver(nullptr);
+  setRuleObserver(nullptr);
   DesktopHost::uninstall();
   director()->reset();
   engine::clearVirtualLocalClock();
@@ -120,6 +122,12 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
       case engine::AudioEvent::Kind::StopMusic: emit([this, t] { trace_.music_stop(t); }); break;
       default: break;  // preloads are not played
     }
+  });
+
+  // What the level rules do is traced as it happens.
+  setRuleObserver([this](const RuleEvent& e) {
+    const int64_t t = now_us();
+    emit([this, t, e] { trace_.rule(t, e.name, e.fields); });
   });
 
   // Every message the game sends is traced. The answers are the script's

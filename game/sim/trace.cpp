@@ -84,6 +84,13 @@ void TraceWriter::host(int64_t t, const std::string& message) {
   end();
 }
 
+void TraceWriter::rule(int64_t t, const std::string& event,
+                       const std::vector<std::pair<std::string, int>>& fields) {
+  begin(t, event.c_str());
+  for (const auto& f : fields) out_ << ',' << json_string(f.first) << ':' << f.second;
+  end();
+}
+
 void TraceWriter::scene(int64_t t, const std::string& name) {
   begin(t, "scene");
   out_ << ",\"name\":" << json_string(name);

@@ -55,6 +55,10 @@ class TraceWriter {
   void foreground(int64_t t);
   void restart(int64_t t);
   void board(int64_t t, const BoardState& board);
+  // What the level rules did (effects, bombs, obstacle hits, collecting,
+  // shapes, score, stars, praise): the event is named by the rule, its
+  // fields are whole numbers in the order the rule gives them.
+  void rule(int64_t t, const std::string& event, const std::vector<std::pair<std::string, int>>& fields);
   // `line` 0 means the error belongs to no script line (a file, the level).
   void error(int64_t t, int line, const std::string& message);
 
