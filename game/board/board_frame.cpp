@@ -1,6 +1,5 @@
 // The frame around the board's outline: edges against holes and the border,
 // outer corners, and inner corners inside holes.
-#include "engine/core/actions.h"
 #include "game/board/board_effects.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "engine/core/director.h"
-#include "engine/core/actions.h"
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
 #include "game/board/kernel_game.h"

@@ -1,5 +1,4 @@
 // Reading the level table "target.plist" into level records.
-#include "engine/core/actions.h"
 #include "game/board/check_point_scene.h"
 
 #include <algorithm>

@@ -4,7 +4,6 @@
 
 #include "engine/core/director.h"
 #include "engine/res/tmx.h"
-#include "engine/core/actions.h"
 #include "game/board/board_effects.h"
 #include "game/board/check_point_scene.h"
 #include "game/board/kernel_game.h"

@@ -1,5 +1,4 @@
 // Finding and classifying lines: ValidationItem, the T test, the whole board.
-#include "engine/core/actions.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"

@@ -1,5 +1,4 @@
 // Obstacles: their pictures and hit squares.
-#include "engine/core/actions.h"
 #include "game/board/obstacle_box.h"
 
 #include "game/board/board_effects.h"

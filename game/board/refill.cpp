@@ -1,7 +1,6 @@
 // Gravity, diagonal slides and new vegetables; all movement is worked out in
 // the tables first and then animated in one pass.
 #include "engine/core/log.h"
-#include "engine/core/actions.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"

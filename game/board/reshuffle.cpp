@@ -87,34 +87,49 @@ void KernelGame::reshuffleFollowUp() {
   }
 }
 
-// Makes a move exist by changing the kinds of two vegetables beside a swappable
-// pair, choosing a change that leaves no line standing on the board.
+// Makes a move exist by changing the kinds of two vegetables to the kind of a
+// third, choosing a change after which no line stands on the board: either the
+// two cells beside a swappable neighbour (a line across the swap), or the next
+// cell and a neighbour of the one after it (a line along the swap).
 bool KernelGame::repairDeadBoard() {
   static const int kDirs[4][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
-  auto plain = [](PepperBox* p) { return p && !p->isTools(); };
+  auto standing = [](int r, int c) -> PepperBox* {
+    PepperBox* p = getPepperItem(r, c);
+    ObstacleBox* o = getObstacleItem(r, c);
+    return p && !p->isTools() && !(o && o->code < 86) ? p : nullptr;
+  };
+  auto tryKinds = [this](PepperBox* a, PepperBox* b, int kind) {
+    if (!a || !b || a == b) return false;
+    int ka = a->kind(), kb = b->kind();
+    a->changeKind(kind);
+    b->changeKind(kind);
+    if (!validationBoxs() && !ValidationAll(false)) return true;
+    a->changeKind(ka);
+    b->changeKind(kb);
+    return false;
+  };
   for (int r = 0; r < Row_InMap; ++r)
     for (int c = 0; c < Col_InMap; ++c) {
       if (!freeVegetable(r, c)) continue;
-      PepperBox* x = PepperBox_Arr[cellIndex(r, c)];
+      int kind = PepperBox_Arr[cellIndex(r, c)]->kind();
       for (const auto& d : kDirs) {
         int tr = r + d[0], tc = c + d[1];
-        if (!inGrid(tr, tc) || !freeVegetable(tr, tc)) continue;
-        // The two cells beside T across the direction; they must hold vegetables
-        // that may stand in a line.
-        int ar = d[0] == 0 ? tr + 1 : tr, ac = d[0] == 0 ? tc : tc + 1;
-        int br = d[0] == 0 ? tr - 1 : tr, bc = d[0] == 0 ? tc : tc - 1;
-        PepperBox* a = getPepperItem(ar, ac);
-        PepperBox* b = getPepperItem(br, bc);
-        if (!plain(a) || !plain(b)) continue;
-        ObstacleBox* oa = getObstacleItem(ar, ac);
-        ObstacleBox* ob = getObstacleItem(br, bc);
-        if ((oa && oa->code < 86) || (ob && ob->code < 86)) continue;
-        int ka = a->kind(), kb = b->kind();
-        a->changeKind(x->kind());
-        b->changeKind(x->kind());
-        if (!validationBoxs() && !ValidationAll(false)) return true;
-        a->changeKind(ka);
-        b->changeKind(kb);
+        if (!inGrid(tr, tc)) continue;
+        // Across: X swaps with T and lines up with T's two side cells.
+        if (freeVegetable(tr, tc)) {
+          PepperBox* a = d[0] == 0 ? standing(tr + 1, tc) : standing(tr, tc + 1);
+          PepperBox* b = d[0] == 0 ? standing(tr - 1, tc) : standing(tr, tc - 1);
+          if (tryKinds(a, b, kind)) return true;
+        }
+        // Along: X, P1 and a neighbour N of P2 swapped into P2's cell.
+        int pr = r + 2 * d[0], pc = c + 2 * d[1];
+        PepperBox* p1 = standing(tr, tc);
+        if (!p1 || !inGrid(pr, pc) || !freeVegetable(pr, pc)) continue;
+        for (const auto& e : kDirs) {
+          int nr = pr + e[0], nc = pc + e[1];
+          if ((nr == tr && nc == tc) || !inGrid(nr, nc) || !freeVegetable(nr, nc)) continue;
+          if (tryKinds(p1, PepperBox_Arr[cellIndex(nr, nc)], kind)) return true;
+        }
       }
     }
   return false;

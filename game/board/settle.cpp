@@ -1,5 +1,4 @@
 // The settle step: what happens once the refill's longest movement has ended.
-#include "engine/core/actions.h"
 #include "game/app/audio_system.h"
 #include "game/board/kernel_game.h"
 

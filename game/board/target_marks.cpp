@@ -1,5 +1,4 @@
 // Marks that preview where an armed prop would act.
-#include "engine/core/actions.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"

@@ -71,7 +71,7 @@ std::string tmxFor(const std::vector<std::string>& rows) {
   return o.str();
 }
 
-std::string plistFor(const LevelSpec& s, int levels) {
+std::string plistFor(const LevelEntry& s, int levels) {
   std::ostringstream o;
   o << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
   for (int i = 1; i <= levels; ++i) {
@@ -116,26 +116,26 @@ void BoardTest::TearDown() {
   CheckPointScene::reloadLevels();
 }
 
-void BoardTest::writeLevel(const std::vector<std::string>& rows, const LevelSpec& spec, int level) {
-  writeFile(dir_ + "/target.plist", plistFor(spec));
+void BoardTest::writeLevel(const std::vector<std::string>& rows, const LevelEntry& entry, int level) {
+  writeFile(dir_ + "/target.plist", plistFor(entry));
   writeFile(dir_ + "/level" + std::to_string(level) + ".tmx", tmxFor(rows));
   CheckPointScene::reloadLevels();
 }
 
-KernelGame* BoardTest::open(const std::vector<std::string>& rows, const LevelSpec& spec) {
+KernelGame* BoardTest::open(const std::vector<std::string>& rows, const LevelEntry& entry) {
   level_ = OpenedLevel();
   Director::getInstance()->reset();
-  writeLevel(rows, spec);
+  writeLevel(rows, entry);
   level_ = openLevel(1);
   EXPECT_TRUE(level_.ok()) << level_.error;
   takeSounds();
   return level_.field;
 }
 
-KernelGame* BoardTest::openAsWritten(const std::vector<std::string>& rows, const LevelSpec& spec) {
+KernelGame* BoardTest::openAsWritten(const std::vector<std::string>& rows, const LevelEntry& entry) {
   level_ = OpenedLevel();
   Director::getInstance()->reset();
-  writeLevel(rows, spec);
+  writeLevel(rows, entry);
   std::string fault = KernelGame::checkLevel(1);
   EXPECT_EQ(fault, "");
   KernelGame::takeLevelRecord(1);

@@ -18,7 +18,7 @@
 
 class KernelGame;
 
-struct LevelSpec {
+struct LevelEntry {
   int type = 1;
   int conditionNumber = 1;
   std::string condition = "0:99";   // a target that is never met
@@ -33,13 +33,13 @@ class BoardTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Writes target.plist (level 1 from spec, levels 2..120 copies) and level1.tmx.
-  void writeLevel(const std::vector<std::string>& rows, const LevelSpec& spec = {}, int level = 1);
+  // Writes target.plist (level 1 from entry, levels 2..120 copies) and level1.tmx.
+  void writeLevel(const std::vector<std::string>& rows, const LevelEntry& entry = {}, int level = 1);
   // Writes and opens; fails the test when the level is refused.
-  KernelGame* open(const std::vector<std::string>& rows, const LevelSpec& spec = {});
+  KernelGame* open(const std::vector<std::string>& rows, const LevelEntry& entry = {});
   // The same without the play screen's start (no reshuffle of a dead board), so
   // the board stays exactly as written; touches still reach the swap.
-  KernelGame* openAsWritten(const std::vector<std::string>& rows, const LevelSpec& spec = {});
+  KernelGame* openAsWritten(const std::vector<std::string>& rows, const LevelEntry& entry = {});
   // The board in the text notation, top row first.
   std::vector<std::string> board() const;
   std::string cell(int row, int col) const;
@@ -57,4 +57,4 @@ class BoardTest : public ::testing::Test {
 
 // The text of a TMX map with one 78-point marker object per token.
 std::string tmxFor(const std::vector<std::string>& rows);
-std::string plistFor(const LevelSpec& spec, int levels = 120);
+std::string plistFor(const LevelEntry& entry, int levels = 120);

@@ -102,7 +102,7 @@ TEST_F(LevelMap, TheFirstObjectOfACellStays) {
          "<object id=\"4\" name=\"76\" x=\"0\" y=\"78\" width=\"78\" height=\"78\"/>"
          "<object id=\"5\" name=\"12\" x=\"78\" y=\"78\" width=\"78\" height=\"78\"/>"
          "</objectgroup></map>";
-  std::ofstream(dir_ + "/target.plist") << plistFor(LevelSpec());
+  std::ofstream(dir_ + "/target.plist") << plistFor(LevelEntry());
   CheckPointScene::reloadLevels();
   level_ = openLevel(1);
   ASSERT_TRUE(level_.ok()) << level_.error;
@@ -116,7 +116,7 @@ TEST_F(LevelMap, ObjectAtX160Y80IsColumn2Row2) {
       << "<map width=\"5\" height=\"5\" tilewidth=\"78\" tileheight=\"78\"><objectgroup name=\"obj\">"
          "<object id=\"1\" name=\"23\" x=\"160\" y=\"" << 5 * 78 - 80 - 78 << "\" width=\"78\" height=\"78\"/>"
          "</objectgroup></map>";
-  std::ofstream(dir_ + "/target.plist") << plistFor(LevelSpec());
+  std::ofstream(dir_ + "/target.plist") << plistFor(LevelEntry());
   CheckPointScene::reloadLevels();
   level_ = openLevel(1);
   ASSERT_TRUE(level_.ok()) << level_.error;
@@ -126,9 +126,9 @@ TEST_F(LevelMap, ObjectAtX160Y80IsColumn2Row2) {
 TEST_F(LevelMap, TheRandomFillLeavesNoLineOfThree) {
   for (int seed = 1; seed <= 5; ++seed) {
     engine::randomSeed(seed);
-    LevelSpec spec;
-    spec.show = "10:10:10:0:0:0";   // three kinds make lines likely
-    open(std::vector<std::string>(9, ". . . . . . . . ."), spec);
+    LevelEntry entry;
+    entry.show = "10:10:10:0:0:0";   // three kinds make lines likely
+    open(std::vector<std::string>(9, ". . . . . . . . ."), entry);
     EXPECT_FALSE(KernelGame::MyKernelGame->ValidationAll(false)) << "seed " << seed;
     level_ = OpenedLevel();
     engine::Director::getInstance()->reset();
@@ -136,9 +136,9 @@ TEST_F(LevelMap, TheRandomFillLeavesNoLineOfThree) {
 }
 
 TEST_F(LevelMap, TheRandomFillIsBoundedWhenEveryKindCompletesALine) {
-  LevelSpec spec;
-  spec.show = "10:0:0:0:0:0";   // one kind only: the fill takes it even where it lines up
-  open({"01 01 .", "01 01 ."}, spec);
+  LevelEntry entry;
+  entry.show = "10:0:0:0:0:0";   // one kind only: the fill takes it even where it lines up
+  open({"01 01 .", "01 01 ."}, entry);
   EXPECT_EQ(cell(0, 2), "1");
   EXPECT_EQ(cell(1, 2), "1");
 }
@@ -165,18 +165,18 @@ TEST_F(LevelMap, GetPointOfRowZeroLies39PointsAboveTheBoardsBottom) {
 struct RefusedLevel {
   const char* name;
   std::vector<std::string> rows;
-  LevelSpec spec;
+  LevelEntry entry;
   const char* fault;   // the start of the error text
 };
 
 TEST_F(LevelMap, BadLevelDataIsRefusedAndCannotBeStarted) {
-  LevelSpec zeroWeights;
+  LevelEntry zeroWeights;
   zeroWeights.show = "0:0:0:0:0:0";
-  LevelSpec iceOnly;
+  LevelEntry iceOnly;
   iceOnly.show = "0:110:0:0:0:0";   // kind 1 only once the ice has gone
-  LevelSpec shapeOnly;
+  LevelEntry shapeOnly;
   shapeOnly.show = "310:0:0:0:0:0";
-  LevelSpec noStars;
+  LevelEntry noStars;
   noStars.star = "0:0:0";
   const RefusedLevel cases[] = {
       {"tutorial_code_ending_in_0", {". 110 .", ". . ."}, {}, "level1.tmx: level 1: object 1 (code 110) is a tutorial code"},
@@ -186,7 +186,7 @@ TEST_F(LevelMap, BadLevelDataIsRefusedAndCannotBeStarted) {
       {"star_score_zero", {". .", ". ."}, noStars, "target.plist: level 1: star score 1 is 0"},
   };
   for (const RefusedLevel& c : cases) {
-    writeLevel(c.rows, c.spec);
+    writeLevel(c.rows, c.entry);
     OpenedLevel lv = openLevel(1);
     EXPECT_FALSE(lv.ok()) << c.name;
     EXPECT_EQ(lv.error.rfind(c.fault, 0), 0u) << c.name << ": " << lv.error;
@@ -219,14 +219,14 @@ TEST_F(LevelMap, MissingOversizedOrOverflowingMapsAreRefused) {
 }
 
 TEST_F(LevelMap, TakingARecordFillsTheStatics) {
-  LevelSpec spec;
-  spec.type = 2;
-  spec.conditionNumber = 2;
-  spec.condition = "32:47";
-  spec.moves = 17;
-  spec.star = "10:20:30";
-  spec.witch = true;
-  writeLevel({". ."}, spec);
+  LevelEntry entry;
+  entry.type = 2;
+  entry.conditionNumber = 2;
+  entry.condition = "32:47";
+  entry.moves = 17;
+  entry.star = "10:20:30";
+  entry.witch = true;
+  writeLevel({". ."}, entry);
   KernelGame::takeLevelRecord(1);
   EXPECT_EQ(KernelGame::Target_Type, 2);
   EXPECT_EQ(KernelGame::Game_Moves, 17);

@@ -1,4 +1,6 @@
 // The move search, the idle hint and the reshuffle of a dead board.
+#include <algorithm>
+
 #include "engine/core/director.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -214,6 +216,37 @@ TEST_F(FrameSizes, OneLongFrameAndSixHundredShortOnesGiveTheSameTurn) {
   std::vector<std::string> a = play(true), b = play(false);
   EXPECT_EQ(a, b);
   EXPECT_EQ(a.back(), "200 1") << "the line was resolved and the board handed back";
+}
+
+}  // namespace
+
+namespace {
+
+class NoMoveAtAll : public BoardTest {};
+
+TEST_F(NoMoveAtAll, ABoardTooSmallForAnyMoveStopsReshuffling) {
+  // Two cells: no arrangement and no change of kinds can ever make a line.
+  KernelGame* field = openAsWritten({"11 21"});
+  field->ReSetPeppers();
+  advance(10.0);
+  std::vector<std::string> s = takeSounds();
+  EXPECT_EQ(std::count(s.begin(), s.end(), "switch.mp3"), 3) << "three reshuffles, then it gives up";
+  EXPECT_TRUE(KernelGame::ControlTouch);
+  EXPECT_TRUE(field->acceptsInput());
+}
+
+}  // namespace
+
+namespace {
+
+class RepairAlong : public BoardTest {};
+
+TEST_F(RepairAlong, AOneRowBoardGetsAMoveAlongTheRow) {
+  KernelGame* field = openAsWritten({"01 11 21 31 41"});
+  ASSERT_EQ(field->validationBoxs(), 1);
+  EXPECT_TRUE(field->repairDeadBoard());
+  EXPECT_EQ(field->validationBoxs(), 0);
+  EXPECT_FALSE(field->ValidationAll(false));
 }
 
 }  // namespace

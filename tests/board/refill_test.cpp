@@ -71,9 +71,9 @@ TEST_P(Refill, TheBoardAfterTheRefill) {
   Rows written = c.before;
   for (auto& r : written)
     for (size_t i = r.find("--"); i != std::string::npos; i = r.find("--")) r.replace(i, 2, "21");
-  LevelSpec spec;
-  spec.show = "0:0:0:0:0:10";
-  KernelGame* field = openAsWritten(written, spec);
+  LevelEntry entry;
+  entry.show = "0:0:0:0:0:10";
+  KernelGame* field = openAsWritten(written, entry);
   // Empty the marked cells, as a match would have.
   for (int i = 0; i < static_cast<int>(c.before.size()); ++i) {
     std::istringstream in(c.before[i]);
@@ -92,9 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Boards, Refill, ::testing::ValuesIn(kCases),
 class RefillTiming : public BoardTest {};
 
 TEST_F(RefillTiming, NewVegetablesQueueAboveTheColumnWithOneStepPerRow) {
-  LevelSpec spec;
-  spec.show = "0:0:0:0:0:10";
-  KernelGame* field = openAsWritten({"11 21", "21 31", "31 41"}, spec);
+  LevelEntry entry;
+  entry.show = "0:0:0:0:0:10";
+  KernelGame* field = openAsWritten({"11 21", "21 31", "31 41"}, entry);
   for (int r = 0; r < 3; ++r) field->removePepper(KernelGame::getPepperItem(r, 0));
   field->FillPepper();
   for (int r = 0; r < 3; ++r) {
@@ -115,9 +115,9 @@ TEST_F(RefillTiming, AFullBoardSettlesAtOnce) {
 
 TEST_F(RefillTiming, EveryCascadeRoundCountsTheCascadeCounter) {
   // Kind 5 only: whatever enters lines up again, round after round, until the moves run out.
-  LevelSpec spec;
-  spec.show = "0:0:0:0:0:10";
-  KernelGame* field = openAsWritten({"51 21 31", "51 31 41", "51 41 21"}, spec);
+  LevelEntry entry;
+  entry.show = "0:0:0:0:0:10";
+  KernelGame* field = openAsWritten({"51 21 31", "51 31 41", "51 41 21"}, entry);
   ASSERT_TRUE(field->ValidationItem(1, 0, true));
   advance(2.5);
   EXPECT_GE(field->cascadeCount, 2);

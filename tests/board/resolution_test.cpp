@@ -68,9 +68,9 @@ TEST_F(Resolution, PauseTimeFollowsTheShapeOfTheMatch) {
 }
 
 TEST_F(Resolution, ARefillFollowsPauseTimePlus04Seconds) {
-  LevelSpec spec;
-  spec.show = "0:0:0:0:0:10";
-  openAsWritten({"31 41 21 31", "41 21 31 41", "11 11 11 11"}, spec);
+  LevelEntry entry;
+  entry.show = "0:0:0:0:0:10";
+  openAsWritten({"31 41 21 31", "41 21 31 41", "11 11 11 11"}, entry);
   resolveAt(0, 0);   // a four: PauseTime 0.4, refill 0.8 s later
   advance(0.79);
   EXPECT_EQ(cell(0, 1), "--");
@@ -79,9 +79,9 @@ TEST_F(Resolution, ARefillFollowsPauseTimePlus04Seconds) {
 }
 
 TEST_F(Resolution, ACatalystMemberFliesNoCopyButIsCleared) {
-  LevelSpec spec;
-  spec.condition = "5:99";   // a slot for another kind: no collect icons fly
-  KernelGame* field = openAsWritten({"31 41 51 31", "41 51 31 41", "01 01 01 41"}, spec);
+  LevelEntry entry;
+  entry.condition = "5:99";   // a slot for another kind: no collect icons fly
+  KernelGame* field = openAsWritten({"31 41 51 31", "41 51 31 41", "01 01 01 41"}, entry);
   KernelGame::getPepperItem(0, 1)->SetPepperToToolsWithType(9);
   size_t before = field->getChildrenCount();
   resolveAt(0, 0);

@@ -16,8 +16,8 @@ const Rows kOneLine = {"31 41 51 21",
 
 class Settle : public BoardTest {
  protected:
-  void playTheLine(const LevelSpec& spec) {
-    openAsWritten(kOneLine, spec);
+  void playTheLine(const LevelEntry& entry) {
+    openAsWritten(kOneLine, entry);
     drag(1, 2, 's');
     advance(3.0);
   }
@@ -28,37 +28,37 @@ class Settle : public BoardTest {
 };
 
 TEST_F(Settle, WithMovesLeftTheBoardIsHandedBack) {
-  LevelSpec spec;
-  spec.show = "0:0:10:0:0:0";
-  playTheLine(spec);
+  LevelEntry entry;
+  entry.show = "0:0:10:0:0:0";
+  playTheLine(entry);
   EXPECT_TRUE(KernelGame::ControlTouch);
   EXPECT_TRUE(KernelGame::MyKernelGame->levelRunning);
   EXPECT_FALSE(played("event_level_fail.mp3"));
 }
 
 TEST_F(Settle, TheLastMoveWithoutTheTargetOpensTheOutOfMovesOffer) {
-  LevelSpec spec;
-  spec.show = "0:0:10:0:0:0";
-  spec.moves = 1;
-  playTheLine(spec);
+  LevelEntry entry;
+  entry.show = "0:0:10:0:0:0";
+  entry.moves = 1;
+  playTheLine(entry);
   EXPECT_EQ(KernelGame::Game_Moves, 0);
   EXPECT_TRUE(played("event_level_fail.mp3"));
   EXPECT_TRUE(KernelGame::MyKernelGame->levelRunning) << "the level goes on while the offer is open";
 }
 
 TEST_F(Settle, ReachingTheTargetEndsTheLevel) {
-  LevelSpec spec;
-  spec.show = "0:0:10:0:0:0";
-  spec.condition = "1:3";   // three vegetables of kind 1: the line itself
-  playTheLine(spec);
+  LevelEntry entry;
+  entry.show = "0:0:10:0:0:0";
+  entry.condition = "1:3";   // three vegetables of kind 1: the line itself
+  playTheLine(entry);
   EXPECT_FALSE(KernelGame::MyKernelGame->levelRunning);
   EXPECT_FALSE(KernelGame::ControlTouch) << "a won level is not handed back";
 }
 
 TEST_F(Settle, AWaitingBombGoesFirst) {
-  LevelSpec spec;
-  spec.show = "0:0:10:0:0:0";
-  KernelGame* field = openAsWritten({"31 41 51 21", "41 51 16 31", "21 11 21 41"}, spec);
+  LevelEntry entry;
+  entry.show = "0:0:10:0:0:0";
+  KernelGame* field = openAsWritten({"31 41 51 21", "41 51 16 31", "21 11 21 41"}, entry);
   field->PushBackBomb(KernelGame::getPepperItem(1, 2), -1);
   KernelGame::ControlTouch = false;
   field->doDownActionKernel();

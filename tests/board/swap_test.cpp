@@ -40,9 +40,9 @@ TEST_F(Swap, ARefusedSwapMovesOverAndBackIn048SecondsWithTwoSwapSounds) {
 }
 
 TEST_F(Swap, AnAcceptedLineMergesGrowsTheCentreAndRefillsOnTime) {
-  LevelSpec spec;
-  spec.show = "0:0:10:0:0:0";   // new vegetables are 21
-  openAsWritten(kOneLine, spec);
+  LevelEntry entry;
+  entry.show = "0:0:10:0:0:0";   // new vegetables are 21
+  openAsWritten(kOneLine, entry);
   drag(1, 2, 's');
   advance(0.24);
   EXPECT_EQ(KernelGame::Game_Moves, 19);
@@ -123,9 +123,9 @@ TEST_F(Swap, WhileLockedTouchesDoNothing) {
 }
 
 TEST_F(Swap, ACatalystSwapSpendsAMoveFiresAndLeavesTheBoard) {
-  LevelSpec spec;
-  spec.show = "0:0:0:10:0:0";
-  openAsWritten({"41 51 21", "9 11 21"}, spec);
+  LevelEntry entry;
+  entry.show = "0:0:0:10:0:0";
+  openAsWritten({"41 51 21", "9 11 21"}, entry);
   drag(0, 0, 'd');
   EXPECT_EQ(KernelGame::Game_Moves, 19);
   EXPECT_FALSE(KernelGame::ControlTouch);

@@ -4,6 +4,7 @@
 // layouts and particle files. See docs/content.md for the layout.
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,29 +96,30 @@ int main(int argc, char** argv) {
       }
   };
   drop(board, "board_tiles.png");  // a tile set of the level maps, not a sprite
-  for (int i = 0; i < 14; ++i) {
-    std::string sheet = kSheets[i];
-    std::vector<std::string> names;
-    if (sheet == "PepperBox")
-      names = board;
-    else if (sheet == "Eff")
-      names = effects;
-    else if (sheet == "KernelGame_initLayer")
-      names = screen;
-    else if (sheet == "common")
-      names = {"addBtn.png",   "addBtn_max.png", "tick_correct.png", "tick_error.png", "btn_gold.png",
-               "showBox2.png", "show_role1.png", "show_role3.png",   "goBtn_up.png",   "goBtn_down.png"};
-    else if (sheet == "StartLayer")
-      names = {"btn_potions.png", "btn_bomb.png", "btn_cross.png", "grayBtn_potions.png",
-               "grayBtn_bomb.png", "grayBtn_cross.png"};
-    else if (sheet == "shop" || sheet == "ShopBuyGropLayer")
-      names = {"btn_hammer.png", "btn_wand.png", "btn_jar.png", "btn_torch.png", "btn_potions.png",
-               "btn_bomb.png", "btn_cross.png", "btn_lives.png"};
-    else if (sheet == "BuyLifeLayer")
-      names = {"btn_live.png", "btn_lives.png"};
-    else
-      names = {"kg_targetLogo.png"};  // completed with each screen's own art
-    ok = gen::write_sheet(pics, out, "plist/" + sheet, names) && ok;
+  // Each picture lies in one sheet only, so no sheet replaces another's frame.
+  std::map<std::string, std::vector<std::string>> sheets = {
+      {"common",
+       {"addBtn.png", "addBtn_max.png", "tick_correct.png", "tick_error.png", "btn_gold.png", "showBox2.png",
+        "show_role1.png", "show_role3.png", "goBtn_up.png", "goBtn_down.png"}},
+      {"StartLayer",
+       {"btn_potions.png", "btn_bomb.png", "btn_cross.png", "grayBtn_potions.png", "grayBtn_bomb.png",
+        "grayBtn_cross.png", "showBox1.png", "showBox1_in.png", "level.png"}},
+      {"BuyLifeLayer", {"btn_live.png", "btn_lives.png", "grayBtn_live.png", "grayBtn_lives.png"}},
+  };
+  for (const auto& [sheet, names] : sheets)
+    for (const auto& n : names) drop(screen, n);
+  sheets["PepperBox"] = board;
+  sheets["Eff"] = effects;
+  sheets["KernelGame_initLayer"] = screen;
+  for (const char* sheet : kSheets) {
+    std::vector<std::string>& names = sheets[sheet];
+    if (names.empty()) {
+      // A screen whose own art comes with its screen: one marker frame for now.
+      std::string marker = std::string("sheet_") + sheet + ".png";
+      pics.add(marker, "imgs", 4, 4, [](cairo_t*) {});
+      names.push_back(marker);
+    }
+    ok = gen::write_sheet(pics, out, std::string("plist/") + sheet, names) && ok;
   }
 
   if (!pictures_only) {

@@ -1,6 +1,6 @@
 // levelshot --level N [--seed S] [window options]
-// Opens one level's play field in the window, the way the play screen builds
-// it, so a level's art and layout can be looked at (and, with the window's
+// Opens one level's play screen in the window, as the level start dialog
+// does, so a level's art and layout can be looked at (and, with the window's
 // --screenshot FILE --after SECONDS, saved as a picture). Playable with the
 // mouse; Escape ends it.
 //
@@ -16,7 +16,7 @@
 #include "engine/res/file_utils.h"
 #include "engine/res/sprite_frame_cache.h"
 #include "engine/sdl/window_app.h"
-#include "game/board/level_open.h"
+#include "game/board/game_scene.h"
 
 namespace {
 
@@ -36,9 +36,10 @@ class LevelShot : public engine::Application {
     armatures.addFiles("animation/tuishou/tuishou0.png", "animation/tuishou/tuishou0.plist",
                        "animation/tuishou/tuishou.ExportJson");
     engine::randomSeed(seed_);
-    opened_ = openLevel(level_);
-    if (!opened_.ok()) {
-      std::fprintf(stderr, "levelshot: %s\n", opened_.error.c_str());
+    // The play screen itself, as the level start dialog opens it.
+    std::string why = GameScene::startLevel(level_);
+    if (!why.empty()) {
+      std::fprintf(stderr, "levelshot: %s\n", why.c_str());
       return false;
     }
     return true;
@@ -47,7 +48,6 @@ class LevelShot : public engine::Application {
  private:
   int level_;
   long seed_;
-  OpenedLevel opened_;
 };
 
 }  // namespace
