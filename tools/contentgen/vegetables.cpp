@@ -553,35 +553,43 @@ void catalyst_piece(cairo_t* cr) {
   cairo_fill(cr);
 }
 
-// Flame tongues around the rim of a cell; `phase` animates them.
+// Flame tongues licking outward around the rim of the cell; `frame` makes
+// them flicker. The lower right, where the grade badge sits, stays clear.
+bool near_badge(double a) {  // a in radians, screen coordinates (y down)
+  double deg = std::fmod(a * 180 / M_PI + 360, 360);
+  return deg > 15 && deg < 75;
+}
+
 void fire_ring(cairo_t* cr, int frame) {
   Random rnd(100 + frame);
-  int tongues = 14;
+  const int tongues = 18;
   for (int layer = 0; layer < 2; ++layer) {
     for (int i = 0; i < tongues; ++i) {
-      double a = i * 2 * M_PI / tongues + frame * 0.11 + layer * 0.22;
-      double len = 12 + 7 * std::sin(frame * 1.7 + i * 2.3) + rnd.range(0, 4) - layer * 5;
-      double base = 30;
-      double cx = 45 + base * std::cos(a), cy = 45 + base * std::sin(a);
+      double a = i * 2 * M_PI / tongues + frame * 0.09 + layer * 0.17;
+      if (near_badge(a)) continue;
+      double len = (layer ? 8 : 14) + 4 * std::sin(frame * 1.9 + i * 2.7) + rnd.range(0, 3);
+      double base = 34;
       cairo_save(cr);
-      cairo_translate(cr, cx, cy);
+      cairo_translate(cr, 55 + base * std::cos(a), 55 + base * std::sin(a));
       cairo_rotate(cr, a + M_PI / 2);
-      cairo_move_to(cr, -6, 0);
-      cairo_curve_to(cr, -6, -len * 0.6, -1, -len * 0.8, 0, -len);
-      cairo_curve_to(cr, 1, -len * 0.8, 6, -len * 0.6, 6, 0);
+      double w = layer ? 2.6 : 4.5;
+      cairo_move_to(cr, -w, 0);
+      cairo_curve_to(cr, -w, -len * 0.55, -w * 0.2, -len * 0.8, w * 0.3 * std::sin(frame + i), -len);
+      cairo_curve_to(cr, w * 0.2, -len * 0.8, w, -len * 0.55, w, 0);
+      cairo_arc(cr, 0, 0, w, 0, M_PI);
       cairo_close_path(cr);
-      cairo_restore(cr);
-      cairo_pattern_t* g = cairo_pattern_create_radial(45, 45, 26, 45, 45, 46);
+      cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, -len);
       if (layer == 0) {
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.55, 0.05, 0.85);
-        cairo_pattern_add_color_stop_rgba(g, 1, 0.9, 0.15, 0.0, 0.0);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.45, 0.05, 0.95);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0.85, 0.1, 0.0, 0.2);
       } else {
-        cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.4, 0.9);
-        cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.6, 0.1, 0.0);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.95, 0.5, 0.85);
+        cairo_pattern_add_color_stop_rgba(g, 1, 1.0, 0.7, 0.1, 0.0);
       }
       cairo_set_source(cr, g);
       cairo_fill(cr);
       cairo_pattern_destroy(g);
+      cairo_restore(cr);
     }
   }
 }
@@ -603,15 +611,17 @@ void make_vegetables(Pictures& p) {
 
   // The burning look of a sixth-grade vegetable: fire, the kind's mark, stars.
   for (int f = 1; f <= 4; ++f)
-    p.add("huo_eff_" + std::to_string(f) + ".png", dir, 90, 90, [&](cairo_t* cr) { fire_ring(cr, f); });
+    p.add("huo_eff_" + std::to_string(f) + ".png", dir, 110, 110, [&](cairo_t* cr) { fire_ring(cr, f); });
   for (int k = 0; k < kKinds; ++k)
     p.add("pepperEff_" + std::to_string(k) + ".png", dir, 90, 90, [&](cairo_t* cr) {
       Rgb c = lighter(kind_colour(k), 0.35);
-      cairo_arc(cr, 45, 45, 38, 0, 2 * M_PI);
+      const double gap0 = 80 * M_PI / 180, gap1 = 10 * M_PI / 180;  // leave the badge clear
+      cairo_arc(cr, 45, 45, 38, gap0, gap1 + 2 * M_PI);
       set(cr, c, 0.9);
       cairo_set_line_width(cr, 3.5);
       cairo_stroke(cr);
-      cairo_arc(cr, 45, 45, 41.5, 0, 2 * M_PI);
+      cairo_new_path(cr);
+      cairo_arc(cr, 45, 45, 41.5, gap0, gap1 + 2 * M_PI);
       set(cr, {1, 1, 1}, 0.6);
       cairo_set_line_width(cr, 1.5);
       cairo_stroke(cr);
@@ -631,6 +641,7 @@ void make_vegetables(Pictures& p) {
     p.add("pepper_star" + std::to_string(f) + ".png", dir, 90, 90, [&](cairo_t* cr) {
       for (int i = 0; i < 5; ++i) {
         double a = i * 2 * M_PI / 5 + f * 2 * M_PI / 30;
+        if (near_badge(a)) continue;
         double tw = 0.5 + 0.5 * std::sin(f * 1.05 + i * 1.9);  // twinkle
         double x = 45 + 36 * std::cos(a), y = 45 + 36 * std::sin(a);
         glow(cr, x, y, 7 + 3 * tw, hex(0xfff2a0), 0.6 * tw + 0.2);

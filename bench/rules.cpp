@@ -1,0 +1,204 @@
+// Level-rules benchmarks in the headless backend, every animation on the
+// virtual clock: whole turns on a 9 x 9 shape level with stones, ice and
+// chains (beams, meteors, obstacle hits and shape recognition all in play),
+// and a chain of ten bombs that ends in the grand clearance. Besides the rate,
+// each reports the CPU time of the worst single frame.
+//
+//   cmake --preset release && cmake --build build/release -j4 --target bench_rules
+//   build/release/bench/bench_rules
+#include <benchmark/benchmark.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/core/director.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/res/file_utils.h"
+#include "game/app/audio_system.h"
+#include "game/board/check_point_scene.h"
+#include "game/board/kernel_game.h"
+#include "game/board/level_open.h"
+#include "game/board/pepper_box.h"
+#include "game/rules/rule_events.h"
+
+namespace {
+
+constexpr int kSize = 9;
+
+// Level 1: 9 x 9, a stone, ice or chain on every seventh cell, the rest filled
+// at random; a long list of shapes so the level does not end.
+std::string writeLevel() {
+  char tmpl[] = "/tmp/bench_rules_XXXXXX";
+  std::string dir = mkdtemp(tmpl);
+  std::ostringstream map;
+  map << "<map width=\"" << kSize << "\" height=\"" << kSize
+      << "\" tilewidth=\"78\" tileheight=\"78\"><objectgroup name=\"obj\">";
+  const int codes[] = {68, 77, 86};
+  int id = 1;
+  for (int r = 0; r < kSize; ++r)
+    for (int c = 0; c < kSize; ++c)
+      if ((r * kSize + c) % 7 == 3)
+        map << "<object id=\"" << id++ << "\" name=\"" << codes[(r + c) % 3] << "\" x=\"" << c * 78 << "\" y=\""
+            << (kSize - r) * 78 << "\" width=\"78\" height=\"78\"/>";
+  map << "</objectgroup></map>";
+  std::ofstream(dir + "/level1.tmx") << map.str();
+  std::string shapes;
+  const int cycle[] = {17, 27, 37, 57, 47, 12};
+  for (int i = 0; i < 400; ++i) shapes += (i ? ":" : "") + std::to_string(cycle[i % 6]);
+  std::ostringstream plist;
+  plist << "<plist><dict>";
+  for (int i = 1; i <= 120; ++i)
+    plist << "<key>" << i << "</key><dict><key>type</key><integer>2</integer>"
+          << "<key>conditionnumber</key><integer>400</integer><key>condition</key><string>" << shapes
+          << "</string><key>move</key><integer>1000000000</integer><key>show</key><string>10:10:10:10:10:10</string>"
+          << "<key>star</key><string>1000:2000:3000</string><key>witch</key><false/></dict>";
+  plist << "</dict></plist>";
+  std::ofstream(dir + "/target.plist") << plist.str();
+  return dir;
+}
+
+struct Level {
+  Level() {
+    engine::log::setSilenced(true);
+    AudioSystem::sound = false;
+    engine::Director::getInstance()->reset();
+    engine::randomSeed(42);
+    dir = writeLevel();
+    engine::FileUtils::instance().setContentRoots({dir, engine::FileUtils::defaultContentRoot()});
+    CheckPointScene::reloadLevels();
+    opened = openLevel(1);
+    if (!opened.ok()) std::abort();
+    engine::Director::getInstance()->advance(2.0);   // past a start reshuffle
+  }
+  ~Level() {
+    opened = OpenedLevel();
+    engine::Director::getInstance()->reset();
+    std::string cmd = "rm -rf '" + dir + "'";
+    (void)std::system(cmd.c_str());
+  }
+  std::string dir;
+  OpenedLevel opened;
+};
+
+double threadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// One frame of 1/60 s; the worst frame's CPU time is kept.
+void frame(double& worst) {
+  const double t0 = threadCpuSeconds();
+  engine::Director::getInstance()->frame(1.0 / 60);
+  worst = std::max(worst, threadCpuSeconds() - t0);
+}
+
+// Runs frames until the board is handed back; false if it never is.
+bool toRest(KernelGame* field, double& worst) {
+  for (int frames = 0; frames < 100000; ++frames) {
+    frame(worst);
+    if (field->acceptsInput()) return true;
+  }
+  return false;
+}
+
+// A swap that makes a line: tried in the tables and undone.
+bool findSwap(KernelGame* field, PepperBox*& a, PepperBox*& b) {
+  for (int r = 0; r < KernelGame::Row_InMap; ++r)
+    for (int c = 0; c < KernelGame::Col_InMap; ++c)
+      for (char dir : {'d', 'w'}) {
+        PepperBox* p = KernelGame::getPepperItem(r, c);
+        PepperBox* q = field->getBox2ByDirection(p, dir);
+        if (!p || !q || KernelGame::getObstacleItem(p->row, p->col) || KernelGame::getObstacleItem(q->row, q->col))
+          continue;
+        field->ChangeBoxWithBox(p, q);
+        bool line = field->ValidationItem(p->row, p->col, false) || field->ValidationItem(q->row, q->col, false);
+        field->ChangeBoxWithBox(p, q);
+        if (line) {
+          a = p;
+          b = q;
+          return true;
+        }
+      }
+  return false;
+}
+
+// One turn with the rules: an accepted swap, its matches, effects, bombs,
+// obstacle hits and cascades until the board is handed back.
+// The level is laid out afresh every 25 turns (outside the timing), so the
+// obstacles stay on the board.
+void BM_RulesTurn(benchmark::State& state) {
+  auto level = std::make_unique<Level>();
+  KernelGame* field = level->opened.field;
+  double worst = 0;
+  int64_t turns = 0, obstacles = 0;
+  for (auto _ : state) {
+    if (turns % 25 == 24) {
+      state.PauseTiming();
+      level.reset();
+      level = std::make_unique<Level>();
+      field = level->opened.field;
+      state.ResumeTiming();
+    }
+    obstacles += KernelGame::Contingent_IceNumber + KernelGame::Contingent_IronNumber;
+    PepperBox *a = nullptr, *b = nullptr;
+    while (!field->acceptsInput() || !findSwap(field, a, b)) frame(worst);
+    field->SwapCenter(a, b);
+    if (!toRest(field, worst)) {
+      state.SkipWithError("the board did not come to rest");
+      return;
+    }
+    ++turns;
+  }
+  state.counters["turns/s"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
+  state.counters["worst frame ms"] = worst * 1000;
+  state.counters["ice and chains per turn"] = static_cast<double>(obstacles) / static_cast<double>(turns);
+}
+BENCHMARK(BM_RulesTurn)->Unit(benchmark::kMicrosecond);
+
+// Ten bombs queued at once: nine explode one by one at the settle steps, the
+// tenth sets off the grand clearance; then the board refills and comes to rest.
+void BM_TenBombChain(benchmark::State& state) {
+  Level level;
+  KernelGame* field = level.opened.field;
+  double worst = 0;
+  int clearances = 0;
+  setRuleObserver([&clearances](const RuleEvent& e) { clearances += e.name == "grand_clearance"; });
+  for (auto _ : state) {
+    state.PauseTiming();
+    double ignored = 0;
+    if (!toRest(field, ignored)) {
+      state.SkipWithError("the board did not come to rest");
+      return;
+    }
+    int queued = 0;
+    for (int k = 0; k < kSize * kSize && queued < 10; k += 5) {
+      PepperBox* p = KernelGame::getPepperItem(k / kSize, k % kSize);
+      if (!p || p->isTools() || p->grade > 5) continue;
+      p->ResetPeppType_WithLevel(6);
+      field->PushBackBomb(p, -1);
+      ++queued;
+    }
+    KernelGame::ControlTouch = false;
+    state.ResumeTiming();
+    field->doDownActionKernel();
+    if (!toRest(field, worst)) {
+      state.SkipWithError("the chain did not come to rest");
+      return;
+    }
+  }
+  setRuleObserver(nullptr);
+  state.counters["clearances per chain"] = static_cast<double>(clearances) / static_cast<double>(state.iterations());
+  state.counters["chains/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["worst frame ms"] = worst * 1000;
+}
+BENCHMARK(BM_TenBombChain)->Unit(benchmark::kMillisecond);
+
+}  // namespace
