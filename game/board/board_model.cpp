@@ -58,14 +58,16 @@ KernelGame::KernelGame() {
 }
 
 KernelGame::~KernelGame() {
-  for (int i = 0; i < 4; ++i) {
-    tools_Arr[i] = nullptr;
-    tools_Posi[i] = Vec2();
-  }
-  Buy_CatalystPrower = Buy_BombPrower = Buy_CrossPrower = false;
-  MycollectTag.clear();
-  FormTargetTag.clear();
+  // A play field replaced by the next level's goes after the new one is built:
+  // only the live one clears the shared statics, or the new level would lose them.
   if (MyKernelGame == this) {
+    for (int i = 0; i < 4; ++i) {
+      tools_Arr[i] = nullptr;
+      tools_Posi[i] = Vec2();
+    }
+    Buy_CatalystPrower = Buy_BombPrower = Buy_CrossPrower = false;
+    MycollectTag.clear();
+    FormTargetTag.clear();
     MyKernelGame = nullptr;
     // The pieces go with the play field: the tables must not keep pointing at them.
     std::fill(std::begin(PepperBox_Arr), std::end(PepperBox_Arr), nullptr);

@@ -2,7 +2,6 @@
 // hand-over of a won level.
 #include "game/board/game_scene.h"
 
-#include <ctime>
 #include <string>
 
 #include "engine/core/actions.h"
@@ -17,8 +16,8 @@
 #include "game/app/audio_system.h"
 #include "game/app/interface_scene.h"
 #include "game/board/kernel_game.h"
-#include "game/bridge/sdk_util.h"
 #include "game/board/level_open.h"
+#include "game/bridge/sdk_util.h"
 #include "game/progress/settings.h"
 #include "game/tutorial/help.h"
 
@@ -103,7 +102,9 @@ GameScene::GameScene() {
 }
 
 GameScene::~GameScene() {
-    if (mySelf == this) mySelf = nullptr;
+    // The next level's screen is built before this one goes: leave its state alone.
+    if (mySelf != this) return;
+    mySelf = nullptr;
     m_tool_index = -1;
 }
 

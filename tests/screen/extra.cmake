@@ -4,3 +4,6 @@ target_sources(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/board/board_fixt
 if(TARGET allotment)
   add_dependencies(test_${name} allotment)
 endif()
+if(TARGET allotment-sim)
+  add_dependencies(test_${name} allotment-sim)
+endif()

@@ -267,3 +267,24 @@ INSTANTIATE_TEST_SUITE_P(Screens, PlayScreenWidths,
                                            Width{800, 640, 1600, 1600.f / 1200, 2.f}));
 
 }  // namespace
+
+namespace {
+
+// The next level's play screen is built while the old one still runs; the
+// old one going must leave the new level's board and targets alone.
+TEST_F(PlayScreen, ALevelThatFollowsAnotherKeepsItsBoardAndTargets) {
+    open(kLiveBoard);
+    ASSERT_EQ(GameScene::startLevel(2), "");
+    GameScene* next = GameScene::mySelf;
+    advance(0.1);  // the old screen is replaced and destroyed
+    EXPECT_EQ(GameScene::mySelf, next);
+    EXPECT_EQ(KernelGame::MyKernelGame, next->playField);
+    ASSERT_EQ(KernelGame::MycollectTag.size(), 1u);
+    EXPECT_EQ(KernelGame::MycollectTag[0][1], 99);
+    int pieces = 0;
+    for (int r = 0; r < KernelGame::Row_InMap; ++r)
+        for (int c = 0; c < KernelGame::Col_InMap; ++c) pieces += KernelGame::getPepperItem(r, c) != nullptr;
+    EXPECT_EQ(pieces, 25);
+}
+
+}  // namespace

@@ -55,7 +55,6 @@ class Pictures {
 
 // ---------------------------------------------------------------- drawing helpers
 // Text with the game's font (DejaVu Sans Bold), centred on (x, y).
-enum class TextStyle { Plain, Outlined };
 void font_face(cairo_t* cr, double size);
 void text_centered(cairo_t* cr, const std::string& s, double x, double y, double size, Rgb fill,
                    Rgb outline, double outline_width);

@@ -502,20 +502,11 @@ void cross_piece(cairo_t* cr, int kind) {
 void catalyst_piece(cairo_t* cr) {
   Rgb liquid = kind_colour(0);
   glow(cr, 39, 44, 40, hex(0xffc0e0), 0.6);
-  auto flask = [&] {
-    cairo_new_path(cr);
-    cairo_move_to(cr, 33, 12);
-    cairo_line_to(cr, 33, 28);
-    cairo_arc_negative(cr, 39, 50, 22, -1.84, -1.30 + 2 * M_PI - 2 * M_PI);
-    cairo_line_to(cr, 45, 12);
-    cairo_close_path(cr);
-  };
   cairo_new_path(cr);
   cairo_arc(cr, 39, 50, 22, 0, 2 * M_PI);
   cairo_rectangle(cr, 32, 12, 14, 22);
   set(cr, hex(0xe9f6ff), 0.85);
   cairo_fill(cr);
-  (void)flask;
   // liquid
   cairo_save(cr);
   cairo_arc(cr, 39, 50, 19.5, 0, 2 * M_PI);
