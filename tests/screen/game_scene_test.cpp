@@ -10,6 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/res/label.h"
+#include "engine/ui/layout_loader.h"
 #include "engine/ui/menu.h"
 #include "game/app/audio_system.h"
 #include "game/board/game_scene.h"
@@ -285,6 +286,35 @@ TEST_F(PlayScreen, ALevelThatFollowsAnotherKeepsItsBoardAndTargets) {
     for (int r = 0; r < KernelGame::Row_InMap; ++r)
         for (int c = 0; c < KernelGame::Col_InMap; ++c) pieces += KernelGame::getPepperItem(r, c) != nullptr;
     EXPECT_EQ(pieces, 25);
+}
+
+}  // namespace
+
+namespace {
+
+Node* childAtZ(Node* parent, int z) {
+    for (Node* child : parent->getChildren())
+        if (child->getLocalZOrder() == z) return child;
+    return nullptr;
+}
+
+TEST_F(PlayScreen, TheGoldButtonOpensTheShopAndTheHelpButtonTheHelp) {
+    writeSetting(SaveKey::MaxLevel, 5);
+    GameScene* screen = open(kLiveBoard);
+    Node* goldAdd = ui::findNode(screen->playField->leftTopPanel, "gold_addBtn");
+    ASSERT_NE(goldAdd, nullptr);
+    const Size size = goldAdd->getContentSize();
+    tap(goldAdd->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));
+    EXPECT_NE(childAtZ(screen, 10000), nullptr) << "the shop";
+    EXPECT_EQ(takeSounds(), std::vector<std::string>{"Btn_click.mp3"});
+
+    tap(screen->settingsButton->getPosition());  // the shop stand-in closes on any tap
+    tap(screen->settingsButton->getPosition());
+    advance(0.25);
+    takeEvents();
+    tap(screen->helpButton->getPosition());
+    EXPECT_NE(childAtZ(screen, 1000), nullptr) << "the help screen";
+    EXPECT_EQ(takeEvents(), std::vector<std::string>{"Pause=gone"});
 }
 
 }  // namespace
