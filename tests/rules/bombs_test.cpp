@@ -124,3 +124,36 @@ TEST_F(RulesTest, FromTheThirdBombOfAChainTheRingsAndTheJewelShow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RulesTest, TenQueuedBombsChainThroughTheSettleStepsIntoTheGrandClearance) {
+  LevelSpec spec;
+  spec.show = "0:0:0:0:10:10";
+  KernelGame* field =
+      openAsWritten({"06 16 26 36 06", "41 51 41 51 41", "16 26 36 06 16", "51 41 51 41 51"}, spec);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 5; ++c)
+      if (KernelGame::getPepperItem(r, c)->grade == 6) field->PushBackBomb(KernelGame::getPepperItem(r, c), -1);
+  ASSERT_EQ(field->bombQueue.size(), 10u);
+  KernelGame::ControlTouch = false;
+  field->doDownActionKernel();
+  advance(30.0);
+
+  std::vector<int> chain;
+  int bombPoints = 0;
+  bool clearanceAfterNinth = false;
+  for (const RuleEvent& e : events_) {
+    if (e.name == "bomb") chain.push_back(field_(e, "chain"));
+    if (e.name == "grand_clearance") clearanceAfterNinth = chain.size() == 9;
+    if (e.name == "score" && field_(e, "points") >= 1100 && field_(e, "points") <= 1900) bombPoints += field_(e, "points");
+  }
+  EXPECT_EQ(chain, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_TRUE(clearanceAfterNinth);
+  EXPECT_EQ(bombPoints, 13500) << "1100 + 1200 + ... + 1900";
+  EXPECT_TRUE(field->bombQueue.empty());
+  EXPECT_EQ(field->bombChain, 0);
+  EXPECT_TRUE(field->acceptsInput());
+}
+
+}  // namespace
