@@ -7,11 +7,11 @@
 // At the end of a won level it fades its own controls out and hands over to
 // the bonus sequence (MasjingAction).
 //
-// Exactly one play screen exists at a time (mySelf); it lives from the level
-// start until the map or the next level replaces it.
+// One play screen is live at a time (mySelf); it lives from the level start
+// until the map or the next level replaces it (the next one is built before
+// the old one goes, which then leaves the shared state alone).
 //
-//   KernelGame::curr_Level = 7;
-//   engine::Director::getInstance()->replaceScene(GameScene::createScene());
+//   std::string fault = GameScene::startLevel(7);   // "" when level 7 opened
 
 #include <array>
 #include <string>
@@ -31,7 +31,8 @@ class MenuItemImage;
 
 class GameScene : public engine::Layer {
 public:
-    // A new scene holding a new play screen of KernelGame::curr_Level.
+    // A new scene holding a new play screen of KernelGame::curr_Level; null
+    // (and one log line) when that level cannot be started.
     static engine::Scene* createScene();
     static GameScene* create();
     // Opens the play screen of `level` (run or replace the running scene).
