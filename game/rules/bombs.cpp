@@ -29,6 +29,12 @@ void dropFromQueue(KernelGame* field, PepperBox* p) {
     }
 }
 
+// The piece still lies in its cell (nothing else has cleared it meanwhile).
+bool onBoard(PepperBox* p) {
+  return p && KernelGame::inGrid(p->row, p->col) &&
+         KernelGame::PepperBox_Arr[KernelGame::cellIndex(p->row, p->col)] == p;
+}
+
 // A "+N" score label that rises and goes.
 Label* riseLabel(KernelGame* field, int points, Vec2 at, int z) {
   Label* l = Label::createWithBMFont("Scorefont4_00.fnt", "+" + std::to_string(points));
@@ -58,7 +64,7 @@ void KernelGame::doBombQueueStep() {
   // A bomb that left the board some other way is dropped; the settle step goes on.
   while (!bombQueue.empty()) {
     PepperBox* head = bombQueue.front().get();
-    if (inGrid(head->row, head->col) && PepperBox_Arr[cellIndex(head->row, head->col)] == head) break;
+    if (onBoard(head)) break;
     bombQueue.pop_front();
   }
   if (bombQueue.empty()) {
@@ -138,7 +144,7 @@ void KernelGame::doBombPepperAction(PepperBox* b) {
 
   dropFromQueue(this, b);
   b->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f), CallFunc::create([this, keep] {
-                                  doClearPeppAcion(keep.get(), true, true, 0.8f);
+                                  if (onBoard(keep.get())) doClearPeppAcion(keep.get(), true, true, 0.8f);
                                 })));
 
   // The four neighbours feel the blast: those below and above jump, those beside shake.
@@ -198,7 +204,7 @@ void KernelGame::doFinalBigBombAction() {
         WeakRef<PepperBox> weak(v);
         v->runAction(Sequence::create(JumpBy::create(0.5f, Vec2(0, 0), 8.f, 2), CallFunc::create([this, weak] {
                                         PepperBox* p = weak.get();
-                                        if (!p) return;
+                                        if (!onBoard(p)) return;
                                         AddGameScoreAction(p->grade * 200 - 200);
                                         doClearPeppAcion(p, true, false, 0.8f);
                                       })));

@@ -157,3 +157,21 @@ TEST_F(RulesTest, TenQueuedBombsChainThroughTheSettleStepsIntoTheGrandClearance)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RulesTest, ABombThatLeftTheBoardBeforeItsTurnIsPassedOver) {
+  KernelGame* field = openAsWritten({"16 21 26 31"});
+  PepperBox* gone = KernelGame::getPepperItem(0, 0);
+  field->PushBackBomb(gone, -1);
+  field->PushBackBomb(KernelGame::getPepperItem(0, 2), -1);
+  field->removePepper(gone);   // taken some other way, its queue entry left behind
+  field->doBombQueueStep();
+  RuleEvent bomb = firstEvent("bomb");
+  EXPECT_EQ(field_(bomb, "col"), 2);
+  EXPECT_EQ(field_(bomb, "chain"), 1);
+  EXPECT_TRUE(field->bombQueue.empty());
+  EXPECT_EQ(KernelGame::Game_Score, 1100) << "only the bomb on the board scores";
+}
+
+}  // namespace
