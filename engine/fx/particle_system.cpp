@@ -1,11 +1,14 @@
 #include "engine/fx/particle_system.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/fx/particle_settings.h"
+#include "engine/res/file_utils.h"
 #include "engine/ui/make.h"
 #include "engine/ui/picture.h"
 
@@ -25,6 +28,33 @@ ParticleSettings placeholderBurst() {
     return s;
 }
 
+// Emitter files read so far, by name: effects are made by the dozen in a turn
+// and the same few files serve them all. A broken file is remembered with its
+// error, which is logged again at every creation. Forgotten when the content
+// roots or search paths change.
+struct LoadedEmitter {
+    bool ok = false;
+    ParticleSettings settings;
+    std::string error;
+};
+
+const LoadedEmitter& loadedEmitter(const std::string& file) {
+    static std::unordered_map<std::string, LoadedEmitter> loaded;
+    static std::uint64_t generation = 0;
+    std::uint64_t now = FileUtils::instance().generation();
+    if (now != generation) {
+        loaded.clear();
+        generation = now;
+    }
+    auto it = loaded.find(file);
+    if (it == loaded.end()) {
+        LoadedEmitter e;
+        e.ok = loadParticleFile(file, e.settings, e.error);
+        it = loaded.emplace(file, std::move(e)).first;
+    }
+    return it->second;
+}
+
 }  // namespace
 
 ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings) {
@@ -32,13 +62,12 @@ ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& setti
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {
-    ParticleSettings settings;
-    std::string error;
-    if (!loadParticleFile(file, settings, error)) {
-        log::error("particles: %s", error.c_str());
+    const LoadedEmitter& e = loadedEmitter(file);
+    if (!e.ok) {
+        log::error("particles: %s", e.error.c_str());
         return createWithSettings(placeholderBurst());
     }
-    return createWithSettings(settings);
+    return createWithSettings(e.settings);
 }
 
 bool ParticleSystem::init() {

@@ -37,19 +37,30 @@ void FileUtils::reset() {
   std::lock_guard<std::mutex> lock(mutex_);
   roots_ = {defaultContentRoot()};
   searchPaths_.clear();
-  found_.clear();
+  forgetLookUps();
 }
 
 void FileUtils::setContentRoots(std::vector<std::string> roots) {
   std::lock_guard<std::mutex> lock(mutex_);
   roots_ = std::move(roots);
-  found_.clear();
+  forgetLookUps();
 }
 
 void FileUtils::addContentRootFront(const std::string& dir) {
   std::lock_guard<std::mutex> lock(mutex_);
   roots_.insert(roots_.begin(), dir);
+  forgetLookUps();
+}
+
+void FileUtils::forgetLookUps() {
   found_.clear();
+  missing_.clear();
+  ++generation_;
+}
+
+std::uint64_t FileUtils::generation() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return generation_;
 }
 
 std::vector<std::string> FileUtils::contentRoots() const {
@@ -60,13 +71,13 @@ std::vector<std::string> FileUtils::contentRoots() const {
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
   std::lock_guard<std::mutex> lock(mutex_);
   searchPaths_ = std::move(paths);
-  found_.clear();
+  forgetLookUps();
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   searchPaths_.push_back(path);
-  found_.clear();
+  forgetLookUps();
 }
 
 std::vector<std::string> FileUtils::searchPaths() const {
@@ -84,6 +95,8 @@ std::string FileUtils::fullPathFor(const std::string& name) const {
   if (hit != found_.end()) {
     if (isRegularFile(hit->second)) return hit->second;
     found_.erase(hit);   // the file went away: search again
+  } else if (missing_.count(name)) {
+    return "";
   }
   for (const auto& root : roots_) {
     for (const auto& sp : searchPaths_) {
@@ -94,6 +107,7 @@ std::string FileUtils::fullPathFor(const std::string& name) const {
     fs::path candidate = fs::path(root) / n;
     if (isRegularFile(candidate)) return found_[name] = candidate.lexically_normal().string();
   }
+  missing_.insert(name);
   return "";
 }
 
