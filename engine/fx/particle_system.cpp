@@ -29,17 +29,12 @@ ParticleSettings placeholderBurst() {
 }
 
 // Emitter files read so far, by name: effects are made by the dozen in a turn
-// and the same few files serve them all. A broken file is remembered with its
-// error, which is logged again at every creation. Forgotten when the content
-// roots or search paths change.
-struct LoadedEmitter {
-    bool ok = false;
-    ParticleSettings settings;
-    std::string error;
-};
-
-const LoadedEmitter& loadedEmitter(const std::string& file) {
-    static std::unordered_map<std::string, LoadedEmitter> loaded;
+// and the same few files serve them all. Like a loaded picture, a file read
+// once is not read again; one that could not be read (missing, broken) is
+// tried again at the next creation. Forgotten when the content roots or search
+// paths change.
+const ParticleSettings* loadedEmitter(const std::string& file, std::string& error) {
+    static std::unordered_map<std::string, ParticleSettings> loaded;
     static std::uint64_t generation = 0;
     std::uint64_t now = FileUtils::instance().generation();
     if (now != generation) {
@@ -47,12 +42,10 @@ const LoadedEmitter& loadedEmitter(const std::string& file) {
         generation = now;
     }
     auto it = loaded.find(file);
-    if (it == loaded.end()) {
-        LoadedEmitter e;
-        e.ok = loadParticleFile(file, e.settings, e.error);
-        it = loaded.emplace(file, std::move(e)).first;
-    }
-    return it->second;
+    if (it != loaded.end()) return &it->second;
+    ParticleSettings settings;
+    if (!loadParticleFile(file, settings, error)) return nullptr;
+    return &loaded.emplace(file, std::move(settings)).first->second;
 }
 
 }  // namespace
@@ -62,12 +55,13 @@ ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& setti
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {
-    const LoadedEmitter& e = loadedEmitter(file);
-    if (!e.ok) {
-        log::error("particles: %s", e.error.c_str());
+    std::string error;
+    const ParticleSettings* settings = loadedEmitter(file, error);
+    if (!settings) {
+        log::error("particles: %s", error.c_str());
         return createWithSettings(placeholderBurst());
     }
-    return createWithSettings(e.settings);
+    return createWithSettings(*settings);
 }
 
 bool ParticleSystem::init() {

@@ -54,7 +54,6 @@ void FileUtils::addContentRootFront(const std::string& dir) {
 
 void FileUtils::forgetLookUps() {
   found_.clear();
-  missing_.clear();
   ++generation_;
 }
 
@@ -95,8 +94,6 @@ std::string FileUtils::fullPathFor(const std::string& name) const {
   if (hit != found_.end()) {
     if (isRegularFile(hit->second)) return hit->second;
     found_.erase(hit);   // the file went away: search again
-  } else if (missing_.count(name)) {
-    return "";
   }
   for (const auto& root : roots_) {
     for (const auto& sp : searchPaths_) {
@@ -107,7 +104,6 @@ std::string FileUtils::fullPathFor(const std::string& name) const {
     fs::path candidate = fs::path(root) / n;
     if (isRegularFile(candidate)) return found_[name] = candidate.lexically_normal().string();
   }
-  missing_.insert(name);
   return "";
 }
 

@@ -20,7 +20,6 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/res/load_result.h"
@@ -65,9 +64,6 @@ class FileUtils {
   std::vector<std::string> roots_;
   std::vector<std::string> searchPaths_;
   mutable std::unordered_map<std::string, std::string> found_;   // name -> path, checked again on use
-  // Names no root has: not searched on disk again until the roots or the
-  // search paths change.
-  mutable std::unordered_set<std::string> missing_;
   std::uint64_t generation_ = 0;
   void forgetLookUps();   // with mutex_ held
 };
