@@ -98,20 +98,28 @@ const std::vector<Node*>& Node::getChildren() const {
   return children_;
 }
 
-Node* Node::getChildByTag(int tag) const {
-  sortChildren();
+// The first match in drawing order, found without sorting: look-ups come far
+// more often than draws, and children are added between them all the time.
+// In sorted order the first match is the answer; otherwise the match that
+// sorts first (lowest z, then earliest arrival).
+template <class Match>
+Node* Node::firstChildInDrawingOrder(Match match) const {
+  Node* best = nullptr;
   for (Node* c : children_) {
-    if (c->tag_ == tag) return c;
+    if (!match(c)) continue;
+    if (!childrenDirty_) return c;
+    if (!best || c->localZ_ < best->localZ_ || (c->localZ_ == best->localZ_ && c->arrival_ < best->arrival_))
+      best = c;
   }
-  return nullptr;
+  return best;
+}
+
+Node* Node::getChildByTag(int tag) const {
+  return firstChildInDrawingOrder([tag](const Node* c) { return c->tag_ == tag; });
 }
 
 Node* Node::getChildByName(const std::string& name) const {
-  sortChildren();
-  for (Node* c : children_) {
-    if (c->name_ == name) return c;
-  }
-  return nullptr;
+  return firstChildInDrawingOrder([&name](const Node* c) { return c->name_ == name; });
 }
 
 Scene* Node::getScene() const {

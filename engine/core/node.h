@@ -254,6 +254,8 @@ class Node : public RefCounted {
   void insertChild(Node* child, int z);
   void detachChild(std::size_t index, bool cleanup);
   void sortChildren() const;
+  template <class Match>
+  Node* firstChildInDrawingOrder(Match match) const;
 
   Node* parent_ = nullptr;
   mutable std::vector<Node*> children_;

@@ -16,6 +16,7 @@ float ParticleSettings::rate() const {
 
 ParticleSim::ParticleSim(ParticleSettings settings) : settings_(std::move(settings)) {
     settings_.maxParticles = std::max(0, settings_.maxParticles);
+    particles_.reserve(std::size_t(std::min(settings_.maxParticles, 64)));
 }
 
 void ParticleSim::reset() {
@@ -28,11 +29,21 @@ void ParticleSim::reset() {
 void ParticleSim::update(double seconds, float emitterX, float emitterY, const Random& random) {
     long long stepMicros = seconds > 0 ? std::llround(seconds * 1e6) : 0;
     seconds = double(stepMicros) / 1e6;
-    // Age the living first, so that deaths inside this step free room for births.
-    for (Particle& p : particles_) p.timeLeft -= float(seconds);
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [&](Particle& p) { return !step(p, float(seconds), settings_); }),
-                     particles_.end());
+    // Age and move the living first, so that deaths inside this step free
+    // room for births. One pass; the survivors keep their order.
+    {
+        const float dt = float(seconds);
+        std::size_t kept = 0;
+        const std::size_t n = particles_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Particle& p = particles_[i];
+            p.timeLeft -= dt;
+            if (!step(p, dt, settings_)) continue;
+            if (kept != i) particles_[kept] = p;
+            ++kept;
+        }
+        particles_.resize(kept);
+    }
     long long nowMicros = elapsedMicros_ + stepMicros;
     double now = double(nowMicros) / 1e6;
     const long long durationMicros = settings_.duration >= 0 ? std::llround(double(settings_.duration) * 1e6) : -1;
@@ -118,11 +129,23 @@ void ParticleSim::spawn(float age, float emitterX, float emitterY, const Random&
 bool ParticleSim::step(Particle& p, float dt, const ParticleSettings& s) {
     if (p.timeLeft <= 0) return false;
     if (s.mode == ParticleSettings::Mode::Gravity) {
-        float len = std::sqrt(p.x * p.x + p.y * p.y);
-        float rx = 0, ry = 0;
-        if (len > 0) rx = p.x / len, ry = p.y / len;
-        float ax = s.gravityX + rx * p.radialAccel - ry * p.tangentialAccel;
-        float ay = s.gravityY + ry * p.radialAccel + rx * p.tangentialAccel;
+        float ax, ay;
+        if (p.radialAccel == 0 && p.tangentialAccel == 0 && std::isfinite(p.x) && std::isfinite(p.y)) {
+            // No pull towards or around the origin (every shipped emitter):
+            // the unit vector is only multiplied by zeros, so only its signs
+            // count. They are those of x and y (+ when the particle sits on the
+            // origin), which gives the very same sums without the square root.
+            float rx = 1, ry = 1;
+            if (p.x * p.x + p.y * p.y > 0) rx = std::copysign(1.f, p.x), ry = std::copysign(1.f, p.y);
+            ax = s.gravityX + rx * p.radialAccel - ry * p.tangentialAccel;
+            ay = s.gravityY + ry * p.radialAccel + rx * p.tangentialAccel;
+        } else {
+            float len = std::sqrt(p.x * p.x + p.y * p.y);
+            float rx = 0, ry = 0;
+            if (len > 0) rx = p.x / len, ry = p.y / len;
+            ax = s.gravityX + rx * p.radialAccel - ry * p.tangentialAccel;
+            ay = s.gravityY + ry * p.radialAccel + rx * p.tangentialAccel;
+        }
         p.vx += ax * dt;
         p.vy += ay * dt;
         p.x += p.vx * dt;

@@ -1,11 +1,14 @@
 #include "engine/fx/particle_system.h"
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/fx/particle_settings.h"
+#include "engine/res/file_utils.h"
 #include "engine/ui/make.h"
 #include "engine/ui/picture.h"
 
@@ -25,6 +28,26 @@ ParticleSettings placeholderBurst() {
     return s;
 }
 
+// Emitter files read so far, by name: effects are made by the dozen in a turn
+// and the same few files serve them all. Like a loaded picture, a file read
+// once is not read again; one that could not be read (missing, broken) is
+// tried again at the next creation. Forgotten when the content roots or search
+// paths change.
+const ParticleSettings* loadedEmitter(const std::string& file, std::string& error) {
+    static std::unordered_map<std::string, ParticleSettings> loaded;
+    static std::uint64_t generation = 0;
+    std::uint64_t now = FileUtils::instance().generation();
+    if (now != generation) {
+        loaded.clear();
+        generation = now;
+    }
+    auto it = loaded.find(file);
+    if (it != loaded.end()) return &it->second;
+    ParticleSettings settings;
+    if (!loadParticleFile(file, settings, error)) return nullptr;
+    return &loaded.emplace(file, std::move(settings)).first->second;
+}
+
 }  // namespace
 
 ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings) {
@@ -32,13 +55,13 @@ ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& setti
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {
-    ParticleSettings settings;
     std::string error;
-    if (!loadParticleFile(file, settings, error)) {
+    const ParticleSettings* settings = loadedEmitter(file, error);
+    if (!settings) {
         log::error("particles: %s", error.c_str());
         return createWithSettings(placeholderBurst());
     }
-    return createWithSettings(settings);
+    return createWithSettings(*settings);
 }
 
 bool ParticleSystem::init() {

@@ -37,19 +37,29 @@ void FileUtils::reset() {
   std::lock_guard<std::mutex> lock(mutex_);
   roots_ = {defaultContentRoot()};
   searchPaths_.clear();
-  found_.clear();
+  forgetLookUps();
 }
 
 void FileUtils::setContentRoots(std::vector<std::string> roots) {
   std::lock_guard<std::mutex> lock(mutex_);
   roots_ = std::move(roots);
-  found_.clear();
+  forgetLookUps();
 }
 
 void FileUtils::addContentRootFront(const std::string& dir) {
   std::lock_guard<std::mutex> lock(mutex_);
   roots_.insert(roots_.begin(), dir);
+  forgetLookUps();
+}
+
+void FileUtils::forgetLookUps() {
   found_.clear();
+  ++generation_;
+}
+
+std::uint64_t FileUtils::generation() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return generation_;
 }
 
 std::vector<std::string> FileUtils::contentRoots() const {
@@ -60,13 +70,13 @@ std::vector<std::string> FileUtils::contentRoots() const {
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
   std::lock_guard<std::mutex> lock(mutex_);
   searchPaths_ = std::move(paths);
-  found_.clear();
+  forgetLookUps();
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   searchPaths_.push_back(path);
-  found_.clear();
+  forgetLookUps();
 }
 
 std::vector<std::string> FileUtils::searchPaths() const {

@@ -16,6 +16,7 @@
 // The default content root is <program dir>/../content, where the build puts
 // the whole content tree. Several --content roots stack: the one added last is
 // searched first. Safe to call from any thread.
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -53,12 +54,18 @@ class FileUtils {
   // Back to one default root and no search paths.
   void reset();
 
+  // Goes up whenever the content roots or search paths change (and on
+  // reset), so caches keyed by content name know when to start over.
+  std::uint64_t generation() const;
+
  private:
   FileUtils();
   mutable std::mutex mutex_;
   std::vector<std::string> roots_;
   std::vector<std::string> searchPaths_;
-  mutable std::unordered_map<std::string, std::string> found_;   // hits only
+  mutable std::unordered_map<std::string, std::string> found_;   // name -> path, checked again on use
+  std::uint64_t generation_ = 0;
+  void forgetLookUps();   // with mutex_ held
 };
 
 }  // namespace engine

@@ -95,13 +95,27 @@ std::shared_ptr<Texture> TextureCache::getTextureForKey(const std::string& file)
 }
 
 std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
+  std::uint64_t generation = FileUtils::instance().generation();
+  if (generation != loadedNamesGeneration_) {
+    loadedNames_.clear();
+    loadedNamesGeneration_ = generation;
+  }
+  auto known = loadedNames_.find(file);
+  if (known != loadedNames_.end()) {
+    auto it = textures_.find(known->second);
+    if (it != textures_.end()) return it->second;
+    loadedNames_.erase(known);   // removed from the cache since: load it again
+  }
   std::string path = FileUtils::instance().fullPathFor(file);
   if (path.empty()) {
     resLogOnce("picture:" + file, "picture \"" + file + "\" not found");
     return nullptr;
   }
   auto it = textures_.find(path);
-  if (it != textures_.end()) return it->second;
+  if (it != textures_.end()) {
+    loadedNames_[file] = path;
+    return it->second;
+  }
   Job job;
   job.file = file;
   job.path = path;
@@ -113,7 +127,9 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
   } else {
     job.surface = detail::decodeImage(path, job.error);
   }
-  return finishJob(job);
+  std::shared_ptr<Texture> tex = finishJob(job);
+  if (tex && textures_.count(path)) loadedNames_[file] = path;
+  return tex;
 }
 
 // Main thread: turns a finished job into a cached texture (or a logged failure).

@@ -27,6 +27,7 @@
 // (a magenta and black checkerboard, 64 x 64) and one log line.
 // Main thread only, apart from what the loader thread does inside.
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -103,6 +104,11 @@ class TextureCache {
   std::shared_ptr<int> uploaderToken_;   // textures check it before destroying their handle
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;   // by resolved path or key
   std::unordered_map<std::string, std::shared_ptr<Texture>> placeholders_;
+  // Names addImage resolved to a loaded picture, so that asking again for a
+  // loaded picture costs no look-up on disk; kept while the content roots
+  // and search paths stay as they were (FileUtils::generation()).
+  std::unordered_map<std::string, std::string> loadedNames_;
+  std::uint64_t loadedNamesGeneration_ = 0;
   size_t pending_ = 0;
   bool atNextFrame_ = false;
 

@@ -120,17 +120,23 @@ void KernelGame::initLeftTop() {
     addChild(panel, 0);
     panel->timeline().play(0, 150, true);
 
+    // The labels always join the tree (on their backing when the layout has
+    // it, else on the panel), so the per-frame update never reads a freed one.
     levelLabel = Label::createWithBMFont("fonts/Scorefont3.fnt", std::to_string(curr_Level));
     if (Node* levelBack = ui::findNode(panel, "level_bg")) {
         const Size size = levelBack->getContentSize();
         levelLabel->setPosition(size.width / 2 - 10, size.height / 2 - 5);
         levelBack->addChild(levelLabel);
+    } else {
+        panel->addChild(levelLabel);
     }
 
     goldLabel = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(GoldPropSystem::getInstance()->goldCount));
     if (Node* goldBack = ui::findNode(panel, "gold_bg")) {
         goldLabel->setPosition(90, goldBack->getContentSize().height / 2);
         goldBack->addChild(goldLabel);
+    } else {
+        panel->addChild(goldLabel);
     }
 
     if (auto* goldAdd = ui::findNode<ui::Widget>(panel, "gold_addBtn")) {

@@ -62,14 +62,17 @@ TEST(SettingsCrash, ReopensAtACompletedFlushAfterEveryKill) {
       writerLoop(path, fds[1]);
     }
     close(fds[1]);
-    // A real process is what is tested: let it run for a random moment.
+    int reported = lastRound, r;
+    // Every fifth run first waits for one completed flush, so flushes
+    // complete however slow the disk is under load; then the writer runs
+    // for a random moment, and a real process is killed.
+    if (run % 5 == 0 && read(fds[0], &r, sizeof r) == sizeof r) reported = r;
     std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     if (WIFSIGNALED(status)) ++kills;
     ASSERT_FALSE(WIFEXITED(status)) << "writer gave up with code " << WEXITSTATUS(status);
-    int reported = lastRound, r;
     while (read(fds[0], &r, sizeof r) == sizeof r) reported = r;
     close(fds[0]);
 
@@ -89,7 +92,7 @@ TEST(SettingsCrash, ReopensAtACompletedFlushAfterEveryKill) {
     lastRound = round;
   }
   EXPECT_EQ(kills, kRuns);
-  EXPECT_GT(lastRound, 0);   // flushes did complete between kills (how many depends on the machine's load)
+  EXPECT_GE(lastRound, kRuns / 5);   // at least the flushes waited for completed
   fs::remove(path);
   fs::remove(path + "-journal");
 }

@@ -1,6 +1,9 @@
 // The play screen: its settings menu and the back key, the music and sound
 // switches, the start of a level, the heads-up display's scales, and the
 // hand-over of a won level.
+#include <sys/stat.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -236,6 +239,21 @@ TEST_F(PlayScreen, TheGoldLabelFollowsTheInventory) {
     EXPECT_EQ(screen->playField->goldLabel->getString(), "100");
     GoldPropSystem::getInstance()->goldCount = 345;
     advance(1.0 / 60);
+    EXPECT_EQ(screen->playField->goldLabel->getString(), "345");
+    GoldPropSystem::getInstance()->LoadGoldPropSystemData();
+}
+
+// A panel layout without the labels' backings still gives the labels a home
+// in the tree: the per-frame update reads them every frame.
+TEST_F(PlayScreen, LabelsStayInTheTreeWhenThePanelLacksTheirBackings) {
+    mkdir((dir_ + "/csb").c_str(), 0700);
+    std::ofstream(dir_ + "/csb/KG_left_top.csb") << "";
+    GameScene* screen = open(kLiveBoard);
+    ASSERT_NE(screen->playField->goldLabel, nullptr);
+    EXPECT_NE(screen->playField->goldLabel->getParent(), nullptr);
+    EXPECT_NE(screen->playField->levelLabel->getParent(), nullptr);
+    GoldPropSystem::getInstance()->goldCount = 345;
+    advance(0.5);
     EXPECT_EQ(screen->playField->goldLabel->getString(), "345");
     GoldPropSystem::getInstance()->LoadGoldPropSystemData();
 }
