@@ -183,6 +183,7 @@ class KernelGame : public engine::Layer {
   void FillPepper();
   bool findNeedToFill(int& row, int& col);
   bool fill(int row, int col, bool act);
+  bool searchCell(int row, int col, bool act);   // fill without its memory of failed cells
   void replare(int row, int col, int srow, int scol);
   bool isExistDown(int row, int col);
   bool canLeftRight(int row, int col);

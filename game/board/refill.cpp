@@ -17,13 +17,28 @@ bool isFree(int row, int col) {
 // Guards against a refill that would never end on a malformed board.
 constexpr int kMaxFillSteps = 20000;
 
+// Cells that could not be filled, remembered while the board stays as it was.
+// Each search for a vegetable to move is a function of the board alone, so a cell
+// that failed once fails again until a vegetable moves or enters; without this a
+// free pocket that nothing can reach is searched again along every path into it,
+// which grows exponentially with its depth. boardVersion changes with every move
+// or new vegetable, which forgets all failures at once. The memory is used only
+// inside FillPepper, where every change to the board goes through this file.
+bool refilling = false;
+unsigned boardVersion = 0;
+unsigned failedAt[KernelGame::kCells] = {};   // boardVersion + 1 at the failure, 0 = none
+
+void boardChanged() { ++boardVersion; }
+
 }  // namespace
 
 void KernelGame::FillPepper() {
   formGuard = true;
   PauseTime = 0.f;
   for (int& n : spawnCounts) n = 0;
+  boardChanged();   // matches and clears since the last refill
   int row = 0, col = 0, steps = 0;
+  refilling = true;
   while (findNeedToFill(row, col)) {
     fill(row, col, true);
     if (++steps >= kMaxFillSteps) {
@@ -31,6 +46,7 @@ void KernelGame::FillPepper() {
       break;
     }
   }
+  refilling = false;
   float d = runAllBoxAction();
   after(d, [this] { doDownActionKernel(); });
 }
@@ -49,6 +65,18 @@ bool KernelGame::findNeedToFill(int& row, int& col) {
 }
 
 bool KernelGame::fill(int r, int c, bool act) {
+  // A search that fails moves nothing (a success returns at once), so its result
+  // holds for both kinds of call as long as no new vegetable entered meanwhile.
+  if (!refilling) return searchCell(r, c, act);
+  const int cell = cellIndex(r, c);
+  if (failedAt[cell] == boardVersion + 1) return false;
+  const unsigned before = boardVersion;
+  if (searchCell(r, c, act)) return true;
+  if (boardVersion == before) failedAt[cell] = boardVersion + 1;
+  return false;
+}
+
+bool KernelGame::searchCell(int r, int c, bool act) {
   for (;;) {
     if (!isExistDown(r, c)) return false;
     int sr = -1, sc = -1;
@@ -105,6 +133,7 @@ void KernelGame::replare(int r, int c, int sr, int sc) {
   p->row = r;
   p->col = c;
   p->path.push_back({static_cast<float>(r - sr), static_cast<float>(c - sc)});
+  boardChanged();
   fill(sr, sc, true);
 }
 
@@ -140,4 +169,5 @@ void KernelGame::addNewPepperBox(int r, int c) {
   addChild(p, 3);
   PepperBox_Arr[cellIndex(r, c)] = p;
   spawnCounts[c] = k;
+  boardChanged();
 }

@@ -55,6 +55,17 @@ const RefillCase kCases[] = {
      {"51 21 31",
       "11 41/77 41",
       "31 21 11"}},
+    {"a_pocket_under_a_row_of_stones_settles_within_itself_and_gets_nothing_new",
+     {"11 -- 31 41 --",
+      "/68 /68 /68 /68 /68",
+      "-- 31 -- -- 41",
+      "-- -- 11 -- --",
+      "21 -- -- 41 31"},
+     {"11 51 31 41 51",
+      "/68 /68 /68 /68 /68",
+      "-- -- -- -- --",
+      "-- -- -- -- 41",
+      "21 31 11 41 31"}},
     {"holes_coded_0_at_the_top_move_the_entry_down",
      {"/0 /0 31",
       "21 31 41",
@@ -121,6 +132,21 @@ TEST_F(RefillTiming, EveryCascadeRoundCountsTheCascadeCounter) {
   ASSERT_TRUE(field->ValidationItem(1, 0, true));
   advance(2.5);
   EXPECT_GE(field->cascadeCount, 2);
+}
+
+TEST_F(RefillTiming, ABoardOfTwentyRowsUnderAFullRowOfStonesRefillsItsTopAndLeavesThePocketEmpty) {
+  // The pocket under the stones can never be reached; the refill must still finish.
+  Rows written(20, ". . . . . . . . . . . . . . . . . . . .");
+  written[1] = "/68 /68 /68 /68 /68 /68 /68 /68 /68 /68 /68 /68 /68 /68 /68 /68 /68 /68 /68 /68";
+  KernelGame* field = openAsWritten(written);
+  for (int r = 0; r < 18; ++r)
+    for (int c = 0; c < 20; ++c) field->removePepper(KernelGame::getPepperItem(r, c));
+  for (int c = 0; c < 20; c += 3) field->removePepper(KernelGame::getPepperItem(19, c));
+  field->FillPepper();
+  Rows after = board();
+  for (int c = 0; c < 20; ++c) EXPECT_NE(cell(19, c), "--") << "column " << c;
+  EXPECT_EQ(after[1], written[1]);
+  for (int i = 2; i < 20; ++i) EXPECT_EQ(after[i], "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --") << "row " << 19 - i;
 }
 
 }  // namespace
