@@ -172,6 +172,10 @@ class KernelGame : public engine::Layer {
   // its members (never the centre) and its effect type code.
   bool findMatch(int row, int col, PepperList& list, int& code);
   bool isT_effType(PepperBox* centre, const PepperList& list);
+  // act false: whether a line stands anywhere. act true: resolves every match the
+  // pass reaches and tells whether it resolved any (only then is a refill scheduled).
+  // A line can stand unresolved when its crossing vegetable lies under an
+  // obstacle the pass does not visit; callers then go on as if there were no line.
   bool ValidationAll(bool act);
 
   // ---- resolution ----

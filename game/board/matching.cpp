@@ -125,15 +125,16 @@ bool KernelGame::isT_effType(PepperBox* centre, const PepperList& list) {
 }
 
 bool KernelGame::ValidationAll(bool act) {
+  bool resolved = false;
   for (int r = 0; r < Row_InMap; ++r)
     for (int c = 0; c < Col_InMap; ++c) {
       ObstacleBox* o = ObstacleBox_Arr[cellIndex(r, c)];
       if (o && o->code != 86) continue;
       if (act) {
-        ValidationItem(r, c, true);
+        if (ValidationItem(r, c, true)) resolved = true;
       } else if (ValidationItem(r, c, false)) {
         return true;
       }
     }
-  return false;
+  return resolved;
 }

@@ -83,7 +83,7 @@ void KernelGame::reshuffleFollowUp() {
   deadReshuffles = 0;
   if (ValidationAll(false)) {
     ControlTouch = false;
-    ValidationAll(true);
+    if (!ValidationAll(true)) FillPepper();   // nothing resolved: settle, which hands the board back
   }
 }
 

@@ -72,8 +72,8 @@ void KernelGame::doPepperActionWithEff(int row, int col, PepperList list, int co
       DelayTime::create(0.2f), CallFunc::create([this, row, col, n] { growCentre(row, col, n); }),
       ScaleTo::create(0.1f, 1.4f), ScaleTo::create(0.1f, 1.f)));
 
-  if (ValidationAll(false)) {
-    ValidationAll(true);
+  if (ValidationAll(false) && ValidationAll(true)) {
+    // the last match resolved schedules the refill
   } else if (curr_Level == 4 && tipNumber == 102) {
     after(PauseTime + 0.4f + 0.3f, [this] { New_ShowtipUse(); });
   } else {

@@ -9,8 +9,8 @@ void KernelGame::doDownActionKernel() {
   }
   if (ValidationAll(false)) {
     ++cascadeCount;
-    ValidationAll(true);
-    return;
+    if (ValidationAll(true)) return;   // its resolution schedules the next refill
+    --cascadeCount;                    // a line that cannot be resolved: the board rests
   }
   if (Game_Moves < 1 && levelRunning) {
     if (!isWin()) {

@@ -84,8 +84,12 @@ void KernelGame::afterSwap(PepperBox* a, PepperBox* b) {
     swapBack(a, b);
     return;
   }
-  ValidationItem(a->row, a->col, true);
-  ValidationItem(b->row, b->col, true);
+  bool resolvedA = ValidationItem(a->row, a->col, true);
+  bool resolvedB = ValidationItem(b->row, b->col, true);
+  // Both cells may hand their match to a member of a line that already stood on
+  // the board; then the whole board is resolved, or the board refills and settles,
+  // so that it never stays locked after an accepted swap.
+  if (!resolvedA && !resolvedB && !(ValidationAll(false) && ValidationAll(true))) FillPepper();
   cascadeCount = 0;
   spendMove(false);
 }

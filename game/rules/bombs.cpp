@@ -169,11 +169,7 @@ void KernelGame::doBombPepperAction(PepperBox* b) {
   }
 
   after(std::max(0.15f, longest) + 0.35f, [this] {
-    if (ValidationAll(false)) {
-      ValidationAll(true);
-    } else {
-      FillPepper();
-    }
+    if (!(ValidationAll(false) && ValidationAll(true))) FillPepper();
   });
 }
 

@@ -71,3 +71,78 @@ TEST_F(Settle, AWaitingBombGoesFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// Lines left standing on the board (placed by the level file) whose resolution
+// is handed to a member that cannot take it. Whatever starts the next step, the
+// board must come back to the player.
+struct StandingLineCase {
+  const char* name;
+  Rows rows;
+  int row, col;   // the drag that starts it; row < 0: a refill starts it
+  char dir;
+  int grownRow = -1, grownCol = -1;   // the centre that must have grown, if any
+};
+
+const StandingLineCase kStandingLines[] = {
+    // The swap makes a vertical line through a member of a standing cross, so
+    // both swapped cells hand their match to that member.
+    {"a_swap_into_a_standing_cross",
+     {"31 11 51 11 41 51",
+      "41 41 11 11 11 31",
+      "51 51 11 11 51 41",
+      "41 31 41 51 31 51"},
+     3, 1, 'd', 2, 2},
+    // The crossing vegetable lies under an obstacle that lets it join lines but
+    // keeps the whole-board pass from visiting it.
+    {"a_plus_centred_under_obstacle_90_at_a_refill",
+     {"21 11    31 41",
+      "11 11/90 11 21",
+      "31 11    41 51",
+      "41 21    51 31"},
+     -1, 0, ' '},
+    {"an_L_with_its_corner_under_obstacle_95_at_a_refill",
+     {"11/95 11 11 21",
+      "11    21 31 41",
+      "11    31 41 51",
+      "21    41 51 31"},
+     -1, 0, ' '},
+    {"a_swap_line_beside_a_plus_under_obstacle_90",
+     {"21 11    31 41 51",
+      "11 11/90 11 21 31",
+      "31 11    41 51 21",
+      "41 21    51 31 51"},
+     0, 3, 'w'},
+};
+
+class StandingLines : public BoardTest, public ::testing::WithParamInterface<StandingLineCase> {};
+
+TEST_P(StandingLines, TheBoardIsHandedBack) {
+  const StandingLineCase& c = GetParam();
+  LevelEntry entry;
+  entry.show = "10:0:10:0:0:0";   // new vegetables are 1 or 21
+  KernelGame* field = openAsWritten(c.rows, entry);
+  if (c.row < 0) {
+    KernelGame::ControlTouch = false;
+    field->FillPepper();
+  } else {
+    drag(c.row, c.col, c.dir);
+    EXPECT_FALSE(KernelGame::ControlTouch);
+  }
+  advance(5.0);
+  EXPECT_TRUE(KernelGame::ControlTouch);
+  if (c.grownRow >= 0) {
+    EXPECT_GT(KernelGame::getPepperItem(c.grownRow, c.grownCol)->grade, 1) << "the crossing was resolved";
+  }
+  if (c.row >= 0) {
+    EXPECT_EQ(KernelGame::Game_Moves, 19);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, StandingLines, ::testing::ValuesIn(kStandingLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
