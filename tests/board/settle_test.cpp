@@ -84,7 +84,7 @@ struct StandingLineCase {
   Rows rows;
   int row, col;   // the drag that starts it; row < 0: a refill starts it
   char dir;
-  int grownRow = -1, grownCol = -1;   // the centre that must have grown, if any
+  int grownRow = -1, grownCol = -1;   // where the grown centre ends up, if one must grow
 };
 
 const StandingLineCase kStandingLines[] = {
@@ -95,7 +95,7 @@ const StandingLineCase kStandingLines[] = {
       "41 41 11 11 11 31",
       "51 51 11 11 51 41",
       "41 31 41 51 31 51"},
-     3, 1, 'd', 2, 2},
+     3, 1, 'd', 1, 2},   // the grown centre falls one row
     // The crossing vegetable lies under an obstacle that lets it join lines but
     // keeps the whole-board pass from visiting it.
     {"a_plus_centred_under_obstacle_90_at_a_refill",
