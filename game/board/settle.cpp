@@ -12,7 +12,12 @@ void KernelGame::doDownActionKernel() {
     if (ValidationAll(true)) return;   // its resolution schedules the next refill
     --cascadeCount;                    // a line that cannot be resolved: the board rests
   }
+  // With no moves left the out-of-moves offer opens or the win sequence starts;
+  // either way the thief takes no turn in this step (her turn would refill and
+  // come back here, opening the offer a second time).
+  bool movesRanOut = false;
   if (Game_Moves < 1 && levelRunning) {
+    movesRanOut = true;
     if (!isWin()) {
       GoodPersonAni(3, -1);
       AudioSystem::PlaySound_Fuhuo();
@@ -26,7 +31,7 @@ void KernelGame::doDownActionKernel() {
   if (!isWin()) {
     ClearColor_Jewel();
     bombChain = 0;
-    if (Witch_show && thiefCountdown == 0) {
+    if (Witch_show && thiefCountdown == 0 && !movesRanOut) {
       ShowWitchAction();
       return;
     }

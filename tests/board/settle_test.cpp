@@ -46,6 +46,18 @@ TEST_F(Settle, TheLastMoveWithoutTheTargetOpensTheOutOfMovesOffer) {
   EXPECT_TRUE(KernelGame::MyKernelGame->levelRunning) << "the level goes on while the offer is open";
 }
 
+TEST_F(Settle, TheLastMoveOnAThiefLevelOpensTheOfferOnceAndTheThiefWaits) {
+  LevelEntry entry;
+  entry.show = "0:0:10:0:0:0";
+  entry.moves = 1;
+  entry.witch = true;
+  playTheLine(entry);
+  std::vector<std::string> s = takeSounds();
+  EXPECT_EQ(std::count(s.begin(), s.end(), "event_level_fail.mp3"), 1);
+  EXPECT_EQ(KernelGame::MyKernelGame->thiefCountdown, 0) << "her turn is still due once moves are added";
+  EXPECT_TRUE(KernelGame::ControlTouch);
+}
+
 TEST_F(Settle, ReachingTheTargetEndsTheLevel) {
   LevelEntry entry;
   entry.show = "0:0:10:0:0:0";
