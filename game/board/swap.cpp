@@ -50,8 +50,10 @@ void KernelGame::SwapCenter(PepperBox* a, PepperBox* b) {
     SwapPepperBox(a, b);
     return;
   }
-  // A catalyst swap that would be refused spends no move.
+  // A catalyst swap that would be refused spends no move. Like any swap it cannot
+  // move a vegetable held by ice, a chain or another obstacle.
   if (a->typeCode % 10 == 8 || b->typeCode % 10 == 7 || b->typeCode % 10 == 8) return;
+  if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
   cascadeCount = 0;
   spendMove(true);
   RemoveNewComerGuide();
@@ -108,6 +110,7 @@ void KernelGame::swapBack(PepperBox* a, PepperBox* b) {
 
 void KernelGame::SwapCatalyst(PepperBox* a, PepperBox* b) {
   if (a->typeCode % 10 == 8 || b->typeCode % 10 == 7 || b->typeCode % 10 == 8) return;
+  if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
   ControlTouch = false;
   PepperBox* catalyst = a->typeCode == 9 ? a : b;
   PepperBox* other = catalyst == a ? b : a;

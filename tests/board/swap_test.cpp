@@ -99,18 +99,25 @@ TEST_F(Swap, DragThresholdsAndDirections) {
 }
 
 TEST_F(Swap, IceChainsAndHolesStopASwap) {
-  const Rows rows = {"31 41/77 51",
-                     "41 51/86 31",
+  const Rows rows = {"31 9     51",
+                     "31 41/77 51",
+                     "41 51/86 9",
                      "11 /0    11"};
   struct Case {
     int row, col;
     char dir;
   };
-  for (const Case& c : {Case{2, 1, 's'}, Case{2, 0, 'd'}, Case{1, 0, 'd'}, Case{0, 0, 'd'}, Case{1, 1, 'a'}}) {
+  const Case cases[] = {
+      {2, 1, 's'}, {2, 0, 'd'}, {1, 0, 'd'}, {0, 0, 'd'}, {1, 1, 'a'},
+      {3, 1, 's'},   // a catalyst onto an iced vegetable
+      {1, 2, 'a'},   // a catalyst onto a chained vegetable
+  };
+  for (const Case& c : cases) {
     openAsWritten(rows);
     drag(c.row, c.col, c.dir);
     EXPECT_TRUE(KernelGame::ControlTouch) << c.row << "," << c.col << c.dir;
-    EXPECT_EQ(board(), (Rows{"31 41/77 51", "41 51/86 31", "11 /0 11"}));
+    EXPECT_EQ(board(), (Rows{"31 9 51", "31 41/77 51", "41 51/86 9", "11 /0 11"})) << c.row << "," << c.col << c.dir;
+    EXPECT_EQ(KernelGame::Game_Moves, 20) << c.row << "," << c.col << c.dir;
   }
 }
 
