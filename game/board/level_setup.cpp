@@ -78,6 +78,8 @@ std::string KernelGame::checkLevel(int level) {
       std::string which = "object " + std::to_string(n) + " (code " + std::to_string(o.code) + ")";
       if (o.row < 0 || o.row >= rows || o.col < 0 || o.col >= cols)
         return where + which + " lies outside the " + std::to_string(cols) + " x " + std::to_string(rows) + " map";
+      if (o.code >= 200)
+        return where + which + " is above 199, the last tutorial code (101 to 199)";
       if (o.code > 100 && o.code % 10 == 0)
         return where + which + " is a tutorial code whose last digit is 0";
       int cell = cellIndex(o.row, o.col);
@@ -168,7 +170,7 @@ void KernelGame::initMap() {
         ObstacleBox_Arr[cell] = ob;
         if (o.code >= 70 && o.code <= 79) ++Contingent_IceNumber;
         if (o.code == 86) ++Contingent_IronNumber;
-      } else if (o.code > 100) {
+      } else if (o.code > 100 && o.code < 200) {   // tutorial positions; higher codes are refused
         readTipPosition(o.code, o.row, o.col);
       }
     }

@@ -180,6 +180,7 @@ TEST_F(LevelMap, BadLevelDataIsRefusedAndCannotBeStarted) {
   noStars.star = "0:0:0";
   const RefusedLevel cases[] = {
       {"tutorial_code_ending_in_0", {". 110 .", ". . ."}, {}, "level1.tmx: level 1: object 1 (code 110) is a tutorial code"},
+      {"code_above_the_tutorial_codes", {". 205 .", ". . ."}, {}, "level1.tmx: level 1: object 1 (code 205) is above 199"},
       {"all_weights_zero", {". .", ". ."}, zeroWeights, "target.plist: level 1: the spawn weights"},
       {"weights_waiting_for_the_ice", {". 11/77", ". ."}, iceOnly, "target.plist: level 1: the spawn weights"},
       {"weights_waiting_for_a_shape", {". .", ". ."}, shapeOnly, "target.plist: level 1: the spawn weights"},
