@@ -27,6 +27,16 @@ void ParticleSim::reset() {
 }
 
 void ParticleSim::update(double seconds, float emitterX, float emitterY, const Random& random) {
+    updateWith(seconds, emitterX, emitterY, random);
+}
+
+void ParticleSim::update(double seconds, float emitterX, float emitterY, RandomStream& stream) {
+    auto draw = [&stream] { return float(stream.next01() * 2.0 - 1.0); };
+    updateWith(seconds, emitterX, emitterY, draw);
+}
+
+template <class Draw>
+void ParticleSim::updateWith(double seconds, float emitterX, float emitterY, Draw& random) {
     long long stepMicros = seconds > 0 ? std::llround(seconds * 1e6) : 0;
     seconds = double(stepMicros) / 1e6;
     // Age and move the living first, so that deaths inside this step free
@@ -66,7 +76,8 @@ void ParticleSim::update(double seconds, float emitterX, float emitterY, const R
     if (durationMicros >= 0 && elapsedMicros_ >= durationMicros) emitting_ = false;
 }
 
-void ParticleSim::spawn(float age, float emitterX, float emitterY, const Random& random) {
+template <class Draw>
+void ParticleSim::spawn(float age, float emitterX, float emitterY, Draw& random) {
     const ParticleSettings& s = settings_;
     Particle p;
     float life = s.life + s.lifeVariance * random();

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/random.h"
+
 namespace engine {
 
 struct ParticleColour {
@@ -69,6 +71,8 @@ public:
     // Advances by `seconds` (rounded to whole microseconds); the emitter now
     // stands at (emitterX, emitterY).
     void update(double seconds, float emitterX, float emitterY, const Random& random);
+    // The same with numbers from a private stream, each next01() * 2 - 1.
+    void update(double seconds, float emitterX, float emitterY, RandomStream& stream);
     // Stops emission for good; living particles play out.
     void stopEmission() { emitting_ = false; }
     // Starts again from the beginning: no particles, emission on, clock at 0.
@@ -83,7 +87,10 @@ public:
     const ParticleSettings& settings() const { return settings_; }
 
 private:
-    void spawn(float age, float emitterX, float emitterY, const Random& random);
+    template <class Draw>
+    void updateWith(double seconds, float emitterX, float emitterY, Draw& random);
+    template <class Draw>
+    void spawn(float age, float emitterX, float emitterY, Draw& random);
     static bool step(Particle& p, float dt, const ParticleSettings& s);
 
     ParticleSettings settings_;
