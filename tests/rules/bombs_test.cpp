@@ -1,6 +1,7 @@
 // The bomb queue, one explosion, the chain and the grand clearance.
 #include "game/board/kernel_game.h"
 #include "game/board/pepper_box.h"
+#include "game/progress/daily_task_system.h"
 #include "tests/rules/rules_fixture.h"
 
 namespace {
@@ -110,6 +111,22 @@ TEST_F(RulesTest, AGrandClearanceOfGrade1VegetablesOnlyRefills) {
   EXPECT_EQ(field->bigBombSoundState, 0) << "reset when the clearance's refill starts";
 }
 
+TEST_F(RulesTest, TheRingsComeWithTheThirdBombAndTheJewelWithTheFourth) {
+  const struct {
+    int chain;   // bombs already exploded in this chain
+    bool rings, jewel;
+  } cases[] = {{0, false, false}, {1, false, false}, {2, true, false}, {3, true, true}};
+  for (const auto& c : cases) {
+    KernelGame* field = openAsWritten({"16 21 31"});
+    field->bombChain = c.chain;
+    field->PushBackBomb(KernelGame::getPepperItem(0, 0), -1);
+    field->doBombQueueStep();
+    EXPECT_EQ(field->getChildByTag(-87211) != nullptr, c.rings) << c.chain;
+    EXPECT_EQ(field->getChildByTag(-87212) != nullptr, c.rings) << c.chain;
+    EXPECT_EQ(field->colorJewel != nullptr, c.jewel) << c.chain;
+  }
+}
+
 TEST_F(RulesTest, FromTheThirdBombOfAChainTheRingsAndTheJewelShow) {
   KernelGame* field = openAsWritten({"16 21 31"});
   field->bombChain = 3;
@@ -172,6 +189,59 @@ TEST_F(RulesTest, ABombThatLeftTheBoardBeforeItsTurnIsPassedOver) {
   EXPECT_EQ(field_(bomb, "chain"), 1);
   EXPECT_TRUE(field->bombQueue.empty());
   EXPECT_EQ(KernelGame::Game_Score, 1100) << "only the bomb on the board scores";
+}
+
+}  // namespace
+
+namespace {
+
+struct BombMeteorCase {
+  const char* name;
+  std::vector<std::string> rows;
+  std::vector<std::string> after;   // once the meteors have landed, before the refill
+  size_t queued;
+};
+
+class BombMeteors : public RulesTest, public ::testing::WithParamInterface<BombMeteorCase> {};
+
+TEST_P(BombMeteors, LandOnEveryOtherVegetableOfTheBombsKind) {
+  const BombMeteorCase& c = GetParam();
+  KernelGame* field = openAsWritten(c.rows);
+  field->PushBackBomb(KernelGame::getPepperItem(0, 0), -1);
+  field->doBombQueueStep();
+  advance(0.3);   // three cells of flight: 0.195 s; the refill comes 0.35 s after the last landing
+  EXPECT_EQ(board(), c.after);
+  EXPECT_EQ(field->bombQueue.size(), c.queued);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, BombMeteors,
+    ::testing::Values(BombMeteorCase{"grow_below_grade_6", {"16 12 21 14"}, {"-- 13 21 15"}, 0},
+                      BombMeteorCase{"ice_takes_the_hit_instead", {"16 12/77 21"}, {"-- 12/76 21"}, 0},
+                      BombMeteorCase{"a_chained_vegetable_grows_under_its_chain", {"16 12/86 21"}, {"-- 13/86 21"}, 0},
+                      BombMeteorCase{"a_grade_5_becomes_the_next_bomb", {"16 21 15"}, {"-- 21 16"}, 1},
+                      BombMeteorCase{"other_kinds_and_bombs_are_left", {"16 26 16 21"}, {"-- 26 16 21"}, 0}),
+    [](const ::testing::TestParamInfo<BombMeteorCase>& i) { return std::string(i.param.name); });
+
+TEST_F(RulesTest, TheTenthBombFinishesTheColourJewelAndCountsIt) {
+  LevelSpec spec;
+  spec.condition = "100:1";
+  KernelGame* field = openAsWritten({"16 21 31"}, spec);
+  const int before = DailyTaskSystem::getInstance()->colorJewelsToday;
+  field->bombChain = 8;
+  field->PushBackBomb(KernelGame::getPepperItem(0, 0), -1);
+  field->doBombQueueStep();   // the ninth bomb: the jewel grows
+  ASSERT_NE(field->colorJewel, nullptr);
+  engine::Node* jewel = field->colorJewel;
+  EXPECT_EQ(KernelGame::MycollectTag[0][1], 1) << "a jewel of eight bombs counts nothing yet";
+  field->bombChain = 9;
+  field->PushBackBomb(KernelGame::getPepperItem(0, 1), -1);
+  KernelGame::getPepperItem(0, 1)->ResetPeppType_WithLevel(6);
+  field->doBombQueueStep();   // the tenth: the grand clearance
+  EXPECT_EQ(KernelGame::MycollectTag[0][1], 0) << "the finished jewel is collected";
+  EXPECT_EQ(DailyTaskSystem::getInstance()->colorJewelsToday, before + 1);
+  EXPECT_EQ(field->colorJewel, nullptr);
+  EXPECT_EQ(jewel->getParent(), field) << "the finished jewel stays on the play field";
 }
 
 }  // namespace

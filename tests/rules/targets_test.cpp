@@ -52,6 +52,32 @@ INSTANTIATE_TEST_SUITE_P(
         SlotCase{"kind_0", 1, "0:3", {1, 5, 6}, {{{0, 1}}}}),
     [](const ::testing::TestParamInfo<SlotCase>& i) { return std::string(i.param.name); });
 
+// The flying icon of a plain vegetable waits for the vegetable's own flight
+// (its delay less 0.3 s); every other icon leaves at once. Each flies 0.6 s.
+TEST_F(RulesTest, TheSlotsDisplayFollowsWhenTheIconArrives) {
+  const struct {
+    int code;
+    float delay;
+    size_t slot;
+    double arrives;
+  } cases[] = {{31, 0.8f, 0, 1.1}, {31, 0.2f, 0, 0.6}, {68, 0.6f, 1, 0.6}, {26, 0.8f, 2, 0.6}, {100, 0.6f, 3, 0.6}};
+  for (const auto& c : cases) {
+    LevelSpec spec;
+    spec.conditionNumber = 4;
+    spec.condition = "3:5,68:5,60:5,100:5";
+    KernelGame* field = openAsWritten({"31 41 51"}, spec);
+    field->CollectTargetCenter(c.code, {100, 100}, c.delay);
+    EXPECT_EQ(KernelGame::MycollectTag[c.slot][1], 4) << c.code << " counts at once";
+    advance(c.arrives - 0.03);
+    EXPECT_EQ(field->collectTargets[c.slot][1], 5) << c.code << " " << c.delay;
+    EXPECT_EQ(countSounds("CollectTarget.mp3"), 0) << c.code;
+    advance(0.06);
+    EXPECT_EQ(field->collectTargets[c.slot][1], 4) << c.code << " " << c.delay;
+    EXPECT_EQ(countSounds("CollectTarget.mp3"), 1) << c.code;
+    takeSounds();
+  }
+}
+
 TEST_F(RulesTest, AShapeLevelCountsNothing) {
   LevelSpec spec;
   spec.type = 2;
@@ -237,6 +263,24 @@ TEST_F(RulesTest, TheOfferStaysWhileMovesRunDownAndLeavesAtZero) {
   field->RemoveLeft5Moves();
   advance(0.5);
   EXPECT_FALSE(field->left5Button->isVisible());
+}
+
+// Bought with one to four moves left, the offer stays where it is; its number
+// must then show the moves the player now has, not those before the purchase.
+TEST_F(RulesTest, AnOfferThatStaysAfterBuyingShowsTheMovesNowLeft) {
+  LevelSpec spec;
+  spec.moves = 5;
+  KernelGame* field = openAsWritten({"31 41 51"}, spec);
+  GoldPropSystem::getInstance()->goldCount = 100;
+  field->ShowLeft5Moves();
+  advance(0.5);
+  KernelGame::Game_Moves = 3;
+  field->RemoveLeft5Moves();
+  field->buyFiveMoves();
+  EXPECT_EQ(KernelGame::Game_Moves, 8);
+  advance(0.5);
+  ASSERT_TRUE(field->left5Button->isVisible());
+  EXPECT_EQ(field->left5Button->getChildByTag<engine::Label>(11)->getString(), "8");
 }
 
 }  // namespace
