@@ -11,6 +11,8 @@ namespace engine {
 
 Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
   auto* s = new Sequence();
+  s->actions_.reserve(actions.size());
+  s->starts_.reserve(actions.size());
   Micros t = 0;
   for (FiniteTimeAction* a : actions) {
     if (!a) continue;
@@ -82,6 +84,7 @@ Sequence* Sequence::reverse() const {
 
 Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
   auto* s = new Spawn();
+  s->actions_.reserve(actions.size());
   Micros d = 0;
   for (FiniteTimeAction* a : actions) {
     if (!a) continue;

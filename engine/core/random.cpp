@@ -37,11 +37,5 @@ void RandomStream::seed(long seed) {
   state_ = ((s << 16) | 0x330EULL) & kMask;
 }
 
-long RandomStream::next31() {
-  state_ = (kA * state_ + kC) & kMask;
-  return static_cast<long>(state_ >> 17);
-}
-
-double RandomStream::next01() { return static_cast<double>(next31()) / 2147483648.0; }
 
 }  // namespace engine

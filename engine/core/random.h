@@ -38,8 +38,12 @@ class RandomStream {
  public:
   explicit RandomStream(long seed = 0) { this->seed(seed); }
   void seed(long seed);
-  long next31();     // [0, 2^31 - 1]
-  double next01();   // [0, 1)
+  // Inline: particles draw some twenty numbers for each birth.
+  long next31() {  // [0, 2^31 - 1]
+    state_ = (0x5DEECE66DULL * state_ + 0xBULL) & ((std::uint64_t{1} << 48) - 1);
+    return static_cast<long>(state_ >> 17);
+  }
+  double next01() { return static_cast<double>(next31()) / 2147483648.0; }  // [0, 1)
 
  private:
   std::uint64_t state_ = 0;

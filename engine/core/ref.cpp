@@ -31,6 +31,76 @@ bool releaseAll(std::vector<RefCounted*>& list) {
 }
 }  // namespace
 
+// ---- allocation ---------------------------------------------------------
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ALLOTMENT_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ALLOTMENT_PLAIN_HEAP 1
+#endif
+#endif
+
+#ifndef ALLOTMENT_PLAIN_HEAP
+namespace {
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kLargestPooled = 1024;
+constexpr std::size_t kClasses = kLargestPooled / kGrain;
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+// One set of lists per thread, so that no lock is needed; a block freed on
+// another thread simply joins that thread's list. The memory is kept for
+// reuse for the life of the program.
+struct SizePools {
+  FreeBlock* free[kClasses] = {};
+  char* carve = nullptr;      // unused rest of the last big block
+  std::size_t carveLeft = 0;
+};
+thread_local SizePools t_pools;
+
+std::size_t sizeClass(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+}  // namespace
+
+void* RefCounted::operator new(std::size_t size) {
+  if (size == 0 || size > kLargestPooled) return ::operator new(size);
+  SizePools& pools = t_pools;
+  std::size_t c = sizeClass(size);
+  if (FreeBlock* b = pools.free[c]) {
+    pools.free[c] = b->next;
+    return b;
+  }
+  std::size_t bytes = (c + 1) * kGrain;
+  if (pools.carveLeft < bytes) {
+    pools.carve = static_cast<char*>(::operator new(kBlockBytes));
+    pools.carveLeft = kBlockBytes;
+  }
+  void* p = pools.carve;
+  pools.carve += bytes;
+  pools.carveLeft -= bytes;
+  return p;
+}
+
+void RefCounted::operator delete(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  if (size == 0 || size > kLargestPooled) {
+    ::operator delete(p);
+    return;
+  }
+  SizePools& pools = t_pools;
+  std::size_t c = sizeClass(size);
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = pools.free[c];
+  pools.free[c] = b;
+}
+#else
+void* RefCounted::operator new(std::size_t size) { return ::operator new(size); }
+void RefCounted::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+#endif
+
 RefCounted::~RefCounted() {
   if (life_) life_->object = nullptr;
 }

@@ -28,6 +28,7 @@
 // Director::postToMainThread).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -40,6 +41,13 @@ class RefCounted {
   RefCounted(const RefCounted&) = delete;
   RefCounted& operator=(const RefCounted&) = delete;
   virtual ~RefCounted();
+
+  // Scene objects are made and dropped by the hundred in every turn (each
+  // tween, sequence and effect node): they come from per-size free lists
+  // rather than the general heap. Under AddressSanitizer they use the plain
+  // heap, so that use after free is still caught.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
 
   void retain() { ++refs_; }
   // Deletes the object when the last reference goes.

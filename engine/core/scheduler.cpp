@@ -291,9 +291,11 @@ void Scheduler::onDue(std::uint32_t slot, std::uint32_t generation, Micros due) 
 void Scheduler::runFrameEnd(float dt) {
   ++updateDepth_;
   // Entries added during the loop run from the next frame on.
-  std::size_t n = updates_.size();
+  // The snapshot reuses one buffer from frame to frame (a nested call, if
+  // any, finds it taken and makes its own).
   std::vector<Update*> snapshot;
-  snapshot.reserve(n);
+  snapshot.swap(snapshotBuffer_);
+  snapshot.clear();
   for (auto& u : updates_) snapshot.push_back(u.get());
   for (Update* u : snapshot) {
     if (u->dead || u->paused) continue;
@@ -313,6 +315,9 @@ void Scheduler::runFrameEnd(float dt) {
                                   [](const std::unique_ptr<Update>& u) { return u->dead; }),
                    updates_.end());
   }
+  snapshot.clear();
+  if (snapshot.capacity() > snapshotBuffer_.capacity()) snapshot.swap(snapshotBuffer_);
+  if (everyFrame_.empty()) return;
   std::vector<std::uint32_t> frameTimers = everyFrame_;
   for (std::uint32_t slot : frameTimers) {
     Timer* t = timers_[slot].get();

@@ -105,6 +105,7 @@ class Scheduler : public DueSink {
   std::uint64_t updateSeq_ = 0;
   int updateDepth_ = 0;
   std::vector<std::uint32_t> everyFrame_;          // interval-0 timer slots
+  std::vector<Update*> snapshotBuffer_;            // runFrameEnd's list, kept between frames
 };
 
 }  // namespace engine

@@ -7,6 +7,9 @@ namespace engine {
 
 namespace {
 constexpr float kDegrees = 3.14159265358979f / 180.f;
+// Steps kept back at most before the particles are moved anyway (four
+// seconds of frames), which bounds the memory and the work of one look.
+constexpr std::size_t kMaxPendingSteps = 240;
 }
 
 float ParticleSettings::rate() const {
@@ -21,16 +24,28 @@ ParticleSim::ParticleSim(ParticleSettings settings) : settings_(std::move(settin
 
 void ParticleSim::reset() {
     particles_.clear();
+    pendingSteps_.clear();
+    pendingFrom_.clear();
     elapsedMicros_ = 0;
     born_ = 0;
     emitting_ = true;
 }
 
 void ParticleSim::update(double seconds, float emitterX, float emitterY, const Random& random) {
+    updateWith(seconds, emitterX, emitterY, random);
+}
+
+void ParticleSim::update(double seconds, float emitterX, float emitterY, RandomStream& stream) {
+    auto draw = [&stream] { return float(stream.next01() * 2.0 - 1.0); };
+    updateWith(seconds, emitterX, emitterY, draw);
+}
+
+template <class Draw>
+void ParticleSim::updateWith(double seconds, float emitterX, float emitterY, Draw& random) {
     long long stepMicros = seconds > 0 ? std::llround(seconds * 1e6) : 0;
     seconds = double(stepMicros) / 1e6;
-    // Age and move the living first, so that deaths inside this step free
-    // room for births. One pass; the survivors keep their order.
+    // Age the living first, so that deaths inside this step free room for
+    // births; the survivors keep their order and owe this step's motion.
     {
         const float dt = float(seconds);
         std::size_t kept = 0;
@@ -38,11 +53,21 @@ void ParticleSim::update(double seconds, float emitterX, float emitterY, const R
         for (std::size_t i = 0; i < n; ++i) {
             Particle& p = particles_[i];
             p.timeLeft -= dt;
-            if (!step(p, dt, settings_)) continue;
-            if (kept != i) particles_[kept] = p;
+            if (p.timeLeft <= 0) continue;
+            if (kept != i) {
+                particles_[kept] = p;
+                pendingFrom_[kept] = pendingFrom_[i];
+            }
             ++kept;
         }
         particles_.resize(kept);
+        pendingFrom_.resize(kept);
+        if (kept == 0) {
+            pendingSteps_.clear();
+        } else {
+            pendingSteps_.push_back(dt);
+            if (pendingSteps_.size() >= kMaxPendingSteps) catchUp();
+        }
     }
     long long nowMicros = elapsedMicros_ + stepMicros;
     double now = double(nowMicros) / 1e6;
@@ -66,7 +91,8 @@ void ParticleSim::update(double seconds, float emitterX, float emitterY, const R
     if (durationMicros >= 0 && elapsedMicros_ >= durationMicros) emitting_ = false;
 }
 
-void ParticleSim::spawn(float age, float emitterX, float emitterY, const Random& random) {
+template <class Draw>
+void ParticleSim::spawn(float age, float emitterX, float emitterY, Draw& random) {
     const ParticleSettings& s = settings_;
     Particle p;
     float life = s.life + s.lifeVariance * random();
@@ -122,12 +148,30 @@ void ParticleSim::spawn(float age, float emitterX, float emitterY, const Random&
     }
     // Born inside this step: it has already lived `age` seconds of it.
     p.timeLeft -= age;
-    if (step(p, age, s)) particles_.push_back(p);
+    if (step(p, age, s)) {
+        particles_.push_back(p);
+        pendingFrom_.push_back(std::uint32_t(pendingSteps_.size()));
+    }
+}
+
+void ParticleSim::catchUp() const {
+    if (pendingSteps_.empty()) return;
+    const std::uint32_t end = std::uint32_t(pendingSteps_.size());
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        for (std::uint32_t k = pendingFrom_[i]; k < end; ++k) move(particles_[i], pendingSteps_[k], settings_);
+        pendingFrom_[i] = 0;
+    }
+    pendingSteps_.clear();
 }
 
 // Moves one particle on by dt (its timeLeft already counted down); false when it has died.
 bool ParticleSim::step(Particle& p, float dt, const ParticleSettings& s) {
     if (p.timeLeft <= 0) return false;
+    move(p, dt, s);
+    return true;
+}
+
+void ParticleSim::move(Particle& p, float dt, const ParticleSettings& s) {
     if (s.mode == ParticleSettings::Mode::Gravity) {
         float ax, ay;
         if (p.radialAccel == 0 && p.tangentialAccel == 0 && std::isfinite(p.x) && std::isfinite(p.y)) {
@@ -163,7 +207,6 @@ bool ParticleSim::step(Particle& p, float dt, const ParticleSettings& s) {
     p.colour.a = std::clamp(p.colour.a + p.colourPerSecond.a * dt, 0.f, 1.f);
     p.size = std::max(0.f, p.size + p.sizePerSecond * dt);
     p.rotation += p.rotationPerSecond * dt;
-    return true;
 }
 
 }  // namespace engine

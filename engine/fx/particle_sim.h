@@ -8,9 +8,12 @@
 // the caller's source in a fixed order per particle.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/core/random.h"
 
 namespace engine {
 
@@ -69,6 +72,8 @@ public:
     // Advances by `seconds` (rounded to whole microseconds); the emitter now
     // stands at (emitterX, emitterY).
     void update(double seconds, float emitterX, float emitterY, const Random& random);
+    // The same with numbers from a private stream, each next01() * 2 - 1.
+    void update(double seconds, float emitterX, float emitterY, RandomStream& stream);
     // Stops emission for good; living particles play out.
     void stopEmission() { emitting_ = false; }
     // Starts again from the beginning: no particles, emission on, clock at 0.
@@ -79,15 +84,31 @@ public:
     bool finished() const { return !emitting_ && particles_.empty(); }
     int liveCount() const { return int(particles_.size()); }
     double elapsed() const { return double(elapsedMicros_) / 1e6; }
-    const std::vector<Particle>& particles() const { return particles_; }
+    const std::vector<Particle>& particles() const {
+        catchUp();
+        return particles_;
+    }
     const ParticleSettings& settings() const { return settings_; }
 
 private:
-    void spawn(float age, float emitterX, float emitterY, const Random& random);
+    template <class Draw>
+    void updateWith(double seconds, float emitterX, float emitterY, Draw& random);
+    template <class Draw>
+    void spawn(float age, float emitterX, float emitterY, Draw& random);
     static bool step(Particle& p, float dt, const ParticleSettings& s);
+    static void move(Particle& p, float dt, const ParticleSettings& s);
+    // Applies the motion steps the particles have not had yet.
+    void catchUp() const;
 
     ParticleSettings settings_;
-    std::vector<Particle> particles_;
+    // Whether a particle lives depends on its age alone, and nothing but
+    // drawing looks at where it is: so the living are aged at every step but
+    // moved only when someone looks (or after a bounded number of steps),
+    // through the very same steps in the same order. Without a window,
+    // particles that die unseen are never moved at all.
+    mutable std::vector<Particle> particles_;
+    mutable std::vector<float> pendingSteps_;           // steps not yet applied, oldest first
+    mutable std::vector<std::uint32_t> pendingFrom_;    // per particle: its first step not yet applied
     long long elapsedMicros_ = 0;  // whole microseconds, so that sums of frames are exact
     long long born_ = 0;  // particles whose birth time has passed (made or skipped at the cap)
     bool emitting_ = true;

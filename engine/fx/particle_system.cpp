@@ -91,7 +91,7 @@ void ParticleSystem::update(float) {
     double seconds = microsToSeconds(now - lastMicros_);
     lastMicros_ = now;
     Vec2 origin = getNodeToParentTransform().apply(Vec2());
-    sim_.update(seconds, origin.x, origin.y, [this] { return float(random_.next01() * 2.0 - 1.0); });
+    sim_.update(seconds, origin.x, origin.y, random_);
     if (autoRemove_ && sim_.finished() && getParent()) removeFromParent();
 }
 

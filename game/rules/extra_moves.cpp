@@ -65,10 +65,15 @@ void KernelGame::buyFiveMoves() {
     ruleEvent("five_moves", {{"bought", 0}, {"gold", inventory->goldCount}});
     return;
   }
+  // With one to four moves left the offer stays on screen (RemoveLeft5Moves).
+  const bool offerStays = left5Button && Game_Moves >= 1 && Game_Moves <= 4 && levelRunning;
   RemoveLeft5Moves();
   inventory->goldCount -= kPrice;
   inventory->SaveGoldPropSystemData();
   Game_Moves += 5;
   RefreshMoveLab();
+  // An offer that stays shows the moves the player has now, not those before.
+  if (offerStays)
+    if (auto* moves = left5Button->getChildByTag<Label>(kMovesLabelTag)) moves->setString(std::to_string(Game_Moves));
   ruleEvent("five_moves", {{"bought", 1}, {"gold", inventory->goldCount}});
 }

@@ -27,6 +27,39 @@ TEST_F(NodeTest, ChildrenSortByZWithTiesInArrivalOrder) {
   EXPECT_EQ(tags, (std::vector<int>{4, 5, 1, 3, 2}));
 }
 
+// Look-ups answer in drawing order even right after adds and reorders, before
+// anything has asked for the sorted children.
+TEST_F(NodeTest, LookupFindsTheFirstMatchInDrawingOrder) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, const char*>> adds;   // (z, name); each gets tag 7
+    int reorderIndex;                                // -1: none; else moved to z 5
+    const char* expected;
+  } cases[] = {
+      {"lower z added later", {{3, "late"}, {1, "low"}, {2, "mid"}}, -1, "low"},
+      {"equal z: earlier arrival", {{0, "first"}, {0, "second"}}, -1, "first"},
+      {"negative z", {{0, "zero"}, {-2, "behind"}}, -1, "behind"},
+      {"reordered away", {{0, "a"}, {0, "b"}}, 0, "b"},
+  };
+  for (const auto& c : cases) {
+    Node* p = addNode();
+    std::vector<Node*> made;
+    for (const auto& [z, name] : c.adds) {
+      Node* n = Node::create();
+      p->addChild(n, z, 7);
+      n->setName(name);
+      made.push_back(n);
+    }
+    if (c.reorderIndex >= 0) p->reorderChild(made[static_cast<std::size_t>(c.reorderIndex)], 5);
+    Node* byTag = p->getChildByTag(7);
+    ASSERT_NE(byTag, nullptr) << c.what;
+    EXPECT_EQ(byTag->getName(), c.expected) << c.what;
+    // The same answer by name when every child has the same name.
+    for (Node* n : made) n->setName("x");
+    EXPECT_EQ(p->getChildByName("x"), byTag) << c.what;
+  }
+}
+
 TEST_F(NodeTest, LookupAndRemovalVariants) {
   Node* p = addNode();
   Node* a = Node::create();

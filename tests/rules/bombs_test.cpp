@@ -111,6 +111,22 @@ TEST_F(RulesTest, AGrandClearanceOfGrade1VegetablesOnlyRefills) {
   EXPECT_EQ(field->bigBombSoundState, 0) << "reset when the clearance's refill starts";
 }
 
+TEST_F(RulesTest, TheRingsComeWithTheThirdBombAndTheJewelWithTheFourth) {
+  const struct {
+    int chain;   // bombs already exploded in this chain
+    bool rings, jewel;
+  } cases[] = {{0, false, false}, {1, false, false}, {2, true, false}, {3, true, true}};
+  for (const auto& c : cases) {
+    KernelGame* field = openAsWritten({"16 21 31"});
+    field->bombChain = c.chain;
+    field->PushBackBomb(KernelGame::getPepperItem(0, 0), -1);
+    field->doBombQueueStep();
+    EXPECT_EQ(field->getChildByTag(-87211) != nullptr, c.rings) << c.chain;
+    EXPECT_EQ(field->getChildByTag(-87212) != nullptr, c.rings) << c.chain;
+    EXPECT_EQ(field->colorJewel != nullptr, c.jewel) << c.chain;
+  }
+}
+
 TEST_F(RulesTest, FromTheThirdBombOfAChainTheRingsAndTheJewelShow) {
   KernelGame* field = openAsWritten({"16 21 31"});
   field->bombChain = 3;

@@ -265,4 +265,22 @@ TEST_F(RulesTest, TheOfferStaysWhileMovesRunDownAndLeavesAtZero) {
   EXPECT_FALSE(field->left5Button->isVisible());
 }
 
+// Bought with one to four moves left, the offer stays where it is; its number
+// must then show the moves the player now has, not those before the purchase.
+TEST_F(RulesTest, AnOfferThatStaysAfterBuyingShowsTheMovesNowLeft) {
+  LevelSpec spec;
+  spec.moves = 5;
+  KernelGame* field = openAsWritten({"31 41 51"}, spec);
+  GoldPropSystem::getInstance()->goldCount = 100;
+  field->ShowLeft5Moves();
+  advance(0.5);
+  KernelGame::Game_Moves = 3;
+  field->RemoveLeft5Moves();
+  field->buyFiveMoves();
+  EXPECT_EQ(KernelGame::Game_Moves, 8);
+  advance(0.5);
+  ASSERT_TRUE(field->left5Button->isVisible());
+  EXPECT_EQ(field->left5Button->getChildByTag<engine::Label>(11)->getString(), "8");
+}
+
 }  // namespace
