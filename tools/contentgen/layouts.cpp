@@ -63,7 +63,7 @@ std::string right_top() {
   return "allotment-layout 1\n"
          "# Right top panel of the play screen: the score (its label sits 92\n"
          "# points below the top of score_bg) above the level's targets.\n"
-         "node type=node name=KG_right_top size=290,300\n"
+         "node type=node name=KG_right_top size=290,260\n"
          "  node type=image name=score_bg pos=-10,0 anchor=0.5,0 picture=kg_panel_right.png\n"
          "  end\n"
          "end\n";
