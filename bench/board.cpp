@@ -1,6 +1,7 @@
 // Board engine benchmarks: the whole-board line scan and move search on full
-// 9 x 9 and 20 x 20 boards, and whole turns from swap to rest in the headless
-// backend, every animation running on the virtual clock.
+// 9 x 9 and 20 x 20 boards, the refill over a pocket nothing can reach, and whole
+// turns from swap to rest in the headless backend, every animation running on the
+// virtual clock.
 //
 //   cmake --preset release && cmake --build build/release -j4 --target bench_board
 //   build/release/bench/bench_board
@@ -24,12 +25,18 @@
 
 namespace {
 
-// A content folder with level 1: an n x n map filled at random, a target that is never met.
-std::string writeLevel(int n) {
+// A content folder with level 1: an n x n map filled at random, a target that is never met;
+// with stoneRow >= 0 a full row of stones (code 68) at that row, counted from the bottom.
+std::string writeLevel(int n, int stoneRow = -1) {
   char tmpl[] = "/tmp/bench_board_XXXXXX";
   std::string dir = mkdtemp(tmpl);
+  std::ostringstream objects;
+  for (int c = 0; stoneRow >= 0 && c < n; ++c)
+    objects << "<object id=\"" << c + 1 << "\" name=\"68\" x=\"" << c * 78 << "\" y=\"" << (n - stoneRow) * 78
+            << "\" width=\"78\" height=\"78\"/>";
   std::ofstream(dir + "/level1.tmx") << "<map width=\"" << n << "\" height=\"" << n
-                                     << "\" tilewidth=\"78\" tileheight=\"78\"><objectgroup name=\"obj\"/></map>";
+                                     << "\" tilewidth=\"78\" tileheight=\"78\"><objectgroup name=\"obj\">"
+                                     << objects.str() << "</objectgroup></map>";
   std::ostringstream plist;
   plist << "<plist><dict>";
   for (int i = 1; i <= 120; ++i)
@@ -43,12 +50,12 @@ std::string writeLevel(int n) {
 }
 
 struct Level {
-  explicit Level(int n) {
+  explicit Level(int n, int stoneRow = -1) {
     engine::log::setSilenced(true);
     AudioSystem::sound = false;
     engine::Director::getInstance()->reset();
     engine::randomSeed(42);
-    dir = writeLevel(n);
+    dir = writeLevel(n, stoneRow);
     engine::FileUtils::instance().setContentRoots({dir, engine::FileUtils::defaultContentRoot()});
     CheckPointScene::reloadLevels();
     opened = openLevel(1);
@@ -134,6 +141,25 @@ void BM_Turn(benchmark::State& state) {
   state.counters["turns/s"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
   state.counters["virtual s/turn"] = virtualSeconds / static_cast<double>(turns);
 }
+// A refill over a free pocket that nothing can reach: the rows under a full row of
+// stones on a 20 x 20 board, emptied once. Every refill searches the whole pocket.
+void BM_RefillOverAnUnreachablePocket(benchmark::State& state) {
+  const int depth = static_cast<int>(state.range(0));
+  Level level(20, depth);
+  KernelGame* field = level.opened.field;
+  for (int r = 0; r < depth; ++r)
+    for (int c = 0; c < 20; ++c) field->removePepper(KernelGame::getPepperItem(r, c));
+  auto* director = engine::Director::getInstance();
+  for (auto _ : state) {
+    field->FillPepper();
+    state.PauseTiming();
+    director->advance(0.1);   // the settle step it scheduled
+    state.ResumeTiming();
+  }
+  if (KernelGame::getPepperItem(0, 0)) state.SkipWithError("the pocket was filled");
+}
+BENCHMARK(BM_RefillOverAnUnreachablePocket)->ArgName("depth")->Arg(8)->Arg(12)->Arg(19)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_Turn)->ArgNames({"n", "frames60"})->Args({9, 0})->Args({9, 1})->Args({20, 0})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
