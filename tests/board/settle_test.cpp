@@ -94,8 +94,8 @@ using Rows = std::vector<std::string>;
 struct StandingLineCase {
   const char* name;
   Rows rows;
-  int row, col;   // the drag that starts it; row < 0: a refill starts it
-  char dir;
+  int row, col;   // the drag that starts it, or the bomb that goes off
+  char dir;       // w, a, s, d: a drag; 'b': a bomb; 'r': a reshuffle; ' ': a refill
   int grownRow = -1, grownCol = -1;   // where the grown centre ends up, if one must grow
 };
 
@@ -115,19 +115,34 @@ const StandingLineCase kStandingLines[] = {
       "11 11/90 11 21",
       "31 11    41 51",
       "41 21    51 31"},
-     -1, 0, ' '},
+     0, 0, ' '},
     {"an_L_with_its_corner_under_obstacle_95_at_a_refill",
      {"11/95 11 11 21",
       "11    21 31 41",
       "11    31 41 51",
       "21    41 51 31"},
-     -1, 0, ' '},
+     0, 0, ' '},
     {"a_swap_line_beside_a_plus_under_obstacle_90",
      {"21 11    31 41 51",
       "11 11/90 11 21 31",
       "31 11    41 51 21",
       "41 21    51 31 51"},
      0, 3, 'w'},
+    // A bomb with no vegetable of its kind to strike, beside a plus under obstacle 90.
+    {"a_bomb_beside_a_plus_under_obstacle_90",
+     {"21 11    31 41 21",
+      "11 11/90 11 21 31",
+      "31 11    41 56 21",
+      "41 21    31 31 41"},
+     1, 3, 'b'},
+    // Chained arms (visited, but not moved by a reshuffle) round a centre under
+    // obstacle 90; every free vegetable is a 21, so the reshuffle changes no kind.
+    {"a_reshuffle_beside_a_plus_of_chained_arms",
+     {"21    11/86 21    31/90 21",
+      "11/86 11/90 11/86 21    31/90",
+      "21    11/86 21    31/90 21",
+      "31/90 21    31/90 21    31/90"},
+     0, 0, 'r'},
 };
 
 class StandingLines : public BoardTest, public ::testing::WithParamInterface<StandingLineCase> {};
@@ -137,9 +152,15 @@ TEST_P(StandingLines, TheBoardIsHandedBack) {
   LevelEntry entry;
   entry.show = "10:0:10:0:0:0";   // new vegetables are 1 or 21
   KernelGame* field = openAsWritten(c.rows, entry);
-  if (c.row < 0) {
+  if (c.dir == ' ') {
     KernelGame::ControlTouch = false;
     field->FillPepper();
+  } else if (c.dir == 'r') {
+    field->ReSetPeppers();
+  } else if (c.dir == 'b') {
+    field->PushBackBomb(KernelGame::getPepperItem(c.row, c.col), -1);
+    KernelGame::ControlTouch = false;
+    field->doDownActionKernel();
   } else {
     drag(c.row, c.col, c.dir);
     EXPECT_FALSE(KernelGame::ControlTouch);
@@ -149,9 +170,7 @@ TEST_P(StandingLines, TheBoardIsHandedBack) {
   if (c.grownRow >= 0) {
     EXPECT_GT(KernelGame::getPepperItem(c.grownRow, c.grownCol)->grade, 1) << "the crossing was resolved";
   }
-  if (c.row >= 0) {
-    EXPECT_EQ(KernelGame::Game_Moves, 19);
-  }
+  EXPECT_EQ(KernelGame::Game_Moves, c.dir == ' ' || c.dir == 'b' || c.dir == 'r' ? 20 : 19) << "a move is spent by a swap only";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, StandingLines, ::testing::ValuesIn(kStandingLines),
