@@ -158,13 +158,19 @@ void KernelGame::doBombPepperAction(PepperBox* b) {
     if (PepperBox* v = getPepperItem(row, col)) nodes.push_back(v);
     if (ObstacleBox* o = getObstacleItem(row, col))
       if ((o->code >= 66 && o->code <= 68) || o->code == 76 || o->code == 77) nodes.push_back(o);
+    // A neighbour may still be in the last frames of its landing bounce: the
+    // reaction ends with the piece put back on its cell, or the bounce's
+    // mid-way height would become its resting place.
+    const Vec2 home = getPoint(row, col);
     for (Node* node : nodes) {
+      FiniteTimeAction* reaction = nullptr;
       if (s.dr != 0) {
-        node->runAction(JumpBy::create(0.3f, Vec2(0, 0), s.dr < 0 ? -10.f : 10.f, 1));
+        reaction = JumpBy::create(0.3f, Vec2(0, 0), s.dr < 0 ? -10.f : 10.f, 1);
       } else {
         const float x = s.dc < 0 ? -10.f : 10.f;
-        node->runAction(Sequence::create(MoveBy::create(0.15f, Vec2(x, 0)), MoveBy::create(0.15f, Vec2(-x, 0))));
+        reaction = Sequence::create(MoveBy::create(0.15f, Vec2(x, 0)), MoveBy::create(0.15f, Vec2(-x, 0)));
       }
+      node->runAction(Sequence::create(reaction, CallFunc::create([node, home] { node->setPosition(home); })));
     }
   }
 

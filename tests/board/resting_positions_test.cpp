@@ -1,0 +1,64 @@
+// After many turns with cascades, bombs and beams, every vegetable at rest
+// stands exactly on its cell: no animation leaves a piece a few points off.
+#include <cmath>
+
+#include "engine/core/random.h"
+#include "game/board/kernel_game.h"
+#include "game/board/pepper_box.h"
+#include "tests/board/board_fixture.h"
+
+namespace {
+
+class RestingPositions : public BoardTest {};
+
+// The first swap that the move search would accept, or false.
+bool someSwap(KernelGame* field, int* row, int* col, char* dir) {
+  for (int r = 0; r < KernelGame::Row_InMap; ++r)
+    for (int c = 0; c < KernelGame::Col_InMap; ++c)
+      for (char d : {'d', 'w'}) {
+        const int r2 = d == 'w' ? r + 1 : r, c2 = d == 'd' ? c + 1 : c;
+        PepperBox* a = KernelGame::getPepperItem(r, c);
+        PepperBox* b = KernelGame::getPepperItem(r2, c2);
+        if (!a || !b || KernelGame::getObstacleItem(r, c) || KernelGame::getObstacleItem(r2, c2)) continue;
+        std::swap(KernelGame::PepperBox_Arr[r * 20 + c], KernelGame::PepperBox_Arr[r2 * 20 + c2]);
+        const bool line = field->ValidationAll(false);
+        std::swap(KernelGame::PepperBox_Arr[r * 20 + c], KernelGame::PepperBox_Arr[r2 * 20 + c2]);
+        if (line) {
+          *row = r, *col = c, *dir = d;
+          return true;
+        }
+      }
+  return false;
+}
+
+TEST_F(RestingPositions, EveryPieceEndsOnItsCell) {
+  const std::vector<std::string> rows(8, ". . . . . . . .");
+  LevelEntry entry;
+  entry.moves = 60;
+  entry.show = "10:10:10:10:0:0";   // four kinds: many cascades and bombs
+  entry.condition = "51:99";         // kind 5 never comes: the level runs on
+  KernelGame* field = open(rows, entry);
+  int turns = 0;
+  for (int i = 0; i < 40; ++i) {
+    int r = 0, c = 0;
+    char d = 'd';
+    if (!someSwap(field, &r, &c, &d)) break;
+    drag(r, c, d);
+    for (int wait = 0; wait < 60 && !KernelGame::ControlTouch; ++wait) advance(1.0);
+    ++turns;
+    ASSERT_TRUE(KernelGame::ControlTouch) << "turn " << i;
+    advance(0.5);   // the last landing bounce ends a moment after the board is handed back
+    for (int row = 0; row < KernelGame::Row_InMap; ++row)
+      for (int col = 0; col < KernelGame::Col_InMap; ++col) {
+        PepperBox* p = KernelGame::getPepperItem(row, col);
+        if (!p) continue;
+        const engine::Vec2 want = field->getPoint(row, col);
+        ASSERT_LT(std::fabs(p->getPositionX() - want.x) + std::fabs(p->getPositionY() - want.y), 0.01f)
+            << "turn " << i << " cell " << row << "," << col << " at " << p->getPositionX() << ","
+            << p->getPositionY() << " instead of " << want.x << "," << want.y;
+      }
+  }
+  EXPECT_GT(turns, 10);
+}
+
+}  // namespace
