@@ -142,6 +142,7 @@ class KernelGame : public engine::Layer {
   static int cellIndex(int row, int col) { return row * kGrid + col; }
   static bool inGrid(int row, int col) { return row >= 0 && col >= 0 && row < Row_InMap && col < Col_InMap; }
   engine::Vec2 getPoint(int row, int col) const;
+  engine::Vec2 cellPoint(const PepperBox* p) const;   // getPoint of the piece's cell
   static PepperBox* getPepperItem(int row, int col);
   static ObstacleBox* getObstacleItem(int row, int col);
   static bool isEmptyBoxOrCrossBoder(int row, int col);

@@ -67,11 +67,16 @@ void KernelGame::spendMove(bool catalyst) {
   RefreshMoveLab();
 }
 
+// Swaps move pieces between their cells' points, not from where they stand:
+// a piece may still be in the last frames of its landing bounce when the
+// board is handed back, and that height must not become its new place.
+Vec2 KernelGame::cellPoint(const PepperBox* p) const { return getPoint(p->row, p->col); }
+
 void KernelGame::SwapPepperBox(PepperBox* a, PepperBox* b) {
   if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
   ControlTouch = false;
   stopHintTimer();
-  Vec2 pa = a->getPosition(), pb = b->getPosition();
+  const Vec2 pa = cellPoint(a), pb = cellPoint(b);
   Ref<PepperBox> ka(a), kb(b);
   a->runAction(swapMove(pb, 0.24f, true));
   b->runAction(Sequence::create(swapMove(pa, 0.24f, true), CallFunc::create([this, ka, kb] { afterSwap(ka.get(), kb.get()); })));
@@ -97,7 +102,7 @@ void KernelGame::afterSwap(PepperBox* a, PepperBox* b) {
 }
 
 void KernelGame::swapBack(PepperBox* a, PepperBox* b) {
-  Vec2 pa = a->getPosition(), pb = b->getPosition();
+  const Vec2 pa = cellPoint(a), pb = cellPoint(b);
   Ref<PepperBox> ka(a);
   a->runAction(Sequence::create(swapMove(pb, 0.24f, true), CallFunc::create([this, ka] {
                                   ControlTouch = true;
@@ -115,7 +120,7 @@ void KernelGame::SwapCatalyst(PepperBox* a, PepperBox* b) {
   PepperBox* catalyst = a->typeCode == 9 ? a : b;
   PepperBox* other = catalyst == a ? b : a;
   const int row = catalyst->row, col = catalyst->col;   // where the other piece will stand
-  Vec2 pa = a->getPosition(), pb = b->getPosition();
+  const Vec2 pa = cellPoint(a), pb = cellPoint(b);
   Ref<PepperBox> kc(catalyst), ko(other);
   a->runAction(swapMove(pb, 0.2f, false));
   b->runAction(Sequence::create(swapMove(pa, 0.2f, false), CallFunc::create([this, kc, row, col] {

@@ -9,7 +9,9 @@
 
 namespace {
 
-class RestingPositions : public BoardTest {};
+// The next swap comes as soon as the board is handed back (while the last
+// landing bounce may still run), or half a second later.
+class RestingPositions : public BoardTest, public ::testing::WithParamInterface<bool> {};
 
 // The first swap that the move search would accept, or false.
 bool someSwap(KernelGame* field, int* row, int* col, char* dir) {
@@ -31,22 +33,15 @@ bool someSwap(KernelGame* field, int* row, int* col, char* dir) {
   return false;
 }
 
-TEST_F(RestingPositions, EveryPieceEndsOnItsCell) {
+TEST_P(RestingPositions, EveryPieceEndsOnItsCell) {
+  const bool swapAtOnce = GetParam();
   const std::vector<std::string> rows(8, ". . . . . . . .");
   LevelEntry entry;
   entry.moves = 60;
   entry.show = "10:10:10:10:0:0";   // four kinds: many cascades and bombs
   entry.condition = "51:99";         // kind 5 never comes: the level runs on
   KernelGame* field = open(rows, entry);
-  int turns = 0;
-  for (int i = 0; i < 40; ++i) {
-    int r = 0, c = 0;
-    char d = 'd';
-    if (!someSwap(field, &r, &c, &d)) break;
-    drag(r, c, d);
-    for (int wait = 0; wait < 60 && !KernelGame::ControlTouch; ++wait) advance(1.0);
-    ++turns;
-    ASSERT_TRUE(KernelGame::ControlTouch) << "turn " << i;
+  auto expectOnCells = [&](int turn) {
     advance(0.5);   // the last landing bounce ends a moment after the board is handed back
     for (int row = 0; row < KernelGame::Row_InMap; ++row)
       for (int col = 0; col < KernelGame::Col_InMap; ++col) {
@@ -54,11 +49,55 @@ TEST_F(RestingPositions, EveryPieceEndsOnItsCell) {
         if (!p) continue;
         const engine::Vec2 want = field->getPoint(row, col);
         ASSERT_LT(std::fabs(p->getPositionX() - want.x) + std::fabs(p->getPositionY() - want.y), 0.01f)
-            << "turn " << i << " cell " << row << "," << col << " at " << p->getPositionX() << ","
+            << "turn " << turn << " cell " << row << "," << col << " at " << p->getPositionX() << ","
             << p->getPositionY() << " instead of " << want.x << "," << want.y;
       }
+  };
+  int turns = 0;
+  for (int i = 0; i < 40; ++i) {
+    int r = 0, c = 0;
+    char d = 'd';
+    if (!someSwap(field, &r, &c, &d)) break;
+    drag(r, c, d);
+    for (int frame = 0; frame < 3600 && !KernelGame::ControlTouch; ++frame) advance(1.0 / 60);
+    ++turns;
+    ASSERT_TRUE(KernelGame::ControlTouch) << "turn " << i;
+    if (!swapAtOnce) expectOnCells(i);
   }
+  expectOnCells(turns);
   EXPECT_GT(turns, 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(NextSwap, RestingPositions, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "AtOnce" : "HalfASecondLater";
+                         });
+
+}  // namespace
+
+namespace {
+
+// A piece that is still finishing its landing bounce when the player drags
+// onto it: the swap (here refused, so it goes there and back) takes both
+// pieces to their cells' points.
+TEST_F(BoardTest, ASwapWithAPieceStillBouncingEndsOnTheCells) {
+  KernelGame* field = openAsWritten({
+      "1 11 21",  //
+      "21 1 31",  //
+      "31 21 1",
+  });
+  PepperBox* bouncing = KernelGame::getPepperItem(1, 1);
+  const engine::Vec2 home = field->getPoint(1, 1);
+  bouncing->setPosition(home.x, home.y - 3);   // the bounce's low point, nearly over
+  drag(1, 0, 'd');
+  advance(3.0);
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      PepperBox* p = KernelGame::getPepperItem(row, col);
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(p->getPosition().y, field->getPoint(row, col).y) << row << "," << col;
+      EXPECT_EQ(p->getPosition().x, field->getPoint(row, col).x) << row << "," << col;
+    }
 }
 
 }  // namespace
