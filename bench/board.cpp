@@ -92,27 +92,6 @@ void BM_ValidationBoxs(benchmark::State& state) {
 }
 BENCHMARK(BM_ValidationBoxs)->ArgNames({"n", "dead"})->Args({9, 0})->Args({9, 1})->Args({20, 0})->Args({20, 1});
 
-// A swap that makes a line: tried in the tables and undone.
-bool findSwap(KernelGame* field, PepperBox*& a, PepperBox*& b) {
-  for (int r = 0; r < KernelGame::Row_InMap; ++r)
-    for (int c = 0; c < KernelGame::Col_InMap; ++c)
-      for (char dir : {'d', 'w'}) {
-        PepperBox* p = KernelGame::getPepperItem(r, c);
-        PepperBox* q = field->getBox2ByDirection(p, dir);
-        if (!p || !q || KernelGame::getObstacleItem(p->row, p->col) || KernelGame::getObstacleItem(q->row, q->col))
-          continue;
-        field->ChangeBoxWithBox(p, q);
-        bool line = field->ValidationItem(p->row, p->col, false) || field->ValidationItem(q->row, q->col, false);
-        field->ChangeBoxWithBox(p, q);
-        if (line) {
-          a = p;
-          b = q;
-          return true;
-        }
-      }
-  return false;
-}
-
 // One turn: an accepted swap, the matches, refills and cascades until the board
 // is handed back. Frames of `frame` seconds (1/60 as on the device, or coarse).
 void BM_Turn(benchmark::State& state) {
@@ -124,7 +103,7 @@ void BM_Turn(benchmark::State& state) {
   double virtualSeconds = 0;
   for (auto _ : state) {
     PepperBox *a = nullptr, *b = nullptr;
-    while (!field->acceptsInput() || !findSwap(field, a, b)) director->frame(frame);   // a reshuffle blocks input
+    while (!field->acceptsInput() || !findLineSwap(field, a, b)) director->frame(frame);   // a reshuffle blocks input
     double start = director->nowSeconds();
     field->SwapCenter(a, b);
     int frames = 0;

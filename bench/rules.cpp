@@ -109,27 +109,6 @@ bool toRest(KernelGame* field, double& worst) {
   return false;
 }
 
-// A swap that makes a line: tried in the tables and undone.
-bool findSwap(KernelGame* field, PepperBox*& a, PepperBox*& b) {
-  for (int r = 0; r < KernelGame::Row_InMap; ++r)
-    for (int c = 0; c < KernelGame::Col_InMap; ++c)
-      for (char dir : {'d', 'w'}) {
-        PepperBox* p = KernelGame::getPepperItem(r, c);
-        PepperBox* q = field->getBox2ByDirection(p, dir);
-        if (!p || !q || KernelGame::getObstacleItem(p->row, p->col) || KernelGame::getObstacleItem(q->row, q->col))
-          continue;
-        field->ChangeBoxWithBox(p, q);
-        bool line = field->ValidationItem(p->row, p->col, false) || field->ValidationItem(q->row, q->col, false);
-        field->ChangeBoxWithBox(p, q);
-        if (line) {
-          a = p;
-          b = q;
-          return true;
-        }
-      }
-  return false;
-}
-
 // One turn with the rules: an accepted swap, its matches, effects, bombs,
 // obstacle hits and cascades until the board is handed back.
 // The level is laid out afresh every 25 turns (outside the timing), so the
@@ -149,7 +128,7 @@ void BM_RulesTurn(benchmark::State& state) {
     }
     obstacles += KernelGame::Contingent_IceNumber + KernelGame::Contingent_IronNumber;
     PepperBox *a = nullptr, *b = nullptr;
-    while (!field->acceptsInput() || !findSwap(field, a, b)) frame(worst);
+    while (!field->acceptsInput() || !findLineSwap(field, a, b)) frame(worst);
     field->SwapCenter(a, b);
     if (!toRest(field, worst)) {
       state.SkipWithError("the board did not come to rest");

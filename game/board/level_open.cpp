@@ -4,6 +4,7 @@
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
 #include "game/board/kernel_game.h"
+#include "game/board/pepper_box.h"
 
 using namespace engine;
 
@@ -32,4 +33,24 @@ OpenedLevel openLevel(int level) {
   out.scene = scene;
   out.field = field;
   return out;
+}
+
+bool findLineSwap(KernelGame* field, PepperBox*& a, PepperBox*& b) {
+  for (int r = 0; r < KernelGame::Row_InMap; ++r)
+    for (int c = 0; c < KernelGame::Col_InMap; ++c)
+      for (char dir : {'d', 'w'}) {
+        PepperBox* p = KernelGame::getPepperItem(r, c);
+        PepperBox* q = field->getBox2ByDirection(p, dir);
+        if (!p || !q || KernelGame::getObstacleItem(p->row, p->col) || KernelGame::getObstacleItem(q->row, q->col))
+          continue;
+        field->ChangeBoxWithBox(p, q);
+        const bool line = field->ValidationItem(p->row, p->col, false) || field->ValidationItem(q->row, q->col, false);
+        field->ChangeBoxWithBox(p, q);
+        if (line) {
+          a = p;
+          b = q;
+          return true;
+        }
+      }
+  return false;
 }

@@ -13,6 +13,7 @@
 #include "game/board/board_touch.h"
 
 class KernelGame;
+class PepperBox;
 namespace engine { class Scene; }
 
 struct OpenedLevel {
@@ -29,3 +30,8 @@ OpenedLevel openLevel(int level);
 // The steps of the play screen after it built the field: reshuffle a board that
 // starts without a move, then clear the input lock.
 void startPlayField(KernelGame* field);
+
+// The first swap (bottom row first, left to right; right before up) of two
+// vegetables free to move that makes a line, tried in the tables and undone:
+// what a scripted player, a benchmark or a test plays next. False if none.
+bool findLineSwap(KernelGame* field, PepperBox*& a, PepperBox*& b);

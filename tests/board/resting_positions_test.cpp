@@ -4,6 +4,7 @@
 
 #include "engine/core/random.h"
 #include "game/board/kernel_game.h"
+#include "game/board/level_open.h"
 #include "game/board/pepper_box.h"
 #include "tests/board/board_fixture.h"
 
@@ -12,26 +13,6 @@ namespace {
 // The next swap comes as soon as the board is handed back (while the last
 // landing bounce may still run), or half a second later.
 class RestingPositions : public BoardTest, public ::testing::WithParamInterface<bool> {};
-
-// The first swap that the move search would accept, or false.
-bool someSwap(KernelGame* field, int* row, int* col, char* dir) {
-  for (int r = 0; r < KernelGame::Row_InMap; ++r)
-    for (int c = 0; c < KernelGame::Col_InMap; ++c)
-      for (char d : {'d', 'w'}) {
-        const int r2 = d == 'w' ? r + 1 : r, c2 = d == 'd' ? c + 1 : c;
-        PepperBox* a = KernelGame::getPepperItem(r, c);
-        PepperBox* b = KernelGame::getPepperItem(r2, c2);
-        if (!a || !b || KernelGame::getObstacleItem(r, c) || KernelGame::getObstacleItem(r2, c2)) continue;
-        std::swap(KernelGame::PepperBox_Arr[r * 20 + c], KernelGame::PepperBox_Arr[r2 * 20 + c2]);
-        const bool line = field->ValidationAll(false);
-        std::swap(KernelGame::PepperBox_Arr[r * 20 + c], KernelGame::PepperBox_Arr[r2 * 20 + c2]);
-        if (line) {
-          *row = r, *col = c, *dir = d;
-          return true;
-        }
-      }
-  return false;
-}
 
 TEST_P(RestingPositions, EveryPieceEndsOnItsCell) {
   const bool swapAtOnce = GetParam();
@@ -55,10 +36,9 @@ TEST_P(RestingPositions, EveryPieceEndsOnItsCell) {
   };
   int turns = 0;
   for (int i = 0; i < 40; ++i) {
-    int r = 0, c = 0;
-    char d = 'd';
-    if (!someSwap(field, &r, &c, &d)) break;
-    drag(r, c, d);
+    PepperBox *a = nullptr, *b = nullptr;
+    if (!findLineSwap(field, a, b)) break;
+    drag(a->row, a->col, b->row > a->row ? 'w' : 'd');
     for (int frame = 0; frame < 3600 && !KernelGame::ControlTouch; ++frame) advance(1.0 / 60);
     ++turns;
     ASSERT_TRUE(KernelGame::ControlTouch) << "turn " << i;
