@@ -8,11 +8,13 @@ constexpr std::uint64_t kA = 0x5DEECE66DULL;
 constexpr std::uint64_t kC = 0xBULL;
 // Unseeded start is the same as seeding with 0 (defined, not time based).
 std::uint64_t g_state = 0x330EULL;
+RandomStream g_effects(0x5EED);
 }  // namespace
 
 void randomSeed(long seed) {
   std::uint64_t s = static_cast<std::uint32_t>(seed);
   g_state = ((s << 16) | 0x330EULL) & kMask;
+  g_effects.seed(seed ^ 0x5EED);
 }
 
 long random31() {
@@ -26,6 +28,8 @@ int randomInt(int lo, int hi) {
   long span = static_cast<long>(hi) - lo + 1;
   return static_cast<int>(lo + r % span);
 }
+
+long effectsSeed() { return g_effects.next31(); }
 
 double random01() { return static_cast<double>(random31()) / 2147483648.0; }
 

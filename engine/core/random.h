@@ -25,6 +25,12 @@ int randomInt(int lo, int hi);
 // [0, 1): random31() / 2^31. Consumes exactly one draw.
 double random01();
 
+// Seeds for the looks of effects (particles), from a second sequence that
+// randomSeed() restarts along with the game's: an effect added to or taken
+// out of the content never changes the game's own draws, so a level plays the
+// same whatever effects it shows.
+long effectsSeed();
+
 // The raw 48-bit state, for saving and restoring a sequence exactly.
 std::uint64_t randomState();
 void setRandomState(std::uint64_t state48);
@@ -32,8 +38,7 @@ void setRandomState(std::uint64_t state48);
 // A private sequence of the same generator, for things that draw on the
 // frame clock (particles): they must not take numbers from the game's one
 // source, or the game's draws would depend on how time is cut into frames.
-// Seed it from one draw of the game's source at a moment of the game's
-// logic (creation), so a seeded run stays exact.
+// Seed it from effectsSeed() when it is created, so a seeded run stays exact.
 class RandomStream {
  public:
   explicit RandomStream(long seed = 0) { this->seed(seed); }

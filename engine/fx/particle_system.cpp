@@ -66,9 +66,10 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
 
 bool ParticleSystem::init() {
     if (!Node::init()) return false;
-    // One draw of the game's source now, at creation; the emitter's own
-    // draws then come from its private stream at every frame.
-    random_.seed(random31());
+    // The emitter's seed comes from the effects' sequence at creation (never
+    // from the game's own draws); its draws at every frame then come from
+    // its private stream.
+    random_.seed(effectsSeed());
     const std::string& texture = sim_.settings().texture;
     if (!texture.empty()) {
         picture_ = ui::loadPicture(texture);

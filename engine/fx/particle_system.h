@@ -1,10 +1,12 @@
 // A particle effect node made from an emitter file (docs/particle-format.md).
 // Emission starts when the node enters the scene and runs on the frame
 // clock; with auto-remove on, the node takes itself out of its parent once
-// emission is over and the last particle has died. Each emitter takes one
-// number from the game's seeded source when it is created and then draws from
-// a private stream (engine/core/random.h), so a seed gives one exact run and
-// the game's own draws do not depend on how time is cut into frames. Without a window the particles are simulated but nothing shows.
+// emission is over and the last particle has died. Each emitter takes its
+// seed from the effects' sequence when it is created and then draws from a
+// private stream (engine/core/random.h): a seed gives one exact run, and the
+// game's own draws depend neither on how time is cut into frames nor on which
+// effects are shown. Without a window the particles are simulated but nothing
+// shows.
 //
 // A missing or broken file logs one line and gives a short burst of plain
 // white squares, so the effect is visibly missing but still finishes.

@@ -38,8 +38,8 @@ std::vector<int> liveCounts(engine::Node* parent) {
     return counts;
 }
 
-// Particles draw at every frame end; the game's own draws must not depend on
-// how many frames a span of time was cut into.
+// Particles draw at every frame end; the game's own draws must depend neither
+// on how many frames a span of time was cut into nor on the effects shown.
 TEST_F(SceneTest, LiveParticlesLeaveTheGameSequenceAloneHoweverTimeIsCut) {
     auto gameDrawAfter = [&](int frames) {
         engine::randomSeed(42);
@@ -53,6 +53,8 @@ TEST_F(SceneTest, LiveParticlesLeaveTheGameSequenceAloneHoweverTimeIsCut) {
     const long oneFrame = gameDrawAfter(1);
     EXPECT_EQ(oneFrame, gameDrawAfter(60));
     EXPECT_EQ(oneFrame, gameDrawAfter(7));
+    engine::randomSeed(42);
+    EXPECT_EQ(oneFrame, engine::random31()) << "an effect took a number from the game's sequence";
 }
 
 TEST_F(SceneTest, ParticleCountsFollowTheSeed) {
