@@ -58,7 +58,7 @@ bool Runner::run_line(std::string_view line, int line_no) {
     fail(line_no, parsed.error, kExitBadInput);
     return false;
   }
-  if (parsed.kind == ParsedLine::Ok) (this->*parsed.command.spec->run)(parsed.command);
+  if (parsed.kind == ParsedLine::Ok) (this->*parsed.command.def->run)(parsed.command);
   trace_.flush();
   return !stopped_;
 }

@@ -179,27 +179,27 @@ ParsedLine parse_script_line(std::string_view line, int line_no, const std::vect
   std::string_view name = next_word(&rest);
   if (name.empty() || name[0] == '#') return result;  // blank line or comment
 
-  const CommandSpec* spec = nullptr;
+  const CommandSpec* def = nullptr;
   for (const CommandSpec& s : table)
-    if (name == s.name) spec = &s;
+    if (name == s.name) def = &s;
   auto fail = [&](const std::string& why) {
     result.kind = ParsedLine::Error;
     result.error = why;
     return result;
   };
-  if (!spec) return fail("unknown command " + quoted(name));
+  if (!def) return fail("unknown command " + quoted(name));
   auto usage = [&](const std::string& why) {
-    return fail(std::string(spec->name) + ": " + why + " (usage: " + spec->usage + ")");
+    return fail(std::string(def->name) + ": " + why + " (usage: " + def->usage + ")");
   };
 
   Command cmd;
-  cmd.spec = spec;
+  cmd.def = def;
   cmd.line = line_no;
-  for (size_t i = 0; i < spec->args.size(); ++i) {
-    ArgKind kind = spec->args[i];
+  for (size_t i = 0; i < def->args.size(); ++i) {
+    ArgKind kind = def->args[i];
     std::string_view probe = skip_blanks(rest);
     if (probe.empty() || probe[0] == '#') {
-      if (i < spec->required) return usage("missing " + std::string(arg_name(kind)));
+      if (i < def->required) return usage("missing " + std::string(arg_name(kind)));
       break;
     }
     Arg arg;

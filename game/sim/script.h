@@ -55,7 +55,7 @@ struct CommandSpec {
 };
 
 struct Command {
-  const CommandSpec* spec = nullptr;
+  const CommandSpec* def = nullptr;
   int line = 0;
   std::vector<Arg> args;        // only the args actually given
 };

@@ -72,9 +72,9 @@ TEST_F(RulesTest, ABombHitsTheStonesAroundItButNotTheIce) {
 }
 
 TEST_F(RulesTest, AfterTheMeteorsTheBombRefillsTheBoard) {
-  LevelSpec spec;
-  spec.show = "0:0:0:0:0:10";
-  KernelGame* field = openAsWritten({"16 21 31 41 11"}, spec);   // meteor to (0, 4): 4 cells, 0.26 s
+  LevelSpec entry;
+  entry.show = "0:0:0:0:0:10";
+  KernelGame* field = openAsWritten({"16 21 31 41 11"}, entry);   // meteor to (0, 4): 4 cells, 0.26 s
   field->PushBackBomb(KernelGame::getPepperItem(0, 0), -1);
   field->doBombQueueStep();
   advance(0.26 + 0.35 - 0.02);
@@ -145,10 +145,10 @@ TEST_F(RulesTest, FromTheThirdBombOfAChainTheRingsAndTheJewelShow) {
 namespace {
 
 TEST_F(RulesTest, TenQueuedBombsChainThroughTheSettleStepsIntoTheGrandClearance) {
-  LevelSpec spec;
-  spec.show = "0:0:0:0:10:10";
+  LevelSpec entry;
+  entry.show = "0:0:0:0:10:10";
   KernelGame* field =
-      openAsWritten({"06 16 26 36 06", "41 51 41 51 41", "16 26 36 06 16", "51 41 51 41 51"}, spec);
+      openAsWritten({"06 16 26 36 06", "41 51 41 51 41", "16 26 36 06 16", "51 41 51 41 51"}, entry);
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 5; ++c)
       if (KernelGame::getPepperItem(r, c)->grade == 6) field->PushBackBomb(KernelGame::getPepperItem(r, c), -1);
@@ -224,9 +224,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BombMeteorCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RulesTest, TheTenthBombFinishesTheColourJewelAndCountsIt) {
-  LevelSpec spec;
-  spec.condition = "100:1";
-  KernelGame* field = openAsWritten({"16 21 31"}, spec);
+  LevelSpec entry;
+  entry.condition = "100:1";
+  KernelGame* field = openAsWritten({"16 21 31"}, entry);
   const int before = DailyTaskSystem::getInstance()->colorJewelsToday;
   field->bombChain = 8;
   field->PushBackBomb(KernelGame::getPepperItem(0, 0), -1);

@@ -22,10 +22,10 @@ class Hits : public RulesTest, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(Hits, OneHitAtATime) {
   const HitCase& c = GetParam();
-  LevelSpec spec;
-  spec.conditionNumber = 4;
-  spec.condition = "68:5,77:5,76:5,60:5";
-  KernelGame* field = openAsWritten({"31 " + c.cell + " 41"}, spec);
+  LevelSpec entry;
+  entry.conditionNumber = 4;
+  entry.condition = "68:5,77:5,76:5,60:5";
+  KernelGame* field = openAsWritten({"31 " + c.cell + " 41"}, entry);
   for (int i = 0; i < c.hits; ++i) field->doObstacle_Center(0, 1, c.destroy);
   EXPECT_EQ(cell(0, 1), c.after);
   std::vector<int> left;
@@ -70,9 +70,9 @@ TEST_F(RulesTest, TheIceAndChainCountersFallAsTheyBreak) {
 }
 
 TEST_F(RulesTest, ASecondBeamInTheSameCascadeBreaksTheIce) {
-  LevelSpec spec;
-  spec.condition = "76:1";
-  KernelGame* field = openAsWritten({"11 21/77 31"}, spec);
+  LevelSpec entry;
+  entry.condition = "76:1";
+  KernelGame* field = openAsWritten({"11 21/77 31"}, entry);
   field->doRowEffAction(KernelGame::getPepperItem(0, 0));
   EXPECT_EQ(cell(0, 1), "21/76");
   field->doRowEffAction(KernelGame::getPepperItem(0, 0));

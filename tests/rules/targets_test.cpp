@@ -26,10 +26,10 @@ class Slot : public RulesTest, public ::testing::WithParamInterface<SlotCase> {}
 
 TEST_P(Slot, CountsTheCodesItAccepts) {
   const SlotCase& c = GetParam();
-  LevelSpec spec;
-  spec.conditionNumber = c.slots;
-  spec.condition = c.condition;
-  KernelGame* field = openAsWritten({"31 41 51"}, spec);
+  LevelSpec entry;
+  entry.conditionNumber = c.slots;
+  entry.condition = c.condition;
+  KernelGame* field = openAsWritten({"31 41 51"}, entry);
   for (int code : c.codes) field->CollectTargetCenter(code, {100, 100}, 0.8f);
   EXPECT_EQ(KernelGame::MycollectTag, c.after);
   advance(1.5);
@@ -62,10 +62,10 @@ TEST_F(RulesTest, TheSlotsDisplayFollowsWhenTheIconArrives) {
     double arrives;
   } cases[] = {{31, 0.8f, 0, 1.1}, {31, 0.2f, 0, 0.6}, {68, 0.6f, 1, 0.6}, {26, 0.8f, 2, 0.6}, {100, 0.6f, 3, 0.6}};
   for (const auto& c : cases) {
-    LevelSpec spec;
-    spec.conditionNumber = 4;
-    spec.condition = "3:5,68:5,60:5,100:5";
-    KernelGame* field = openAsWritten({"31 41 51"}, spec);
+    LevelSpec entry;
+    entry.conditionNumber = 4;
+    entry.condition = "3:5,68:5,60:5,100:5";
+    KernelGame* field = openAsWritten({"31 41 51"}, entry);
     field->CollectTargetCenter(c.code, {100, 100}, c.delay);
     EXPECT_EQ(KernelGame::MycollectTag[c.slot][1], 4) << c.code << " counts at once";
     advance(c.arrives - 0.03);
@@ -79,10 +79,10 @@ TEST_F(RulesTest, TheSlotsDisplayFollowsWhenTheIconArrives) {
 }
 
 TEST_F(RulesTest, AShapeLevelCountsNothing) {
-  LevelSpec spec;
-  spec.type = 2;
-  spec.condition = "17";
-  openAsWritten({"31 41 51"}, spec);
+  LevelSpec entry;
+  entry.type = 2;
+  entry.condition = "17";
+  openAsWritten({"31 41 51"}, entry);
   KernelGame::MycollectTag = {{1, 3}};
   KernelGame::MyKernelGame->CollectTargetCenter(11, {0, 0}, 0.f);
   EXPECT_EQ(KernelGame::MycollectTag[0][1], 3);
@@ -105,10 +105,10 @@ class Shape : public RulesTest, public ::testing::WithParamInterface<ShapeCase> 
 
 TEST_P(Shape, IsRecognisedByItsRules) {
   const ShapeCase& c = GetParam();
-  LevelSpec spec;
-  spec.type = 2;
-  spec.condition = std::to_string(c.target);
-  KernelGame* field = openAsWritten({"31 41 51"}, spec);
+  LevelSpec entry;
+  entry.type = 2;
+  entry.condition = std::to_string(c.target);
+  KernelGame* field = openAsWritten({"31 41 51"}, entry);
   EXPECT_EQ(field->formShapeCells(c.code, c.kind, c.cells), c.shape);
 }
 
@@ -143,11 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RulesTest, TwoShapesInOnePassCountOnce) {
-  LevelSpec spec;
-  spec.type = 2;
-  spec.conditionNumber = 3;
-  spec.condition = "17:17:12";
-  KernelGame* field = openAsWritten({"11 11 11", "21 21 21"}, spec);
+  LevelSpec entry;
+  entry.type = 2;
+  entry.conditionNumber = 3;
+  entry.condition = "17:17:12";
+  KernelGame* field = openAsWritten({"11 11 11", "21 21 21"}, entry);
   const Cells top = {{1, 1}, {1, 0}, {1, 2}}, bottom = {{0, 1}, {0, 0}, {0, 2}};
   field->formGuard = true;
   EXPECT_TRUE(field->doEffActioncenter(KernelGame::getPepperItem(1, 1), 1, 1, top, true, 0.f));
@@ -167,10 +167,10 @@ TEST_F(RulesTest, TwoShapesInOnePassCountOnce) {
 }
 
 TEST_F(RulesTest, TheLastShapeWinsAndNothingIsReadPastIt) {
-  LevelSpec spec;
-  spec.type = 2;
-  spec.condition = "17";
-  KernelGame* field = openAsWritten({"11 11 11"}, spec);
+  LevelSpec entry;
+  entry.type = 2;
+  entry.condition = "17";
+  KernelGame* field = openAsWritten({"11 11 11"}, entry);
   const Cells line = {{0, 1}, {0, 0}, {0, 2}};
   field->formGuard = true;
   field->doEffActioncenter(KernelGame::getPepperItem(0, 1), 1, 1, line, true, 0.f);
@@ -195,9 +195,9 @@ TEST(ScoreRing, FollowsItsFourBands) {
 }
 
 TEST_F(RulesTest, AStarNeedsMoreThanItsScore) {
-  LevelSpec spec;
-  spec.star = "1000:2000:3000";
-  KernelGame* field = openAsWritten({"31 41 51"}, spec);
+  LevelSpec entry;
+  entry.star = "1000:2000:3000";
+  KernelGame* field = openAsWritten({"31 41 51"}, entry);
   const int before = DailyTaskSystem::getInstance()->starsToday;
   field->AddGameScoreAction(1000);
   EXPECT_EQ(KernelGame::GetStarNumber, 0);
@@ -232,9 +232,9 @@ TEST_F(RulesTest, FiveMoreMovesCost32Gold) {
     bool shop;
   } cases[] = {{32, 0, 10, false}, {31, 31, 5, true}, {100, 68, 10, false}};
   for (const auto& c : cases) {
-    LevelSpec spec;
-    spec.moves = 5;
-    KernelGame* field = openAsWritten({"31 41 51"}, spec);
+    LevelSpec entry;
+    entry.moves = 5;
+    KernelGame* field = openAsWritten({"31 41 51"}, entry);
     engine::Node* screen = field->getParent();
     const size_t children = screen->getChildrenCount();
     GoldPropSystem::getInstance()->goldCount = c.gold;
@@ -248,9 +248,9 @@ TEST_F(RulesTest, FiveMoreMovesCost32Gold) {
 }
 
 TEST_F(RulesTest, TheOfferStaysWhileMovesRunDownAndLeavesAtZero) {
-  LevelSpec spec;
-  spec.moves = 5;
-  KernelGame* field = openAsWritten({"31 41 51"}, spec);
+  LevelSpec entry;
+  entry.moves = 5;
+  KernelGame* field = openAsWritten({"31 41 51"}, entry);
   field->ShowLeft5Moves();
   advance(0.5);
   const engine::Vec2 shown = field->left5Button->getPosition();
@@ -268,9 +268,9 @@ TEST_F(RulesTest, TheOfferStaysWhileMovesRunDownAndLeavesAtZero) {
 // Bought with one to four moves left, the offer stays where it is; its number
 // must then show the moves the player now has, not those before the purchase.
 TEST_F(RulesTest, AnOfferThatStaysAfterBuyingShowsTheMovesNowLeft) {
-  LevelSpec spec;
-  spec.moves = 5;
-  KernelGame* field = openAsWritten({"31 41 51"}, spec);
+  LevelSpec entry;
+  entry.moves = 5;
+  KernelGame* field = openAsWritten({"31 41 51"}, entry);
   GoldPropSystem::getInstance()->goldCount = 100;
   field->ShowLeft5Moves();
   advance(0.5);

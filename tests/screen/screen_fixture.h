@@ -26,9 +26,9 @@ protected:
 
     // Writes the level (and copies of it for every other level number) and
     // opens its play screen; fails the test when it does not open.
-    GameScene* open(const std::vector<std::string>& rows, const LevelSpec& spec = {}, int level = 1);
+    GameScene* open(const std::vector<std::string>& rows, const LevelSpec& entry = {}, int level = 1);
     // Writes the level table and the maps of levels 1 to 3 only.
-    void writeLevels(const std::vector<std::string>& rows, const LevelSpec& spec = {});
+    void writeLevels(const std::vector<std::string>& rows, const LevelSpec& entry = {});
     // Lets `seconds` of virtual time pass in frames of 1/60 s.
     void advance(double seconds);
     void tap(engine::Vec2 point);

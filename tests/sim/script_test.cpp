@@ -39,7 +39,7 @@ TEST_P(GoodLines, Parse) {
     return;
   }
   ASSERT_EQ(p.kind, ParsedLine::Ok) << p.error;
-  EXPECT_STREQ(p.command.spec->name, g.name);
+  EXPECT_STREQ(p.command.def->name, g.name);
   EXPECT_EQ(p.command.line, 7);
   EXPECT_EQ(args_text(p.command), g.args);
 }
