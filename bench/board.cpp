@@ -21,6 +21,7 @@
 #include "game/board/check_point_scene.h"
 #include "game/board/kernel_game.h"
 #include "game/board/level_open.h"
+#include "bench/bench_level.h"
 #include "game/board/pepper_box.h"
 
 namespace {
@@ -49,27 +50,8 @@ std::string writeLevel(int n, int stoneRow = -1) {
   return dir;
 }
 
-struct Level {
-  explicit Level(int n, int stoneRow = -1) {
-    engine::log::setSilenced(true);
-    AudioSystem::sound = false;
-    engine::Director::getInstance()->reset();
-    engine::randomSeed(42);
-    dir = writeLevel(n, stoneRow);
-    engine::FileUtils::instance().setContentRoots({dir, engine::FileUtils::defaultContentRoot()});
-    CheckPointScene::reloadLevels();
-    opened = openLevel(1);
-    if (!opened.ok()) std::abort();
-    engine::Director::getInstance()->advance(2.0);   // past a start reshuffle
-  }
-  ~Level() {
-    opened = OpenedLevel();
-    engine::Director::getInstance()->reset();
-    std::string cmd = "rm -rf '" + dir + "'";
-    (void)std::system(cmd.c_str());
-  }
-  std::string dir;
-  OpenedLevel opened;
+struct Level : BenchLevel {
+  explicit Level(int n, int stoneRow = -1) : BenchLevel(writeLevel(n, stoneRow)) {}
 };
 
 void BM_ValidationAll(benchmark::State& state) {

@@ -25,6 +25,7 @@
 #include "game/board/check_point_scene.h"
 #include "game/board/kernel_game.h"
 #include "game/board/level_open.h"
+#include "bench/bench_level.h"
 #include "game/board/pepper_box.h"
 #include "game/rules/rule_events.h"
 
@@ -64,27 +65,8 @@ std::string writeLevel() {
   return dir;
 }
 
-struct Level {
-  Level() {
-    engine::log::setSilenced(true);
-    AudioSystem::sound = false;
-    engine::Director::getInstance()->reset();
-    engine::randomSeed(42);
-    dir = writeLevel();
-    engine::FileUtils::instance().setContentRoots({dir, engine::FileUtils::defaultContentRoot()});
-    CheckPointScene::reloadLevels();
-    opened = openLevel(1);
-    if (!opened.ok()) std::abort();
-    engine::Director::getInstance()->advance(2.0);   // past a start reshuffle
-  }
-  ~Level() {
-    opened = OpenedLevel();
-    engine::Director::getInstance()->reset();
-    std::string cmd = "rm -rf '" + dir + "'";
-    (void)std::system(cmd.c_str());
-  }
-  std::string dir;
-  OpenedLevel opened;
+struct Level : BenchLevel {
+  Level() : BenchLevel(writeLevel()) {}
 };
 
 double threadCpuSeconds() {
