@@ -3,6 +3,39 @@
 
 namespace engine::ui {
 
+// ---- what both share ---------------------------------------------------
+
+void TextWidget::rebuild() {
+    if (label_) {
+        label_->removeFromParent();
+        label_ = nullptr;
+    }
+    if (font_.empty()) {
+        setContentSize(Size());
+        return;
+    }
+    label_ = makeLabel();
+    if (!label_) return;
+    addChild(label_, -1);
+    fit();
+}
+
+void TextWidget::fit() {
+    if (!label_) return;
+    setContentSize(label_->getContentSize());
+    label_->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+}
+
+void TextWidget::setString(const std::string& text) {
+    text_ = text;
+    if (label_) {
+        label_->setString(text);
+        fit();
+    } else {
+        rebuild();
+    }
+}
+
 // ---- Text --------------------------------------------------------------
 
 Text* Text::create() { return finishCreate(new Text()); }
@@ -17,36 +50,10 @@ Text* Text::create(const std::string& text, const std::string& font, float size)
     return t;
 }
 
-void Text::rebuild() {
-    if (label_) {
-        label_->removeFromParent();
-        label_ = nullptr;
-    }
-    if (font_.empty()) {
-        setContentSize(Size());
-        return;
-    }
-    label_ = Label::createWithTTF(text_, font_, size_, Size(), align_);
-    if (!label_) return;
-    label_->setTextColor(colour_);
-    addChild(label_, -1);
-    fit();
-}
-
-void Text::fit() {
-    if (!label_) return;
-    setContentSize(label_->getContentSize());
-    label_->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-}
-
-void Text::setString(const std::string& text) {
-    text_ = text;
-    if (label_) {
-        label_->setString(text);
-        fit();
-    } else {
-        rebuild();
-    }
+Label* Text::makeLabel() {
+    Label* label = Label::createWithTTF(text_, font_, size_, Size(), align_);
+    if (label) label->setTextColor(colour_);
+    return label;
 }
 
 void Text::setFontName(const std::string& font) {
@@ -86,36 +93,7 @@ BitmapText* BitmapText::create(const std::string& text, const std::string& fntFi
     return t;
 }
 
-void BitmapText::rebuild() {
-    if (label_) {
-        label_->removeFromParent();
-        label_ = nullptr;
-    }
-    if (font_.empty()) {
-        setContentSize(Size());
-        return;
-    }
-    label_ = Label::createWithBMFont(font_, text_, TextHAlign::Center);
-    if (!label_) return;
-    addChild(label_, -1);
-    fit();
-}
-
-void BitmapText::fit() {
-    if (!label_) return;
-    setContentSize(label_->getContentSize());
-    label_->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-}
-
-void BitmapText::setString(const std::string& text) {
-    text_ = text;
-    if (label_) {
-        label_->setString(text);
-        fit();
-    } else {
-        rebuild();
-    }
-}
+Label* BitmapText::makeLabel() { return Label::createWithBMFont(font_, text_, TextHAlign::Center); }
 
 void BitmapText::setFntFile(const std::string& fntFile) {
     font_ = fntFile;

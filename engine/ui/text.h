@@ -14,13 +14,31 @@
 
 namespace engine::ui {
 
-class Text : public Widget {
+// What both text widgets share: the text, the font, and the label made from
+// them, centred in the widget, whose size follows it.
+class TextWidget : public Widget {
+public:
+    void setString(const std::string& text);
+    const std::string& getString() const { return text_; }
+    Label* getVirtualRenderer() const { return label_; }
+
+protected:
+    TextWidget() = default;
+    // Makes the label anew from the text and font (none without a font).
+    void rebuild();
+    void fit();
+    // The label for text_ in font_; null if it cannot be made.
+    virtual Label* makeLabel() = 0;
+
+    std::string text_, font_;
+    Label* label_ = nullptr;  // a child
+};
+
+class Text : public TextWidget {
 public:
     static Text* create();
     static Text* create(const std::string& text, const std::string& font, float size);
 
-    void setString(const std::string& text);
-    const std::string& getString() const { return text_; }
     void setFontName(const std::string& font);
     const std::string& getFontName() const { return font_; }
     void setFontSize(float size);
@@ -28,40 +46,30 @@ public:
     void setTextColor(const Color4B& colour);
     const Color4B& getTextColor() const { return colour_; }
     void setTextHorizontalAlignment(TextHAlign align);
-    Label* getVirtualRenderer() const { return label_; }
 
 protected:
     Text() = default;
 
 private:
-    void rebuild();
-    void fit();
-    std::string text_, font_;
+    Label* makeLabel() override;
     float size_ = 24;
     Color4B colour_{255, 255, 255, 255};
     TextHAlign align_ = TextHAlign::Center;
-    Label* label_ = nullptr;  // a child
 };
 
-class BitmapText : public Widget {
+class BitmapText : public TextWidget {
 public:
     static BitmapText* create();
     static BitmapText* create(const std::string& text, const std::string& fntFile);
 
-    void setString(const std::string& text);
-    const std::string& getString() const { return text_; }
     void setFntFile(const std::string& fntFile);
     const std::string& getFntFile() const { return font_; }
-    Label* getVirtualRenderer() const { return label_; }
 
 protected:
     BitmapText() = default;
 
 private:
-    void rebuild();
-    void fit();
-    std::string text_, font_;
-    Label* label_ = nullptr;  // a child
+    Label* makeLabel() override;
 };
 
 }  // namespace engine::ui
