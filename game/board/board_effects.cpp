@@ -11,6 +11,7 @@
 #include "engine/core/event_listener.h"
 #include "engine/core/layer.h"
 #include "engine/fx/particle_system.h"
+#include "game/board/kernel_game.h"
 
 using namespace engine;
 
@@ -49,6 +50,20 @@ void playParticle(Node* parent, const std::string& file, Vec2 pos, float scale, 
   fx->setPosition(pos);
   fx->setScale(scale);
   parent->addChild(fx, z);
+}
+
+Rect cellSquareAround(const Node* piece) {
+  const Vec2 p = piece->getPosition();
+  return Rect(p.x - 39, p.y - 39, 78, 78);
+}
+
+void addPropTargetMark(Node* piece) {
+  auto* mark = boardSprite("xuanzhong.png");
+  const Size s = piece->getContentSize();
+  mark->setPosition(Vec2(s.width / 2, s.height / 2));
+  piece->addChild(mark, 40, KernelGame::kTipMarkTag);
+  const Size m = mark->getContentSize();
+  playParticle(mark, "particle/xiaochuxingxing2.plist", Vec2(m.width / 2, m.height / 2), 1.f, 0);
 }
 
 FiniteTimeAction* frameAnimate(const std::string& pattern, int first, int last, float delay) {

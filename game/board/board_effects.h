@@ -35,6 +35,12 @@ void playFramesOnce(engine::Node* parent, const std::string& pattern, int first,
 // A fully transparent full-screen layer that swallows every touch.
 engine::Node* makeTouchBlocker();
 
+// A board piece's hit square: the 78 x 78 cell centred on its position.
+engine::Rect cellSquareAround(const engine::Node* piece);
+// Marks a piece as a prop target: "xuanzhong.png" at its centre (tag of the
+// tip marks, z-order 40) with a sparkle on it.
+void addPropTargetMark(engine::Node* piece);
+
 // printf for one int into a name pattern: nameWith("pepper%d.png", 21).
 std::string nameWith(const char* pattern, int n);
 

@@ -37,16 +37,6 @@ void ObstacleBox::ReSetObstacleWithType(int c) {
   setBoardPicture(this, pictureFor(c));
 }
 
-Rect ObstacleBox::getBoxRect() const {
-  Vec2 p = getPosition();
-  return Rect(p.x - 39, p.y - 39, 78, 78);
-}
+Rect ObstacleBox::getBoxRect() const { return cellSquareAround(this); }
 
-void ObstacleBox::AddToolTipEff() {
-  auto* mark = boardSprite("xuanzhong.png");
-  Size s = getContentSize();
-  mark->setPosition(Vec2(s.width / 2, s.height / 2));
-  addChild(mark, 40, KernelGame::kTipMarkTag);
-  Size m = mark->getContentSize();
-  playParticle(mark, "particle/xiaochuxingxing2.plist", Vec2(m.width / 2, m.height / 2), 1.f, 0);
-}
+void ObstacleBox::AddToolTipEff() { addPropTargetMark(this); }

@@ -120,19 +120,9 @@ void PepperBox::ResetPeppType_WithLevel(int g) {
   runAction(Sequence::create(ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.15f, 1.f)));
 }
 
-Rect PepperBox::getBoxRect() const {
-  Vec2 p = getPosition();
-  return Rect(p.x - 39, p.y - 39, 78, 78);
-}
+Rect PepperBox::getBoxRect() const { return cellSquareAround(this); }
 
-void PepperBox::AddToolTipEff() {
-  auto* mark = boardSprite("xuanzhong.png");
-  Size s = getContentSize();
-  mark->setPosition(Vec2(s.width / 2, s.height / 2));
-  addChild(mark, 40, KernelGame::kTipMarkTag);
-  Size m = mark->getContentSize();
-  playParticle(mark, "particle/xiaochuxingxing2.plist", Vec2(m.width / 2, m.height / 2), 1.f, 0);
-}
+void PepperBox::AddToolTipEff() { addPropTargetMark(this); }
 
 float PepperBox::move(std::function<void()> callback) {
   if (path.empty()) return 0.f;
