@@ -3,6 +3,7 @@
 
 #include "game/board/kernel_game.h"
 #include "game/board/pepper_box.h"
+#include "game/bridge/sdk_util.h"
 #include "tests/board/board_fixture.h"
 
 namespace {
@@ -55,14 +56,25 @@ TEST_F(Settle, OutOfMovesTheBoardStaysLocked) {
   entry.moves = 1;
   playTheLine(entry);
   ASSERT_EQ(KernelGame::Game_Moves, 0);
+  PepperBox* a = nullptr;
+  PepperBox* b = nullptr;
+  ASSERT_TRUE(findLineSwap(KernelGame::MyKernelGame, a, b)) << "a line could still be made";
+  const char dir = b->row > a->row ? 'w' : b->row < a->row ? 's' : b->col > a->col ? 'd' : 'a';
   const std::vector<std::string> before = board();
-  for (char dir : {'w', 'a', 's', 'd'}) {
-    drag(1, 1, dir);
-    advance(3.0);
-  }
+  drag(a->row, a->col, dir);
+  advance(3.0);
   EXPECT_EQ(KernelGame::Game_Moves, 0);
   EXPECT_EQ(board(), before);
   EXPECT_FALSE(KernelGame::ControlTouch);
+}
+
+// The out-of-moves video is offered once per level, not once per run.
+TEST_F(Settle, LeavingThePlayFieldOffersTheMovesVideoAgain) {
+  openAsWritten(kOneLine);
+  SDKUtil::getInstance()->extraMovesVideoUsed = true;
+  openAsWritten(kOneLine);   // the next level's field replaces this one
+  advance(0.1);
+  EXPECT_FALSE(SDKUtil::getInstance()->extraMovesVideoUsed);
 }
 
 TEST_F(Settle, TheLastMoveOnAThiefLevelOpensTheOfferOnceAndTheThiefWaits) {
