@@ -81,6 +81,7 @@ int run_sim(const std::vector<std::string>& args, std::istream& in, std::ostream
     }
     start.start = o.start;
     start.level = o.level.value_or(0);
+    start.boosters = o.boosters;
   }
   std::unique_ptr<ReplayWriter> record;
   if (!o.record.empty()) {
@@ -97,6 +98,7 @@ int run_sim(const std::vector<std::string>& args, std::istream& in, std::ostream
   setup.clock = start.clock.to_seconds();
   setup.level = start.level;
   setup.start = start.start;
+  setup.boosters = start.boosters;
   setup.host = o.host;
   int status = kExitOk;
   if (!game.open(setup, &why, &status)) {
