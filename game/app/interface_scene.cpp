@@ -10,6 +10,7 @@
 #include "engine/ui/make.h"
 #include "engine/ui/menu.h"
 #include "game/app/audio_system.h"
+#include "game/app/game_start_layer.h"
 #include "game/board/check_point_scene.h"
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
@@ -88,6 +89,12 @@ bool InterFaceScene::init() {
 
 void InterFaceScene::chooseLevel(int level) {
     AudioSystem::PlaySound_BtnClick();
-    const std::string fault = GameScene::startLevel(level);
-    if (!fault.empty()) message_->setString(fault);
+    const std::string fault = KernelGame::checkLevel(level);
+    if (!fault.empty()) {
+        message_->setString(fault);
+        return;
+    }
+    if (getParent()->getChildByTag(GameStartLayer::kTag)) return;
+    KernelGame::curr_Level = level;
+    getParent()->addChild(GameStartLayer::create(level), GameStartLayer::kZOrder, GameStartLayer::kTag);
 }

@@ -22,7 +22,7 @@ public:
     static InterFaceScene* create();
     bool init() override;
 
-    // Opens the play screen of `level`; a level that cannot be started
+    // Opens the start dialog of `level`; a level that cannot be started
     // leaves the chooser up and says why.
     void chooseLevel(int level);
 
