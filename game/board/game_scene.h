@@ -101,5 +101,4 @@ private:
     void takeTouchesUnderDim();
     void sendPauseEvent(bool visible);
     std::array<engine::ui::MenuItemImage*, 4> foldingButtons() const;
-    void connectToolButtons();
 };
