@@ -64,10 +64,10 @@ constexpr float kHeartWait = 0.5f;
 const char* const kHintText = "You've got a \nnew item and \nclick to use.";
 
 // not built yet: the shop's buy-one dialog, ShopBuyGropLayer::create(prop, 1.0).
-Layer* buyOneDialog(int) { return ModalPlaceholder::create("addBtn.png"); }
+Layer* buyOneDialog(int) { return ModalPlaceholder::create("addBtn.png", "ShopBuyGropLayer"); }
 
 // not built yet: the lives dialog, BuyLifeLayer::create().
-Layer* livesDialog() { return ModalPlaceholder::create("btn_lives.png"); }
+Layer* livesDialog() { return ModalPlaceholder::create("btn_lives.png", "BuyLifeLayer"); }
 
 void pointingHand(Node* parent, const Vec2& at, float scale) {
     Armature* hand = Armature::create("NewAnimation");
