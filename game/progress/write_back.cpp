@@ -1,6 +1,7 @@
 #include "game/progress/write_back.h"
 
 #include "engine/core/director.h"
+#include "game/progress/daily_reward_system.h"
 #include "game/progress/daily_task_system.h"
 #include "game/progress/gold_prop_system.h"
 
@@ -8,12 +9,11 @@ namespace {
 
 void saveLifeClockEnd() {}     // LifeSystem::setEndTime: completed by the lives task
 void creditLivesRegained() {}  // LifeSystem::timeAndTime: completed by the lives task
-void saveCheckInVisits() {}    // DailyRewardSystem::SaveDailyRewardData: completed by the check-in task
 
 void saveEverything() {
     GoldPropSystem::getInstance()->SaveGoldPropSystemData();
     DailyTaskSystem::getInstance()->SaveDailyTaskData();
-    saveCheckInVisits();
+    DailyRewardSystem::getInstance()->SaveDailyRewardData();
 }
 
 }  // namespace
@@ -43,9 +43,11 @@ void progressApplicationStart() {
     // the date the application started on.
     GoldPropSystem::getInstance();
     DailyTaskSystem::getInstance();
+    DailyRewardSystem::getInstance();
 }
 
 void progressReloadAfterRestart() {
     GoldPropSystem::getInstance()->LoadGoldPropSystemData();
     DailyTaskSystem::getInstance()->LoadDailyTaskData();
+    DailyRewardSystem::getInstance()->LoadDailyRewardData();
 }
