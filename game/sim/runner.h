@@ -3,7 +3,8 @@
 //
 // Time: `wait` only moves the script's own clock forward; the game's clock
 // catches up in frames of 1/60 s (on a fixed grid from time 0) the next
-// time the script does something (a touch, a dump, a settle, the end). So
+// time the script does something (a touch, a dump, a settle, the end: a
+// final wait is played out). So
 // "wait 1" and "wait 0.25" four times give the game the same frames, and
 // with them the same trace.
 //
@@ -71,6 +72,8 @@ class Runner {
   void cmd_swap(const Command& c);
   void cmd_drag(const Command& c);
   void cmd_tap(const Command& c);
+  void cmdPress(const Command& c);
+  void cmdUi(const Command& c);
   void cmd_wait(const Command& c);
   void cmd_settle(const Command& c);
   void cmd_key(const Command& c);
@@ -89,6 +92,7 @@ class Runner {
   void host(const std::string& json);
   void report(int trace_line, int line, const std::string& message, int status);
   void dump();
+  void ui();
   void background();
   void foreground();
   void restart(int line);
