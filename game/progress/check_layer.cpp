@@ -55,6 +55,7 @@ CheckLayer* CheckLayer::create() { return ui::finishCreate(new CheckLayer()); }
 
 bool CheckLayer::init() {
     if (!Layer::init()) return false;
+    setDialog(true);
     visibleSize = Director::getInstance()->getVisibleSize();
     addChild(SwallowLayer::create(), 0, SwallowLayer::kTag);
     claimedNow = false;

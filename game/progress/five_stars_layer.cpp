@@ -24,6 +24,7 @@ FiveStarsLayer::~FiveStarsLayer() {
 
 bool FiveStarsLayer::init() {
     if (!Layer::init()) return false;
+    setDialog(true);
     visibleSize = Director::getInstance()->getVisibleSize();
     addChild(SwallowLayer::create(), 0, SwallowLayer::kTag);
     mySelf = this;

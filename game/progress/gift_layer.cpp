@@ -25,6 +25,7 @@ GiftLayer* GiftLayer::create() { return ui::finishCreate(new GiftLayer()); }
 
 bool GiftLayer::init() {
     if (!Layer::init()) return false;
+    setDialog(true);
     const Size visible = Director::getInstance()->getVisibleSize();
     addChild(SwallowLayer::create(), 0, SwallowLayer::kTag);
     root_ = ui::loadLayout("csb/GiftLayer.csb");

@@ -56,6 +56,7 @@ PackageLayerTwo* PackageLayerTwo::create() { return ui::finishCreate(new Package
 
 bool PackageLayerTwo::init() {
     if (!Layer::init()) return false;
+    setDialog(true);
     visibleSize = Director::getInstance()->getVisibleSize();
     addChild(SwallowLayer::create(), 0, SwallowLayer::kTag);
     initUi();

@@ -64,6 +64,7 @@ ShopBuyGropLayer* ShopBuyGropLayer::create(int id, float factor) {
 
 bool ShopBuyGropLayer::init() {
     if (!Layer::init()) return false;
+    setDialog(true);
     visibleSize = Director::getInstance()->getVisibleSize();
     addChild(SwallowLayer::create(), 0, SwallowLayer::kTag);
     auto* listener = EventListenerTouchOneByOne::create();

@@ -88,6 +88,7 @@ ShopLayer::~ShopLayer() {
 
 bool ShopLayer::init() {
     if (!Layer::init()) return false;
+    setDialog(true);
     visibleSize = Director::getInstance()->getVisibleSize();
     addChild(SwallowLayer::create(), 0, SwallowLayer::kTag);
     auto* listener = EventListenerTouchOneByOne::create();

@@ -60,6 +60,7 @@ StarLayer* StarLayer::create() { return ui::finishCreate(new StarLayer()); }
 
 bool StarLayer::init() {
     if (!Layer::init()) return false;
+    setDialog(true);
     visibleSize = Director::getInstance()->getVisibleSize();
     addChild(SwallowLayer::create(), 0, SwallowLayer::kTag);
     claimedNow = false;
