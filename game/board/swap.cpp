@@ -51,8 +51,10 @@ void KernelGame::SwapCenter(PepperBox* a, PepperBox* b) {
     return;
   }
   // A catalyst swap that would be refused spends no move. Like any swap it cannot
-  // move a vegetable held by ice, a chain or another obstacle.
-  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 7 || b->typeCode % 10 == 8) return;
+  // move a vegetable held by ice, a chain or another obstacle. A cross piece
+  // refuses it whichever piece was dragged; a bomb piece takes it either way
+  // (the potions then act on the bomb's kind).
+  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 8) return;
   if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
   cascadeCount = 0;
   spendMove(true);
@@ -114,7 +116,7 @@ void KernelGame::swapBack(PepperBox* a, PepperBox* b) {
 }
 
 void KernelGame::SwapCatalyst(PepperBox* a, PepperBox* b) {
-  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 7 || b->typeCode % 10 == 8) return;
+  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 8) return;
   if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
   ControlTouch = false;
   PepperBox* catalyst = a->typeCode == 9 ? a : b;
