@@ -50,11 +50,11 @@ void KernelGame::SwapCenter(PepperBox* a, PepperBox* b) {
     SwapPepperBox(a, b);
     return;
   }
-  // A catalyst swap that would be refused spends no move. Like any swap it cannot
-  // move a vegetable held by ice, a chain or another obstacle. A cross piece
-  // refuses it whichever piece was dragged; a bomb piece takes it either way
-  // (the potions then act on the bomb's kind).
-  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 8) return;
+  // Like any swap, a catalyst swap cannot move a vegetable held by ice, a chain
+  // or another obstacle (an iced cell left without its vegetable could never be
+  // filled again); it is refused before the gate spends anything. A catalyst
+  // swap with a cross partner spends its move and then does nothing; with a
+  // bomb partner it goes ahead in either order (see SwapCatalyst).
   if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
   cascadeCount = 0;
   spendMove(true);
@@ -116,6 +116,8 @@ void KernelGame::swapBack(PepperBox* a, PepperBox* b) {
 }
 
 void KernelGame::SwapCatalyst(PepperBox* a, PepperBox* b) {
+  // A cross piece takes no potions, whichever piece was dragged; a bomb piece
+  // does in both orders (the potions then grow the bomb's kind).
   if (a->typeCode % 10 == 8 || b->typeCode % 10 == 8) return;
   if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
   ControlTouch = false;
