@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
   size_t m3 = pics.all().size();
   gen::make_loading(pics);
   gen::make_characters(pics);
+  gen::make_map(pics);
+  gen::make_map_pictures(pics);
 
   bool ok = true;
   for (const auto& p : pics.all()) ok = gen::write_png(p.surface, out + "/" + p.path()) && ok;
@@ -123,12 +125,12 @@ int main(int argc, char** argv) {
   }
 
   if (!pictures_only) {
-    ok = gen::write_fonts(out, gen::kFontPath) && ok;
+    ok = gen::write_fonts(out, gen::kFontPath, &pics) && ok;
     ok = gen::write_sounds(out, work, lame) && ok;
   }
   ok = gen::write_armatures(pics, out) && ok;
   ok = gen::write_title(out) && ok;
-  ok = gen::write_layouts(out) && ok;
+  ok = gen::write_layouts(out) && ok && gen::write_map_layout(out);
   ok = gen::write_particles(out) && ok;
   if (!ok) {
     std::fprintf(stderr, "contentgen: could not write every file below %s\n", out.c_str());
