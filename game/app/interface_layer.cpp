@@ -1,7 +1,5 @@
 #include "game/app/interface_layer.h"
 
-#include <cstdio>
-
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/event_listener.h"
@@ -15,7 +13,9 @@
 #include "game/app/map_dialogs.h"
 #include "game/bridge/sdk_util.h"
 #include "game/progress/gold_prop_system.h"
+#include "game/progress/life_system.h"
 #include "game/progress/settings.h"
+#include "game/progress/time_recorder.h"
 
 using namespace engine;
 
@@ -38,12 +38,6 @@ void atRight(Node* button, float y) {
 }
 
 Sprite* hudSprite(const std::string& picture) { return Sprite::createWithSpriteFrame(ui::loadPicture(picture)); }
-
-std::string clockText(int seconds) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", seconds / 60, seconds % 60);
-    return text;
-}
 
 }  // namespace
 
@@ -164,7 +158,7 @@ void InterFaceLayer::showStarBadge() {
     if (tier < 1 || tier > 12) return;
     if (readSetting(SaveKey::TotalStars) < kStarTiers[tier - 1]) return;
     starBadge->setVisible(true);
-    if (MapDialogs::checkInTakenToday() && readSetting(SaveKey::MaxLevel) > kStarsPopFromLevel) {
+    if (TimeRecorder::isSameDate(SaveKey::RewardLastDate) && readSetting(SaveKey::MaxLevel) > kStarsPopFromLevel) {
         InterFaceScene::IsPopBegin = false;
         AudioSystem::PlaySound_BtnClick();
         openStars();
@@ -172,11 +166,10 @@ void InterFaceLayer::showStarBadge() {
 }
 
 void InterFaceLayer::updata(float) {
-    // not built yet: the life clock (LifeSystem); lives as saved, no timer.
-    livesLabel->setString(std::to_string(readSetting(SaveKey::Life)));
-    timerLabel->setString("F");
+    const LifeSystem* lives = LifeSystem::getInstance();
+    livesLabel->setString(lives->countText());
+    timerLabel->setString(lives->timerText());
     goldLabel->setString(std::to_string(GoldPropSystem::getInstance()->goldCount));
-    (void)clockText;
 }
 
 // ---- the dialogs of the side buttons -----------------------------------

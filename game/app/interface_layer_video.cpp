@@ -4,8 +4,6 @@
 
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
-#include "engine/core/event_dispatcher.h"
-#include "engine/core/event_listener.h"
 #include "engine/core/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/picture.h"
@@ -13,6 +11,7 @@
 #include "game/app/map_dialogs.h"
 #include "game/bridge/sdk_util.h"
 #include "game/progress/gold_prop_system.h"
+#include "game/progress/swallow_layer.h"
 
 using namespace engine;
 
@@ -20,16 +19,6 @@ namespace {
 
 constexpr int kVideoGold = 5;
 constexpr int kRewardZ = 1000;  // over every dialog of the map
-
-// not built yet: the shared touch-swallowing layer (SwallowLayer); a plain one meanwhile.
-Layer* swallowingLayer() {
-    Layer* layer = Layer::create();
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [](Touch*, Event*) { return true; };
-    layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, layer);
-    return layer;
-}
 
 }  // namespace
 
@@ -63,7 +52,7 @@ void InterFaceLayer::videoResult() {
     removeChildByTag(MapTag::VideoButton);
     AudioSystem::PlaySound_AddGold();
     const Size window = Director::getInstance()->getVisibleSize();
-    Layer* block = swallowingLayer();
+    SwallowLayer* block = SwallowLayer::create();
     addChild(block, kRewardZ, MapTag::GoldRewardBlock);
     Sprite* coin = Sprite::createWithSpriteFrame(ui::loadPicture("gold_logo.png"));
     coin->setPosition(window.width / 2, window.height / 2);

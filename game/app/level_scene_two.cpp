@@ -21,6 +21,7 @@
 #include "game/bridge/sdk_util.h"
 #include "game/board/kernel_game.h"
 #include "game/progress/settings.h"
+#include "game/progress/time_recorder.h"
 
 using namespace engine;
 
@@ -45,7 +46,7 @@ constexpr int kCheckInFromLevel = 5;    // the check-in pops only past this leve
 // The check-in pops by itself once per launch, on a day its reward is still
 // waiting, for players past the first levels.
 bool checkInPopsNow(int maxLevel) {
-    return !MapDialogs::checkInTakenToday() && readSetting(SaveKey::ShowDayLoad) && maxLevel > kCheckInFromLevel;
+    return !TimeRecorder::isSameDate(SaveKey::RewardLastDate) && readSetting(SaveKey::ShowDayLoad) && maxLevel > kCheckInFromLevel;
 }
 
 // The marker's glow is an armature the loading screen registers; a map

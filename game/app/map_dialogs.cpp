@@ -3,9 +3,7 @@
 #include "game/app/interface_scene.h"
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
-#include "engine/core/wall_clock.h"
 #include "game/progress/modal_placeholder.h"
-#include "game/progress/settings.h"
 #include "game/progress/shop_layer.h"
 #include "game/tutorial/help.h"
 
@@ -24,8 +22,3 @@ engine::Node* MapDialogs::checkIn() { return ModalPlaceholder::create("main_dail
 engine::Node* MapDialogs::gift() { return ModalPlaceholder::create("superl_mapbtn.png"); }  // not built yet: the gift offer
 engine::Node* MapDialogs::help() { return Help::create(); }
 
-// not built yet: the shared date helpers (TimeRecorder::isSameDate); the same test for now.
-bool MapDialogs::checkInTakenToday() {
-    const engine::LocalDateTime now = engine::localNow();
-    return readSetting(SaveKey::RewardLastDate) == now.year * 1000 + now.yearDay;
-}

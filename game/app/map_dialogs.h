@@ -41,8 +41,3 @@ engine::Node* gift();
 engine::Node* help();
 
 }  // namespace MapDialogs
-
-namespace MapDialogs {
-// True when today's check-in reward has been taken ("Daily_Reward_Last_Date" is today).
-bool checkInTakenToday();
-}  // namespace MapDialogs

@@ -126,6 +126,7 @@ struct FramePlace {
   int x, y, w, h;
 };
 std::string frame_list(std::vector<FramePlace> frames, const std::string& texture, int width, int height);
+bool write_props_play_layouts(const std::string& root);  // props_play.cpp
 bool write_particles(const std::string& root);
 bool write_title(const std::string& root);  // loading/home.jpg
 // Armatures: their sheets and descriptions (docs/armature-format.md).
