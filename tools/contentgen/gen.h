@@ -107,6 +107,9 @@ void make_map_pictures(Pictures& p);  // level buttons, marker, head-up panels a
 // The pictures that share a bitmap font's page (fonts/font1.fnt, fonts/shop2.fnt).
 const std::vector<std::string>& map_button_pictures();
 const std::vector<std::string>& map_hud_pictures();
+void make_economy(Pictures& p);  // economy.cpp, with its sheets and layouts
+std::vector<std::pair<std::string, std::vector<std::string>>> economy_sheets();
+bool write_economy_layouts(const std::string& root);
 
 // ---------------------------------------------------------------- output
 bool write_file(const std::string& path, const std::string& bytes);

@@ -2,7 +2,7 @@
 // three stars, the marker over the highest open level and the glow under it
 // (the "leveldh" armature's frames), and the head-up layer's panels and side
 // buttons (lives and gold panels, coin, star rewards, gift offer, shop,
-// backpack, daily check-in, the "new" badge).
+// backpack, daily check-in, the "new" badge; the coin is the dialogs' "gold_logo.png").
 //
 // The level buttons, their stars and the marker share the page of the
 // level-number font "fonts/font1.fnt" (listed as sprite frames in
@@ -116,22 +116,6 @@ void hud_panel(cairo_t* cr) {
   rounded_rect(cr, 36, 13, 116, 32, 16);  // inset for the number
   set(cr, kWoodDark, 0.85);
   cairo_fill(cr);
-}
-
-void coin(cairo_t* cr, double cx, double cy, double r) {
-  cairo_arc(cr, cx, cy + 2, r, 0, 2 * M_PI);
-  set(cr, {0, 0, 0}, 0.3);
-  cairo_fill(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  fill_shaded(cr, cx - r * 0.3, cy - r * 0.3, r * 1.15, hex(0xfff6b0), hex(0xffc830), hex(0xc08000), true);
-  set(cr, hex(0x8a5a00));
-  cairo_set_line_width(cr, 2.5);
-  cairo_stroke(cr);
-  cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * M_PI);
-  set(cr, hex(0xe0a020));
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
-  text_centered(cr, "$", cx, cy + 1, r * 1.1, hex(0xfff6d0), hex(0xa06a00), 2.5);
 }
 
 // A side button: a wooden disc with a picture and a caption ribbon.
@@ -266,9 +250,9 @@ const std::vector<std::string>& map_button_pictures() {
 }
 
 const std::vector<std::string>& map_hud_pictures() {
-  static const std::vector<std::string> names = {"imgs/wkBG.png",        "gold_logo.png",     "imgs/main_star.png",
-                                                 "superl_mapbtn.png",    "main_shop.png",     "main_package.png",
-                                                 "main_dailyReward.png", "imgs/ONE.png"};
+  static const std::vector<std::string> names = {"imgs/wkBG.png",    "imgs/main_star.png",   "superl_mapbtn.png",
+                                                 "main_shop.png",    "main_package.png",     "main_dailyReward.png",
+                                                 "imgs/ONE.png"};
   return names;
 }
 
@@ -299,7 +283,6 @@ void make_map_pictures(Pictures& p) {
   });
 
   p.add("imgs/wkBG.png", "", 220, 58, hud_panel);
-  p.add("gold_logo.png", dir, 60, 60, [](cairo_t* cr) { coin(cr, 30, 29, 25); });
   p.add("imgs/main_star.png", "", 112, 118, [](cairo_t* cr) { side_button(cr, "Stars", hex(0xf0a020), icon_star); });
   p.add("superl_mapbtn.png", dir, 112, 118, [](cairo_t* cr) { side_button(cr, "Gift", hex(0xe0405a), icon_gift); });
   p.add("main_shop.png", dir, 112, 118, [](cairo_t* cr) { side_button(cr, "Shop", hex(0x3d9be0), icon_shop); });
