@@ -131,13 +131,14 @@ TEST(Dialog, OpensAndClosesAroundTheShopOfTheFiveMoreMovesOffer) {
   ASSERT_TRUE(store.flush());
   store.close();
 
-  SimRun r = drive(5, "swap 1 2 s\nsettle\nwait 1\npress left5Button\nwait 0.5\ntap 400 640\nwait 0.1\nui\n",
+  SimRun r = drive(5, "swap 1 2 s\nsettle\nwait 1\npress left5Button\nwait 0.5\npress Button_3\nwait 0.5\nui\n",
                 "--save '" + save + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   const size_t open = r.trace.find("{\"t\":1.916667,\"event\":\"dialog\",\"name\":\"ShopLayer\",\"open\":true}\n");
   ASSERT_NE(open, std::string::npos) << r.trace;
   EXPECT_NE(r.trace.find("\"event\":\"five_moves\",\"bought\":0,\"gold\":10", open), std::string::npos) << r.trace;
-  EXPECT_NE(r.trace.find("{\"t\":2.416667,\"event\":\"dialog\",\"name\":\"ShopLayer\",\"open\":false}\n", open),
+  // The shop's close button, then its closing animation (16 frames).
+  EXPECT_NE(r.trace.find("{\"t\":2.683334,\"event\":\"dialog\",\"name\":\"ShopLayer\",\"open\":false}\n", open),
             std::string::npos)
       << r.trace;
   EXPECT_TRUE(has(lineWith(r.trace, "\"event\":\"ui\""), "\"layers\":[[\"GameScene\",0]]")) << r.trace;
