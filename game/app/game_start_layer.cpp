@@ -16,12 +16,13 @@
 #include "engine/ui/make.h"
 #include "game/app/audio_system.h"
 #include "game/app/interface_scene.h"
+#include "game/app/map_dialogs.h"
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
 #include "game/bridge/sdk_util.h"
 #include "game/progress/gold_prop_system.h"
 #include "game/progress/life_system.h"
-#include "game/progress/modal_placeholder.h"
+#include "game/progress/shop_buy_grop_layer.h"
 #include "game/progress/settings.h"
 #include "game/progress/swallow_layer.h"
 
@@ -63,11 +64,7 @@ constexpr float kHeartFly = 0.5f;
 constexpr float kHeartWait = 0.5f;
 const char* const kHintText = "You've got a \nnew item and \nclick to use.";
 
-// not built yet: the shop's buy-one dialog, ShopBuyGropLayer::create(prop, 1.0).
-Layer* buyOneDialog(int) { return ModalPlaceholder::create("addBtn.png", "ShopBuyGropLayer"); }
-
-// not built yet: the lives dialog, BuyLifeLayer::create().
-Layer* livesDialog() { return ModalPlaceholder::create("btn_lives.png", "BuyLifeLayer"); }
+Node* buyOneDialog(int propId) { return ShopBuyGropLayer::create(propId, 1.0f); }
 
 void pointingHand(Node* parent, const Vec2& at, float scale) {
     Armature* hand = Armature::create("NewAnimation");
@@ -267,7 +264,7 @@ void GameStartLayer::playTapped() {
     const bool normalMode = lives->regenerating;
     if (normalMode && readSetting(SaveKey::LifeBare) < 1 && GoldPropSystem::getInstance()->lifeHeartCount < 1) {
         Node* map = getScene() ? static_cast<Node*>(getScene()) : getParent();
-        if (map) map->addChild(livesDialog(), kZOrder, kBuyLifeTag);
+        if (map) map->addChild(MapDialogs::buyLife(), kZOrder, kBuyLifeTag);
         return;
     }
     for (const Booster& booster : kBoosters) writeSetting(booster.selection, false);
