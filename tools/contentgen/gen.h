@@ -102,6 +102,7 @@ void make_panels(Pictures& p);
 void make_loading(Pictures& p);
 void make_start_layer(Pictures& p);  // the level start dialog
 void make_characters(Pictures& p);
+void make_map_markers(Pictures& p);  // after the board: it shows the board's pictures
 
 // ---------------------------------------------------------------- output
 bool write_file(const std::string& path, const std::string& bytes);

@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
   gen::make_loading(pics);
   gen::make_start_layer(pics);
   gen::make_characters(pics);
+  gen::make_map_markers(pics);
 
   bool ok = true;
   for (const auto& p : pics.all()) ok = gen::write_png(p.surface, out + "/" + p.path()) && ok;
