@@ -18,7 +18,7 @@ const std::string kSim = ALLOTMENT_BINARY_DIR "/apps/allotment-sim";
 const std::string kFixtures = ALLOTMENT_TEST_DIR "/fixtures/content";
 const std::string kClock = "--clock '2026-12-23 12:00:00'";
 
-std::string temp(const std::string& name) { return simtest::temp_path(name); }
+std::string temp(const std::string& name) { return simtest::tempPath(name); }
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -146,7 +146,7 @@ TEST_P(SimFailures, ReportAndExit) {
   EXPECT_NE(r.out.find("\"event\":\"error\""), std::string::npos) << r.out;
 }
 
-std::string name_of(const testing::TestParamInfo<Failure>& info) { return info.param.name; }
+std::string nameOf(const testing::TestParamInfo<Failure>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Sim, SimFailures,
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"MissingContentFolder", "--content /nonexistent/dir --level 3", "", 2, "not a readable folder"},
         Failure{"RefusedLevel", "--content '" + kFixtures + "' --level 4", "", 3, "level4.tmx"},
         Failure{"NoSuchLevel", "--content '" + kFixtures + "' --level 121", "", 3, "level 121"}),
-    name_of);
+    nameOf);
 
 TEST(SimProcess, BadCommandLineIsRefusedWithUsage) {
   Result r = run("--level 3 --seed banana");
@@ -177,6 +177,20 @@ TEST(SimProcess, TraceGoesToAFileWhenAsked) {
   EXPECT_TRUE(r.out.empty()) << r.out;
   EXPECT_NE(slurp(trace).find("\"event\":\"board\""), std::string::npos);
   std::remove(trace.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A full disk cuts the trace or the record short: the run fails with status 5.
+TEST(SimProcess, AnUnwritableTraceOrRecordFailsTheRun) {
+  const char* const outputs[] = {"--trace /dev/full", "--trace - --record /dev/full"};
+  for (const char* output : outputs) {
+    Result r = run(level3(output), "dump\nswap 0 0 d\nsettle\ndump\n");
+    EXPECT_EQ(r.status, 5) << output << ": " << r.err;
+    EXPECT_NE(r.err.find("could not be written in full"), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace
