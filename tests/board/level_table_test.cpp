@@ -142,6 +142,7 @@ TEST_F(LevelMap, TheRandomFillIsBoundedWhenEveryKindCompletesALine) {
   EXPECT_EQ(cell(0, 2), "1");
   EXPECT_EQ(cell(1, 2), "1");
 }
+
 TEST_F(LevelMap, TutorialPositionsSumHalfPointsPerGroup) {
   KernelGame* field = open({"115 . 135", ". 101 .", "102 . ."});
   engine::Vec2 a = field->getPoint(2, 0), b = field->getPoint(2, 2);
