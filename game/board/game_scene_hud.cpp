@@ -17,6 +17,7 @@
 #include "game/app/audio_system.h"
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
+#include "game/board/play_tags.h"
 #include "game/progress/gold_prop_system.h"
 #include "game/progress/shop_layer.h"
 
@@ -33,10 +34,8 @@ constexpr float kScoreRingStart = 12.5f;   // percent shown before any score
 constexpr int kShopZ = 10000;
 constexpr int kAimZ = 998;
 constexpr int kMovesZ = 10;
-constexpr int kStarTag = 1;
 constexpr int kStarZ = 2;
 constexpr int kScoreZ = 2;
-constexpr int kMovesPulseTag = 7302;
 
 // A sprite anchored at its bottom centre.
 Sprite* bottomCentred(const char* picture, float x, float y) {
@@ -153,7 +152,7 @@ void KernelGame::initLeftTop() {
     for (int i = 0; i < 3; ++i) {
         starMarks[i] = ui::findNode(panel, "star" + std::to_string(i + 1));
         if (!starMarks[i]) continue;
-        starMarks[i]->setTag(kStarTag);
+        starMarks[i]->setTag(playTags::kStarMark);
         if (Node* parent = starMarks[i]->getParent()) parent->reorderChild(starMarks[i], kStarZ);
     }
 }
@@ -167,10 +166,10 @@ void KernelGame::RefreshMoveLab() {
         else if (Game_Moves <= 4)
             RemoveLeft5Moves();
     }
-    movesLabel->stopAllActionsByTag(kMovesPulseTag);
+    movesLabel->stopAllActionsByTag(playTags::kMovesPulse);
     Action* pulse = Sequence::create(ScaleTo::create(kMovesPulseSeconds, kMovesPulse),
                                      ScaleTo::create(kMovesPulseSeconds, kMovesScale));
-    pulse->setTag(kMovesPulseTag);
+    pulse->setTag(playTags::kMovesPulse);
     movesLabel->runAction(pulse);
 }
 

@@ -17,6 +17,31 @@
 //                              guides and level end
 //   board/game_scene_hud.cpp   the heads-up display and the play screen's hooks
 //
+// The rules' names in plain words:
+//   Pepper, PepperBox          a vegetable (or tool piece) on the board; typeCode in piece_codes.h
+//   ObstacleBox                a hole, stone, ice or chain in a cell
+//   guandian                   the hint dots, one per cell, lit while the hint shows a move
+//   Witch, bad_person          the thief, who steals vegetables (rules/thief.cpp)
+//   good_person                the friendly character beside the board
+//   tools, Prower, Tools       props: hammer, cross, bomb, catalyst (rules/props.cpp)
+//   Buy_*Prower                boosters bought on the level start dialog for this level
+//   Contingent_IceNumber/_IronNumber   ice and chains still on the board
+//   Contingent_boolTarget      the shape target is still to be met (switches spawn weights)
+//   Probabity_type             the six spawn weights of the level (rules for values >= 100 in
+//                              PepperBox::currentWeights)
+//   Collect / MycollectTag     collect targets (code, remaining)
+//   Form / FormTargetTag / CompletePos   shape targets, and how many are formed
+//   Color_Jewel                the colour jewel, built up by a chain of bombs
+//   Validation*                finding and resolving lines of three or more
+//   doEffAction / EffType      the effect of a line of four, five, L or T (row, column, cross, five)
+//   FillPepper, replare        the refill; moving one vegetable down into an empty cell
+//   doDownActionKernel         the settle step once the board is at rest
+//   isNotRestart               the move search (is there a swap that makes a line?)
+//   Showtip                    the idle hint; ShowTip_Eff the marks of an armed prop
+//   tipNumber, NewComerGuide   the step of a level's tutorial guide
+//   Left5Moves                 the five-more-moves offer when the moves run out
+//   ControlTouch               the input lock (false = locked)
+//
 // Board coordinates: (row, column), row 0 at the bottom; cell index row * 20 + column;
 // only rows < Row_InMap and columns < Col_InMap are used. Everything runs on the
 // main thread; the input lock ControlTouch keeps a swap from starting while the
@@ -34,6 +59,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/sprite.h"
 #include "engine/res/tmx.h"
+#include "game/board/play_tags.h"
 
 class PepperBox;
 class ObstacleBox;
@@ -49,8 +75,8 @@ class KernelGame : public engine::Layer {
   static constexpr int kGrid = 20;
   static constexpr int kCells = 400;
   static constexpr float kCellSize = 78.f;
-  static constexpr int kHintActionTag = 222;
-  static constexpr int kTipMarkTag = 100;
+  static constexpr int kHintActionTag = playTags::kHintAction;   // older names of two piece tags
+  static constexpr int kTipMarkTag = playTags::kTipMark;
 
   using CellList = std::vector<std::pair<float, float>>;   // (row, column) pairs
   using PepperList = std::vector<PepperBox*>;

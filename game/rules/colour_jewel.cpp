@@ -4,14 +4,13 @@
 #include "engine/core/director.h"
 #include "game/board/board_effects.h"
 #include "game/board/kernel_game.h"
+#include "game/board/play_tags.h"
 #include "game/progress/daily_task_system.h"
 #include "game/rules/rule_events.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kRingTag = -87211;
-constexpr int kGlowTag = -87212;
 }  // namespace
 
 void KernelGame::ShowColor_JewelAction(int n) {
@@ -34,8 +33,8 @@ void KernelGame::ShowColor_JewelAction(int n) {
 
 void KernelGame::ClearColor_Jewel() {
   if (!colorJewel) {
-    removeChildByTag(kRingTag);
-    removeChildByTag(kGlowTag);
+    removeChildByTag(playTags::kBombRing);
+    removeChildByTag(playTags::kBombGlow);
     return;
   }
   if (colorJewel->getTag() > 8) {
@@ -45,7 +44,7 @@ void KernelGame::ClearColor_Jewel() {
   } else {
     colorJewel->removeFromParent();
   }
-  removeChildByTag(kRingTag);
-  removeChildByTag(kGlowTag);
+  removeChildByTag(playTags::kBombRing);
+  removeChildByTag(playTags::kBombGlow);
   colorJewel = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "game/app/audio_system.h"
 #include "game/board/kernel_game.h"
+#include "game/board/play_tags.h"
 #include "game/progress/gold_prop_system.h"
 #include "game/progress/shop_layer.h"
 #include "game/rules/rule_events.h"
@@ -13,7 +14,6 @@ using namespace engine;
 
 namespace {
 constexpr int kPrice = 32;
-constexpr int kMovesLabelTag = 11;
 
 Vec2 offerHome() {
   const Size vis = Director::getInstance()->getVisibleSize();
@@ -33,12 +33,12 @@ void KernelGame::ShowLeft5Moves() {
     Label* moves = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(Game_Moves));
     moves->setScale(1.85f);
     moves->setPosition(0.12f * size.width + 18, 0.5f * size.height - 5);
-    moves->setTag(kMovesLabelTag);
+    moves->setTag(playTags::kOfferMovesLabel);
     button->addChild(moves);
     screen->addChild(button, 30);
     left5Button = button;
   } else {
-    if (auto* moves = left5Button->getChildByTag<Label>(kMovesLabelTag)) moves->setString(std::to_string(Game_Moves));
+    if (auto* moves = left5Button->getChildByTag<Label>(playTags::kOfferMovesLabel)) moves->setString(std::to_string(Game_Moves));
     left5Button->setPosition(offerHome());
     left5Button->setVisible(true);
   }
@@ -48,7 +48,7 @@ void KernelGame::ShowLeft5Moves() {
 void KernelGame::RemoveLeft5Moves() {
   if (!left5Button) return;
   if (Game_Moves >= 1 && Game_Moves <= 4 && levelRunning) {
-    if (auto* moves = left5Button->getChildByTag<Label>(kMovesLabelTag)) moves->setString(std::to_string(Game_Moves));
+    if (auto* moves = left5Button->getChildByTag<Label>(playTags::kOfferMovesLabel)) moves->setString(std::to_string(Game_Moves));
     return;
   }
   left5Button->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(220, 0)), Hide::create()));
@@ -74,6 +74,6 @@ void KernelGame::buyFiveMoves() {
   RefreshMoveLab();
   // An offer that stays shows the moves the player has now, not those before.
   if (offerStays)
-    if (auto* moves = left5Button->getChildByTag<Label>(kMovesLabelTag)) moves->setString(std::to_string(Game_Moves));
+    if (auto* moves = left5Button->getChildByTag<Label>(playTags::kOfferMovesLabel)) moves->setString(std::to_string(Game_Moves));
   ruleEvent("five_moves", {{"bought", 1}, {"gold", inventory->goldCount}});
 }

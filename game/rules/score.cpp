@@ -9,6 +9,7 @@
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
 #include "game/board/kernel_game.h"
+#include "game/board/play_tags.h"
 #include "game/progress/daily_task_system.h"
 #include "game/rules/rule_events.h"
 #include "game/rules/score.h"
@@ -16,7 +17,6 @@
 using namespace engine;
 
 namespace {
-constexpr int kScorePulseTag = 4712;
 
 // a / b, or 0 for a star score that is not above 0 (invalid level data).
 float part(float a, int b) { return b > 0 ? a / static_cast<float>(b) : 0.f; }
@@ -37,9 +37,9 @@ void KernelGame::AddGameScoreAction(int points) {
   ruleEvent("score", {{"points", points}, {"total", Game_Score}});
   if (scoreLabel) {
     scoreLabel->setString(std::to_string(Game_Score));
-    scoreLabel->stopActionByTag(kScorePulseTag);
+    scoreLabel->stopActionByTag(playTags::kScorePulse);
     Action* a = Sequence::create(ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1.f));
-    a->setTag(kScorePulseTag);
+    a->setTag(playTags::kScorePulse);
     scoreLabel->runAction(a);
   }
   scoreProgress = scoreRingPercent(Game_Score, Star_Score);
