@@ -3,7 +3,7 @@
 // and targets, and the start delay (KernelGame::delayTime) before the guides
 // begin.
 //
-//   GameScene::mySelf->addChild(InterFaceTarget::create(), 10001);
+//   screen->addChild(InterFaceTarget::create(), 10001);   // over the play screen
 
 #include "engine/core/layer.h"
 

@@ -131,7 +131,11 @@ bool GameScene::init() {
     buildSettingsMenu();
 
     // 5. The play field; a board that starts without a move is reshuffled.
-    playField = KernelGame::create();
+    PlayScreenHooks hooks;
+    hooks.show = [this](Node* node, int z) { addChild(node, z); };
+    hooks.backKey = [this] { menuSettingCallBack(); };
+    hooks.bonusHandOver = [this] { MasjingAction(); };
+    playField = KernelGame::create(std::move(hooks));
     if (!playField) return false;
     playField->setPosition(0, 0);
     addChild(playField, kPlayFieldZ);

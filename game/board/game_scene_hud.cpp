@@ -15,7 +15,6 @@
 #include "engine/ui/progress_timer.h"
 #include "engine/ui/widget.h"
 #include "game/app/audio_system.h"
-#include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
 #include "game/board/play_tags.h"
 #include "game/progress/gold_prop_system.h"
@@ -140,10 +139,10 @@ void KernelGame::initLeftTop() {
 
     if (auto* goldAdd = ui::findNode<ui::Widget>(panel, "gold_addBtn")) {
         goldAdd->setTouchEnabled(true);
-        goldAdd->addTouchEventListener([](ui::Widget*, ui::Widget::TouchEventType type) {
+        goldAdd->addTouchEventListener([this](ui::Widget*, ui::Widget::TouchEventType type) {
             if (type != ui::Widget::TouchEventType::Ended) return;
             AudioSystem::PlaySound_BtnClick();
-            if (GameScene::mySelf) GameScene::mySelf->addChild(ShopLayer::create(), kShopZ);
+            if (screen.show) screen.show(ShopLayer::create(), kShopZ);
         });
     }
 
@@ -192,9 +191,9 @@ void KernelGame::initBackKey() {
 }
 
 void KernelGame::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::Back && GameScene::mySelf) GameScene::mySelf->menuSettingCallBack();
+    if (key == KeyCode::Back && screen.backKey) screen.backKey();
 }
 
 void KernelGame::startBonusHandOver() {
-    if (GameScene::mySelf) GameScene::mySelf->MasjingAction();
+    if (screen.bonusHandOver) screen.bonusHandOver();
 }

@@ -59,6 +59,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/sprite.h"
 #include "engine/res/tmx.h"
+#include "game/board/play_screen_hooks.h"
 #include "game/board/play_tags.h"
 
 class PepperBox;
@@ -141,7 +142,9 @@ class KernelGame : public engine::Layer {
 
   KernelGame();
   ~KernelGame() override;
-  static KernelGame* create();
+  // A play field shown by a screen that answers `screen` (empty hooks: no screen).
+  static KernelGame* create(PlayScreenHooks screen = {});
+  PlayScreenHooks screen;
   bool init() override;
   void update(float dt) override;   // every frame (heads-up display, characters)
   // Runs fn after `delay` seconds on the virtual clock, unless the play field goes first.

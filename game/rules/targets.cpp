@@ -9,7 +9,6 @@
 #include "game/app/audio_system.h"
 #include "game/app/interface_target.h"
 #include "game/board/board_effects.h"
-#include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
 #include "game/board/play_tags.h"
 #include "game/rules/rule_events.h"
@@ -167,5 +166,5 @@ void KernelGame::initTargetFrame() {
 }
 
 void KernelGame::initTargetTip() {
-  if (GameScene::mySelf) GameScene::mySelf->addChild(InterFaceTarget::create(), 10001);
+  if (screen.show) screen.show(InterFaceTarget::create(), 10001);
 }
