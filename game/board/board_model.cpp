@@ -7,6 +7,7 @@
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/bridge/sdk_util.h"
 
 using namespace engine;
 
@@ -58,6 +59,10 @@ KernelGame::KernelGame() {
 }
 
 KernelGame::~KernelGame() {
+  // The out-of-moves video is offered once per level: leaving the field lets
+  // the next one offer it again. A replaced field goes right after its
+  // successor is built, before any video could have been taken there.
+  SDKUtil::getInstance()->extraMovesVideoUsed = false;
   // A play field replaced by the next level's goes after the new one is built:
   // only the live one clears the shared statics, or the new level would lose them.
   if (MyKernelGame == this) {

@@ -13,26 +13,26 @@ void KernelGame::doDownActionKernel() {
     if (ValidationAll(true)) return;   // its resolution schedules the next refill
     --cascadeCount;                    // a line that cannot be resolved: the board rests
   }
-  // With no moves left the out-of-moves offer opens or the win sequence starts;
-  // either way the thief takes no turn in this step (her turn would refill and
-  // come back here, opening the offer a second time).
-  bool movesRanOut = false;
+  // With no moves left the out-of-moves offer opens or the win sequence starts.
+  // Either way the step ends here: the thief takes no turn (her turn would
+  // refill and come back here, opening the offer a second time) and the input
+  // lock stays set, so no move can be played below zero.
   if (Game_Moves < 1 && levelRunning) {
-    movesRanOut = true;
     if (!isWin()) {
       GoodPersonAni(3, -1);
       AudioSystem::PlaySound_Fuhuo();
       showOutOfMove();
     } else {
       startCelebration();
-      startBonusHandOver();
       levelRunning = false;
+      startBonusHandOver();   // bonus time with no moves left only refills
     }
+    return;
   }
   if (!isWin()) {
     ClearColor_Jewel();
     bombChain = 0;
-    if (Witch_show && thiefCountdown == 0 && !movesRanOut) {
+    if (Witch_show && thiefCountdown == 0) {
       ShowWitchAction();
       return;
     }
@@ -49,6 +49,8 @@ void KernelGame::doDownActionKernel() {
     startHintTimer(4.5f);
     return;
   }
+  // Won with moves left: the bonus banner, then bonus time. Won once bonus
+  // time has settled: the completion banner.
   if (!levelRunning) {
     Person_GameWinShowAni();
     return;

@@ -39,10 +39,8 @@ void SDKUtil::resetForNewRun() {
   videoCallBack_ = nullptr;
   rewardTarget_ = {};
   rewardCallBack_ = nullptr;
-  buyTarget_ = {};
-  buyCallBack_ = nullptr;
+  purchases_.clear();
   videoPending_ = false;
-  pendingProduct_ = -1;
   failCount = 0;
   winCount = 0;
   extraMovesVideoUsed = false;
@@ -130,27 +128,40 @@ void SDKUtil::getRewardResult(const std::string& /*sku*/, int code) {
 
 // ---- purchase -------------------------------------------------------------
 
-void SDKUtil::buyCoin(engine::Node* target, std::function<void(int, int)> bought, int product) {
-  buyTarget_ = target;
-  buyCallBack_ = std::move(bought);
-  pendingProduct_ = product;
+void SDKUtil::buyCoin(engine::Node* target, std::function<void(int, int)> bought, int product,
+                     std::function<void()> credit) {
+  PendingPurchase request;
+  request.product = product;
+  request.target = target;
+  request.bought = std::move(bought);
+  request.credit = std::move(credit);
+  purchases_.push_back(std::move(request));
   addBuyEvent(product);
 }
 
+int SDKUtil::pendingPurchases(int product) const {
+  return static_cast<int>(std::count_if(purchases_.begin(), purchases_.end(),
+                                        [product](const PendingPurchase& p) { return p.product == product; }));
+}
+
 void SDKUtil::getBuyResult(int product, int code) {
-  if (pendingProduct_ < 0 || product != pendingProduct_) {
-    engine::log::info("host bridge: purchase answer (%d, %d) does not match the purchase asked for (%d); ignored",
-                      product, code, pendingProduct_);
+  auto pending = std::find_if(purchases_.begin(), purchases_.end(),
+                              [product](const PendingPurchase& p) { return p.product == product; });
+  if (pending == purchases_.end()) {
+    engine::log::info("host bridge: purchase answer (%d, %d) with no request of that product pending; ignored",
+                      product, code);
     return;
   }
-  pendingProduct_ = -1;
+  // Taken off the list before anything runs: the credit or the screen may
+  // ask for the next purchase at once.
+  PendingPurchase request = std::move(*pending);
+  purchases_.erase(pending);
   if (code != 1) return;  // failed or cancelled: no credit
-  engine::Node* target = buyTarget_.get();
-  std::function<void(int, int)> bought = std::move(buyCallBack_);
-  buyCallBack_ = nullptr;
-  if (target && bought) {
+  if (request.credit) request.credit();
+  engine::Node* target = request.target.get();
+  if (target && request.bought) {
     engine::Ref<engine::Node> keep(target);
-    bought(product, 1);
+    request.bought(product, 1);
   }
 }
 

@@ -14,14 +14,24 @@
 //
 // Answers reach a screen only while it exists: targets are held as weak
 // handles, so a dialog closed before the host answered hears nothing. A video
-// or purchase answer is honoured once per request: a repeated answer, one
-// with no request pending, or a purchase answer naming another product than
-// the one asked for, grants nothing. A new request of a kind replaces the
+// answer is honoured once per request; a repeated one, or one with no video
+// pending, grants nothing. A new video or availability request replaces the
 // target and call-back remembered for that kind. A null target hears nothing.
+//
+// Purchases are different, because the player has paid: every purchase
+// request stays pending, by product, until the host answers it, however many
+// others are asked for in between. An answer takes the oldest pending
+// request of its product; code 1 runs that request's `credit` (which gives
+// the goods and does not depend on any screen, so a dialog closed before the
+// answer still pays) and then tells the screen, if it is still there. A
+// failed answer ends its request with nothing given. An answer for a product
+// with no request pending (a repeat, or a product never asked for) is
+// dropped.
 //
 // Main thread only; answers arrive through the bridge on the main thread.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/node.h"
 #include "engine/core/ref.h"
@@ -51,14 +61,17 @@ class SDKUtil : public SDKApi {
   }
   void hasVideo(engine::Node* target, std::function<void(int code)> answer);
 
-  // Remembers target and call-back, sends the purchase request for product
-  // 0..8. `bought` runs with (product, 1) when the host reports it bought.
+  // Adds a pending request for product 0..8 and sends it. When the host
+  // reports it bought (code 1), `credit` runs once (the goods: it must not
+  // touch the screen), then `bought` runs on the target with (product, 1)
+  // if the target still exists.
   template <class T>
-  void buyCoin(T* target, void (T::*bought)(int, int), int product) {
+  void buyCoin(T* target, void (T::*bought)(int, int), int product, std::function<void()> credit = {}) {
     buyCoin(static_cast<engine::Node*>(target),
-            [target, bought](int sku, int code) { (target->*bought)(sku, code); }, product);
+            [target, bought](int sku, int code) { (target->*bought)(sku, code); }, product, std::move(credit));
   }
-  void buyCoin(engine::Node* target, std::function<void(int product, int code)> bought, int product);
+  void buyCoin(engine::Node* target, std::function<void(int product, int code)> bought, int product,
+               std::function<void()> credit = {});
 
   // Answers from the host.
   void getVideoResult(const std::string& sku, int code) override;
@@ -82,7 +95,9 @@ class SDKUtil : public SDKApi {
   // The waiting overlay while it is on screen, else nullptr.
   engine::Node* waitingOverlay() const;
   bool isVideoPending() const { return videoPending_; }
-  int pendingProduct() const { return pendingProduct_; }
+  // Purchase requests not yet answered: of one product, or of all.
+  int pendingPurchases(int product) const;
+  int pendingPurchases() const { return static_cast<int>(purchases_.size()); }
 
   // Seconds the overlay waits for an answer before it removes itself.
   static constexpr float kOverlayTimeout = 5.0f;
@@ -106,9 +121,13 @@ class SDKUtil : public SDKApi {
   std::function<void()> videoCallBack_;
   engine::WeakRef<engine::Node> rewardTarget_;
   std::function<void(int)> rewardCallBack_;
-  engine::WeakRef<engine::Node> buyTarget_;
-  std::function<void(int, int)> buyCallBack_;
+  struct PendingPurchase {
+    int product = -1;
+    engine::WeakRef<engine::Node> target;
+    std::function<void(int, int)> bought;
+    std::function<void()> credit;
+  };
+  std::vector<PendingPurchase> purchases_;  // in the order they were asked for
   engine::WeakRef<engine::Node> overlay_;
   bool videoPending_ = false;
-  int pendingProduct_ = -1;  // -1: no purchase waiting for its answer
 };

@@ -3,6 +3,7 @@
 
 #include "game/board/kernel_game.h"
 #include "game/board/pepper_box.h"
+#include "game/bridge/sdk_util.h"
 #include "tests/board/board_fixture.h"
 
 namespace {
@@ -44,6 +45,36 @@ TEST_F(Settle, TheLastMoveWithoutTheTargetOpensTheOutOfMovesOffer) {
   EXPECT_EQ(KernelGame::Game_Moves, 0);
   EXPECT_TRUE(played("event_level_fail.mp3"));
   EXPECT_TRUE(KernelGame::MyKernelGame->levelRunning) << "the level goes on while the offer is open";
+  EXPECT_FALSE(KernelGame::ControlTouch) << "no move can be played while the offer is open";
+}
+
+// Out of moves, the board refuses every further swap: the moves never go
+// below 0 and the level can still be lost.
+TEST_F(Settle, OutOfMovesTheBoardStaysLocked) {
+  LevelEntry entry;
+  entry.show = "0:0:10:0:0:0";
+  entry.moves = 1;
+  playTheLine(entry);
+  ASSERT_EQ(KernelGame::Game_Moves, 0);
+  PepperBox* a = nullptr;
+  PepperBox* b = nullptr;
+  ASSERT_TRUE(findLineSwap(KernelGame::MyKernelGame, a, b)) << "a line could still be made";
+  const char dir = b->row > a->row ? 'w' : b->row < a->row ? 's' : b->col > a->col ? 'd' : 'a';
+  const std::vector<std::string> before = board();
+  drag(a->row, a->col, dir);
+  advance(3.0);
+  EXPECT_EQ(KernelGame::Game_Moves, 0);
+  EXPECT_EQ(board(), before);
+  EXPECT_FALSE(KernelGame::ControlTouch);
+}
+
+// The out-of-moves video is offered once per level, not once per run.
+TEST_F(Settle, LeavingThePlayFieldOffersTheMovesVideoAgain) {
+  openAsWritten(kOneLine);
+  SDKUtil::getInstance()->extraMovesVideoUsed = true;
+  openAsWritten(kOneLine);   // the next level's field replaces this one
+  advance(0.1);
+  EXPECT_FALSE(SDKUtil::getInstance()->extraMovesVideoUsed);
 }
 
 TEST_F(Settle, TheLastMoveOnAThiefLevelOpensTheOfferOnceAndTheThiefWaits) {
@@ -55,7 +86,7 @@ TEST_F(Settle, TheLastMoveOnAThiefLevelOpensTheOfferOnceAndTheThiefWaits) {
   std::vector<std::string> s = takeSounds();
   EXPECT_EQ(std::count(s.begin(), s.end(), "event_level_fail.mp3"), 1);
   EXPECT_EQ(KernelGame::MyKernelGame->thiefCountdown, 0) << "her turn is still due once moves are added";
-  EXPECT_TRUE(KernelGame::ControlTouch);
+  EXPECT_FALSE(KernelGame::ControlTouch) << "the board waits for the offer's answer";
 }
 
 TEST_F(Settle, ReachingTheTargetEndsTheLevel) {

@@ -137,7 +137,7 @@ TEST_F(DesktopHostTest, AnswersNo) {
   EXPECT_EQ(dialog->heard, std::vector<std::string>{"available 0"});
   EXPECT_EQ(sdk->waitingOverlay(), nullptr);  // removed by the answer at 1 s
   EXPECT_FALSE(sdk->isVideoPending());
-  EXPECT_EQ(sdk->pendingProduct(), -1);
+  EXPECT_EQ(sdk->pendingPurchases(), 0);
 }
 
 TEST_F(DesktopHostTest, NeverAnswersAndTheOverlayGivesUp) {
@@ -149,7 +149,7 @@ TEST_F(DesktopHostTest, NeverAnswersAndTheOverlayGivesUp) {
   EXPECT_TRUE(dialog->heard.empty());
   EXPECT_EQ(sdk->waitingOverlay(), nullptr);
   EXPECT_TRUE(sdk->isVideoPending());
-  EXPECT_EQ(sdk->pendingProduct(), 5);
+  EXPECT_EQ(sdk->pendingPurchases(5), 1);
 }
 
 TEST_F(DesktopHostTest, OtherMessagesAreOnlyReceived) {

@@ -170,7 +170,7 @@ TEST_F(SdkUtilTest, AnswerAfterTheScreenClosedReachesNobody) {
   rewardAnswer(1);
   buyAnswer(2, 1);
   EXPECT_FALSE(sdk->isVideoPending());
-  EXPECT_EQ(sdk->pendingProduct(), -1);
+  EXPECT_EQ(sdk->pendingPurchases(), 0);
 }
 
 TEST_F(SdkUtilTest, TwoScreensAskingInTurnEachHearTheirOwnAnswer) {
@@ -213,32 +213,77 @@ TEST_F(SdkUtilTest, AvailabilityAnswerPassesAnyCode) {
   EXPECT_EQ(screen->heard, (std::vector<std::string>{"available 1", "available 0", "available -1"}));
 }
 
+// A purchase table: the player asks for products (one screen each, some
+// closed before the answers), the host answers in some order; the goods are
+// credited once per successful answer to a pending request of that product.
 struct PurchaseCase {
   const char* name;
-  std::vector<std::pair<int, int>> answers;  // (product, code) in arrival order, for a request of product 3
-  std::vector<std::string> heard;
+  std::vector<int> asked;                    // products, in the order the player tapped them
+  std::vector<int> closedBeforeAnswers;      // indexes into `asked` whose screen has closed
+  std::vector<std::pair<int, int>> answers;  // (product, code) in arrival order
+  std::vector<int> credited;                 // products credited, in order
+  std::vector<std::string> heard;            // what the screens still open heard, in order
+  int stillPending;
 };
 
 class PurchaseTest : public SdkUtilTest, public ::testing::WithParamInterface<PurchaseCase> {};
 
-TEST_P(PurchaseTest, CreditedOnceForTheProductAskedFor) {
-  AskingScreen* screen = addScreen();
-  sdk->buyCoin(screen, &AskingScreen::buyResult, 3);
-  ASSERT_EQ(host.texts.size(), 1u);
-  EXPECT_NE(host.texts[0].find(R"("eventcode":"3")"), std::string::npos);
-  for (const auto& [product, code] : GetParam().answers) buyAnswer(product, code);
-  EXPECT_EQ(screen->heard, GetParam().heard);
+TEST_P(PurchaseTest, CreditedOncePerPendingRequest) {
+  const PurchaseCase& c = GetParam();
+  std::vector<int> credited;
+  std::vector<std::string> heard;
+  std::vector<engine::WeakRef<AskingScreen>> screens;
+  for (int product : c.asked) {
+    AskingScreen* screen = addScreen();
+    screens.emplace_back(screen);
+    sdk->buyCoin(screen, &AskingScreen::buyResult, product, [&credited, product] { credited.push_back(product); });
+  }
+  ASSERT_EQ(host.texts.size(), c.asked.size());
+  EXPECT_NE(host.texts[0].find(R"("eventcode":")" + std::to_string(c.asked[0]) + "\""), std::string::npos);
+  for (int index : c.closedBeforeAnswers) screens[index].get()->removeFromParent();
+  director->advance(0.1);  // closed dialogs are let go
+  for (const auto& [product, code] : c.answers) buyAnswer(product, code);
+  for (auto& weak : screens)
+    if (AskingScreen* screen = weak.get()) heard.insert(heard.end(), screen->heard.begin(), screen->heard.end());
+  EXPECT_EQ(credited, c.credited);
+  EXPECT_EQ(heard, c.heard);
+  EXPECT_EQ(sdk->pendingPurchases(), c.stillPending);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Purchase, PurchaseTest,
-    ::testing::Values(PurchaseCase{"Bought", {{3, 1}}, {"bought 3 1"}},
-                      PurchaseCase{"RepeatedAnswer", {{3, 1}, {3, 1}}, {"bought 3 1"}},
-                      PurchaseCase{"Cancelled", {{3, 0}}, {}},
-                      PurchaseCase{"CancelledThenBought", {{3, 0}, {3, 1}}, {}},
-                      PurchaseCase{"OtherProductThenOwn", {{4, 1}, {3, 1}}, {"bought 3 1"}},
-                      PurchaseCase{"Malformed", {{-1, -1}}, {}}),
+    ::testing::Values(
+        PurchaseCase{"Bought", {3}, {}, {{3, 1}}, {3}, {"bought 3 1"}, 0},
+        PurchaseCase{"RepeatedAnswer", {3}, {}, {{3, 1}, {3, 1}}, {3}, {"bought 3 1"}, 0},
+        PurchaseCase{"Cancelled", {3}, {}, {{3, 0}}, {}, {}, 0},
+        PurchaseCase{"CancelledThenRepeatedAsBought", {3}, {}, {{3, 0}, {3, 1}}, {}, {}, 0},
+        PurchaseCase{"UnknownProductThenOwn", {3}, {}, {{4, 1}, {3, 1}}, {3}, {"bought 3 1"}, 0},
+        PurchaseCase{"Malformed", {3}, {}, {{-1, -1}}, {}, {}, 1},
+        // The second tap must not lose the first, paid purchase.
+        PurchaseCase{"OverlappingInOrder", {3, 4}, {}, {{3, 1}, {4, 1}}, {3, 4}, {"bought 3 1", "bought 4 1"}, 0},
+        PurchaseCase{"OverlappingReordered", {3, 4}, {}, {{4, 1}, {3, 1}}, {4, 3}, {"bought 3 1", "bought 4 1"}, 0},
+        PurchaseCase{"OverlappingOneCancelled", {3, 4}, {}, {{3, 0}, {4, 1}}, {4}, {"bought 4 1"}, 0},
+        PurchaseCase{"OverlappingOneUnanswered", {3, 4}, {}, {{4, 1}}, {4}, {"bought 4 1"}, 1},
+        PurchaseCase{"SameProductTwice", {5, 5}, {}, {{5, 1}, {5, 1}, {5, 1}}, {5, 5}, {"bought 5 1", "bought 5 1"}, 0},
+        PurchaseCase{"SameProductFirstCancelled", {5, 5}, {}, {{5, 0}, {5, 1}}, {5}, {"bought 5 1"}, 0},
+        // Late: the dialog that asked is gone, the goods still arrive, once.
+        PurchaseCase{"LateAfterDialogClosed", {8}, {0}, {{8, 1}, {8, 1}}, {8}, {}, 0},
+        PurchaseCase{"LateOneOfTwoClosed", {0, 6}, {0}, {{6, 1}, {0, 1}}, {6, 0}, {"bought 6 1"}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SdkUtilTest, CreditMayAskForTheNextPurchase) {
+  int credits = 0;
+  AskingScreen* screen = addScreen();
+  sdk->buyCoin(screen, &AskingScreen::buyResult, 1, [&] {
+    ++credits;
+    sdk->buyCoin(screen, &AskingScreen::buyResult, 1, [&] { ++credits; });
+  });
+  buyAnswer(1, 1);
+  EXPECT_EQ(sdk->pendingPurchases(1), 1);
+  buyAnswer(1, 1);
+  EXPECT_EQ(credits, 2);
+  EXPECT_EQ(sdk->pendingPurchases(), 0);
+}
 
 TEST_F(SdkUtilTest, AnswerWithNothingPendingCreditsNothing) {
   AskingScreen* screen = addScreen();
