@@ -15,7 +15,7 @@
 //   board/target_marks.cpp     marks that preview where an armed prop acts
 //   rules/*.cpp                operations of the level rules, props, thief,
 //                              guides and level end
-//   board/game_scene_hud.cpp   the heads-up display and the play screen's hooks
+//   board/play_hud.cpp         the heads-up display and the play screen's hooks
 //
 // The rules' names in plain words:
 //   Pepper, PepperBox          a vegetable (or tool piece) on the board; typeCode in piece_codes.h
@@ -59,17 +59,14 @@
 #include "engine/core/ref.h"
 #include "engine/core/sprite.h"
 #include "engine/res/tmx.h"
+#include "game/board/move_search.h"
+#include "game/board/play_hud.h"
 #include "game/board/play_screen_hooks.h"
 #include "game/board/play_tags.h"
+#include "game/rules/rules_state.h"
 
 class PepperBox;
 class ObstacleBox;
-namespace engine {
-class Label;
-}
-namespace engine::ui {
-class ProgressTimer;
-}
 
 class KernelGame : public engine::Layer {
  public:
@@ -135,8 +132,7 @@ class KernelGame : public engine::Layer {
   std::vector<std::pair<int, int>> tipFirstCells[10];
   engine::Vec2 tipPointA[10], tipPointB[10], tipPointC[10], tipPointD[10], tipPointE[10];
   bool tipFlag[10] = {};
-  float hintPeriod = 0.f;           // 0 while the hint timer is off
-  PepperBox* hintN = nullptr;       // the piece to swap in, found by the hint search
+  HintState hint;                   // the idle hint (board/move_search.cpp)
   int deadReshuffles = 0;           // reshuffles in a row that left the board dead
   int reshuffleBlocks = 0;          // reshuffle blocking layers now on the play screen
 
@@ -256,11 +252,7 @@ class KernelGame : public engine::Layer {
   static engine::Node* CreateFormShape(int code);
   // The five-more-moves purchase, as the offer button's release runs it.
   void buyFiveMoves();
-  float scoreProgress = 12.5f;          // percent the score ring shows
-  bool starEarned[3] = {};              // stars lit in this level
-  int shapesShown = 0;                  // shapes whose completion has been shown
-  engine::Sprite* colorJewel = nullptr; // the colour jewel being built, if any
-  engine::Node* left5Button = nullptr;  // the five-more-moves offer, once made
+  RulesState rules;                     // score ring, stars, shapes shown, colour jewel, offers
   // ---- end of the level rules' block ----
   void doObstacle_Center(int row, int col, bool destroy);
   void doObstacle_StoneClear(int row, int col, bool destroy);
@@ -301,26 +293,13 @@ class KernelGame : public engine::Layer {
   void showLevel9CollectTip();
   void showOutOfMove();
   void showLevelComplete();
-  // ---- heads-up display and play-screen hooks (board/game_scene_hud.cpp) ----
+  // ---- heads-up display and play-screen hooks (board/play_hud.cpp) ----
   void initUi();
   void initLeftTop();
   void RefreshMoveLab();
   void startBonusHandOver();         // the play screen's bonus sequence of a won level
   void onKeyReleased(engine::KeyCode key, engine::Event* event);   // the back key
-  engine::Sprite* hudBackground = nullptr;    // "init_bg.png"
-  engine::Sprite* hudTopBand = nullptr;       // "img04.png"
-  engine::Node* rightTopPanel = nullptr;      // "csb/KG_right_top.csb"
-  engine::Node* leftTopPanel = nullptr;       // "csb/KG_left_top.csb"
-  engine::Label* levelLabel = nullptr;
-  engine::Label* goldLabel = nullptr;
-  engine::Label* scoreLabel = nullptr;
-  engine::Label* movesLabel = nullptr;
-  engine::Sprite* movesCaption = nullptr;
-  engine::ui::ProgressTimer* scoreRing = nullptr;   // driven by the score
-  engine::Node* starMarks[3] = {};                  // "star1" to "star3"
-  engine::Sprite* toolBand = nullptr;         // "img03.png"
-  engine::Sprite* aimOverlayDown = nullptr;   // "propPoint_bg.png", shown while a tool is armed
-  engine::Sprite* aimOverlayUp = nullptr;     // "propPoint_bg_up.png"
+  PlayHud hud;
   // ---- handed over to the level rules by the play screen ----
   void ShowLeft5Moves();             // the five-more-moves offer
   void RemoveLeft5Moves();

@@ -42,7 +42,7 @@ bool KernelGame::isNotRestartBox(PepperBox* p1, PepperBox* p2, int typeCode, boo
   for (const auto& d : kDirs) {
     PepperBox* n = movable(p2->row + d[0], p2->col + d[1]);
     if (!n || n == p1 || n->kind() != kind) continue;
-    if (show) hintN = n;
+    if (show) hint.swapIn = n;
     return true;
   }
   return false;
@@ -55,9 +55,9 @@ int KernelGame::isNotRestart(int typeCode, int r, int c, int dr, int dc, bool sh
   PepperBox* p1 = stands(r + dr, c + dc);
   if (p1 && p1->kind() == kind) {
     PepperBox* p2 = movable(r + 2 * dr, c + 2 * dc);
-    hintN = nullptr;
+    hint.swapIn = nullptr;
     if (p2 && isNotRestartBox(p1, p2, typeCode, show)) {
-      if (show) showHintMove(1, x, p1, hintN);
+      if (show) showHintMove(1, x, p1, hint.swapIn);
       return 1;
     }
   }
@@ -96,12 +96,12 @@ void KernelGame::update_Showtip(float) {
 }
 
 void KernelGame::startHintTimer(float period) {
-  hintPeriod = period;
+  hint.period = period;
   schedule([this](float dt) { update_Showtip(dt); }, period, "hint");
 }
 
 void KernelGame::stopHintTimer() {
-  hintPeriod = 0.f;
+  hint.period = 0.f;
   unschedule("hint");
 }
 

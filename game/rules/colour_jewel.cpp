@@ -15,36 +15,36 @@ namespace {
 
 void KernelGame::ShowColor_JewelAction(int n) {
   const std::string picture = nameWith("Effect/Color_Jewel%d.png", n + 2);
-  if (!colorJewel) {
+  if (!rules.colorJewel) {
     const Size vis = Director::getInstance()->getVisibleSize();
-    colorJewel = boardSprite(picture);
-    colorJewel->setPosition(vis.width / 2, 150);
-    colorJewel->setScale(0.1f);
-    addChild(colorJewel, 101);
+    rules.colorJewel = boardSprite(picture);
+    rules.colorJewel->setPosition(vis.width / 2, 150);
+    rules.colorJewel->setScale(0.1f);
+    addChild(rules.colorJewel, 101);
   } else {
-    setBoardPicture(colorJewel, picture);
-    colorJewel->setTag(n);
+    setBoardPicture(rules.colorJewel, picture);
+    rules.colorJewel->setTag(n);
   }
-  colorJewel->runAction(Sequence::create(EaseOut::create(ScaleTo::create(0.1f, 1.5f), 2.f),
+  rules.colorJewel->runAction(Sequence::create(EaseOut::create(ScaleTo::create(0.1f, 1.5f), 2.f),
                                          EaseIn::create(ScaleTo::create(0.1f, 1.f), 2.f)));
   ruleEvent("jewel", {{"chain", n}});
-  if (n >= 9 && Target_Type == 1) CollectTargetCenter(100, colorJewel->getPosition(), 0.6f);
+  if (n >= 9 && Target_Type == 1) CollectTargetCenter(100, rules.colorJewel->getPosition(), 0.6f);
 }
 
 void KernelGame::ClearColor_Jewel() {
-  if (!colorJewel) {
+  if (!rules.colorJewel) {
     removeChildByTag(playTags::kBombRing);
     removeChildByTag(playTags::kBombGlow);
     return;
   }
-  if (colorJewel->getTag() > 8) {
+  if (rules.colorJewel->getTag() > 8) {
     // A finished jewel stays where it is; only the rings go.
     ++DailyTaskSystem::getInstance()->colorJewelsToday;
     ruleEvent("jewel_done", {});
   } else {
-    colorJewel->removeFromParent();
+    rules.colorJewel->removeFromParent();
   }
   removeChildByTag(playTags::kBombRing);
   removeChildByTag(playTags::kBombGlow);
-  colorJewel = nullptr;
+  rules.colorJewel = nullptr;
 }

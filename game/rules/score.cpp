@@ -35,21 +35,21 @@ float scoreRingPercent(int score, const int stars[3]) {
 void KernelGame::AddGameScoreAction(int points) {
   Game_Score += points;
   ruleEvent("score", {{"points", points}, {"total", Game_Score}});
-  if (scoreLabel) {
-    scoreLabel->setString(std::to_string(Game_Score));
-    scoreLabel->stopActionByTag(playTags::kScorePulse);
+  if (hud.scoreLabel) {
+    hud.scoreLabel->setString(std::to_string(Game_Score));
+    hud.scoreLabel->stopActionByTag(playTags::kScorePulse);
     Action* a = Sequence::create(ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1.f));
     a->setTag(playTags::kScorePulse);
-    scoreLabel->runAction(a);
+    hud.scoreLabel->runAction(a);
   }
-  scoreProgress = scoreRingPercent(Game_Score, Star_Score);
-  if (scoreRing) scoreRing->setPercentage(std::min(scoreProgress, 100.f));
+  rules.scoreProgress = scoreRingPercent(Game_Score, Star_Score);
+  if (hud.scoreRing) hud.scoreRing->setPercentage(std::min(rules.scoreProgress, 100.f));
 
   static const char* const pictures[3] = {"imgs/star_2.png", "imgs/star_1.png", "imgs/star_3.png"};
   for (int k = 0; k < 3; ++k) {
-    if (!(Game_Score > Star_Score[k]) || starEarned[k]) continue;
-    starEarned[k] = true;
-    if (Node* mark = starMarks[k]) {
+    if (!(Game_Score > Star_Score[k]) || rules.starEarned[k]) continue;
+    rules.starEarned[k] = true;
+    if (Node* mark = hud.starMarks[k]) {
       mark->setTag(0);
       if (auto* s = dynamic_cast<Sprite*>(mark)) setBoardPicture(s, pictures[k]);
       mark->runAction(Sequence::create(ScaleTo::create(0.2f, 0.4f), ScaleTo::create(0.2f, 0.5f)));

@@ -82,8 +82,8 @@ void KernelGame::ShowNextFormShape(const CellList& cells) {
         DelayTime::create(1.05f), CallFunc::create([] { AudioSystem::PlaySound_FormTargetChange(); }),
         DelayTime::create(0.05f), Spawn::create(FadeOut::create(0.1f), MoveBy::create(0.1f, Vec2(0, 100))),
         CallFunc::create([this] {
-          ++shapesShown;
-          if (auto* left = getChildByTag<Label>(399)) left->setString(std::to_string(FormTarget_num - shapesShown));
+          ++rules.shapesShown;
+          if (auto* left = getChildByTag<Label>(399)) left->setString(std::to_string(FormTarget_num - rules.shapesShown));
         }),
         RemoveSelf::create()));
   }

@@ -30,8 +30,8 @@ void pulse(Node* n, float from, float big, float back) {
 
 Vec2 targetPanelPoint(const KernelGame* field) {
   const Size vis = Director::getInstance()->getVisibleSize();
-  if (!field->rightTopPanel) return Vec2(vis.width - 155, vis.height - 375);
-  const Node* p = field->rightTopPanel;
+  if (!field->hud.rightTopPanel) return Vec2(vis.width - 155, vis.height - 375);
+  const Node* p = field->hud.rightTopPanel;
   return Vec2(p->getPositionX(), p->getPositionY() + p->getContentSize().height / 2);
 }
 
