@@ -1,6 +1,7 @@
 #include "engine/res/sprite_sheet.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/res/plist.h"
@@ -34,6 +35,13 @@ bool braceNumbers(const std::string& text, double* out, int count, int depthExpe
   return depth == 0 && n == count && maxDepth == depthExpected;
 }
 
+// Frame places and sizes are whole points in an atlas no picture loader can
+// exceed; anything beyond this is not a frame, and refusing it here keeps
+// every later sum far inside an int.
+constexpr double kMaxAtlasPoints = 1 << 20;
+
+bool inAtlasRange(double d) { return d >= -kMaxAtlasPoints && d <= kMaxAtlasPoints; }
+
 }  // namespace
 
 bool parseBraceRect(const std::string& text, double out[4]) { return braceNumbers(text, out, 4, 2); }
@@ -51,12 +59,15 @@ LoadResult<SpriteSheet> parseSpriteSheet(const Value& plist, const std::string& 
   if (!tex.empty()) sheet.textureFile = folder + tex;
   double size[2];
   if (meta.has("size")) {
-    if (!parseBracePair(meta["size"].asString(), size) || size[0] <= 0 || size[1] <= 0)
+    if (!parseBracePair(meta["size"].asString(), size) || size[0] < 1 || size[1] < 1 || !inAtlasRange(size[0]) ||
+        !inAtlasRange(size[1]))
       return LoadError{fileName, 0, "metadata/size", "\"" + meta["size"].asString() + "\" is not a size {w,h}"};
     sheet.width = static_cast<int>(size[0]);
     sheet.height = static_cast<int>(size[1]);
   }
-  for (const auto& [name, f] : plist["frames"].dict()) {
+  for (const auto& entry : plist["frames"].dict()) {
+    const std::string& name = entry.first;   // named, not bound: lambdas may not capture a binding in C++17
+    const Value& f = entry.second;
     auto bad = [&](const std::string& message) {
       sheet.frameErrors.push_back(LoadError{fileName, 0, "frame \"" + name + "\"", message});
     };
@@ -82,6 +93,12 @@ LoadResult<SpriteSheet> parseSpriteSheet(const Value& plist, const std::string& 
       src[0] = r[2];
       src[1] = r[3];
     }
+    bool inRange = true;
+    for (double d : {r[0], r[1], r[2], r[3], off[0], off[1], src[0], src[1]}) inRange = inRange && inAtlasRange(d);
+    if (!inRange) {
+      bad("a number of the frame lies beyond " + std::to_string(static_cast<int>(kMaxAtlasPoints)) + " points");
+      continue;
+    }
     SheetFrame sf;
     sf.name = name;
     sf.x = static_cast<int>(r[0]);
@@ -101,7 +118,7 @@ LoadResult<SpriteSheet> parseSpriteSheet(const Value& plist, const std::string& 
       bad("negative place in the atlas");
       continue;
     }
-    int regionW = sf.rotated ? sf.height : sf.width, regionH = sf.rotated ? sf.width : sf.height;
+    int64_t regionW = sf.rotated ? sf.height : sf.width, regionH = sf.rotated ? sf.width : sf.height;
     if (sheet.width > 0 && (sf.x + regionW > sheet.width || sf.y + regionH > sheet.height)) {
       bad("reaches outside the " + std::to_string(sheet.width) + " x " + std::to_string(sheet.height) + " atlas");
       continue;

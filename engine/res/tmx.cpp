@@ -278,7 +278,12 @@ class TmxReader {
     if (!readProperties(node, group.properties)) return false;
     const double mapW = static_cast<double>(map.width) * map.tileWidth;
     const double mapH = static_cast<double>(map.height) * map.tileHeight;
+    const size_t maxObjects = static_cast<size_t>(limits_.maxObjectsPerTile) * static_cast<size_t>(map.width) *
+                              static_cast<size_t>(map.height);
     for (pugi::xml_node o : node.children("object")) {
+      if (++objectCount_ > maxObjects)
+        return fail(o, "the map holds more than " + std::to_string(maxObjects) + " objects (" +
+                           std::to_string(limits_.maxObjectsPerTile) + " per tile)");
       Value obj;
       Value::Dict& dict = obj.mutableDict();
       std::set<std::string> attrs;
@@ -339,6 +344,7 @@ class TmxReader {
 
   const XmlSource& src_;
   TmxLimits limits_;
+  size_t objectCount_ = 0;
   std::string baseDir_;
 };
 

@@ -84,6 +84,10 @@ struct TmxMap {
 struct TmxLimits {
   int maxWidth = 20;
   int maxHeight = 20;
+  // Objects over all object groups, per tile of the map: a cell holds a
+  // vegetable or an obstacle and perhaps a tutorial mark, so a few per cell
+  // is plenty; a map beyond it is refused before it costs time and memory.
+  int maxObjectsPerTile = 4;
 };
 
 LoadResult<TmxMap> parseTmx(const std::string& text, const std::string& fileName = "", TmxLimits limits = {});

@@ -2,7 +2,7 @@
 
 #include "game/sim/script.h"
 
-#include <rapidjson/reader.h>
+#include "game/sim/json_check.h"
 
 #include <charconv>
 #include <cmath>
@@ -28,13 +28,6 @@ bool parse_double(const std::string& s, double* out) {
   if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
   *out = v;
   return true;
-}
-
-bool is_json_value(const std::string& s) {
-  rapidjson::StringStream stream(s.c_str());
-  rapidjson::BaseReaderHandler<> ignore;
-  rapidjson::Reader reader;
-  return !reader.Parse(stream, ignore).IsError();
 }
 
 }  // namespace
@@ -166,7 +159,8 @@ bool parse_replay(const std::string& text, Replay* out, std::string* why) {
       if (rest != "back") return fail("unknown key \"" + rest + "\"");
       e.kind = ReplayEntry::KeyBack;
     } else if (what == "host") {
-      if (!is_json_value(rest)) return fail("the host message is not one JSON value");
+      JsonCheck check = checkJsonValue(rest, false);
+      if (!check.ok) return fail("the host message is not one JSON value: " + check.why);
       e.kind = ReplayEntry::Host;
       e.json = rest;
     } else if (what == "dump" && rest.empty()) {

@@ -142,9 +142,21 @@ void Runner::cmd_tap(const Command& c) {
   touch(TouchPhase::Ended, c.args[0].coord, c.args[1].coord);
 }
 
-void Runner::cmd_wait(const Command& c) { script_time_ += c.args[0].micros; }
+void Runner::cmd_wait(const Command& c) {
+  if (script_time_ + c.args[0].micros - game_.now_us() > kMaxLinePassUs) {
+    fail(c.line, "wait: the waits in a row add up to more than " + format_seconds(kMaxLinePassUs) +
+                     " s; use background and foreground for a long absence",
+         kExitBadInput);
+    return;
+  }
+  script_time_ += c.args[0].micros;
+}
 
 void Runner::cmd_settle(const Command& c) {
+  if (!c.args.empty() && c.args[0].micros > kMaxLinePassUs) {
+    fail(c.line, "settle: the limit may be at most " + format_seconds(kMaxLinePassUs) + " s", kExitBadInput);
+    return;
+  }
   settle(c.args.empty() ? kDefaultSettleMaxUs : c.args[0].micros, c.line);
 }
 

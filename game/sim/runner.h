@@ -37,6 +37,11 @@ enum ExitStatus {
 };
 
 constexpr int64_t kDefaultSettleMaxUs = 120 * 1000000LL;
+// The most game time one script line may let pass: a `settle` limit, or the
+// waits in a row before the game next catches up. The game steps a frame at a
+// time, so an unbounded wait would hold the driver for hours; long absences
+// are what `background` and `foreground` are for.
+constexpr int64_t kMaxLinePassUs = 3600 * 1000000LL;
 constexpr int kFramesPerSecond = 60;
 // A swap is a drag this far from the cell's centre.
 constexpr double kSwapDragPoints = 20;

@@ -1,7 +1,6 @@
 #include "game/sim/script.h"
 
-#include <rapidjson/reader.h>
-#include <rapidjson/error/en.h>
+#include "game/sim/json_check.h"
 
 #include <charconv>
 #include <cmath>
@@ -109,15 +108,12 @@ bool parse_json_arg(std::string_view* rest, Arg* out, std::string* why) {
     *why = "missing JSON value";
     return false;
   }
-  rapidjson::StringStream stream(text.c_str());
-  rapidjson::BaseReaderHandler<> ignore;
-  rapidjson::Reader reader;
-  rapidjson::ParseResult ok = reader.Parse<rapidjson::kParseStopWhenDoneFlag>(stream, ignore);
-  if (!ok) {
-    *why = "bad JSON at offset " + std::to_string(ok.Offset()) + ": " + rapidjson::GetParseError_En(ok.Code());
+  JsonCheck check = checkJsonValue(text, true);
+  if (!check.ok) {
+    *why = check.why;
     return false;
   }
-  size_t end = stream.Tell();  // where the value ended
+  size_t end = check.end;  // where the value ended
   std::string_view after = skip_blanks(std::string_view(text).substr(end));
   if (!after.empty() && after[0] != '#') {
     *why = "unexpected text after the JSON value: " + quoted(after);

@@ -74,6 +74,35 @@ TEST(SpriteSheet, ReadsFramesAndSkipsBadOnes) {
   EXPECT_NE(all.find("\"bad_offset.png\": offset"), std::string::npos) << all;
 }
 
+// Numbers that a float-to-int conversion or an int sum would mangle: each
+// frame is refused with its name, never taken as lying inside the atlas.
+TEST(SpriteSheet, RefusesFramesWithAbsurdNumbers) {
+  struct Case {
+    const char* frame;
+    const char* sourceSize;
+  };
+  const Case cases[] = {{"{{2000000000,0},{2000000000,10}}", "{10,10}"},
+                        {"{{0,0},{1e300,10}}", "{10,10}"},
+                        {"{{-1e10,0},{5,5}}", "{5,5}"},
+                        {"{{0,0},{5,5}}", "{3e9,5}"}};
+  for (const Case& c : cases) {
+    auto r = engine::parseSpriteSheet(
+        plist(std::string("<dict><key>frames</key><dict><key>f.png</key><dict><key>frame</key><string>") + c.frame +
+              "</string><key>sourceSize</key><string>" + c.sourceSize +
+              "</string></dict></dict><key>metadata</key><dict><key>size</key><string>{64,64}</string></dict></dict>"),
+        "plist/Atlas.plist");
+    ASSERT_TRUE(r.ok()) << c.frame;
+    EXPECT_TRUE(r.value().frames.empty()) << c.frame;
+    ASSERT_EQ(r.value().frameErrors.size(), 1u) << c.frame;
+    EXPECT_NE(r.value().frameErrors[0].text().find("frame \"f.png\""), std::string::npos) << c.frame;
+  }
+  auto huge = engine::parseSpriteSheet(
+      plist("<dict><key>frames</key><dict/><key>metadata</key><dict><key>size</key><string>{1e12,64}</string>"
+            "</dict></dict>"),
+      "plist/Atlas.plist");
+  EXPECT_FALSE(huge.ok());
+}
+
 TEST(SpriteSheet, APlistWithoutFramesIsNotASheet) {
   auto r = engine::parseSpriteSheet(plist("<dict><key>levels</key><array/></dict>"), "target.plist");
   ASSERT_FALSE(r.ok());

@@ -206,6 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
                mapText(2, 1, "", kTiles + "<layer name=\"bg\" width=\"2\" height=\"1\">\n<data encoding=\"base64\" compression=\"zlib\">eJw=</data></layer>\n"),
                5, "compressed tile data"},
         BadMap{"layer without data", mapText(2, 1, "", "<layer name=\"bg\" width=\"2\" height=\"1\"/>\n"), 3, "has no <data>"},
+        BadMap{"more objects than four a tile",
+               mapText(1, 1, std::string("<object x=\"0\" y=\"78\"/>\n") +
+                                 "<object x=\"0\" y=\"78\"/>\n<object x=\"0\" y=\"78\"/>\n"
+                                 "<object x=\"0\" y=\"78\"/>\n<object x=\"0\" y=\"78\"/>\n"),
+               8, "more than 4 objects"},
         BadMap{"absurd nesting", nestedGroups(5000), 3, "nested deeper than"}),
     [](const ::testing::TestParamInfo<BadMap>& info) {
       std::string n = info.param.label;

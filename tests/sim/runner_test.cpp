@@ -148,7 +148,27 @@ TEST_P(RunnerErrors, StopTheRunWithStatusTwo) {
 INSTANTIATE_TEST_SUITE_P(Runner, RunnerErrors,
                          testing::Values(ErrorCase{"wait 1\nfly 2\ndump\n", 2, "unknown command \\\"fly\\\""},
                                          ErrorCase{"# one\n\nswap 3 0 d\ndump\n", 3, "outside the 3 x 3 board"},
-                                         ErrorCase{"tap 1 2\nhost {\ndump\n", 2, "bad JSON"}));
+                                         ErrorCase{"tap 1 2\nhost {\ndump\n", 2, "bad JSON"},
+                                         ErrorCase{"wait 1000000000\ndump\n", 1, "add up to more than 3600"},
+                                         ErrorCase{"wait 3000\nwait 601\ndump\n", 2, "add up to more than 3600"},
+                                         ErrorCase{"settle 3600.5\n", 1, "at most 3600"}));
+
+// A hundred thousand '[' would overflow a recursive reader's stack; the
+// depth-capped check refuses the line (and a replay's host entry) instead.
+TEST(RunnerErrors, DeeplyNestedHostJsonIsRefused) {
+  const std::string deep(100000, '[');
+  SimRun r;
+  run_script(r, "host " + deep + "\n");
+  EXPECT_EQ(r.status, sim::kExitBadInput);
+  EXPECT_NE(r.trace_text.str().find("nested deeper than 64"), std::string::npos) << r.trace_text.str().substr(0, 300);
+
+  sim::Replay replay;
+  std::string why;
+  EXPECT_FALSE(sim::parse_replay("allotment-sim replay 1\nseed 1\nclock 2026-01-01 00:00:00\nlevel 1\nat 0 host " +
+                                     deep + "\n",
+                                 &replay, &why));
+  EXPECT_NE(why.find("nested deeper than 64"), std::string::npos) << why;
+}
 
 TEST(RunnerErrors, AreStampedWithTheTimeReached) {
   SimRun r;
