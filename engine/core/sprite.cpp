@@ -75,6 +75,13 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& world, const DrawSt
   if (const Texture* t = frame_.texture.get(); t && t->width > 0 && t->height > 0) {
     float u0 = frame_.rect.getMinX() / t->width, u1 = frame_.rect.getMaxX() / t->width;
     float v0 = frame_.rect.getMinY() / t->height, v1 = frame_.rect.getMaxY() / t->height;
+    // A rectangle reaching outside its picture (a tile set or sheet that could
+    // not be read stands as the small placeholder) shows the whole picture: the
+    // renderer refuses coordinates outside it, and would drop the whole frame.
+    if (u0 < 0.f || v0 < 0.f || u1 > 1.f || v1 > 1.f) {
+      u0 = v0 = 0.f;
+      u1 = v1 = 1.f;
+    }
     if (!frame_.rotated) {
       float q[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
       std::copy(&q[0][0], &q[0][0] + 8, &uv[0][0]);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/texture.h"
 
 namespace engine {
@@ -65,8 +66,14 @@ void SdlRenderBackend::render(const RenderQueue& queue) {
     SDL_Texture* tex = b.texture ? static_cast<SDL_Texture*>(b.texture->handle) : nullptr;
     if (tex) SDL_SetTextureBlendMode(tex, mode);
     else SDL_SetRenderDrawBlendMode(renderer_, mode);
-    SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices + b.firstIndex,
-                       static_cast<int>(b.indexCount));
+    if (SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices + b.firstIndex, static_cast<int>(b.indexCount)) != 0) {
+      // The renderer checks every vertex of the array, so one bad vertex
+      // drops every batch of the frame: say so once, not sixty times a second.
+      static bool logged = false;
+      if (!logged) log::error("renderer: a batch was not drawn (%s)", SDL_GetError());
+      logged = true;
+    }
     ++stats.drawCalls;
     stats.quads += b.quadCount;
     stats.triangles += b.indexCount / 3;

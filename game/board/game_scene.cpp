@@ -151,9 +151,6 @@ bool GameScene::init() {
     listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchesEnded(t, e); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     startPlayField(playField);
-
-    // 7. The tool-bar buttons get their press handler.
-    connectToolButtons();
     return true;
 }
 
@@ -280,17 +277,6 @@ bool GameScene::onTouchesBegan(Touch* touch, Event*) {
 void GameScene::onTouchesMoved(Touch* touch, Event*) { boardTouch.moved(touch->getLocation()); }
 
 void GameScene::onTouchesEnded(Touch* touch, Event*) { boardTouch.ended(touch->getLocation()); }
-
-void GameScene::connectToolButtons() {
-    for (int slot = 0; slot < 4; ++slot) {
-        auto* button = dynamic_cast<ui::Widget*>(KernelGame::tools_Arr[slot]);
-        if (!button) continue;
-        KernelGame* field = playField;
-        button->addTouchEventListener([field, slot](ui::Widget*, ui::Widget::TouchEventType type) {
-            if (type == ui::Widget::TouchEventType::Began) field->toolButtonPressed(slot);
-        });
-    }
-}
 
 void GameScene::MasjingAction() {
     if (mySelf != this) return;

@@ -100,5 +100,4 @@ private:
     void setMenuOpen(bool open);
     void sendPauseEvent(bool visible);
     std::array<engine::ui::MenuItemImage*, 4> foldingButtons() const;
-    void connectToolButtons();
 };

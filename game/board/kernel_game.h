@@ -64,6 +64,8 @@
 #include "game/board/play_screen_hooks.h"
 #include "game/board/play_tags.h"
 #include "game/rules/rules_state.h"
+#include "game/rules/thief_parts.h"
+#include "game/rules/tool_bar_parts.h"
 
 class PepperBox;
 class ObstacleBox;
@@ -272,8 +274,28 @@ class KernelGame : public engine::Layer {
   void initTargetFrame();
   void initTargetTip();
   void doToolsCenterWithId(int id, int row, int col);
+  // The boosters the level start hands the next play field (bomb, potions,
+  // mana cross): each one set becomes one booster piece on a random vegetable
+  // when that field builds its board (initMapTools). Replaces any earlier
+  // choice; the flags are cleared again when the play field goes.
+  static void setBoughtBoosters(bool bomb, bool potions, bool cross);
   void initMapTools();
   void initTools();
+  // ---- props in play (rules/props.cpp, rules/tool_bar.cpp) ----
+  void doTool_ShovelEff(int row, int col);          // hammer
+  void doTool_Growth_hormoneEff(int row, int col);  // magic wand
+  void doTool_Pepper_CollectorEff(int row, int col);  // glass jar
+  void doTool_TorchEff(int row, int col);           // fire torch
+  void doTool_CatalystEff(int row, int col);        // potions (the catalyst swap)
+  void doTool_BombEff(int row, int col);            // bomb piece
+  void doTool_CrossProwerEff(int row, int col);     // mana cross piece
+  void addBtnDown(int slot);                        // a slot's "+": buy one
+  void putToolDown();                               // the armed tool goes back to the bar
+  ToolBarParts toolBar;
+  // ---- the thief (rules/thief.cpp) ----
+  void onClickQuXiaoKuangButton();   // the drive-away panel
+  void doTool_SpecialKiller();       // drives the thief away for the rest of the level
+  ThiefParts thief;
   void initRole();
   void initWitchPieces();
   void initWitchButtons();

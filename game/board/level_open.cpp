@@ -3,6 +3,7 @@
 
 #include "engine/core/director.h"
 #include "engine/core/scene.h"
+#include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
 #include "game/board/pepper_box.h"
 
@@ -28,6 +29,8 @@ OpenedLevel openLevel(int level) {
   scene->addChild(field, 28);
   startPlayField(field);
   out.touch = std::make_shared<BoardTouch>();
+  out.touch->propArmed = [] { return GameScene::m_tool_index >= 0; };
+  out.touch->usePropAt = [field](Vec2 point) { field->useToolAt(point); };
   BoardTouch::install(out.touch, field);
   Director::getInstance()->runWithScene(scene);
   out.scene = scene;

@@ -146,6 +146,7 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
 
   CheckPointScene::reloadLevels();
   level_ = setup.level;
+  KernelGame::setBoughtBoosters(setup.boosters.bomb, setup.boosters.potions, setup.boosters.cross);
   const std::string fault = launch();
   if (!fault.empty()) {
     *why = fault;

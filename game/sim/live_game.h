@@ -16,6 +16,7 @@
 #pragma once
 
 #include "game/sim/game_port.h"
+#include "game/sim/options.h"
 
 #include <cstdint>
 #include <functional>
@@ -38,6 +39,7 @@ struct LiveSetup {
   uint64_t seed = 1;
   int64_t clock = 0;                  // local seconds at virtual time 0 (engine/core/wall_clock.h)
   int level = 1;
+  Boosters boosters;                  // handed to the first play field, as the level start does
   std::optional<DesktopHostOptions> host;  // the desktop host stands in; absent: the script is the host
 };
 

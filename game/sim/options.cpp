@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 namespace sim {
 namespace {
@@ -75,9 +76,39 @@ bool parse_local_time(const std::string& s, LocalTime* out, std::string* why) {
   return true;
 }
 
+std::string Boosters::to_string() const {
+  std::string s;
+  for (auto [on, name] : {std::pair{bomb, "bomb"}, std::pair{potions, "potions"}, std::pair{cross, "cross"}})
+    if (on) s += (s.empty() ? "" : ",") + std::string(name);
+  return s;
+}
+
+bool parse_boosters(const std::string& text, Boosters* out, std::string* why) {
+  Boosters b;
+  size_t from = 0;
+  while (from <= text.size()) {
+    size_t comma = text.find(',', from);
+    if (comma == std::string::npos) comma = text.size();
+    const std::string name = text.substr(from, comma - from);
+    bool* flag = name == "bomb" ? &b.bomb : name == "potions" ? &b.potions : name == "cross" ? &b.cross : nullptr;
+    if (!flag) {
+      *why = "\"" + name + "\" is no booster (bomb, potions, cross)";
+      return false;
+    }
+    if (*flag) {
+      *why = "\"" + name + "\" given twice";
+      return false;
+    }
+    *flag = true;
+    from = comma + 1;
+  }
+  *out = b;
+  return true;
+}
+
 const char* usage_text() {
   return "usage: allotment-sim [--content DIR]... [--save FILE] [--seed N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
-         "                     [--level N | --start] [--script FILE|-] [--trace FILE|-]\n"
+         "                     [--level N [--boosters LIST] | --start] [--script FILE|-] [--trace FILE|-]\n"
          "                     [--record FILE] [--replay FILE]\n"
          "                     [--host-reward A] [--host-video A] [--host-purchase A]   (A: yes, no, never)\n";
 }
@@ -85,6 +116,7 @@ const char* usage_text() {
 bool parse_options(const std::vector<std::string>& args, Options* out, std::string* why) {
   Options o;
   bool seen_save = false, seen_script = false, seen_trace = false, seen_record = false, seen_replay = false;
+  bool seen_boosters = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
     if (name == "--help" || name == "-h") {
@@ -115,7 +147,7 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
       }
     }
     static const char* const kWithValue[] = {"--content", "--save",  "--seed",   "--clock", "--level",
-                                             "--script",  "--trace", "--record", "--replay"};
+                                             "--boosters", "--script",  "--trace", "--record", "--replay"};
     bool known = false;
     for (const char* k : kWithValue) known = known || name == k;
     if (!known) {
@@ -166,6 +198,12 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
         return false;
       }
       o.level = static_cast<int>(level);
+    } else if (name == "--boosters") {
+      if (!once(&seen_boosters)) return false;
+      if (!parse_boosters(value, &o.boosters, why)) {
+        *why = "--boosters: " + *why;
+        return false;
+      }
     } else if (name == "--script") {
       if (!once(&seen_script) || !nonempty()) return false;
       o.script = value;
@@ -183,6 +221,10 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
   if (o.help) {
     *out = o;
     return true;
+  }
+  if (seen_boosters && !o.level) {
+    *why = "--boosters goes with --level N (a replay brings its own)";
+    return false;
   }
   if (o.level && o.start) {
     *why = "give either --level N or --start, not both";

@@ -1,7 +1,7 @@
 // The command line of the headless driver:
 //
 //   allotment-sim [--content DIR]... [--save FILE] [--seed N]
-//                 [--clock "YYYY-MM-DD HH:MM:SS"] [--level N | --start]
+//                 [--clock "YYYY-MM-DD HH:MM:SS"] [--level N [--boosters LIST] | --start]
 //                 [--script FILE|-] [--trace FILE|-] [--record FILE] [--replay FILE]
 //                 [--host-reward A] [--host-video A] [--host-purchase A]
 //
@@ -42,12 +42,24 @@ struct LocalTime {
 // Reads "YYYY-MM-DD HH:MM:SS" exactly (years 1 to 9999, a real calendar date).
 bool parse_local_time(const std::string& text, LocalTime* out, std::string* why);
 
+// The boosters the level start hands the play field: "--boosters bomb,potions,cross"
+// (any of the three, each at most once, in any order).
+struct Boosters {
+  bool bomb = false, potions = false, cross = false;
+  bool any() const { return bomb || potions || cross; }
+  std::string to_string() const;           // "bomb,potions,cross" order; empty when none
+};
+
+// Reads a comma-separated list of booster names.
+bool parse_boosters(const std::string& text, Boosters* out, std::string* why);
+
 struct Options {
   std::vector<std::string> content;        // in search order, before the shipped content
   std::string save;                        // empty: a fresh temporary store
   std::optional<uint64_t> seed;            // absent: the default seed 1
   std::optional<LocalTime> clock;          // absent: the real local time at start
   std::optional<int> level;
+  Boosters boosters;                       // put in play when the level opens
   bool start = false;
   std::string script;                      // empty: no commands; "-": standard input
   std::string trace = "-";                 // "-": standard output

@@ -53,6 +53,7 @@ void ReplayWriter::start(const ReplayStart& s) {
     out_ << "start\n";
   else
     out_ << "level " << s.level << '\n';
+  if (s.boosters.any()) out_ << "boosters " << s.boosters.to_string() << '\n';
   out_.flush();
 }
 
@@ -97,7 +98,7 @@ bool parse_replay(const std::string& text, Replay* out, std::string* why) {
     std::istringstream words(raw);
     std::string word;
     words >> word;
-    if (word == "seed" || word == "clock" || word == "level" || word == "start") {
+    if (word == "seed" || word == "clock" || word == "level" || word == "start" || word == "boosters") {
       if (!replay.entries.empty()) return fail("\"" + word + "\" must come before the first input");
       std::string rest;
       std::getline(words, rest);
@@ -115,6 +116,10 @@ bool parse_replay(const std::string& text, Replay* out, std::string* why) {
         if (have_clock || !parse_local_time(rest, &replay.start.clock, &reason))
           return fail(have_clock ? "clock given twice" : reason);
         have_clock = true;
+      } else if (word == "boosters") {
+        std::string reason;
+        if (replay.start.boosters.any() || !parse_boosters(rest, &replay.start.boosters, &reason))
+          return fail(replay.start.boosters.any() ? "boosters given twice" : reason);
       } else if (word == "start") {
         if (have_start || !rest.empty()) return fail(have_start ? "level or start given twice" : "bad start line");
         replay.start.start = true;

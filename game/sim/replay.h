@@ -5,6 +5,7 @@
 //   seed 1
 //   clock 2026-12-23 12:00:00
 //   level 3
+//   boosters bomb,cross          (only when boosters were put in play)
 //   at 0.000000 touch began 400 539
 //   at 0.000000 touch moved 400 559
 //   at 0.000000 touch ended 400 559
@@ -40,6 +41,7 @@ struct ReplayStart {
   LocalTime clock;
   bool start = false;   // from launch instead of a level
   int level = 0;
+  Boosters boosters;
 };
 
 struct ReplayEntry {

@@ -81,6 +81,7 @@ int run_sim(const std::vector<std::string>& args, std::istream& in, std::ostream
     }
     start.start = o.start;
     start.level = o.level.value_or(0);
+    start.boosters = o.boosters;
   }
   if (start.start) {
     // Completed by the start-up task.
@@ -101,6 +102,7 @@ int run_sim(const std::vector<std::string>& args, std::istream& in, std::ostream
   setup.seed = start.seed;
   setup.clock = start.clock.to_seconds();
   setup.level = start.level;
+  setup.boosters = start.boosters;
   setup.host = o.host;
   int status = kExitOk;
   if (!game.open(setup, &why, &status)) {

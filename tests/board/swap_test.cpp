@@ -137,9 +137,9 @@ TEST_F(Swap, ACatalystSwapSpendsAMoveFiresAndLeavesTheBoard) {
   EXPECT_EQ(KernelGame::Game_Moves, 19);
   EXPECT_FALSE(KernelGame::ControlTouch);
   advance(0.2);
-  EXPECT_EQ(board(), (Rows{"41 51 21", "11 -- 21"})) << "the catalyst is gone after 0.2 s";
+  EXPECT_EQ(board(), (Rows{"41 51 21", "12 -- 21"})) << "the potions grew kind 1; the catalyst is gone after 0.2 s";
   advance(0.2);
-  EXPECT_EQ(board(), (Rows{"41 31 21", "11 51 21"})) << "the refill starts 0.2 s later";
+  EXPECT_EQ(board(), (Rows{"41 31 21", "12 51 21"})) << "the refill starts 0.2 s later";
 }
 
 TEST_F(Swap, ACatalystOntoACrossPieceIsRefusedWithoutSpendingAMove) {

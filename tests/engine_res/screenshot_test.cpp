@@ -98,6 +98,23 @@ TEST(Screenshot, KnownSpriteLandsOnTheRightPixels) {
     }
     SDL_FreeSurface(img);
 
+    // A missing tile-set picture is drawn as the small placeholder, but its
+    // tiles ask for places beyond it (the second tile of a 156-wide set). Such a
+    // tile must not blank the frame: the known sprite still shows.
+    auto* tile = engine::Sprite::create("no_such_tiles.png");
+    tile->setTextureRect(engine::Rect(78, 0, 78, 78));
+    tile->setPosition(600, 300);
+    scene->addChild(tile);
+    director->frame(1.0 / 60);
+    ASSERT_TRUE(backend.saveScreenshot(shot.string(), error)) << error;
+    raw = IMG_Load(shot.string().c_str());
+    ASSERT_NE(raw, nullptr);
+    img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    EXPECT_NEAR(pixelAt(img, 120, 155).g, green.g, 8) << "a tile beyond its placeholder blanked the frame";
+    EXPECT_NEAR(pixelAt(img, 300, 490).r, 255, 8) << "the tile shows the magenta placeholder";
+    SDL_FreeSurface(img);
+
     director->setRenderBackend(nullptr);
     director->reset();
     cache.setUploader(nullptr);

@@ -101,7 +101,8 @@ TEST_F(PlayScreenShot, EveryPictureIsFoundAndInPlace) {
         return n;
     };
     const Vec2 gear = screen->settingsButton->getPosition();
-    const int onButton = orangeAround(gear), onBand = orangeAround(gear - Vec2(300, 0));
+    // The band between the last tool slot and the settings button.
+    const int onButton = orangeAround(gear), onBand = orangeAround(gear - Vec2(90, 0));
     EXPECT_GT(onButton, 100) << "the settings button is not where it belongs";
     EXPECT_GT(onButton, 4 * onBand + 50);
     // The board's pieces differ from one another: a vegetable of kind 0 and

@@ -113,6 +113,7 @@ bool write_sheet(const Pictures& p, const std::string& root, const std::string& 
 bool write_fonts(const std::string& root, const std::string& ttf_source);
 bool write_sounds(const std::string& root, const std::string& work_dir, const std::string& lame);
 bool write_layouts(const std::string& root);
+bool write_props_play_layouts(const std::string& root);  // props_play.cpp
 bool write_particles(const std::string& root);
 bool write_title(const std::string& root);  // loading/home.jpg
 // Armatures: their sheets and descriptions (docs/armature-format.md).

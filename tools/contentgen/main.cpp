@@ -129,6 +129,7 @@ int main(int argc, char** argv) {
   ok = gen::write_armatures(pics, out) && ok;
   ok = gen::write_title(out) && ok;
   ok = gen::write_layouts(out) && ok;
+  ok = gen::write_props_play_layouts(out) && ok;
   ok = gen::write_particles(out) && ok;
   if (!ok) {
     std::fprintf(stderr, "contentgen: could not write every file below %s\n", out.c_str());

@@ -1,0 +1,31 @@
+// Armatures of the play field, registered on first use when the loading screen did not.
+#include "game/rules/character_armatures.h"
+
+#include "engine/fx/armature.h"
+
+namespace {
+
+struct ArmatureFiles {
+  const char* name;
+  const char* picture;
+  const char* frames;
+  const char* description;
+};
+
+constexpr ArmatureFiles kFiles[] = {
+    {"lajiao", "lajiao0.png", "lajiao0.plist", "lajiao.ExportJson"},
+    {"huaijuese", "huaijuese0.png", "huaijuese0.plist", "huaijuese.ExportJson"},
+    {"chuizi", "animation/chuizi/chuizi0.png", "animation/chuizi/chuizi0.plist", "animation/chuizi/chuizi.ExportJson"},
+    {"tuishou", "animation/tuishou/tuishou0.png", "animation/tuishou/tuishou0.plist",
+     "animation/tuishou/tuishou.ExportJson"},
+};
+
+}  // namespace
+
+engine::Armature* createArmature(const std::string& name) {
+  auto& library = engine::ArmatureLibrary::instance();
+  if (!library.find(name))
+    for (const ArmatureFiles& f : kFiles)
+      if (name == f.name) library.addFiles(f.picture, f.frames, f.description);
+  return engine::Armature::create(name);
+}

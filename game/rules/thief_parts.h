@@ -1,0 +1,28 @@
+#pragma once
+// What the play field keeps of its character beyond the countdown and the
+// row: the shadow, the thief's paw and the drive-away panel. The nodes are
+// children of the play field and go with it.
+//
+// Stable names: "thief" (the thief), "friend" (the friendly character),
+// "thief_drive_away" (the lock-paw button of the drive-away panel; the panel
+// itself and its clean button answer too: "thief_panel", "thief_clean").
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+
+struct ThiefParts {
+  static constexpr int kPawTag = 999999;
+  static constexpr int kPanelTag = 98358;
+  static constexpr int kMarkerTagBase = -6000;   // row marker of column c: c - 6000
+  static constexpr int kDrivenAway = 10000;      // a countdown above this: she is gone
+
+  // Per process: the way her row moves, up at the start (true) or down.
+  static bool goingUp;
+
+  engine::Sprite* shadow = nullptr;
+  engine::Sprite* paw = nullptr;          // tag kPawTag, null until made or once removed
+  engine::Node* panel = nullptr;          // tag kPanelTag, null once removed
+  engine::Node* lockPaw = nullptr;        // the panel's hidden lock-paw button
+  int dizzyCount = 0;                     // times she was made dizzy in this level
+};
