@@ -1,6 +1,7 @@
 // The Allotment window program: the game in a window, played with the mouse.
-// It opens the play screen of level 1 (or --level N) directly; leaving the
-// level goes to the level chooser.
+// It starts as a player meets it: the loading screen, then level 1 on the
+// very first run and the level map after that. --level N is a developer's
+// shortcut straight into level N.
 //
 //   allotment [--content DIR]... [--window WxH] [--save FILE]
 //             [--screenshot FILE [--after SECONDS]]
@@ -22,13 +23,10 @@
 #include "engine/res/file_utils.h"
 #include "engine/sdl/window_app.h"
 #include "engine/vm/host_vm.h"
-#include "game/app/audio_system.h"
+#include "game/app/app_delegate.h"
 #include "game/board/check_point_scene.h"
-#include "game/board/game_scene.h"
 #include "game/bridge/desktop_host.h"
 #include "game/bridge/ndk_helper.h"
-#include "game/progress/settings.h"
-#include "game/progress/write_back.h"
 #include "game/sim/replay.h"
 
 using namespace engine;
@@ -36,14 +34,29 @@ using namespace engine;
 namespace {
 
 struct GameOptions {
-    int level = 1;
+    int level = 0;  // 0: from launch
     std::string record;
+    bool help = false;
 };
+
+const char* kUsage =
+    "usage: allotment [--content DIR]... [--window WxH] [--save FILE]\n"
+    "                 [--screenshot FILE [--after SECONDS]] [--level N] [--record FILE]\n"
+    "                 [--host-reward|--host-video|--host-purchase yes|no|never]\n"
+    "\n"
+    "Starts the game as a player meets it: the loading screen, then level 1 on the\n"
+    "first run and the level map after that.\n"
+    "  --level N   developer's shortcut: opens level N (1-120) directly, past the\n"
+    "              loading screen, the map and the start dialog\n";
 
 // Reads the game's own options out of what the window left; false with a message.
 bool parseGameArgs(const std::vector<std::string>& args, GameOptions& out, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out.help = true;
+            continue;
+        }
         if ((a == "--level" || a == "--record") && i + 1 >= args.size()) {
             error = a + " needs a value";
             return false;
@@ -70,21 +83,17 @@ bool parseGameArgs(const std::vector<std::string>& args, GameOptions& out, std::
 
 std::int64_t nowMicros() { return Director::getInstance()->nowMicros(); }
 
-class AllotmentApp : public Application {
+// The game's delegate with the window program's own additions: the host
+// bridge's handler and the recording of a run.
+class AllotmentApp : public AppDelegate {
 public:
-    explicit AllotmentApp(const GameOptions& options) : options_(options) {}
+    explicit AllotmentApp(const GameOptions& options) : options_(options) { developerLevel = options.level; }
 
     bool applicationDidFinishLaunching() override {
-        FileUtils::instance().setSearchPaths({"maps", "sound", "star", "Effect", "loading", "imgs", "fonts"});
         vm::setMessageHandler(&HandleHostMessage);
         if (!options_.record.empty() && !startRecording()) return false;
-        // The sound switches as the loading screen reads them at every start.
-        AudioSystem::music = readSetting(SaveKey::Music);
-        AudioSystem::sound = readSetting(SaveKey::Sound);
-        progressApplicationStart();
-        const std::string fault = GameScene::startLevel(options_.level);
-        if (!fault.empty()) {
-            std::fprintf(stderr, "allotment: %s\n", fault.c_str());
+        if (!AppDelegate::applicationDidFinishLaunching()) {
+            std::fprintf(stderr, "allotment: %s\n", launchFault().c_str());
             return false;
         }
         return true;
@@ -92,16 +101,16 @@ public:
 
     void applicationDidEnterBackground() override {
         if (recording_) record_.background(nowMicros());
-        progressEnterBackground();
+        AppDelegate::applicationDidEnterBackground();
     }
 
     void applicationWillEnterForeground() override {
-        progressEnterForeground();
+        AppDelegate::applicationWillEnterForeground();
         if (recording_) record_.foreground(nowMicros());
     }
 
     void applicationWillTerminate() override {
-        progressApplicationEnd();
+        AppDelegate::applicationWillTerminate();
         if (recording_) {
             record_.end(nowMicros());
             Director::getInstance()->getEventDispatcher()->setInputObserver(nullptr);
@@ -124,6 +133,7 @@ private:
         start.seed = static_cast<std::uint64_t>(std::time(nullptr)) & 0xffffffffu;
         const std::int64_t clock = toLocalSeconds(localNow());
         start.clock = sim::LocalTime::from_seconds(clock);
+        start.start = options_.level == 0;
         start.level = options_.level;
         setFixedRandomSeed(static_cast<long>(start.seed));
         setVirtualLocalClock(clock, &nowMicros);
@@ -177,8 +187,12 @@ int main(int argc, char** argv) {
     }
     GameOptions game;
     if (!parseGameArgs(options.rest, game, error)) {
-        std::fprintf(stderr, "allotment: %s\n", error.c_str());
+        std::fprintf(stderr, "allotment: %s\n%s", error.c_str(), kUsage);
         return 2;
+    }
+    if (game.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
     DesktopHost::install(hostOptions);
     AllotmentApp app(game);

@@ -35,6 +35,14 @@ struct NumberedSettingKey {
     }
 };
 
+// A key whose default is a value of the moment (the local clock's): it has
+// no default of its own, so it can only be read through `withCurrent`.
+struct LocalClockKey {
+    const char* name;
+
+    constexpr SettingKey<int> withCurrent(int current) const { return {name, current}; }
+};
+
 namespace SaveKey {
 
 // --- Progress and map -------------------------------------------------------
@@ -55,14 +63,15 @@ inline constexpr SettingKey<int> MaxLifeForLifeSystem = MaxLife.withFallback(8);
 inline constexpr SettingKey<int> TimeNow{"timenow", 0};          // seconds counted towards the next life
 inline constexpr SettingKey<bool> IsTimeOne{"istimeone", true};  // false while unlimited lives run
 inline constexpr SettingKey<bool> IsFirstPlayGame{"isFirstPlayGame", true};
-// Local time of the last save of the life clock. The default is the current
-// local value of each, so these are read with an explicit fallback.
-inline constexpr SettingKey<int> ClockYear{"year", 0};
-inline constexpr SettingKey<int> ClockMonth{"month", 0};         // 1 to 12
-inline constexpr SettingKey<int> ClockDay{"day", 0};             // day of the month
-inline constexpr SettingKey<int> ClockHour{"hour", 0};
-inline constexpr SettingKey<int> ClockMinute{"min", 0};
-inline constexpr SettingKey<int> ClockSecond{"second", 0};
+// Local time of the last save of the life clock. Their default is the current
+// local value of each (a first run sees no time away), which no constant can
+// hold: a reader must name it, `readSetting(SaveKey::ClockYear.withCurrent(now.year))`.
+inline constexpr LocalClockKey ClockYear{"year"};
+inline constexpr LocalClockKey ClockMonth{"month"};   // 1 to 12
+inline constexpr LocalClockKey ClockDay{"day"};       // day of the month
+inline constexpr LocalClockKey ClockHour{"hour"};
+inline constexpr LocalClockKey ClockMinute{"min"};
+inline constexpr LocalClockKey ClockSecond{"second"};
 inline constexpr SettingKey<int> LivesSpent{"userConjianLife", 0};  // write-only: lives spent plus levels won
 
 // --- Daily check-in ---------------------------------------------------------

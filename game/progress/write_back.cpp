@@ -3,11 +3,12 @@
 #include "engine/core/director.h"
 #include "game/progress/daily_task_system.h"
 #include "game/progress/gold_prop_system.h"
+#include "game/progress/life_system.h"
 
 namespace {
 
-void saveLifeClockEnd() {}     // LifeSystem::setEndTime: completed by the lives task
-void creditLivesRegained() {}  // LifeSystem::timeAndTime: completed by the lives task
+void saveLifeClockEnd() { LifeSystem::getInstance()->setEndTime(); }
+void creditLivesRegained() { LifeSystem::getInstance()->timeAndTime(); }
 void saveCheckInVisits() {}    // DailyRewardSystem::SaveDailyRewardData: completed by the check-in task
 
 void saveEverything() {
@@ -38,6 +39,9 @@ void progressApplicationEnd() {
 }
 
 void progressApplicationStart() {
+    // A director reset since the last start (a new run in the same process)
+    // forgets the life clock's tick.
+    LifeSystem::getInstance()->ensureTicking();
     creditLivesRegained();
     // The inventory and the daily counters load now, so the day test sees
     // the date the application started on.
@@ -46,6 +50,7 @@ void progressApplicationStart() {
 }
 
 void progressReloadAfterRestart() {
+    LifeSystem::getInstance()->reloadForNewRun();
     GoldPropSystem::getInstance()->LoadGoldPropSystemData();
     DailyTaskSystem::getInstance()->LoadDailyTaskData();
 }

@@ -146,6 +146,7 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
 
   CheckPointScene::reloadLevels();
   level_ = setup.level;
+  from_launch_ = setup.start;
   KernelGame::setBoughtBoosters(setup.boosters.bomb, setup.boosters.potions, setup.boosters.cross);
   const std::string fault = launch();
   if (!fault.empty()) {
@@ -160,12 +161,9 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
 }
 
 std::string LiveGame::launch() {
-  // What the start of the application does before the play screen: the
-  // sound switches from the store, lives regained while closed.
-  AudioSystem::music = readSetting(SaveKey::Music);
-  AudioSystem::sound = readSetting(SaveKey::Sound);
-  progressApplicationStart();
-  return GameScene::startLevel(level_);
+  app_.developerLevel = from_launch_ ? 0 : level_;
+  if (app_.applicationDidFinishLaunching()) return "";
+  return app_.launchFault().empty() ? "the game did not start" : app_.launchFault();
 }
 
 int64_t LiveGame::now_us() const { return director()->nowMicros() + away_us_; }
@@ -188,12 +186,12 @@ std::vector<GamePort::SavedKey> LiveGame::background() {
   SettingsWatcher before = watchSettings([&saved](const SettingsEvent& e) {
     if (!e.flush) saved.emplace_back(e.key, e.value);
   });
-  progressEnterBackground();
+  app_.applicationDidEnterBackground();
   watchSettings(std::move(before));
   return saved;
 }
 
-void LiveGame::foreground() { progressEnterForeground(); }
+void LiveGame::foreground() { app_.applicationWillEnterForeground(); }
 
 bool LiveGame::restart(std::string* why) {
   // The process dies: nothing is saved, what was not flushed is gone.
@@ -205,7 +203,7 @@ bool LiveGame::restart(std::string* why) {
     return false;
   }
   // A new process: every saved singleton loads again, the frame loop runs,
-  // and the level opens anew.
+  // and the game starts anew as it started the first time.
   director()->startAnimation();
   progressReloadAfterRestart();
   const std::string fault = launch();

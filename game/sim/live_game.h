@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/app_delegate.h"
 #include "game/bridge/desktop_host.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ struct LiveSetup {
   uint64_t seed = 1;
   int64_t clock = 0;                  // local seconds at virtual time 0 (engine/core/wall_clock.h)
   int level = 1;
+  bool start = false;                 // from launch (the loading screen) instead of level N
   Boosters boosters;                  // handed to the first play field, as the level start does
   std::optional<DesktopHostOptions> host;  // the desktop host stands in; absent: the script is the host
 };
@@ -73,7 +75,8 @@ class LiveGame : public GamePort {
   void emit(std::function<void()> event);
   void release_events(int64_t scene_time);
   void note_scene(int64_t t);
-  // The application's start: the play screen of level_ opens; the fault when it cannot.
+  // The application's start, from launch or (the developer's shortcut)
+  // straight into level_; the fault when the level cannot open.
   std::string launch();
 
   TraceWriter& trace_;
@@ -83,6 +86,8 @@ class LiveGame : public GamePort {
   const engine::Scene* scene_ = nullptr;
   std::string temp_save_;
   int level_ = 1;
+  bool from_launch_ = false;
+  AppDelegate app_;
   int64_t away_us_ = 0;  // time spent in the background, when the game's clock stood still
 };
 

@@ -83,11 +83,6 @@ int run_sim(const std::vector<std::string>& args, std::istream& in, std::ostream
     start.level = o.level.value_or(0);
     start.boosters = o.boosters;
   }
-  if (start.start) {
-    // Completed by the start-up task.
-    return early_error("--start: running the game from launch is not available yet; use --level N", kExitBadInput);
-  }
-
   std::unique_ptr<ReplayWriter> record;
   if (!o.record.empty()) {
     record = std::make_unique<ReplayWriter>();
@@ -102,6 +97,7 @@ int run_sim(const std::vector<std::string>& args, std::istream& in, std::ostream
   setup.seed = start.seed;
   setup.clock = start.clock.to_seconds();
   setup.level = start.level;
+  setup.start = start.start;
   setup.boosters = start.boosters;
   setup.host = o.host;
   int status = kExitOk;

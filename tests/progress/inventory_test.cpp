@@ -4,6 +4,7 @@
 
 #include "game/progress/daily_task_system.h"
 #include "game/progress/gold_prop_system.h"
+#include "game/progress/life_system.h"
 #include "game/progress/prop_table.h"
 #include "game/progress/settings.h"
 #include "game/progress/write_back.h"
@@ -93,7 +94,8 @@ TEST_F(Inventory, AChangeIsKeptOnlyWhenSomethingSavedItBeforeTheProcessDied) {
     EXPECT_EQ(inventory->hammerCount, 2);
 }
 
-TEST_F(Inventory, EnteringTheBackgroundSavesInventoryThenDailyCountersEachFlushed) {
+TEST_F(Inventory, EnteringTheBackgroundSavesLifeClockInventoryThenDailyCountersEachFlushed) {
+    LifeSystem::getInstance();
     GoldPropSystem::getInstance()->LoadGoldPropSystemData();
     DailyTaskSystem::getInstance()->LoadDailyTaskData();
 
@@ -102,7 +104,9 @@ TEST_F(Inventory, EnteringTheBackgroundSavesInventoryThenDailyCountersEachFlushe
     progressEnterBackground();
     watchSettings(nullptr);
 
+    // The life clock writes first and is flushed with the inventory.
     const std::vector<std::string> expected = {
+        "year", "month", "day", "hour", "min", "second", "timenow", "istimeone",
         "User_goldNumber", "User_hammerNumber", "User_bombNumber", "User_CollectNumber",
         "User_magicwandNumber", "User_gamecatalystNumber", "User_potionsNumber", "User_CrossProwerNumber",
         "User_LifeBottleNumber", "User_LifeXin", "flush",
@@ -115,13 +119,16 @@ TEST_F(Inventory, EnteringTheBackgroundSavesInventoryThenDailyCountersEachFlushe
     EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
 }
 
-TEST_F(Inventory, ReturningFromTheBackgroundWritesNothing) {
+TEST_F(Inventory, ReturningFromTheBackgroundWritesOnlyTheLifeClock) {
+    LifeSystem::getInstance();
     GoldPropSystem::getInstance()->LoadGoldPropSystemData();
-    int events = 0;
-    watchSettings([&](const SettingsEvent&) { ++events; });
+    std::vector<std::string> seen;
+    watchSettings([&](const SettingsEvent& e) { seen.push_back(e.flush ? "flush" : e.key); });
     progressEnterForeground();
     watchSettings(nullptr);
-    EXPECT_EQ(events, 0);
+    const std::vector<std::string> expected = {"life", "year", "month", "day", "hour", "min", "second",
+                                               "timenow", "istimeone"};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(Inventory, PropIdsReachTheirOwnCounters) {

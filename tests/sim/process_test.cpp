@@ -159,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"UnreadableReplay", "--replay /nonexistent/r.txt", "", 2, "cannot read the replay file"},
         Failure{"MissingContentFolder", "--content /nonexistent/dir --level 3", "", 2, "not a readable folder"},
         Failure{"RefusedLevel", "--content '" + kFixtures + "' --level 4", "", 3, "level4.tmx"},
-        Failure{"NoSuchLevel", "--content '" + kFixtures + "' --level 121", "", 3, "level 121"},
-        Failure{"StartNotYet", "--start", "", 2, "--start"}),
+        Failure{"NoSuchLevel", "--content '" + kFixtures + "' --level 121", "", 3, "level 121"}),
     name_of);
 
 TEST(SimProcess, BadCommandLineIsRefusedWithUsage) {

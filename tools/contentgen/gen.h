@@ -100,6 +100,7 @@ void make_effects(Pictures& p);
 void make_screen(Pictures& p);
 void make_panels(Pictures& p);
 void make_loading(Pictures& p);
+void make_start_layer(Pictures& p);  // the level start dialog
 void make_characters(Pictures& p);
 
 // ---------------------------------------------------------------- output
@@ -116,6 +117,7 @@ bool write_layouts(const std::string& root);
 bool write_props_play_layouts(const std::string& root);  // props_play.cpp
 bool write_particles(const std::string& root);
 bool write_title(const std::string& root);  // loading/home.jpg
+bool write_start_layout(const std::string& root);  // csb/StartLayer.csb
 // Armatures: their sheets and descriptions (docs/armature-format.md).
 bool write_armatures(const Pictures& p, const std::string& root);
 

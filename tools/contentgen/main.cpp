@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
   gen::make_panels(pics);
   size_t m3 = pics.all().size();
   gen::make_loading(pics);
+  gen::make_start_layer(pics);
   gen::make_characters(pics);
 
   bool ok = true;
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
   }
   ok = gen::write_armatures(pics, out) && ok;
   ok = gen::write_title(out) && ok;
+  ok = gen::write_start_layout(out) && ok;
   ok = gen::write_layouts(out) && ok;
   ok = gen::write_props_play_layouts(out) && ok;
   ok = gen::write_particles(out) && ok;
