@@ -163,7 +163,7 @@ class KernelGame : public engine::Layer {
 
   // The player's touches reach the board: the input lock is clear and no reshuffle
   // is blocking the screen (what the headless driver's "settle" waits for).
-  bool acceptsInput() const { return ControlTouch && reshuffleBlocks == 0; }
+  bool acceptsInput() const { return ControlTouch && reshuffleBlocks == 0 && thief.blockers == 0; }
 
   // ---- board model ----
   static int cellIndex(int row, int col) { return row * kGrid + col; }

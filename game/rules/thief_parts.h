@@ -3,9 +3,10 @@
 // row: the shadow, the thief's paw and the drive-away panel. The nodes are
 // children of the play field and go with it.
 //
-// Stable names: "thief" (the thief), "friend" (the friendly character),
-// "thief_drive_away" (the lock-paw button of the drive-away panel; the panel
-// itself and its clean button answer too: "thief_panel", "thief_clean").
+// Stable names: "thief" (the thief), "friend" (the friendly character), and
+// the three buttons of the drive-away panel, which all drive her away:
+// "thief_drive_away" (the clean button, shown with the panel), "thief_panel"
+// (the panel) and "thief_lockpaw" (the lock-paw button, shown once the panel is in).
 namespace engine {
 class Node;
 class Sprite;
@@ -25,4 +26,5 @@ struct ThiefParts {
   engine::Node* panel = nullptr;          // tag kPanelTag, null once removed
   engine::Node* lockPaw = nullptr;        // the panel's hidden lock-paw button
   int dizzyCount = 0;                     // times she was made dizzy in this level
+  int blockers = 0;                       // her touch-blocking overlays now on screen
 };
