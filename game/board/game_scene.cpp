@@ -99,6 +99,9 @@ GameScene* GameScene::create() {
 GameScene::GameScene() {
     KernelGame::takeLevelRecord(KernelGame::curr_Level);
     mySelf = this;
+    // A new screen starts with no prop armed, even when it replaces a screen
+    // on which one was (that screen goes after this one is built).
+    m_tool_index = -1;
 }
 
 GameScene::~GameScene() {

@@ -22,7 +22,7 @@ void KernelGame::doEffectDispatch(int code, PepperBox* centre) {
   AudioSystem::PlaySound_PowerEff();
   if (code == kMatchRowFour) doRowEffAction(centre);
   if (code == kMatchColumnFour) doColEffAction(centre);
-  if (code == kMatchT || code == kMatchL) doCrossEffAction(centre);
+  if (code == kMatchT || code == kMatchL) doCrossEffAction(centre, code);
   if (code == kMatchFive) doFiveEffAction(centre);
 }
 
@@ -110,12 +110,12 @@ void KernelGame::doColEffAction(PepperBox* p) {
   showColEff(p, arms[0].count, arms[1].count);
 }
 
-void KernelGame::doCrossEffAction(PepperBox* p) {
+void KernelGame::doCrossEffAction(PepperBox* p, int shape) {
   if (!p) return;
   Ref<PepperBox> keep(p);
   std::vector<Arm> arms = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};   // up, down, right, left
   runArms(this, p, arms);
-  ruleEvent("effect", {{"code", 3}, {"row", p->row}, {"col", p->col}, {"right", arms[2].count},
+  ruleEvent("effect", {{"code", shape}, {"row", p->row}, {"col", p->col}, {"right", arms[2].count},
                        {"left", arms[3].count}, {"down", arms[1].count}, {"up", arms[0].count}});
   showCrossEff(p, arms[2].count, arms[3].count, arms[1].count, arms[0].count);
 }

@@ -3,7 +3,8 @@
 //
 // Time: `wait` only moves the script's own clock forward; the game's clock
 // catches up in frames of 1/60 s (on a fixed grid from time 0) the next
-// time the script does something (a touch, a dump, a settle, the end). So
+// time the script does something (a touch, a dump, a settle, the end: a
+// final wait is played out). So
 // "wait 1" and "wait 0.25" four times give the game the same frames, and
 // with them the same trace.
 //

@@ -306,6 +306,17 @@ TEST_F(PlayScreen, ALevelThatFollowsAnotherKeepsItsBoardAndTargets) {
     EXPECT_EQ(pieces, 25);
 }
 
+// A prop armed on one screen stays behind when the next level's screen takes over.
+TEST_F(PlayScreen, ALevelThatFollowsAnotherStartsWithNoPropArmed) {
+    open(kLiveBoard);
+    GameScene::m_tool_index = 2;   // the glass jar, picked but not yet used
+    ASSERT_EQ(GameScene::startLevel(2), "");
+    EXPECT_EQ(GameScene::m_tool_index, -1);
+    advance(0.1);  // the old screen goes
+    EXPECT_EQ(GameScene::m_tool_index, -1);
+    EXPECT_FALSE(GameScene::mySelf->boardTouch.propArmed()) << "board touches swap again";
+}
+
 }  // namespace
 
 namespace {

@@ -69,6 +69,13 @@ TEST(RunnerTime, RechunkedWaitsGiveTheSameStepsAndTrace) {
   EXPECT_EQ(total, 3800000);
 }
 
+// A wait at the end of a script is played out like any other.
+TEST(RunnerTime, AFinalWaitIsPlayedOut) {
+  SimRun r;
+  run_script(r, "swap 0 0 d\nwait 2.5\n");
+  EXPECT_EQ(r.game.now_us(), 2500000);
+}
+
 TEST(RunnerTime, EventsCarryTheirOwnVirtualTime) {
   SimRun r;
   run_script(r, "wait 0.5\nswap 1 1 w\nsettle\n");
