@@ -178,6 +178,10 @@ void GameScene::buildSettingsMenu() {
                                         [this](MenuItem*) { menuSoundControlCallback(); });
     helpButton = MenuItemImage::create(kHelpPicture, kHelpPicture, [this](MenuItem*) { menuFacebookCallback(); });
     exitButton = MenuItemImage::create(kExitPicture, kExitPicture, [this](MenuItem*) { menuExitCallback(); });
+    musicButton->setName("musicButton");
+    soundButton->setName("soundButton");
+    helpButton->setName("helpButton");
+    exitButton->setName("exitButton");
     foldingMenu = ui::Menu::create({musicButton, soundButton, helpButton, exitButton});
     for (MenuItemImage* b : foldingButtons()) {
         b->setPosition(home);
@@ -187,6 +191,7 @@ void GameScene::buildSettingsMenu() {
 
     settingsButton =
         MenuItemImage::create(kSettingsPicture, kSettingsPicture, [this](MenuItem*) { menuSettingCallBack(); });
+    settingsButton->setName("settingsButton");
     settingsButton->setPosition(home);
     settingsMenu = ui::Menu::create({settingsButton});
     addChild(settingsMenu, kSettingsButtonZ);
@@ -224,12 +229,27 @@ void GameScene::setMenuOpen(bool open) {
 
     if (open && !dimLayer) {
         dimLayer = LayerColor::create(Color4B(0, 0, 0, 180));
+        dimLayer->setName("dimLayer");
         addChild(dimLayer, kDimZ);
+        takeTouchesUnderDim();
     }
     if (dimLayer) dimLayer->setVisible(open);
     sendPauseEvent(open);
     settingsOpen = open;
     boardTouch.settingsOpen = open;
+}
+
+void GameScene::takeTouchesUnderDim() {
+    // While the menu is open everything under the dim (board, tool bar, top
+    // panels) only closes it: the touch goes to the board's handler, which
+    // does just that, and no button under the dim hears it.
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* t, Event* e) { return dimLayer->isVisible() && onTouchesBegan(t, e); };
+    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchesMoved(t, e); };
+    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchesEnded(t, e); };
+    listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchesEnded(t, e); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, dimLayer);
 }
 
 void GameScene::sendPauseEvent(bool visible) {

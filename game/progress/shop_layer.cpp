@@ -1,3 +1,3 @@
 #include "game/progress/shop_layer.h"
 
-engine::Layer* ShopLayer::create() { return ModalPlaceholder::create("addBtn.png"); }  // completed by the shop task
+engine::Layer* ShopLayer::create() { return ModalPlaceholder::create("addBtn.png", "ShopLayer"); }  // completed by the shop task

@@ -17,7 +17,7 @@
 
 namespace sim {
 
-enum class TouchPhase { Began, Moved, Ended };
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 class GamePort {
  public:
@@ -45,6 +45,24 @@ class GamePort {
   // The board takes touches again (nothing moving, no lock, no blocking
   // layer) or the level has ended: what `settle` waits for.
   virtual bool settled() const = 0;
+
+  // What is on screen now (the `ui` event).
+  virtual UiState ui() const { return {}; }
+  // Aims a press at the `index`-th pressable widget called `name` (drawing
+  // order): the point to touch; false with a reason (listing what can be
+  // pressed) when there is none, or when the scene is on its way out.
+  virtual bool aimPress(const std::string& name, int index, double* x, double* y, std::string* why) {
+    (void)name, (void)index, (void)x, (void)y;
+    *why = "this game shows no widgets";
+    return false;
+  }
+  // Asked once the press's touch went down at the aimed point: whether the
+  // aimed widget took it; false with what took it instead (a dialog or a
+  // layer above it).
+  virtual bool pressTaken(std::string* why) {
+    (void)why;
+    return true;
+  }
 
   // A settings key written and its value as text ("100", "true", "-1.5").
   using SavedKey = std::pair<std::string, std::string>;

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/ui/menu.h"
 #include "engine/core/wall_clock.h"
 #include "engine/res/file_utils.h"
 #include "engine/res/texture_cache.h"
@@ -22,12 +23,10 @@
 #include "game/board/pepper_box.h"
 #include "game/rules/rule_events.h"
 
-#include <cxxabi.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <typeinfo>
 
 namespace sim {
 namespace {
@@ -36,22 +35,12 @@ engine::Director* director() { return engine::Director::getInstance(); }
 
 }  // namespace
 
-std::string scene_name(const engine::Scene* scene) {
-  if (!scene) return "";
-  if (!scene->getName().empty()) return scene->getName();
-  int status = 0;
-  const char* mangled = typeid(*scene).name();
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  std::string out = status == 0 && name ? name.get() : mangled;
-  if (out.rfind("engine::", 0) == 0) out.erase(0, 8);
-  return out;
-}
-
 LiveGame::LiveGame(TraceWriter& trace) : trace_(trace) {}
 
 LiveGame::~LiveGame() {
   if (!open_) return;
   engine::Audio::instance().setObserver(nullptr);
+  engine::Node::setDialogObserver(nullptr);
   engine::vm::setCallObserver(nullptr);
   setRuleObserver(nullptr);
   DesktopHost::uninstall();
@@ -82,7 +71,7 @@ void LiveGame::note_scene(int64_t t) {
   const engine::Scene* now = director()->getRunningScene();
   if (now == scene_) return;
   scene_ = now;
-  if (now) trace_.scene(t, scene_name(now));
+  if (now) trace_.scene(t, nodeName(now));
 }
 
 bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
@@ -122,6 +111,12 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
       case engine::AudioEvent::Kind::StopMusic: emit([this, t] { trace_.music_stop(t); }); break;
       default: break;  // preloads are not played
     }
+  });
+
+  // Dialogs and banners are traced as they open and close.
+  engine::Node::setDialogObserver([this](engine::Node* dialog, bool open) {
+    const int64_t t = now_us();
+    emit([this, t, name = nodeName(dialog), open] { trace_.dialog(t, name, open); });
   });
 
   // What the level rules do is traced as it happens.
@@ -218,7 +213,56 @@ void LiveGame::touch(TouchPhase phase, double x, double y) {
     case TouchPhase::Began: d->injectTouchBegan(0, p); break;
     case TouchPhase::Moved: d->injectTouchMoved(0, p); break;
     case TouchPhase::Ended: d->injectTouchEnded(0, p); break;
+    case TouchPhase::Cancelled: d->injectTouchCancelled(0, p); break;
   }
+}
+
+UiState LiveGame::ui() const { return readUi(director()->getRunningScene()); }
+
+bool LiveGame::aimPress(const std::string& name, int index, double* x, double* y, std::string* why) {
+  aim_ = PressAim();
+  if (director()->isReplacingScene()) {
+    *why = "the scene is being replaced; let time pass first";
+    return false;
+  }
+  if (!sim::aimPress(director()->getRunningScene(), name, index, &aim_, why)) return false;
+  *x = aim_.x;
+  *y = aim_.y;
+  return true;
+}
+
+namespace {
+
+// What a taker of a touch is called in a refusal: the dialog it belongs to,
+// else the node itself.
+std::string takerName(const engine::Node* taker) {
+  if (!taker) return "a listener of the whole screen";
+  for (const engine::Node* n = taker; n; n = n->getParent())
+    if (n->isDialog()) return nodeName(n);
+  return nodeName(taker);
+}
+
+}  // namespace
+
+bool LiveGame::pressTaken(std::string* why) {
+  const std::vector<engine::Node*> takers = director()->getEventDispatcher()->touchTakers(0);
+  engine::Node* button = aim_.button.get();
+  const std::string name = button ? json_string(button->getName()) : std::string("the button");
+  if (button) {
+    if (engine::ui::Menu* menu = aim_.menu.get()) {
+      // A menu takes the touch for its items: the item must be the one it selected.
+      if (std::find(takers.begin(), takers.end(), menu) != takers.end() && menu->selectedItem() == button) return true;
+    } else if (std::find(takers.begin(), takers.end(), button) != takers.end()) {
+      return true;
+    }
+  }
+  if (!button)
+    *why = "the button went away as the touch went down";
+  else if (takers.empty())
+    *why = name + " did not take the touch at (" + formatPoints(aim_.x) + ", " + formatPoints(aim_.y) + ")";
+  else
+    *why = name + " is covered by " + takerName(takers.front()) + ", which took the touch";
+  return false;
 }
 
 void LiveGame::key_back() { director()->getEventDispatcher()->injectBackKey(); }

@@ -17,6 +17,7 @@
 
 #include "game/sim/game_port.h"
 #include "game/sim/options.h"
+#include "game/sim/ui_view.h"
 
 #include <cstdint>
 #include <functional>
@@ -67,6 +68,9 @@ class LiveGame : public GamePort {
   std::vector<SavedKey> background() override;
   void foreground() override;
   bool restart(std::string* why) override;
+  UiState ui() const override;
+  bool aimPress(const std::string& name, int index, double* x, double* y, std::string* why) override;
+  bool pressTaken(std::string* why) override;
 
  private:
   // Events the game sends out while the clock runs are held until the frame
@@ -89,9 +93,7 @@ class LiveGame : public GamePort {
   bool from_launch_ = false;
   AppDelegate app_;
   int64_t away_us_ = 0;  // time spent in the background, when the game's clock stood still
+  PressAim aim_;         // the button the press under way aims at
 };
-
-// The name a scene goes by in the trace: its node name, else its class.
-std::string scene_name(const engine::Scene* scene);
 
 }  // namespace sim

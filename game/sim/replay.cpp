@@ -18,6 +18,7 @@ const char* phase_name(TouchPhase p) {
     case TouchPhase::Began: return "began";
     case TouchPhase::Moved: return "moved";
     case TouchPhase::Ended: return "ended";
+    case TouchPhase::Cancelled: return "cancelled";
   }
   return "?";
 }
@@ -69,6 +70,7 @@ void ReplayWriter::touch(int64_t t, TouchPhase phase, double x, double y) {
 void ReplayWriter::key_back(int64_t t) { line(t, "key back"); }
 void ReplayWriter::host(int64_t t, const std::string& json) { line(t, "host " + json); }
 void ReplayWriter::dump(int64_t t) { line(t, "dump"); }
+void ReplayWriter::ui(int64_t t) { line(t, "ui"); }
 void ReplayWriter::settle(int64_t t, int64_t max_us) { line(t, "settle " + format_seconds(max_us)); }
 void ReplayWriter::end(int64_t t) { line(t, "end"); }
 void ReplayWriter::background(int64_t t) { line(t, "background"); }
@@ -156,6 +158,8 @@ bool parse_replay(const std::string& text, Replay* out, std::string* why) {
         e.phase = TouchPhase::Moved;
       else if (phase == "ended")
         e.phase = TouchPhase::Ended;
+      else if (phase == "cancelled")
+        e.phase = TouchPhase::Cancelled;
       else
         return fail("bad touch phase \"" + phase + "\"");
       if (!parse_double(xs, &e.x) || !parse_double(ys, &e.y) || !extra.empty()) return fail("bad touch point");
@@ -170,6 +174,8 @@ bool parse_replay(const std::string& text, Replay* out, std::string* why) {
       e.json = rest;
     } else if (what == "dump" && rest.empty()) {
       e.kind = ReplayEntry::Dump;
+    } else if (what == "ui" && rest.empty()) {
+      e.kind = ReplayEntry::Ui;
     } else if (what == "settle") {
       if (!parse_seconds(rest, &e.max_us, &reason)) return fail(reason);
       e.kind = ReplayEntry::Settle;

@@ -12,6 +12,9 @@
 //   at 0.250000 host {"type":"video","result":1}
 //   at 0.500000 key back
 //   at 2.000000 dump
+//   at 2.000000 ui
+//   at 2.500000 touch began 700 75
+//   at 2.500000 touch cancelled 700 75
 //   at 2.000000 settle 120.000000
 //   at 3.000000 background
 //   at 4.000000 foreground
@@ -45,7 +48,7 @@ struct ReplayStart {
 };
 
 struct ReplayEntry {
-  enum Kind { Touch, KeyBack, Host, Dump, Settle, End, Background, Foreground, Restart } kind = End;
+  enum Kind { Touch, KeyBack, Host, Dump, Settle, End, Background, Foreground, Restart, Ui } kind = End;
   int64_t t = 0;                       // virtual microseconds
   TouchPhase phase = TouchPhase::Began;
   double x = 0, y = 0;                 // Touch
@@ -70,6 +73,7 @@ class ReplayWriter {
   void key_back(int64_t t);
   void host(int64_t t, const std::string& json);
   void dump(int64_t t);
+  void ui(int64_t t);
   void settle(int64_t t, int64_t max_us);
   void end(int64_t t);
   void background(int64_t t);

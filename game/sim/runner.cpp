@@ -11,6 +11,8 @@ const std::vector<CommandSpec>& Runner::commands() {
       {"swap", "swap ROW COL DIR", {K::Cell, K::Cell, K::Dir}, 3, &Runner::cmd_swap},
       {"drag", "drag X1 Y1 X2 Y2", {K::Coord, K::Coord, K::Coord, K::Coord}, 4, &Runner::cmd_drag},
       {"tap", "tap X Y", {K::Coord, K::Coord}, 2, &Runner::cmd_tap},
+      {"press", "press NAME [INDEX]", {K::Name, K::Index}, 1, &Runner::cmdPress},
+      {"ui", "ui", {}, 0, &Runner::cmdUi},
       {"wait", "wait SECONDS", {K::Seconds}, 1, &Runner::cmd_wait},
       {"settle", "settle [MAX]", {K::Seconds}, 0, &Runner::cmd_settle},
       {"key", "key back", {K::Key}, 1, &Runner::cmd_key},
@@ -142,6 +144,36 @@ void Runner::cmd_tap(const Command& c) {
   touch(TouchPhase::Ended, c.args[0].coord, c.args[1].coord);
 }
 
+void Runner::cmdPress(const Command& c) {
+  catch_up(script_time_);
+  if (stopped_) return;
+  const int index = c.args.size() > 1 ? c.args[1].index : 0;
+  double x = 0, y = 0;
+  std::string why;
+  if (!game_.aimPress(c.args[0].text, index, &x, &y, &why)) {
+    fail(c.line, "press: " + why, kExitBadInput);
+    return;
+  }
+  touch(TouchPhase::Began, x, y);
+  if (stopped_) return;
+  if (!game_.pressTaken(&why)) {
+    // Whatever took the touch lets go of it without acting.
+    touch(TouchPhase::Cancelled, x, y);
+    if (!stopped_) fail(c.line, "press: " + why, kExitBadInput);
+    return;
+  }
+  touch(TouchPhase::Ended, x, y);
+}
+
+void Runner::ui() {
+  catch_up(script_time_);
+  if (stopped_) return;
+  if (record_) record_->ui(game_.now_us());
+  trace_.ui(game_.now_us(), game_.ui());
+}
+
+void Runner::cmdUi(const Command&) { ui(); }
+
 void Runner::cmd_wait(const Command& c) {
   if (script_time_ + c.args[0].micros - game_.now_us() > kMaxLinePassUs) {
     fail(c.line, "wait: the waits in a row add up to more than " + format_seconds(kMaxLinePassUs) +
@@ -215,6 +247,7 @@ bool Runner::play(const Replay& replay) {
       case ReplayEntry::KeyBack: key_back(); break;
       case ReplayEntry::Host: host(e.json); break;
       case ReplayEntry::Dump: dump(); break;
+      case ReplayEntry::Ui: ui(); break;
       case ReplayEntry::Settle: settle(e.max_us, e.line); break;
       case ReplayEntry::Background: background(); break;
       case ReplayEntry::Foreground: foreground(); break;

@@ -72,6 +72,8 @@ class Runner {
   void cmd_swap(const Command& c);
   void cmd_drag(const Command& c);
   void cmd_tap(const Command& c);
+  void cmdPress(const Command& c);
+  void cmdUi(const Command& c);
   void cmd_wait(const Command& c);
   void cmd_settle(const Command& c);
   void cmd_key(const Command& c);
@@ -90,6 +92,7 @@ class Runner {
   void host(const std::string& json);
   void report(int trace_line, int line, const std::string& message, int status);
   void dump();
+  void ui();
   void background();
   void foreground();
   void restart(int line);

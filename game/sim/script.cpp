@@ -49,6 +49,8 @@ const char* arg_name(ArgKind kind) {
     case ArgKind::Seconds: return "a number of seconds";
     case ArgKind::Key: return "a key name (back)";
     case ArgKind::Json: return "a JSON value";
+    case ArgKind::Name: return "a widget name";
+    case ArgKind::Index: return "an index from 0 to 9999";
   }
   return "an argument";
 }
@@ -94,6 +96,19 @@ bool parse_arg(ArgKind kind, std::string_view word, Arg* out, std::string* why) 
       }
       out->text = std::string(word);
       return true;
+    case ArgKind::Name:
+      out->text = std::string(word);
+      return true;
+    case ArgKind::Index: {
+      int value = -1;
+      auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+      if (ec != std::errc() || end != word.data() + word.size() || value < 0 || value > 9999) {
+        *why = "expected " + std::string(arg_name(kind)) + ", got " + quoted(word);
+        return false;
+      }
+      out->index = value;
+      return true;
+    }
     case ArgKind::Json:
       break;  // handled by the caller: it takes the rest of the line
   }

@@ -32,6 +32,8 @@ enum class ArgKind {
   Seconds,  // a duration: a decimal from 0 to 1e9 seconds, kept in microseconds
   Key,      // a device key; only "back" exists
   Json,     // the rest of the line, which must be one JSON value
+  Name,     // a widget's name: one word
+  Index,    // a whole number from 0 to 9999
 };
 
 struct Arg {
@@ -40,7 +42,8 @@ struct Arg {
   char dir = 0;           // Dir: 'w', 'a', 's' or 'd'
   double coord = 0;       // Coord
   int64_t micros = 0;     // Seconds
-  std::string text;       // Key and Json: the text as written
+  int index = 0;          // Index
+  std::string text;       // Key, Json and Name: the text as written
 };
 
 using Handler = void (Runner::*)(const Command&);

@@ -2,6 +2,7 @@
 
 #include "game/sim/script.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace sim {
@@ -51,6 +52,17 @@ std::string json_string(const std::string& text) {
     }
   }
   out += '"';
+  return out;
+}
+
+std::string formatPoints(double points) {
+  double rounded = std::round(points * 100.0) / 100.0;
+  if (rounded == 0) rounded = 0;  // no "-0"
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.2f", rounded);
+  std::string out = buf;
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
   return out;
 }
 
@@ -113,6 +125,34 @@ void TraceWriter::foreground(int64_t t) {
 
 void TraceWriter::restart(int64_t t) {
   begin(t, "restart");
+  end();
+}
+
+void TraceWriter::ui(int64_t t, const UiState& ui) {
+  begin(t, "ui");
+  out_ << ",\"scene\":" << json_string(ui.scene) << ",\"layers\":[";
+  for (size_t i = 0; i < ui.layers.size(); ++i)
+    out_ << (i ? ",[" : "[") << json_string(ui.layers[i].name) << ',' << ui.layers[i].z << ']';
+  out_ << "],\"widgets\":[";
+  for (size_t i = 0; i < ui.widgets.size(); ++i) {
+    const UiWidget& w = ui.widgets[i];
+    out_ << (i ? ",[" : "[") << json_string(w.name) << ',' << formatPoints(w.x) << ',' << formatPoints(w.y) << ','
+         << formatPoints(w.width) << ',' << formatPoints(w.height) << ',' << (w.enabled ? "true" : "false") << ','
+         << (w.touchable ? "true" : "false") << ']';
+  }
+  out_ << "],\"labels\":[";
+  for (size_t i = 0; i < ui.labels.size(); ++i) {
+    const UiLabel& l = ui.labels[i];
+    out_ << (i ? ",[" : "[") << (l.name.empty() ? std::string("null") : json_string(l.name)) << ','
+         << json_string(l.text) << ',' << formatPoints(l.x) << ',' << formatPoints(l.y) << ']';
+  }
+  out_ << ']';
+  end();
+}
+
+void TraceWriter::dialog(int64_t t, const std::string& name, bool open) {
+  begin(t, "dialog");
+  out_ << ",\"name\":" << json_string(name) << ",\"open\":" << (open ? "true" : "false");
   end();
 }
 

@@ -22,7 +22,9 @@ std::string args_text(const sim::Command& c) {
       case sim::ArgKind::Dir: out += a.dir; break;
       case sim::ArgKind::Coord: out += std::to_string(a.coord); break;
       case sim::ArgKind::Seconds: out += std::to_string(a.micros) + "us"; break;
+      case sim::ArgKind::Index: out += '#' + std::to_string(a.index); break;
       case sim::ArgKind::Key:
+      case sim::ArgKind::Name:
       case sim::ArgKind::Json: out += a.text; break;
     }
   }
@@ -63,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"key back", "key", "back"},
         GoodLine{"host {\"a\": [1, 2], \"b\": \"x # y\"}", "host", "{\"a\": [1, 2], \"b\": \"x # y\"}"},
         GoodLine{"host {\"a\":1}   # from the shop", "host", "{\"a\":1}"}, GoodLine{"host 5", "host", "5"},
-        GoodLine{"dump", "dump", ""}));
+        GoodLine{"dump", "dump", ""}, GoodLine{"press btn", "press", "btn"},
+        GoodLine{"press Button_3 2  # the third one", "press", "Button_3 #2"}, GoodLine{"ui", "ui", ""}));
 
 struct BadLine {
   const char* line;
@@ -95,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"settle 5 6", "unexpected \"6\""}, BadLine{"key home", "unknown key \"home\""},
                     BadLine{"key", "missing a key name"}, BadLine{"host", "missing a JSON value"},
                     BadLine{"host {\"a\":", "bad JSON"}, BadLine{"host {\"a\":1} x", "unexpected text after"},
-                    BadLine{"host {'a':1}", "bad JSON"}, BadLine{"dump now", "unexpected \"now\""}));
+                    BadLine{"host {'a':1}", "bad JSON"}, BadLine{"dump now", "unexpected \"now\""},
+                    BadLine{"press", "missing a widget name"}, BadLine{"press # no name", "missing a widget name"},
+                    BadLine{"press btn -1", "got \"-1\""}, BadLine{"press btn 1 2", "unexpected \"2\""},
+                    BadLine{"ui all", "unexpected \"all\""}));
 
 TEST(ScriptSeconds, FormatsSixDecimals) {
   EXPECT_EQ(sim::format_seconds(0), "0.000000");
