@@ -24,23 +24,23 @@ class GamePort {
   virtual ~GamePort() = default;
 
   // Virtual time in microseconds since the run started.
-  virtual int64_t now_us() const = 0;
+  virtual int64_t nowUs() const = 0;
   // Moves the clock forward by `dt` microseconds, firing every due call-back
-  // in time order, then runs the per-frame updates once. now_us() must grow
+  // in time order, then runs the per-frame updates once. nowUs() must grow
   // by dt even while the game's frame loop is stopped (the application in
   // the background: the time then passes outside the game); a step that
-  // leaves now_us() unchanged stops the run with an error.
-  virtual void advance_us(int64_t dt) = 0;
+  // leaves nowUs() unchanged stops the run with an error.
+  virtual void advanceUs(int64_t dt) = 0;
 
   // One touch event at a point of the design canvas (origin bottom-left).
   virtual void touch(TouchPhase phase, double x, double y) = 0;
-  virtual void key_back() = 0;
+  virtual void keyBack() = 0;
   // A message from the host, as text; the game parses it.
-  virtual void host_message(const std::string& json) = 0;
+  virtual void hostMessage(const std::string& json) = 0;
 
   // The centre of a board cell on the design canvas; false with a reason
   // when there is no board or the cell lies outside it.
-  virtual bool cell_centre(int row, int col, double* x, double* y, std::string* why) const = 0;
+  virtual bool cellCentre(int row, int col, double* x, double* y, std::string* why) const = 0;
   virtual BoardState board() const = 0;
   // The board takes touches again (nothing moving, no lock, no blocking
   // layer) or the level has ended: what `settle` waits for.

@@ -53,7 +53,7 @@ struct ReplayEntry {
   TouchPhase phase = TouchPhase::Began;
   double x = 0, y = 0;                 // Touch
   std::string json;                    // Host
-  int64_t max_us = 0;                  // Settle
+  int64_t maxUs = 0;                  // Settle
   int line = 0;                        // where it stands in the replay file
 };
 
@@ -70,16 +70,16 @@ class ReplayWriter {
   bool open(const std::string& path, std::string* why);
   void start(const ReplayStart& start);
   void touch(int64_t t, TouchPhase phase, double x, double y);
-  void key_back(int64_t t);
+  void keyBack(int64_t t);
   void host(int64_t t, const std::string& json);
   void dump(int64_t t);
   void ui(int64_t t);
-  void settle(int64_t t, int64_t max_us);
+  void settle(int64_t t, int64_t maxUs);
   void end(int64_t t);
   void background(int64_t t);
   void foreground(int64_t t);
   void restart(int64_t t);
-  bool is_open() const { return out_.is_open(); }
+  bool isOpen() const { return out_.is_open(); }
 
  private:
   void line(int64_t t, const std::string& what);
@@ -88,10 +88,10 @@ class ReplayWriter {
 
 // Reads a whole replay file; false with a reason naming the line when it is
 // not one.
-bool read_replay(const std::string& path, Replay* out, std::string* why);
-bool parse_replay(const std::string& text, Replay* out, std::string* why);
+bool readReplay(const std::string& path, Replay* out, std::string* why);
+bool parseReplay(const std::string& text, Replay* out, std::string* why);
 
 // Shortest text that reads back as exactly the same double.
-std::string format_coord(double value);
+std::string formatCoord(double value);
 
 }  // namespace sim

@@ -70,13 +70,13 @@ struct ParsedLine {
 };
 
 // Parses one script line against `table`. Never throws.
-ParsedLine parse_script_line(std::string_view line, int line_no, const std::vector<CommandSpec>& table);
+ParsedLine parseScriptLine(std::string_view line, int lineNo, const std::vector<CommandSpec>& table);
 
 // Parses a duration written as a plain decimal into microseconds; false with
 // a reason when it is not one (negative, too large, not a number).
-bool parse_seconds(std::string_view text, int64_t* micros, std::string* why);
+bool parseSeconds(std::string_view text, int64_t* micros, std::string* why);
 
 // Formats microseconds as seconds with exactly six decimals ("1.240000").
-std::string format_seconds(int64_t micros);
+std::string formatSeconds(int64_t micros);
 
 }  // namespace sim

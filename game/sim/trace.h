@@ -16,10 +16,10 @@ namespace sim {
 
 // One cell of the board as the trace shows it; a missing piece is null.
 struct CellState {
-  bool has_piece = false;
+  bool hasPiece = false;
   int type = 0;      // type code of the vegetable or tool piece
   int grade = 0;
-  bool has_obstacle = false;
+  bool hasObstacle = false;
   int obstacle = 0;  // obstacle code
 };
 
@@ -32,10 +32,10 @@ struct BoardState {
   int moves = 0;
   int score = 0;
   int stars = 0;
-  bool collect_level = true;                  // collect slots, else shape targets
+  bool collectLevel = true;                  // collect slots, else shape targets
   std::vector<std::pair<int, int>> collect;   // (target code, count still to collect)
   std::vector<int> shapes;                    // shape codes in the order they must be formed
-  int shapes_done = 0;                        // index of the shape now asked for
+  int shapesDone = 0;                        // index of the shape now asked for
   bool locked = false;                        // the board refuses touches (input lock set)
   bool running = true;                        // the level has not begun to end
 };
@@ -70,8 +70,8 @@ class TraceWriter {
   explicit TraceWriter(std::ostream& out) : out_(out) {}
 
   void sound(int64_t t, const std::string& file);
-  void music_play(int64_t t, const std::string& file, bool loop);
-  void music_stop(int64_t t);
+  void musicPlay(int64_t t, const std::string& file, bool loop);
+  void musicStop(int64_t t);
   void host(int64_t t, const std::string& message);
   void scene(int64_t t, const std::string& name);
   // The application's life cycle: "background" (with the keys saved, in
@@ -101,7 +101,7 @@ class TraceWriter {
 // `text` as a JSON string literal, quotes included; control characters and
 // bytes that are not valid UTF-8 come out as \u escapes, so every line is
 // valid JSON whatever the game sends.
-std::string json_string(const std::string& text);
+std::string jsonString(const std::string& text);
 
 // A length or coordinate in design points, rounded to the hundredth and
 // written without trailing zeros ("412.5", "40", "-3.25").

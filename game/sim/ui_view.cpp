@@ -172,7 +172,7 @@ bool aimPress(const engine::Scene* scene, const std::string& name, int index, Pr
         dynamic_cast<engine::ui::Menu*>(dynamic_cast<const engine::ui::MenuItem*>(node) ? node->getParent() : nullptr));
   });
   if (index < pressable) return true;
-  const std::string quoted = json_string(name);
+  const std::string quoted = jsonString(name);
   const std::string now = "; pressable now: " + joinNames(pressableNames(scene));
   if (pressable > 0)
     *why = "there " + std::string(pressable == 1 ? "is only one " : "are only " + std::to_string(pressable) + " ") +

@@ -337,7 +337,12 @@ TEST_F(PlayScreen, TheGoldButtonOpensTheShopAndTheHelpButtonTheHelp) {
     EXPECT_NE(childAtZ(screen, 10000), nullptr) << "the shop";
     EXPECT_EQ(takeSounds(), std::vector<std::string>{"Btn_click.mp3"});
 
-    tap(screen->settingsButton->getPosition());  // the shop stand-in closes on any tap
+    Node* shopClose = ui::findNode(childAtZ(screen, 10000), "Button_3");
+    ASSERT_NE(shopClose, nullptr);
+    const Size closeSize = shopClose->getContentSize();
+    tap(shopClose->convertToWorldSpace(Vec2(closeSize.width / 2, closeSize.height / 2)));
+    advance(0.5);  // the shop's closing animation
+    EXPECT_EQ(childAtZ(screen, 10000), nullptr) << "the shop closed";
     tap(screen->settingsButton->getPosition());
     advance(0.25);
     takeEvents();

@@ -33,8 +33,8 @@ std::string slurp(const std::string& path) {
 
 // Runs `script` on fixture level `level`; `extra` adds options.
 SimRun drive(int level, const std::string& script, const std::string& extra = "") {
-  const std::string in = simtest::temp_path("press-script"), out = simtest::temp_path("press-trace"),
-                    err = simtest::temp_path("press-err");
+  const std::string in = simtest::tempPath("press-script"), out = simtest::tempPath("press-trace"),
+                    err = simtest::tempPath("press-err");
   std::ofstream(in, std::ios::binary) << script;
   const std::string cmd = "'" + kSim + "' --content '" + kFixtures + "' --level " + std::to_string(level) +
                           " --seed 1 --clock '2026-12-23 12:00:00' " + extra + " --script '" + in + "' > '" + out +
@@ -67,13 +67,13 @@ TEST(Press, OpensTheSettingsMenuAndSwitchesTheMusicOff) {
 }
 
 TEST(Press, IsRecordedAsTheTouchesItMadeAndReplaysToTheSameTrace) {
-  const std::string record = simtest::temp_path("press-record");
+  const std::string record = simtest::tempPath("press-record");
   SimRun first = drive(3, "press settingsButton\nwait 0.3\npress soundButton\nui\n", "--record '" + record + "'");
   ASSERT_EQ(first.status, 0) << first.err;
   const std::string replay = slurp(record);
   EXPECT_TRUE(has(replay, "touch began 700 75\n")) << replay;
   EXPECT_TRUE(has(replay, " ui\n")) << replay;
-  const std::string out = simtest::temp_path("press-replayed");
+  const std::string out = simtest::tempPath("press-replayed");
   const std::string cmd = "'" + kSim + "' --content '" + kFixtures + "' --replay '" + record + "' > '" + out + "'";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_EQ(slurp(out), first.trace);
@@ -124,20 +124,21 @@ TEST(Ui, ListsThePlayScreensHeadsUpWidgetsAndTexts) {
 
 TEST(Dialog, OpensAndClosesAroundTheShopOfTheFiveMoreMovesOffer) {
   // Too little gold for five more moves: the offer opens the shop.
-  const std::string save = simtest::temp_path("press-save.db");
+  const std::string save = simtest::tempPath("press-save.db");
   auto& store = engine::SettingsStore::instance();
   ASSERT_TRUE(store.open(save));
   store.setInt("User_goldNumber", 10);
   ASSERT_TRUE(store.flush());
   store.close();
 
-  SimRun r = drive(5, "swap 1 2 s\nsettle\nwait 1\npress left5Button\nwait 0.5\ntap 400 640\nwait 0.1\nui\n",
+  SimRun r = drive(5, "swap 1 2 s\nsettle\nwait 1\npress left5Button\nwait 0.5\npress Button_3\nwait 0.5\nui\n",
                 "--save '" + save + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   const size_t open = r.trace.find("{\"t\":1.916667,\"event\":\"dialog\",\"name\":\"ShopLayer\",\"open\":true}\n");
   ASSERT_NE(open, std::string::npos) << r.trace;
   EXPECT_NE(r.trace.find("\"event\":\"five_moves\",\"bought\":0,\"gold\":10", open), std::string::npos) << r.trace;
-  EXPECT_NE(r.trace.find("{\"t\":2.416667,\"event\":\"dialog\",\"name\":\"ShopLayer\",\"open\":false}\n", open),
+  // The shop's close button, then its closing animation (16 frames).
+  EXPECT_NE(r.trace.find("{\"t\":2.683334,\"event\":\"dialog\",\"name\":\"ShopLayer\",\"open\":false}\n", open),
             std::string::npos)
       << r.trace;
   EXPECT_TRUE(has(lineWith(r.trace, "\"event\":\"ui\""), "\"layers\":[[\"GameScene\",0]]")) << r.trace;

@@ -13,7 +13,7 @@ struct GoodLine {
   std::string args;     // the parsed arguments, written back as text
 };
 
-std::string args_text(const sim::Command& c) {
+std::string argsText(const sim::Command& c) {
   std::string out;
   for (const sim::Arg& a : c.args) {
     if (!out.empty()) out += ' ';
@@ -35,7 +35,7 @@ class GoodLines : public testing::TestWithParam<GoodLine> {};
 
 TEST_P(GoodLines, Parse) {
   const GoodLine& g = GetParam();
-  ParsedLine p = sim::parse_script_line(g.line, 7, sim::Runner::commands());
+  ParsedLine p = sim::parseScriptLine(g.line, 7, sim::Runner::commands());
   if (!g.name) {
     EXPECT_EQ(p.kind, ParsedLine::Empty) << p.error;
     return;
@@ -43,7 +43,7 @@ TEST_P(GoodLines, Parse) {
   ASSERT_EQ(p.kind, ParsedLine::Ok) << p.error;
   EXPECT_STREQ(p.command.def->name, g.name);
   EXPECT_EQ(p.command.line, 7);
-  EXPECT_EQ(args_text(p.command), g.args);
+  EXPECT_EQ(argsText(p.command), g.args);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,7 +77,7 @@ class BadLines : public testing::TestWithParam<BadLine> {};
 
 TEST_P(BadLines, Refused) {
   const BadLine& b = GetParam();
-  ParsedLine p = sim::parse_script_line(b.line, 3, sim::Runner::commands());
+  ParsedLine p = sim::parseScriptLine(b.line, 3, sim::Runner::commands());
   ASSERT_EQ(p.kind, ParsedLine::Error) << b.line;
   EXPECT_NE(p.error.find(b.message), std::string::npos) << p.error;
 }
@@ -104,10 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"ui all", "unexpected \"all\""}));
 
 TEST(ScriptSeconds, FormatsSixDecimals) {
-  EXPECT_EQ(sim::format_seconds(0), "0.000000");
-  EXPECT_EQ(sim::format_seconds(1240000), "1.240000");
-  EXPECT_EQ(sim::format_seconds(16667), "0.016667");
-  EXPECT_EQ(sim::format_seconds(3600000001LL), "3600.000001");
+  EXPECT_EQ(sim::formatSeconds(0), "0.000000");
+  EXPECT_EQ(sim::formatSeconds(1240000), "1.240000");
+  EXPECT_EQ(sim::formatSeconds(16667), "0.016667");
+  EXPECT_EQ(sim::formatSeconds(3600000001LL), "3600.000001");
 }
 
 }  // namespace

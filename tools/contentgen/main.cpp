@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
   gen::make_loading(pics);
   gen::make_start_layer(pics);
   gen::make_characters(pics);
+  gen::make_economy(pics);
 
   bool ok = true;
   for (const auto& p : pics.all()) ok = gen::write_png(p.surface, out + "/" + p.path()) && ok;
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
   };
   for (const auto& [sheet, names] : sheets)
     for (const auto& n : names) drop(screen, n);
+  for (const auto& [sheet, names] : gen::economy_sheets()) sheets[sheet].insert(sheets[sheet].end(), names.begin(), names.end());
   sheets["PepperBox"] = board;
   sheets["Eff"] = effects;
   sheets["KernelGame_initLayer"] = screen;
