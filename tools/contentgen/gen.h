@@ -102,6 +102,8 @@ void make_panels(Pictures& p);
 void make_loading(Pictures& p);
 void make_start_layer(Pictures& p);  // the level start dialog
 void make_characters(Pictures& p);
+void make_level_end(Pictures& p);                         // level_end.cpp
+bool write_level_end_layouts(const std::string& root);    // level_end.cpp
 
 // ---------------------------------------------------------------- output
 bool write_file(const std::string& path, const std::string& bytes);
