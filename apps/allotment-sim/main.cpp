@@ -8,5 +8,5 @@
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
-  return sim::run_sim(args, std::cin, std::cout, std::cerr);
+  return sim::runSim(args, std::cin, std::cout, std::cerr);
 }

@@ -132,7 +132,7 @@ private:
         sim::ReplayStart start;
         start.seed = static_cast<std::uint64_t>(std::time(nullptr)) & 0xffffffffu;
         const std::int64_t clock = toLocalSeconds(localNow());
-        start.clock = sim::LocalTime::from_seconds(clock);
+        start.clock = sim::LocalTime::fromSeconds(clock);
         start.start = options_.level == 0;
         start.level = options_.level;
         setFixedRandomSeed(static_cast<long>(start.seed));
@@ -142,7 +142,7 @@ private:
         Director::getInstance()->getEventDispatcher()->setInputObserver(
             [this](const EventDispatcher::InputRecord& input) {
                 if (input.isKey) {
-                    if (input.key == KeyCode::Back && !input.pressed) record_.key_back(nowMicros());
+                    if (input.key == KeyCode::Back && !input.pressed) record_.keyBack(nowMicros());
                     return;
                 }
                 if (input.id != 0) return;  // the mouse is the one touch

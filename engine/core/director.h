@@ -81,6 +81,9 @@ class Director {
   // midpoint, then the new one. Null before the first runWithScene.
   Scene* getRunningScene() const;
   bool isInTransition() const;
+  // A replacement is pending (it takes place at the next frame's start) or a
+  // fade is under way: the running scene is on its way out.
+  bool isReplacingScene() const { return next_ || fade_; }
 
   // ---- resolution -----------------------------------------------------
   void setFrameSize(float widthPixels, float heightPixels);

@@ -77,6 +77,7 @@ void EventDispatcher::removeAllEventListeners() {
   if (depth_ == 0) {
     touches_.clear();
     swallowed_.clear();
+    takers_.clear();
   }
 }
 
@@ -175,6 +176,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& point)
   if (phase == TouchPhase::Began) {
     if (!touchEnabled_) return;
     if (touches_.count(id)) dispatchTouch(TouchPhase::Cancelled, id, touches_[id].location);
+    takers_.erase(id);
     Touch t;
     t.id = id;
     t.location = t.previousLocation = t.startLocation = point;
@@ -202,6 +204,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& point)
       bool claimed = l->onTouchBegan(&touch, &event);
       if (claimed && l->registered_) {
         l->claimed_.push_back(id);
+        takers_[id].push_back(Taker{l->node_ == nullptr, WeakRef<Node>(l->node_)});
         if (l->swallow_) {
           swallowed = true;
           break;
@@ -247,6 +250,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& point)
   if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
     touches_.erase(id);
     swallowed_.erase(id);
+    takers_.erase(id);
   } else if (touches_.count(id)) {
     touches_[id].location = touch.location;
   }
@@ -274,6 +278,19 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
   endDispatch();
   scope.reset();
   releaseHandedOver();
+}
+
+std::vector<Node*> EventDispatcher::touchTakers(int id) const {
+  std::vector<Node*> out;
+  auto it = takers_.find(id);
+  if (it == takers_.end()) return out;
+  for (const Taker& t : it->second) {
+    if (t.fixed)
+      out.push_back(nullptr);
+    else if (Node* n = t.node.get())
+      out.push_back(n);
+  }
+  return out;
 }
 
 namespace {

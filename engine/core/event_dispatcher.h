@@ -83,6 +83,13 @@ class EventDispatcher {
   };
   void setInputObserver(std::function<void(const InputRecord&)> observer) { observer_ = std::move(observer); }
 
+  // The nodes whose listeners took touch `id` as it began (claimed it), in
+  // the order they heard it; a listener of fixed priority is a null entry,
+  // a node destroyed since is left out. Empty when the touch is not down or
+  // nothing took it. The headless driver checks with it that a press reached
+  // the button it aimed at, exactly as a finger would.
+  std::vector<Node*> touchTakers(int id) const;
+
   // Ignore all touches (the Director sets this during scene transitions).
   void setTouchEnabled(bool enabled) { touchEnabled_ = enabled; }
   bool isTouchEnabled() const { return touchEnabled_; }
@@ -101,6 +108,11 @@ class EventDispatcher {
   std::vector<Ref<EventListener>> pendingAdds_;
   std::unordered_map<int, Touch> touches_;
   std::unordered_map<int, bool> swallowed_;
+  struct Taker {
+    bool fixed = false;     // a listener of fixed priority, not tied to a node
+    WeakRef<Node> node;
+  };
+  std::unordered_map<int, std::vector<Taker>> takers_;
   std::uint64_t nextOrder_ = 0;
   int depth_ = 0;
   bool touchEnabled_ = true;

@@ -257,9 +257,25 @@ Color3B Node::getDisplayedColor() const {
 
 // ---- life cycle -------------------------------------------------------
 
+namespace {
+Node::DialogObserver& dialogObserver() {
+  static Node::DialogObserver observer;
+  return observer;
+}
+}  // namespace
+
+void Node::setDialogObserver(DialogObserver observer) { dialogObserver() = std::move(observer); }
+
+void Node::setDialog(bool dialog) {
+  if (dialog == dialog_) return;
+  dialog_ = dialog;
+  if (running_ && dialogObserver()) dialogObserver()(this, dialog);
+}
+
 void Node::onEnter() {
   running_ = true;
   resume();
+  if (dialog_ && dialogObserver()) dialogObserver()(this, true);
   // Snapshot: enter code may add or remove siblings.
   std::vector<Ref<Node>> kids(children_.begin(), children_.end());
   for (auto& c : kids) {
@@ -270,6 +286,7 @@ void Node::onEnter() {
 void Node::onExit() {
   pause();
   running_ = false;
+  if (dialog_ && dialogObserver()) dialogObserver()(this, false);
   std::vector<Ref<Node>> kids(children_.begin(), children_.end());
   for (auto& c : kids) {
     if (c->parent_ == this && c->running_) c->onExit();

@@ -121,6 +121,19 @@ class Node : public RefCounted {
   void setUserObject(RefCounted* object);
   RefCounted* getUserObject() const { return userObject_.get(); }
 
+  // ---- dialogs --------------------------------------------------------
+  // A dialog or banner: a node a screen puts above a scene to take the
+  // player's input (a level-end dialog, the shop, the target banner). The
+  // dialog observer hears it open each time it enters the running scene
+  // and close each time it leaves, so the headless driver traces them
+  // without the screen doing more than marking itself once, usually in its
+  // init(). Marking a running node counts as it opening (unmarking, closing).
+  void setDialog(bool dialog);
+  bool isDialog() const { return dialog_; }
+  // One observer for the whole program; null removes it.
+  using DialogObserver = std::function<void(Node* dialog, bool open)>;
+  static void setDialogObserver(DialogObserver observer);
+
   // ---- geometry -------------------------------------------------------
   void setPosition(const Vec2& p);
   void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
@@ -283,6 +296,7 @@ class Node : public RefCounted {
 
   bool running_ = false;
   bool hasUpdate_ = false;
+  bool dialog_ = false;
 };
 
 }  // namespace engine

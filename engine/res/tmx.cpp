@@ -16,6 +16,13 @@ namespace {
 
 using detail::XmlSource;
 
+// Whether [start, start + length] shares some of [0, size]: a stretch must
+// overlap it, a point (length 0) lie on it or on its edge.
+bool meets(double start, double length, double size) {
+  if (length <= 0) return start >= 0 && start <= size;
+  return start < size && start + length > 0;
+}
+
 // A number attribute: absent -> def; present but not a finite number -> false.
 bool numberAttr(const pugi::xml_node& node, const char* name, double def, double& out) {
   pugi::xml_attribute a = node.attribute(name);
@@ -302,21 +309,19 @@ class TmxReader {
       }
       double x = num[1], y = num[2], w = num[3], h = num[4];
       if (w < 0 || h < 0) return fail(o, "an object with a negative size");
-      bool tileObject = false;
       if (o.attribute("gid")) {
         double g;
         if (!numberAttr(o, "gid", 0, g) || g < 0 || g > 4294967295.0 || g != std::floor(g))
           return fail(o, "gid is not a tile number");
         dict["gid"] = Value(static_cast<int64_t>(g));
         attrs.insert("gid");
-        tileObject = true;
       }
-      // Inside the map, in the editor's downward coordinates. A tile object
-      // hangs above its y; a shape is placed by its top-left corner, and only
-      // its corner is held to the map, so a marker written either way passes.
-      double top = tileObject ? y - h : y;
-      bool inside = x >= 0 && x + w <= mapW && top >= 0 && y <= mapH;
-      if (!inside) {
+      // The object must lie on the map at least in part, in the editor's
+      // downward coordinates, taking its y as its bottom edge (as the editor
+      // places a tile object, and as the upward y below assumes). Which cell
+      // it marks is the reader's business: a level's marker nudged a few
+      // points over the edge still marks its cell.
+      if (!meets(x, w, mapW) || !meets(y - h, h, mapH)) {
         std::string label = o.attribute("id") ? "object " + std::string(o.attribute("id").value())
                                               : "an object";
         return fail(o, label + " at (" + Value(x).asString() + ", " + Value(y).asString() + ") lies outside the " +

@@ -24,7 +24,9 @@
 // non-numeric size, a zero or negative size, a map larger than the limits
 // (20 x 20 by default), a tile layer whose size or tile count does not match
 // the map, a tile with no tileset, compressed tile data, an object outside
-// the map, a duplicate property, groups nested deeper than kMaxTmxDepth.
+// the map (no part of it on the map: a marker nudged over the edge is kept,
+// and the reader of its cell decides), a duplicate property, groups nested
+// deeper than kMaxTmxDepth.
 #include <cstdint>
 #include <string>
 #include <vector>

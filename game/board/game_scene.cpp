@@ -99,6 +99,9 @@ GameScene* GameScene::create() {
 GameScene::GameScene() {
     KernelGame::takeLevelRecord(KernelGame::curr_Level);
     mySelf = this;
+    // A new screen starts with no prop armed, even when it replaces a screen
+    // on which one was (that screen goes after this one is built).
+    m_tool_index = -1;
 }
 
 GameScene::~GameScene() {
@@ -171,6 +174,10 @@ void GameScene::buildSettingsMenu() {
                                         [this](MenuItem*) { menuSoundControlCallback(); });
     helpButton = MenuItemImage::create(kHelpPicture, kHelpPicture, [this](MenuItem*) { menuFacebookCallback(); });
     exitButton = MenuItemImage::create(kExitPicture, kExitPicture, [this](MenuItem*) { menuExitCallback(); });
+    musicButton->setName("musicButton");
+    soundButton->setName("soundButton");
+    helpButton->setName("helpButton");
+    exitButton->setName("exitButton");
     foldingMenu = ui::Menu::create({musicButton, soundButton, helpButton, exitButton});
     for (MenuItemImage* b : foldingButtons()) {
         b->setPosition(home);
@@ -180,6 +187,7 @@ void GameScene::buildSettingsMenu() {
 
     settingsButton =
         MenuItemImage::create(kSettingsPicture, kSettingsPicture, [this](MenuItem*) { menuSettingCallBack(); });
+    settingsButton->setName("settingsButton");
     settingsButton->setPosition(home);
     settingsMenu = ui::Menu::create({settingsButton});
     addChild(settingsMenu, kSettingsButtonZ);
@@ -217,12 +225,27 @@ void GameScene::setMenuOpen(bool open) {
 
     if (open && !dimLayer) {
         dimLayer = LayerColor::create(Color4B(0, 0, 0, 180));
+        dimLayer->setName("dimLayer");
         addChild(dimLayer, kDimZ);
+        takeTouchesUnderDim();
     }
     if (dimLayer) dimLayer->setVisible(open);
     sendPauseEvent(open);
     settingsOpen = open;
     boardTouch.settingsOpen = open;
+}
+
+void GameScene::takeTouchesUnderDim() {
+    // While the menu is open everything under the dim (board, tool bar, top
+    // panels) only closes it: the touch goes to the board's handler, which
+    // does just that, and no button under the dim hears it.
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](Touch* t, Event* e) { return dimLayer->isVisible() && onTouchesBegan(t, e); };
+    listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchesMoved(t, e); };
+    listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchesEnded(t, e); };
+    listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchesEnded(t, e); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, dimLayer);
 }
 
 void GameScene::sendPauseEvent(bool visible) {

@@ -98,6 +98,7 @@ protected:
 private:
     void buildSettingsMenu();
     void setMenuOpen(bool open);
+    void takeTouchesUnderDim();
     void sendPauseEvent(bool visible);
     std::array<engine::ui::MenuItemImage*, 4> foldingButtons() const;
 };

@@ -207,6 +207,8 @@ class KernelGame : public engine::Layer {
   void ReSetPeppers();
   // A board no reshuffle could help: change kinds so that a move exists.
   bool repairDeadBoard();
+  // Whether some arrangement of the vegetables a reshuffle moves gives a move.
+  static bool anyArrangementHasMove();
   void ShowTip_Eff(engine::Vec2 point, int tool);
   void RemoveAllGameTipEff();
 
@@ -214,7 +216,8 @@ class KernelGame : public engine::Layer {
   void doEffectDispatch(int code, PepperBox* centre);
   void doRowEffAction(PepperBox* p);
   void doColEffAction(PepperBox* p);
-  void doCrossEffAction(PepperBox* p);
+  // `shape` is traced as the effect's code: 3 a T, 5 an L or a plus.
+  void doCrossEffAction(PepperBox* p, int shape = 3);
   void doFiveEffAction(PepperBox* p);
   void doBombPepperAction(PepperBox* p);
   void PushBackBomb(PepperBox* p, int mode);

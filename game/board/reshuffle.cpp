@@ -19,8 +19,12 @@ bool freeVegetable(int row, int col) {
   return KernelGame::PepperBox_Arr[i] && !KernelGame::ObstacleBox_Arr[i];
 }
 
-// After this many reshuffles in a row that leave the board dead, kinds are changed instead.
-constexpr int kMaxDeadReshuffles = 3;
+// A dead board is reshuffled again while some arrangement of its vegetables
+// has a move. Should this many reshuffles in a row leave it dead, kinds are
+// changed instead. On the shipped boards hardly one shuffle in a thousand is
+// dead; a one-row board of five with three of a kind is dead after 60 % of its
+// shuffles and gets here about once in 10^11 times; 50 reshuffles last 40 s.
+constexpr int kMaxDeadReshuffles = 50;
 
 }  // namespace
 
@@ -71,7 +75,7 @@ void KernelGame::ReSetPeppers() {
 
 void KernelGame::reshuffleFollowUp() {
   if (validationBoxs()) {
-    if (++deadReshuffles < kMaxDeadReshuffles) {
+    if (anyArrangementHasMove() && ++deadReshuffles < kMaxDeadReshuffles) {
       ReSetPeppers();
       return;
     }
@@ -132,5 +136,90 @@ bool KernelGame::repairDeadBoard() {
         }
       }
     }
+  return false;
+}
+
+namespace {
+
+// What a place in one of the move search's patterns asks of its cell.
+enum class Need {
+  Stands,         // a vegetable of the kind that may stand in a line
+  Moves,          // a vegetable of the kind that may be swapped
+  Looked,         // a vegetable of the kind the search starts from (chains allowed)
+  AnyMoves,       // any vegetable that may be swapped
+  AnyUnblocked,   // any vegetable without an obstacle
+};
+
+bool needsKind(Need n) { return n == Need::Stands || n == Need::Moves || n == Need::Looked; }
+
+// Whether a cell the reshuffle leaves alone (its vegetable under an obstacle) meets the need.
+bool fixedCellMeets(int row, int col, Need need, int kind) {
+  PepperBox* p = KernelGame::getPepperItem(row, col);
+  ObstacleBox* o = KernelGame::getObstacleItem(row, col);
+  if (!p || !o) return false;
+  if (needsKind(need) && p->kind() != kind) return false;
+  switch (need) {
+    case Need::Stands: return o->code >= 86;
+    case Need::Moves:
+    case Need::AnyMoves: return o->code > 86;
+    case Need::Looked: return o->code > 85;
+    case Need::AnyUnblocked: return false;
+  }
+  return false;
+}
+
+struct Place {
+  int row, col;
+  Need need;
+};
+
+// Whether the cells of one pattern can hold it: each reshuffled cell that needs
+// the kind takes one of the kind's reshuffled vegetables, every other cell must
+// already meet its need.
+bool patternFits(const std::vector<Place>& places, int kind, int kindLeft) {
+  for (const Place& p : places) {
+    if (!KernelGame::inGrid(p.row, p.col)) return false;
+    if (freeVegetable(p.row, p.col)) {
+      if (needsKind(p.need) && --kindLeft < 0) return false;
+    } else if (!fixedCellMeets(p.row, p.col, p.need, kind)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// The reshuffle can put the vegetables without an obstacle in any order over
+// their cells, so a move can exist exactly when one of the move search's two
+// patterns fits somewhere with the kinds at hand: X, P1 in line and a vegetable N
+// that swaps into the cell after P1; or X swapping with T between two of X's kind.
+bool KernelGame::anyArrangementHasMove() {
+  static const int kDirs[4][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+  int pool[10] = {};
+  for (int r = 0; r < Row_InMap; ++r)
+    for (int c = 0; c < Col_InMap; ++c)
+      if (freeVegetable(r, c)) ++pool[PepperBox_Arr[cellIndex(r, c)]->kind() % 10];
+  for (int kind = 0; kind < 10; ++kind)
+    for (int r = 0; r < Row_InMap; ++r)
+      for (int c = 0; c < Col_InMap; ++c)
+        for (const auto& d : kDirs) {
+          const int tr = r + d[0], tc = c + d[1], pr = r + 2 * d[0], pc = c + 2 * d[1];
+          for (const auto& e : kDirs) {
+            const int nr = pr + e[0], nc = pc + e[1];
+            if (nr == tr && nc == tc) continue;
+            if (patternFits({{r, c, Need::Looked}, {tr, tc, Need::Stands}, {pr, pc, Need::AnyUnblocked},
+                             {nr, nc, Need::Moves}},
+                            kind, pool[kind]))
+              return true;
+          }
+          const bool across = d[0] == 0;
+          if (patternFits({{r, c, Need::Moves},
+                           {tr, tc, Need::AnyMoves},
+                           {across ? tr + 1 : tr, across ? tc : tc + 1, Need::Stands},
+                           {across ? tr - 1 : tr, across ? tc : tc - 1, Need::Stands}},
+                          kind, pool[kind]))
+            return true;
+        }
   return false;
 }

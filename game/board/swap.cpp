@@ -50,9 +50,10 @@ void KernelGame::SwapCenter(PepperBox* a, PepperBox* b) {
     SwapPepperBox(a, b);
     return;
   }
-  // A catalyst swap that would be refused spends no move. Like any swap it cannot
-  // move a vegetable held by ice, a chain or another obstacle.
-  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 7 || b->typeCode % 10 == 8) return;
+  // Like any swap, a catalyst swap cannot move a vegetable held by ice, a chain
+  // or another obstacle (an iced cell left without its vegetable could never be
+  // filled again); it is refused before the gate spends anything. A catalyst
+  // swap with a cross or bomb partner spends its move and then does nothing.
   if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
   cascadeCount = 0;
   spendMove(true);

@@ -1,6 +1,5 @@
 #include "game/progress/dialog_parts.h"
 
-#include <memory>
 
 #include "engine/core/actions.h"
 #include "engine/core/sprite.h"
@@ -8,27 +7,6 @@
 #include "engine/ui/widget.h"
 
 using namespace engine;
-
-void onRelease(ui::Widget* button, float pressedScale, std::function<void()> action) {
-  if (!button) return;
-  button->setTouchEnabled(true);
-  // Held, the button grows from the scale it had when touched, and returns to it.
-  auto base = std::make_shared<float>(1.f);
-  button->addTouchEventListener([pressedScale, action, base](ui::Widget* sender, ui::Widget::TouchEventType type) {
-    switch (type) {
-      case ui::Widget::TouchEventType::Began:
-        *base = sender->getScaleX();
-        sender->setScale(*base * pressedScale);
-        break;
-      case ui::Widget::TouchEventType::Canceled: sender->setScale(*base); break;
-      case ui::Widget::TouchEventType::Ended:
-        sender->setScale(*base);
-        if (action) action();
-        break;
-      default: break;
-    }
-  });
-}
 
 void addVideoGlow(Node* button, const std::string& halo, const std::string& sparkle) {
   if (!button) return;

@@ -1,10 +1,9 @@
 #pragma once
-// Pieces every dialog shares: the press feedback of its buttons and the glow
-// of a video offer.
+// Pieces the end-of-level and lives dialogs share: the glow of a video
+// offer and buttons made from one picture. (Press feedback: onRelease in
+// game/progress/economy_show.h.)
 //
-//   onRelease(buyButton, 1.1f, [this] { buy(); });   // grows while held
 //   addVideoGlow(videoButton, "imgs/WHT_videoguang.png", "imgs/WHT_videospr.png");
-#include <functional>
 #include <string>
 
 #include "engine/core/node.h"
@@ -12,12 +11,6 @@
 namespace engine::ui {
 class Widget;
 }
-
-// The button takes touches, grows by `pressedScale` while held and returns
-// to its scale on release or cancel; `action` runs on a release inside the button.
-// A null button is skipped.
-void onRelease(engine::ui::Widget* button, float pressedScale, std::function<void()> action);
-
 // A halo turning once every 3 s for ever and a sparkle, both at (60, half
 // the button's height): what marks a button that plays a rewarded video.
 void addVideoGlow(engine::Node* button, const std::string& halo, const std::string& sparkle);

@@ -8,14 +8,16 @@
 
 using namespace engine;
 
-ModalPlaceholder* ModalPlaceholder::create(const std::string& picture) {
+ModalPlaceholder* ModalPlaceholder::create(const std::string& picture, const std::string& dialogName) {
     auto* layer = new ModalPlaceholder();
     layer->picture_ = picture;
+    layer->setName(dialogName);
     return ui::finishCreate(layer);
 }
 
 bool ModalPlaceholder::init() {
     if (!Layer::init()) return false;
+    setDialog(true);
     const Size visible = Director::getInstance()->getVisibleSize();
     addChild(LayerColor::create(Color4B(0, 0, 0, 150)));
     Sprite* picture = Sprite::create(picture_);

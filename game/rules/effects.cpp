@@ -20,7 +20,7 @@ void KernelGame::doEffectDispatch(int code, PepperBox* centre) {
   AudioSystem::PlaySound_PowerEff();
   if (code == 12) doRowEffAction(centre);
   if (code == 22) doColEffAction(centre);
-  if (code == 3 || code == 5) doCrossEffAction(centre);
+  if (code == 3 || code == 5) doCrossEffAction(centre, code);
   if (code == 4) doFiveEffAction(centre);
 }
 
@@ -108,12 +108,12 @@ void KernelGame::doColEffAction(PepperBox* p) {
   showColEff(p, arms[0].count, arms[1].count);
 }
 
-void KernelGame::doCrossEffAction(PepperBox* p) {
+void KernelGame::doCrossEffAction(PepperBox* p, int shape) {
   if (!p) return;
   Ref<PepperBox> keep(p);
   std::vector<Arm> arms = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};   // up, down, right, left
   runArms(this, p, arms);
-  ruleEvent("effect", {{"code", 3}, {"row", p->row}, {"col", p->col}, {"right", arms[2].count},
+  ruleEvent("effect", {{"code", shape}, {"row", p->row}, {"col", p->col}, {"right", arms[2].count},
                        {"left", arms[3].count}, {"down", arms[1].count}, {"up", arms[0].count}});
   showCrossEff(p, arms[2].count, arms[3].count, arms[1].count, arms[0].count);
 }

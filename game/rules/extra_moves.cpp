@@ -25,6 +25,7 @@ void KernelGame::ShowLeft5Moves() {
   if (!left5Button) {
     Node* screen = getParent() ? getParent() : this;
     auto* button = ui::Button::create("left5_Moves.png");
+    button->setName("left5Button");
     button->setPosition(offerHome());
     button->addTouchEventListener([this](ui::Widget*, ui::Widget::TouchEventType t) {
       if (t == ui::Widget::TouchEventType::Ended) buyFiveMoves();

@@ -20,6 +20,7 @@
 #include "game/app/interface_scene.h"
 #include "game/bridge/sdk_util.h"
 #include "game/progress/dialog_parts.h"
+#include "game/progress/economy_show.h"
 #include "game/progress/settings.h"
 #include "game/progress/swallow_layer.h"
 #include "game/rules/rule_events.h"
@@ -241,5 +242,5 @@ void GameEndLayer::videoResult() {
   videoRewardTaken = true;
   SDKUtil::getInstance()->lastLevelWon = false;
   if (videoButton) videoButton->setVisible(false);
-  flyVideoGold(this, "coin_video_win, 1, 5", [] { SDKUtil::getInstance()->addUserEvent("win", "visible"); });
+  flyEndVideoGold(this, "coin_video_win, 1, 5", [] { SDKUtil::getInstance()->addUserEvent("win", "visible"); });
 }

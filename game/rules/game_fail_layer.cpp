@@ -16,6 +16,7 @@
 #include "game/app/interface_scene.h"
 #include "game/bridge/sdk_util.h"
 #include "game/progress/dialog_parts.h"
+#include "game/progress/economy_show.h"
 #include "game/progress/settings.h"
 #include "game/progress/swallow_layer.h"
 #include "game/rules/rule_events.h"
@@ -151,5 +152,5 @@ void GameFailLayer::videoResult() {
     videoButton->setVisible(false);
     videoButton->setTouchEnabled(false);
   }
-  flyVideoGold(this, "coin_video_fail, 1, 5", [] { SDKUtil::getInstance()->addUserEvent("win", "visible"); });
+  flyEndVideoGold(this, "coin_video_fail, 1, 5", [] { SDKUtil::getInstance()->addUserEvent("win", "visible"); });
 }

@@ -17,6 +17,7 @@
 #include "game/board/kernel_game.h"
 #include "game/bridge/sdk_util.h"
 #include "game/progress/dialog_parts.h"
+#include "game/progress/economy_show.h"
 #include "game/progress/gold_prop_system.h"
 #include "game/progress/settings.h"
 #include "game/progress/shop_layer.h"

@@ -14,7 +14,7 @@ namespace {
 constexpr int kFlightZ = 989876;
 }
 
-void flyVideoGold(Node* dialog, const std::string& bonusText, std::function<void()> done) {
+void flyEndVideoGold(Node* dialog, const std::string& bonusText, std::function<void()> done) {
   SDKUtil::getInstance()->addUserEvent("bonus", bonusText);
   AudioSystem::PlaySound_AddGold();
   const Size visible = Director::getInstance()->getVisibleSize();

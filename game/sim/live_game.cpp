@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/ui/menu.h"
 #include "engine/core/wall_clock.h"
 #include "engine/res/file_utils.h"
 #include "engine/res/texture_cache.h"
@@ -22,12 +23,10 @@
 #include "game/board/pepper_box.h"
 #include "game/rules/rule_events.h"
 
-#include <cxxabi.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <typeinfo>
 
 namespace sim {
 namespace {
@@ -36,22 +35,12 @@ engine::Director* director() { return engine::Director::getInstance(); }
 
 }  // namespace
 
-std::string scene_name(const engine::Scene* scene) {
-  if (!scene) return "";
-  if (!scene->getName().empty()) return scene->getName();
-  int status = 0;
-  const char* mangled = typeid(*scene).name();
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  std::string out = status == 0 && name ? name.get() : mangled;
-  if (out.rfind("engine::", 0) == 0) out.erase(0, 8);
-  return out;
-}
-
 LiveGame::LiveGame(TraceWriter& trace) : trace_(trace) {}
 
 LiveGame::~LiveGame() {
   if (!open_) return;
   engine::Audio::instance().setObserver(nullptr);
+  engine::Node::setDialogObserver(nullptr);
   engine::vm::setCallObserver(nullptr);
   setRuleObserver(nullptr);
   DesktopHost::uninstall();
@@ -59,8 +48,8 @@ LiveGame::~LiveGame() {
   engine::clearVirtualLocalClock();
   engine::clearFixedRandomSeed();
   engine::SettingsStore::instance().close();
-  if (!temp_save_.empty())
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::remove((temp_save_ + suffix).c_str());
+  if (!tempSave_.empty())
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::remove((tempSave_ + suffix).c_str());
 }
 
 void LiveGame::emit(std::function<void()> event) {
@@ -70,19 +59,19 @@ void LiveGame::emit(std::function<void()> event) {
     event();
 }
 
-void LiveGame::release_events(int64_t scene_time) {
+void LiveGame::releaseEvents(int64_t sceneTime) {
   holding_ = false;
-  note_scene(scene_time);
+  noteScene(sceneTime);
   std::vector<std::function<void()>> events;
   events.swap(held_);
   for (auto& e : events) e();
 }
 
-void LiveGame::note_scene(int64_t t) {
+void LiveGame::noteScene(int64_t t) {
   const engine::Scene* now = director()->getRunningScene();
   if (now == scene_) return;
   scene_ = now;
-  if (now) trace_.scene(t, scene_name(now));
+  if (now) trace_.scene(t, nodeName(now));
 }
 
 bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
@@ -100,7 +89,7 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
 
   auto& store = engine::SettingsStore::instance();
   if (setup.save.empty()) {
-    temp_save_ = store.openTemporary();
+    tempSave_ = store.openTemporary();
   } else if (!store.open(setup.save)) {
     *why = "cannot use the settings store \"" + setup.save + "\"";
     *status = 2;
@@ -110,23 +99,29 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
 
   engine::setFixedRandomSeed(static_cast<long>(setup.seed));
   // The local clock runs on with the run's time, also while the game is away.
-  engine::setVirtualLocalClock(setup.clock, [this] { return now_us(); });
+  engine::setVirtualLocalClock(setup.clock, [this] { return nowUs(); });
 
   engine::Audio::instance().setObserver([this](const engine::AudioEvent& e) {
-    const int64_t t = now_us();
+    const int64_t t = nowUs();
     switch (e.kind) {
       case engine::AudioEvent::Kind::Sound: emit([this, t, f = e.file] { trace_.sound(t, f); }); break;
       case engine::AudioEvent::Kind::Music:
-        emit([this, t, f = e.file, loop = e.loop] { trace_.music_play(t, f, loop); });
+        emit([this, t, f = e.file, loop = e.loop] { trace_.musicPlay(t, f, loop); });
         break;
-      case engine::AudioEvent::Kind::StopMusic: emit([this, t] { trace_.music_stop(t); }); break;
+      case engine::AudioEvent::Kind::StopMusic: emit([this, t] { trace_.musicStop(t); }); break;
       default: break;  // preloads are not played
     }
   });
 
+  // Dialogs and banners are traced as they open and close.
+  engine::Node::setDialogObserver([this](engine::Node* dialog, bool open) {
+    const int64_t t = nowUs();
+    emit([this, t, name = nodeName(dialog), open] { trace_.dialog(t, name, open); });
+  });
+
   // What the level rules do is traced as it happens.
   setRuleObserver([this](const RuleEvent& e) {
-    const int64_t t = now_us();
+    const int64_t t = nowUs();
     emit([this, t, e] { trace_.rule(t, e.name, e.fields); });
   });
 
@@ -140,13 +135,13 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
     engine::vm::setStandInHost(nullptr);
   engine::vm::setMessageHandler(&HandleHostMessage);
   engine::vm::setCallObserver([this](const std::string&, const std::string& argument) {
-    const int64_t t = now_us();
+    const int64_t t = nowUs();
     emit([this, t, argument] { trace_.host(t, argument); });
   });
 
   CheckPointScene::reloadLevels();
   level_ = setup.level;
-  from_launch_ = setup.start;
+  fromLaunch_ = setup.start;
   KernelGame::setBoughtBoosters(setup.boosters.bomb, setup.boosters.potions, setup.boosters.cross);
   const std::string fault = launch();
   if (!fault.empty()) {
@@ -156,29 +151,29 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
     holding_ = false;
     return false;
   }
-  release_events(now_us());
+  releaseEvents(nowUs());
   return true;
 }
 
 std::string LiveGame::launch() {
-  app_.developerLevel = from_launch_ ? 0 : level_;
+  app_.developerLevel = fromLaunch_ ? 0 : level_;
   if (app_.applicationDidFinishLaunching()) return "";
   return app_.launchFault().empty() ? "the game did not start" : app_.launchFault();
 }
 
-int64_t LiveGame::now_us() const { return director()->nowMicros() + away_us_; }
+int64_t LiveGame::nowUs() const { return director()->nowMicros() + awayUs_; }
 
-void LiveGame::advance_us(int64_t dt) {
+void LiveGame::advanceUs(int64_t dt) {
   if (!director()->isAnimating()) {
     // In the background the game's clock stands still while the run's goes on.
-    away_us_ += dt;
+    awayUs_ += dt;
     return;
   }
   // A scene change happens first in a frame: at the frame's start time.
-  const int64_t start = now_us();
+  const int64_t start = nowUs();
   holding_ = true;
   director()->frame(static_cast<double>(dt) / 1e6);
-  release_events(start);
+  releaseEvents(start);
 }
 
 std::vector<GamePort::SavedKey> LiveGame::background() {
@@ -218,14 +213,63 @@ void LiveGame::touch(TouchPhase phase, double x, double y) {
     case TouchPhase::Began: d->injectTouchBegan(0, p); break;
     case TouchPhase::Moved: d->injectTouchMoved(0, p); break;
     case TouchPhase::Ended: d->injectTouchEnded(0, p); break;
+    case TouchPhase::Cancelled: d->injectTouchCancelled(0, p); break;
   }
 }
 
-void LiveGame::key_back() { director()->getEventDispatcher()->injectBackKey(); }
+UiState LiveGame::ui() const { return readUi(director()->getRunningScene()); }
 
-void LiveGame::host_message(const std::string& json) { engine::vm::deliverFromHost(json); }
+bool LiveGame::aimPress(const std::string& name, int index, double* x, double* y, std::string* why) {
+  aim_ = PressAim();
+  if (director()->isReplacingScene()) {
+    *why = "the scene is being replaced; let time pass first";
+    return false;
+  }
+  if (!sim::aimPress(director()->getRunningScene(), name, index, &aim_, why)) return false;
+  *x = aim_.x;
+  *y = aim_.y;
+  return true;
+}
 
-bool LiveGame::cell_centre(int row, int col, double* x, double* y, std::string* why) const {
+namespace {
+
+// What a taker of a touch is called in a refusal: the dialog it belongs to,
+// else the node itself.
+std::string takerName(const engine::Node* taker) {
+  if (!taker) return "a listener of the whole screen";
+  for (const engine::Node* n = taker; n; n = n->getParent())
+    if (n->isDialog()) return nodeName(n);
+  return nodeName(taker);
+}
+
+}  // namespace
+
+bool LiveGame::pressTaken(std::string* why) {
+  const std::vector<engine::Node*> takers = director()->getEventDispatcher()->touchTakers(0);
+  engine::Node* button = aim_.button.get();
+  const std::string name = button ? jsonString(button->getName()) : std::string("the button");
+  if (button) {
+    if (engine::ui::Menu* menu = aim_.menu.get()) {
+      // A menu takes the touch for its items: the item must be the one it selected.
+      if (std::find(takers.begin(), takers.end(), menu) != takers.end() && menu->selectedItem() == button) return true;
+    } else if (std::find(takers.begin(), takers.end(), button) != takers.end()) {
+      return true;
+    }
+  }
+  if (!button)
+    *why = "the button went away as the touch went down";
+  else if (takers.empty())
+    *why = name + " did not take the touch at (" + formatPoints(aim_.x) + ", " + formatPoints(aim_.y) + ")";
+  else
+    *why = name + " is covered by " + takerName(takers.front()) + ", which took the touch";
+  return false;
+}
+
+void LiveGame::keyBack() { director()->getEventDispatcher()->injectBackKey(); }
+
+void LiveGame::hostMessage(const std::string& json) { engine::vm::deliverFromHost(json); }
+
+bool LiveGame::cellCentre(int row, int col, double* x, double* y, std::string* why) const {
   KernelGame* field = KernelGame::MyKernelGame;
   if (!field) {
     *why = "there is no board";
@@ -252,12 +296,12 @@ BoardState LiveGame::board() const {
       CellState cell;
       int i = KernelGame::cellIndex(r, c);
       if (const PepperBox* p = KernelGame::PepperBox_Arr[i]) {
-        cell.has_piece = true;
+        cell.hasPiece = true;
         cell.type = p->typeCode;
         cell.grade = p->grade;
       }
       if (const ObstacleBox* o = KernelGame::ObstacleBox_Arr[i]) {
-        cell.has_obstacle = true;
+        cell.hasObstacle = true;
         cell.obstacle = o->code;
       }
       b.cells.push_back(cell);
@@ -266,10 +310,10 @@ BoardState LiveGame::board() const {
   b.moves = KernelGame::Game_Moves;
   b.score = KernelGame::Game_Score;
   b.stars = KernelGame::GetStarNumber;
-  b.collect_level = KernelGame::Target_Type == 1;
+  b.collectLevel = KernelGame::Target_Type == 1;
   for (const auto& slot : KernelGame::MycollectTag) b.collect.push_back({slot[0], slot[1]});
   b.shapes = KernelGame::FormTargetTag;
-  b.shapes_done = KernelGame::CompletePos;
+  b.shapesDone = KernelGame::CompletePos;
   b.locked = !KernelGame::ControlTouch;
   b.running = KernelGame::MyKernelGame ? KernelGame::MyKernelGame->levelRunning : false;
   return b;

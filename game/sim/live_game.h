@@ -17,6 +17,7 @@
 
 #include "game/sim/game_port.h"
 #include "game/sim/options.h"
+#include "game/sim/ui_view.h"
 
 #include <cstdint>
 #include <functional>
@@ -56,25 +57,28 @@ class LiveGame : public GamePort {
   // exit status (3: the level was refused; 1: the engine could not start).
   bool open(const LiveSetup& setup, std::string* why, int* status);
 
-  int64_t now_us() const override;
-  void advance_us(int64_t dt) override;
+  int64_t nowUs() const override;
+  void advanceUs(int64_t dt) override;
   void touch(TouchPhase phase, double x, double y) override;
-  void key_back() override;
-  void host_message(const std::string& json) override;
-  bool cell_centre(int row, int col, double* x, double* y, std::string* why) const override;
+  void keyBack() override;
+  void hostMessage(const std::string& json) override;
+  bool cellCentre(int row, int col, double* x, double* y, std::string* why) const override;
   BoardState board() const override;
   bool settled() const override;
   std::vector<SavedKey> background() override;
   void foreground() override;
   bool restart(std::string* why) override;
+  UiState ui() const override;
+  bool aimPress(const std::string& name, int index, double* x, double* y, std::string* why) override;
+  bool pressTaken(std::string* why) override;
 
  private:
   // Events the game sends out while the clock runs are held until the frame
   // is over, so that a scene change (which happens first in a frame) comes
   // before them in the trace.
   void emit(std::function<void()> event);
-  void release_events(int64_t scene_time);
-  void note_scene(int64_t t);
+  void releaseEvents(int64_t sceneTime);
+  void noteScene(int64_t t);
   // The application's start, from launch or (the developer's shortcut)
   // straight into level_; the fault when the level cannot open.
   std::string launch();
@@ -84,14 +88,12 @@ class LiveGame : public GamePort {
   bool holding_ = false;
   std::vector<std::function<void()>> held_;
   const engine::Scene* scene_ = nullptr;
-  std::string temp_save_;
+  std::string tempSave_;
   int level_ = 1;
-  bool from_launch_ = false;
+  bool fromLaunch_ = false;
   AppDelegate app_;
-  int64_t away_us_ = 0;  // time spent in the background, when the game's clock stood still
+  int64_t awayUs_ = 0;  // time spent in the background, when the game's clock stood still
+  PressAim aim_;         // the button the press under way aims at
 };
-
-// The name a scene goes by in the trace: its node name, else its class.
-std::string scene_name(const engine::Scene* scene);
 
 }  // namespace sim

@@ -11,12 +11,12 @@ namespace {
 
 bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
-int days_in_month(int y, int m) {
+int daysInMonth(int y, int m) {
   static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && leap(y) ? 29 : days[m - 1];
 }
 
-bool read_int(const std::string& s, size_t pos, size_t len, int* out) {
+bool readInt(const std::string& s, size_t pos, size_t len, int* out) {
   if (pos + len > s.size()) return false;
   int value = 0;
   for (size_t i = pos; i < pos + len; ++i) {
@@ -27,7 +27,7 @@ bool read_int(const std::string& s, size_t pos, size_t len, int* out) {
   return true;
 }
 
-bool parse_whole(const std::string& s, int64_t lo, int64_t hi, int64_t* out) {
+bool parseWhole(const std::string& s, int64_t lo, int64_t hi, int64_t* out) {
   int64_t value = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
   if (s.empty() || ec != std::errc() || end != s.data() + s.size() || value < lo || value > hi) return false;
@@ -37,20 +37,20 @@ bool parse_whole(const std::string& s, int64_t lo, int64_t hi, int64_t* out) {
 
 }  // namespace
 
-int64_t LocalTime::to_seconds() const {
+int64_t LocalTime::toSeconds() const {
   engine::LocalDateTime t;
   t.year = year, t.month = month, t.day = day, t.hour = hour, t.minute = minute, t.second = second;
   return engine::toLocalSeconds(t);
 }
 
-LocalTime LocalTime::from_seconds(int64_t seconds) {
+LocalTime LocalTime::fromSeconds(int64_t seconds) {
   engine::LocalDateTime e = engine::fromLocalSeconds(seconds);
   return LocalTime{e.year, e.month, e.day, e.hour, e.minute, e.second};
 }
 
-int LocalTime::day_of_year() const { return engine::fromLocalSeconds(to_seconds()).yearDay; }
+int LocalTime::dayOfYear() const { return engine::fromLocalSeconds(toSeconds()).yearDay; }
 
-int LocalTime::day_of_week() const { return engine::fromLocalSeconds(to_seconds()).weekDay; }
+int LocalTime::dayOfWeek() const { return engine::fromLocalSeconds(toSeconds()).weekDay; }
 
 std::string LocalTime::to_string() const {
   char buf[32];
@@ -58,16 +58,16 @@ std::string LocalTime::to_string() const {
   return buf;
 }
 
-bool parse_local_time(const std::string& s, LocalTime* out, std::string* why) {
+bool parseLocalTime(const std::string& s, LocalTime* out, std::string* why) {
   LocalTime t;
   bool shape = s.size() == 19 && s[4] == '-' && s[7] == '-' && s[10] == ' ' && s[13] == ':' && s[16] == ':' &&
-               read_int(s, 0, 4, &t.year) && read_int(s, 5, 2, &t.month) && read_int(s, 8, 2, &t.day) &&
-               read_int(s, 11, 2, &t.hour) && read_int(s, 14, 2, &t.minute) && read_int(s, 17, 2, &t.second);
+               readInt(s, 0, 4, &t.year) && readInt(s, 5, 2, &t.month) && readInt(s, 8, 2, &t.day) &&
+               readInt(s, 11, 2, &t.hour) && readInt(s, 14, 2, &t.minute) && readInt(s, 17, 2, &t.second);
   if (!shape) {
     *why = "expected \"YYYY-MM-DD HH:MM:SS\", got \"" + s + "\"";
     return false;
   }
-  if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > days_in_month(t.year, t.month) ||
+  if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month) ||
       t.hour > 23 || t.minute > 59 || t.second > 59) {
     *why = "no such date and time: \"" + s + "\"";
     return false;
@@ -83,7 +83,7 @@ std::string Boosters::to_string() const {
   return s;
 }
 
-bool parse_boosters(const std::string& text, Boosters* out, std::string* why) {
+bool parseBoosters(const std::string& text, Boosters* out, std::string* why) {
   Boosters b;
   size_t from = 0;
   while (from <= text.size()) {
@@ -106,17 +106,17 @@ bool parse_boosters(const std::string& text, Boosters* out, std::string* why) {
   return true;
 }
 
-const char* usage_text() {
+const char* usageText() {
   return "usage: allotment-sim [--content DIR]... [--save FILE] [--seed N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
          "                     [--level N [--boosters LIST] | --start] [--script FILE|-] [--trace FILE|-]\n"
          "                     [--record FILE] [--replay FILE]\n"
          "                     [--host-reward A] [--host-video A] [--host-purchase A]   (A: yes, no, never)\n";
 }
 
-bool parse_options(const std::vector<std::string>& args, Options* out, std::string* why) {
+bool parseOptions(const std::vector<std::string>& args, Options* out, std::string* why) {
   Options o;
-  bool seen_save = false, seen_script = false, seen_trace = false, seen_record = false, seen_replay = false;
-  bool seen_boosters = false;
+  bool seenSave = false, seenScript = false, seenTrace = false, seenRecord = false, seenReplay = false;
+  bool seenBoosters = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& name = args[i];
     if (name == "--help" || name == "-h") {
@@ -173,12 +173,12 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
       if (!nonempty()) return false;
       o.content.push_back(value);
     } else if (name == "--save") {
-      if (!once(&seen_save) || !nonempty()) return false;
+      if (!once(&seenSave) || !nonempty()) return false;
       o.save = value;
     } else if (name == "--seed") {
       int64_t seed = 0;
       // The random source is seeded with 32 bits; larger seeds would silently alias.
-      if (o.seed || !parse_whole(value, 0, kMaxSeed, &seed)) {
+      if (o.seed || !parseWhole(value, 0, kMaxSeed, &seed)) {
         *why = o.seed ? "--seed given twice" : "--seed needs a whole number from 0 to 4294967295, got \"" + value + "\"";
         return false;
       }
@@ -186,35 +186,35 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
     } else if (name == "--clock") {
       LocalTime t;
       std::string reason;
-      if (o.clock || !parse_local_time(value, &t, &reason)) {
+      if (o.clock || !parseLocalTime(value, &t, &reason)) {
         *why = o.clock ? "--clock given twice" : "--clock: " + reason;
         return false;
       }
       o.clock = t;
     } else if (name == "--level") {
       int64_t level = 0;
-      if (o.level || !parse_whole(value, INT32_MIN, INT32_MAX, &level)) {
+      if (o.level || !parseWhole(value, INT32_MIN, INT32_MAX, &level)) {
         *why = o.level ? "--level given twice" : "--level needs a whole number, got \"" + value + "\"";
         return false;
       }
       o.level = static_cast<int>(level);
     } else if (name == "--boosters") {
-      if (!once(&seen_boosters)) return false;
-      if (!parse_boosters(value, &o.boosters, why)) {
+      if (!once(&seenBoosters)) return false;
+      if (!parseBoosters(value, &o.boosters, why)) {
         *why = "--boosters: " + *why;
         return false;
       }
     } else if (name == "--script") {
-      if (!once(&seen_script) || !nonempty()) return false;
+      if (!once(&seenScript) || !nonempty()) return false;
       o.script = value;
     } else if (name == "--trace") {
-      if (!once(&seen_trace) || !nonempty()) return false;
+      if (!once(&seenTrace) || !nonempty()) return false;
       o.trace = value;
     } else if (name == "--record") {
-      if (!once(&seen_record) || !nonempty()) return false;
+      if (!once(&seenRecord) || !nonempty()) return false;
       o.record = value;
     } else if (name == "--replay") {
-      if (!once(&seen_replay) || !nonempty()) return false;
+      if (!once(&seenReplay) || !nonempty()) return false;
       o.replay = value;
     }
   }
@@ -222,7 +222,7 @@ bool parse_options(const std::vector<std::string>& args, Options* out, std::stri
     *out = o;
     return true;
   }
-  if (seen_boosters && !o.level) {
+  if (seenBoosters && !o.level) {
     *why = "--boosters goes with --level N (a replay brings its own)";
     return false;
   }

@@ -32,15 +32,15 @@ struct LocalTime {
   int hour = 0, minute = 0, second = 0;
 
   // Days since 1970-01-01 (negative before) and back; no leap seconds.
-  int64_t to_seconds() const;
-  static LocalTime from_seconds(int64_t seconds);
-  int day_of_year() const;                 // 1-366
-  int day_of_week() const;                 // 0 = Sunday
+  int64_t toSeconds() const;
+  static LocalTime fromSeconds(int64_t seconds);
+  int dayOfYear() const;                 // 1-366
+  int dayOfWeek() const;                 // 0 = Sunday
   std::string to_string() const;           // "YYYY-MM-DD HH:MM:SS"
 };
 
 // Reads "YYYY-MM-DD HH:MM:SS" exactly (years 1 to 9999, a real calendar date).
-bool parse_local_time(const std::string& text, LocalTime* out, std::string* why);
+bool parseLocalTime(const std::string& text, LocalTime* out, std::string* why);
 
 // The boosters the level start hands the play field: "--boosters bomb,potions,cross"
 // (any of the three, each at most once, in any order).
@@ -51,7 +51,7 @@ struct Boosters {
 };
 
 // Reads a comma-separated list of booster names.
-bool parse_boosters(const std::string& text, Boosters* out, std::string* why);
+bool parseBoosters(const std::string& text, Boosters* out, std::string* why);
 
 struct Options {
   std::vector<std::string> content;        // in search order, before the shipped content
@@ -73,8 +73,8 @@ constexpr uint64_t kDefaultSeed = 1;
 constexpr int64_t kMaxSeed = 4294967295;
 
 // Parses argv[1..]; false with a message when the command line is wrong.
-bool parse_options(const std::vector<std::string>& args, Options* out, std::string* why);
+bool parseOptions(const std::vector<std::string>& args, Options* out, std::string* why);
 
-const char* usage_text();
+const char* usageText();
 
 }  // namespace sim

@@ -13,16 +13,17 @@ namespace {
 
 const char* const kMagic = "allotment-sim replay 1";
 
-const char* phase_name(TouchPhase p) {
+const char* phaseName(TouchPhase p) {
   switch (p) {
     case TouchPhase::Began: return "began";
     case TouchPhase::Moved: return "moved";
     case TouchPhase::Ended: return "ended";
+    case TouchPhase::Cancelled: return "cancelled";
   }
   return "?";
 }
 
-bool parse_double(const std::string& s, double* out) {
+bool parseDouble(const std::string& s, double* out) {
   double v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
@@ -32,7 +33,7 @@ bool parse_double(const std::string& s, double* out) {
 
 }  // namespace
 
-std::string format_coord(double value) {
+std::string formatCoord(double value) {
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   return ec == std::errc() ? std::string(buf, end) : "0";
@@ -59,37 +60,38 @@ void ReplayWriter::start(const ReplayStart& s) {
 
 void ReplayWriter::line(int64_t t, const std::string& what) {
   if (!out_.is_open()) return;
-  out_ << "at " << format_seconds(t) << ' ' << what << '\n';
+  out_ << "at " << formatSeconds(t) << ' ' << what << '\n';
   out_.flush();
 }
 
 void ReplayWriter::touch(int64_t t, TouchPhase phase, double x, double y) {
-  line(t, std::string("touch ") + phase_name(phase) + ' ' + format_coord(x) + ' ' + format_coord(y));
+  line(t, std::string("touch ") + phaseName(phase) + ' ' + formatCoord(x) + ' ' + formatCoord(y));
 }
-void ReplayWriter::key_back(int64_t t) { line(t, "key back"); }
+void ReplayWriter::keyBack(int64_t t) { line(t, "key back"); }
 void ReplayWriter::host(int64_t t, const std::string& json) { line(t, "host " + json); }
 void ReplayWriter::dump(int64_t t) { line(t, "dump"); }
-void ReplayWriter::settle(int64_t t, int64_t max_us) { line(t, "settle " + format_seconds(max_us)); }
+void ReplayWriter::ui(int64_t t) { line(t, "ui"); }
+void ReplayWriter::settle(int64_t t, int64_t maxUs) { line(t, "settle " + formatSeconds(maxUs)); }
 void ReplayWriter::end(int64_t t) { line(t, "end"); }
 void ReplayWriter::background(int64_t t) { line(t, "background"); }
 void ReplayWriter::foreground(int64_t t) { line(t, "foreground"); }
 void ReplayWriter::restart(int64_t t) { line(t, "restart"); }
 
-bool parse_replay(const std::string& text, Replay* out, std::string* why) {
+bool parseReplay(const std::string& text, Replay* out, std::string* why) {
   Replay replay;
   std::istringstream in(text);
   std::string raw;
-  int line_no = 0;
-  bool have_seed = false, have_clock = false, have_start = false, ended = false;
-  int64_t last_t = 0;
+  int lineNo = 0;
+  bool haveSeed = false, haveClock = false, haveStart = false, ended = false;
+  int64_t lastT = 0;
   auto fail = [&](const std::string& reason) {
-    *why = "replay line " + std::to_string(line_no) + ": " + reason;
+    *why = "replay line " + std::to_string(lineNo) + ": " + reason;
     return false;
   };
   while (std::getline(in, raw)) {
-    ++line_no;
+    ++lineNo;
     if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    if (line_no == 1) {
+    if (lineNo == 1) {
       if (raw != kMagic) return fail("not a replay file (expected \"" + std::string(kMagic) + "\")");
       continue;
     }
@@ -106,43 +108,43 @@ bool parse_replay(const std::string& text, Replay* out, std::string* why) {
       if (word == "seed") {
         uint64_t seed = 0;
         auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), seed);
-        if (have_seed || rest.empty() || ec != std::errc() || end != rest.data() + rest.size() ||
+        if (haveSeed || rest.empty() || ec != std::errc() || end != rest.data() + rest.size() ||
             seed > static_cast<uint64_t>(kMaxSeed))
-          return fail(have_seed ? "seed given twice" : "bad seed \"" + rest + "\"");
+          return fail(haveSeed ? "seed given twice" : "bad seed \"" + rest + "\"");
         replay.start.seed = seed;
-        have_seed = true;
+        haveSeed = true;
       } else if (word == "clock") {
         std::string reason;
-        if (have_clock || !parse_local_time(rest, &replay.start.clock, &reason))
-          return fail(have_clock ? "clock given twice" : reason);
-        have_clock = true;
+        if (haveClock || !parseLocalTime(rest, &replay.start.clock, &reason))
+          return fail(haveClock ? "clock given twice" : reason);
+        haveClock = true;
       } else if (word == "boosters") {
         std::string reason;
-        if (replay.start.boosters.any() || !parse_boosters(rest, &replay.start.boosters, &reason))
+        if (replay.start.boosters.any() || !parseBoosters(rest, &replay.start.boosters, &reason))
           return fail(replay.start.boosters.any() ? "boosters given twice" : reason);
       } else if (word == "start") {
-        if (have_start || !rest.empty()) return fail(have_start ? "level or start given twice" : "bad start line");
+        if (haveStart || !rest.empty()) return fail(haveStart ? "level or start given twice" : "bad start line");
         replay.start.start = true;
-        have_start = true;
+        haveStart = true;
       } else {
         int level = 0;
         auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), level);
-        if (have_start || rest.empty() || ec != std::errc() || end != rest.data() + rest.size())
-          return fail(have_start ? "level or start given twice" : "bad level \"" + rest + "\"");
+        if (haveStart || rest.empty() || ec != std::errc() || end != rest.data() + rest.size())
+          return fail(haveStart ? "level or start given twice" : "bad level \"" + rest + "\"");
         replay.start.level = level;
-        have_start = true;
+        haveStart = true;
       }
       continue;
     }
     if (word != "at") return fail("unknown entry \"" + word + "\"");
-    if (!have_seed || !have_clock || !have_start) return fail("seed, clock and level (or start) must come first");
+    if (!haveSeed || !haveClock || !haveStart) return fail("seed, clock and level (or start) must come first");
     ReplayEntry e;
-    e.line = line_no;
+    e.line = lineNo;
     std::string t, what, reason;
     words >> t >> what;
-    if (!parse_seconds(t, &e.t, &reason)) return fail(reason);
-    if (e.t < last_t) return fail("time goes backwards (" + t + " after " + format_seconds(last_t) + ")");
-    last_t = e.t;
+    if (!parseSeconds(t, &e.t, &reason)) return fail(reason);
+    if (e.t < lastT) return fail("time goes backwards (" + t + " after " + formatSeconds(lastT) + ")");
+    lastT = e.t;
     std::string rest;
     std::getline(words, rest);
     if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
@@ -156,9 +158,11 @@ bool parse_replay(const std::string& text, Replay* out, std::string* why) {
         e.phase = TouchPhase::Moved;
       else if (phase == "ended")
         e.phase = TouchPhase::Ended;
+      else if (phase == "cancelled")
+        e.phase = TouchPhase::Cancelled;
       else
         return fail("bad touch phase \"" + phase + "\"");
-      if (!parse_double(xs, &e.x) || !parse_double(ys, &e.y) || !extra.empty()) return fail("bad touch point");
+      if (!parseDouble(xs, &e.x) || !parseDouble(ys, &e.y) || !extra.empty()) return fail("bad touch point");
       e.kind = ReplayEntry::Touch;
     } else if (what == "key") {
       if (rest != "back") return fail("unknown key \"" + rest + "\"");
@@ -170,8 +174,10 @@ bool parse_replay(const std::string& text, Replay* out, std::string* why) {
       e.json = rest;
     } else if (what == "dump" && rest.empty()) {
       e.kind = ReplayEntry::Dump;
+    } else if (what == "ui" && rest.empty()) {
+      e.kind = ReplayEntry::Ui;
     } else if (what == "settle") {
-      if (!parse_seconds(rest, &e.max_us, &reason)) return fail(reason);
+      if (!parseSeconds(rest, &e.maxUs, &reason)) return fail(reason);
       e.kind = ReplayEntry::Settle;
     } else if (what == "background" && rest.empty()) {
       e.kind = ReplayEntry::Background;
@@ -187,20 +193,20 @@ bool parse_replay(const std::string& text, Replay* out, std::string* why) {
     }
     replay.entries.push_back(std::move(e));
   }
-  if (line_no == 0) return fail("the file is empty");
-  if (!have_seed || !have_clock || !have_start) return fail("seed, clock and level (or start) are missing");
+  if (lineNo == 0) return fail("the file is empty");
+  if (!haveSeed || !haveClock || !haveStart) return fail("seed, clock and level (or start) are missing");
   if (!ended) {
     // A run cut short (a crash, a kill) leaves no end line: play back what is there.
     ReplayEntry e;
     e.kind = ReplayEntry::End;
-    e.t = last_t;
+    e.t = lastT;
     replay.entries.push_back(e);
   }
   *out = std::move(replay);
   return true;
 }
 
-bool read_replay(const std::string& path, Replay* out, std::string* why) {
+bool readReplay(const std::string& path, Replay* out, std::string* why) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *why = "cannot read the replay file \"" + path + "\"";
@@ -208,7 +214,7 @@ bool read_replay(const std::string& path, Replay* out, std::string* why) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  if (!parse_replay(text.str(), out, why)) {
+  if (!parseReplay(text.str(), out, why)) {
     *why = path + ": " + *why;
     return false;
   }

@@ -12,6 +12,9 @@
 //   at 0.250000 host {"type":"video","result":1}
 //   at 0.500000 key back
 //   at 2.000000 dump
+//   at 2.000000 ui
+//   at 2.500000 touch began 700 75
+//   at 2.500000 touch cancelled 700 75
 //   at 2.000000 settle 120.000000
 //   at 3.000000 background
 //   at 4.000000 foreground
@@ -45,12 +48,12 @@ struct ReplayStart {
 };
 
 struct ReplayEntry {
-  enum Kind { Touch, KeyBack, Host, Dump, Settle, End, Background, Foreground, Restart } kind = End;
+  enum Kind { Touch, KeyBack, Host, Dump, Settle, End, Background, Foreground, Restart, Ui } kind = End;
   int64_t t = 0;                       // virtual microseconds
   TouchPhase phase = TouchPhase::Began;
   double x = 0, y = 0;                 // Touch
   std::string json;                    // Host
-  int64_t max_us = 0;                  // Settle
+  int64_t maxUs = 0;                  // Settle
   int line = 0;                        // where it stands in the replay file
 };
 
@@ -67,15 +70,16 @@ class ReplayWriter {
   bool open(const std::string& path, std::string* why);
   void start(const ReplayStart& start);
   void touch(int64_t t, TouchPhase phase, double x, double y);
-  void key_back(int64_t t);
+  void keyBack(int64_t t);
   void host(int64_t t, const std::string& json);
   void dump(int64_t t);
-  void settle(int64_t t, int64_t max_us);
+  void ui(int64_t t);
+  void settle(int64_t t, int64_t maxUs);
   void end(int64_t t);
   void background(int64_t t);
   void foreground(int64_t t);
   void restart(int64_t t);
-  bool is_open() const { return out_.is_open(); }
+  bool isOpen() const { return out_.is_open(); }
 
  private:
   void line(int64_t t, const std::string& what);
@@ -84,10 +88,10 @@ class ReplayWriter {
 
 // Reads a whole replay file; false with a reason naming the line when it is
 // not one.
-bool read_replay(const std::string& path, Replay* out, std::string* why);
-bool parse_replay(const std::string& text, Replay* out, std::string* why);
+bool readReplay(const std::string& path, Replay* out, std::string* why);
+bool parseReplay(const std::string& text, Replay* out, std::string* why);
 
 // Shortest text that reads back as exactly the same double.
-std::string format_coord(double value);
+std::string formatCoord(double value);
 
 }  // namespace sim

@@ -3,15 +3,16 @@
 //
 // Time: `wait` only moves the script's own clock forward; the game's clock
 // catches up in frames of 1/60 s (on a fixed grid from time 0) the next
-// time the script does something (a touch, a dump, a settle, the end). So
+// time the script does something (a touch, a dump, a settle, the end: a
+// final wait is played out). So
 // "wait 1" and "wait 0.25" four times give the game the same frames, and
 // with them the same trace.
 //
 //   Runner runner(game, trace, std::cerr);
-//   runner.run_line("swap 3 4 d", 1);
-//   runner.run_line("settle", 2);
+//   runner.runLine("swap 3 4 d", 1);
+//   runner.runLine("settle", 2);
 //   runner.finish();
-//   return runner.exit_status();
+//   return runner.exitStatus();
 #pragma once
 
 #include "game/sim/game_port.h"
@@ -55,7 +56,7 @@ class Runner {
   static const std::vector<CommandSpec>& commands();
 
   // Runs one script line. False once the run has stopped (an error).
-  bool run_line(std::string_view line, int line_no);
+  bool runLine(std::string_view line, int lineNo);
   // Plays a replay's entries; false when it stopped on an error.
   bool play(const Replay& replay);
   // Lets the game catch up with the last waits and closes the record.
@@ -65,30 +66,33 @@ class Runner {
   void fail(int line, const std::string& message, int status);
 
   bool stopped() const { return stopped_; }
-  int exit_status() const { return status_; }
+  int exitStatus() const { return status_; }
 
   // The command handlers (rows of the table).
-  void cmd_swap(const Command& c);
-  void cmd_drag(const Command& c);
-  void cmd_tap(const Command& c);
-  void cmd_wait(const Command& c);
-  void cmd_settle(const Command& c);
-  void cmd_key(const Command& c);
-  void cmd_host(const Command& c);
-  void cmd_dump(const Command& c);
-  void cmd_background(const Command& c);
-  void cmd_foreground(const Command& c);
-  void cmd_restart(const Command& c);
+  void cmdSwap(const Command& c);
+  void cmdDrag(const Command& c);
+  void cmdTap(const Command& c);
+  void cmdPress(const Command& c);
+  void cmdUi(const Command& c);
+  void cmdWait(const Command& c);
+  void cmdSettle(const Command& c);
+  void cmdKey(const Command& c);
+  void cmdHost(const Command& c);
+  void cmdDump(const Command& c);
+  void cmdBackground(const Command& c);
+  void cmdForeground(const Command& c);
+  void cmdRestart(const Command& c);
 
  private:
-  void catch_up(int64_t target);  // advance the game to `target` frame by frame
+  void catchUp(int64_t target);  // advance the game to `target` frame by frame
   bool step(int64_t limit);       // one frame, at most to `limit`; false (and stopped) if time stood still
   void touch(TouchPhase phase, double x, double y);
-  void settle(int64_t max_us, int line);
-  void key_back();
+  void settle(int64_t maxUs, int line);
+  void keyBack();
   void host(const std::string& json);
-  void report(int trace_line, int line, const std::string& message, int status);
+  void report(int traceLine, int line, const std::string& message, int status);
   void dump();
+  void ui();
   void background();
   void foreground();
   void restart(int line);
@@ -97,13 +101,13 @@ class Runner {
   TraceWriter& trace_;
   std::ostream& err_;
   ReplayWriter* record_;
-  int64_t script_time_ = 0;       // where the script's waits have taken it
+  int64_t scriptTime_ = 0;       // where the script's waits have taken it
   bool stopped_ = false;
   bool finished_ = false;
   int status_ = kExitOk;
 };
 
 // The end of the frame after `t` on the 1/60 s grid.
-int64_t next_frame_end(int64_t t);
+int64_t nextFrameEnd(int64_t t);
 
 }  // namespace sim

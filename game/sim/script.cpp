@@ -9,39 +9,39 @@
 namespace sim {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view skip_blanks(std::string_view s) {
+std::string_view skipBlanks(std::string_view s) {
   size_t i = 0;
-  while (i < s.size() && is_blank(s[i])) ++i;
+  while (i < s.size() && isBlank(s[i])) ++i;
   return s.substr(i);
 }
 
 // Splits off the next word; `rest` keeps what follows it.
-std::string_view next_word(std::string_view* rest) {
-  std::string_view s = skip_blanks(*rest);
+std::string_view nextWord(std::string_view* rest) {
+  std::string_view s = skipBlanks(*rest);
   size_t i = 0;
-  while (i < s.size() && !is_blank(s[i])) ++i;
+  while (i < s.size() && !isBlank(s[i])) ++i;
   *rest = s.substr(i);
   return s.substr(0, i);
 }
 
 // A plain decimal: optional '-', digits, optional '.' and digits.
-bool is_plain_decimal(std::string_view s, bool allow_minus) {
+bool isPlainDecimal(std::string_view s, bool allowMinus) {
   size_t i = 0;
-  if (allow_minus && i < s.size() && s[i] == '-') ++i;
-  size_t int_digits = 0, frac_digits = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++int_digits;
+  if (allowMinus && i < s.size() && s[i] == '-') ++i;
+  size_t intDigits = 0, fracDigits = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++intDigits;
   if (i < s.size() && s[i] == '.') {
     ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++frac_digits;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++fracDigits;
   }
-  return i == s.size() && int_digits + frac_digits > 0;
+  return i == s.size() && intDigits + fracDigits > 0;
 }
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-const char* arg_name(ArgKind kind) {
+const char* argName(ArgKind kind) {
   switch (kind) {
     case ArgKind::Cell: return "a row or column from 0 to 19";
     case ArgKind::Dir: return "a direction w, a, s or d";
@@ -49,18 +49,20 @@ const char* arg_name(ArgKind kind) {
     case ArgKind::Seconds: return "a number of seconds";
     case ArgKind::Key: return "a key name (back)";
     case ArgKind::Json: return "a JSON value";
+    case ArgKind::Name: return "a widget name";
+    case ArgKind::Index: return "an index from 0 to 9999";
   }
   return "an argument";
 }
 
-bool parse_arg(ArgKind kind, std::string_view word, Arg* out, std::string* why) {
+bool parseArg(ArgKind kind, std::string_view word, Arg* out, std::string* why) {
   out->kind = kind;
   switch (kind) {
     case ArgKind::Cell: {
       int value = -1;
       auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
       if (ec != std::errc() || end != word.data() + word.size() || value < 0 || value > 19) {
-        *why = "expected " + std::string(arg_name(kind)) + ", got " + quoted(word);
+        *why = "expected " + std::string(argName(kind)) + ", got " + quoted(word);
         return false;
       }
       out->cell = value;
@@ -68,7 +70,7 @@ bool parse_arg(ArgKind kind, std::string_view word, Arg* out, std::string* why) 
     }
     case ArgKind::Dir:
       if (word.size() != 1 || std::string_view("wasd").find(word[0]) == std::string_view::npos) {
-        *why = "expected " + std::string(arg_name(kind)) + ", got " + quoted(word);
+        *why = "expected " + std::string(argName(kind)) + ", got " + quoted(word);
         return false;
       }
       out->dir = word[0];
@@ -76,16 +78,16 @@ bool parse_arg(ArgKind kind, std::string_view word, Arg* out, std::string* why) 
     case ArgKind::Coord: {
       double value = 0;
       auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-      if (!is_plain_decimal(word, true) || ec != std::errc() || end != word.data() + word.size() ||
+      if (!isPlainDecimal(word, true) || ec != std::errc() || end != word.data() + word.size() ||
           !std::isfinite(value)) {
-        *why = "expected " + std::string(arg_name(kind)) + ", got " + quoted(word);
+        *why = "expected " + std::string(argName(kind)) + ", got " + quoted(word);
         return false;
       }
       out->coord = value;
       return true;
     }
     case ArgKind::Seconds:
-      if (!parse_seconds(word, &out->micros, why)) return false;
+      if (!parseSeconds(word, &out->micros, why)) return false;
       return true;
     case ArgKind::Key:
       if (word != "back") {
@@ -94,6 +96,19 @@ bool parse_arg(ArgKind kind, std::string_view word, Arg* out, std::string* why) 
       }
       out->text = std::string(word);
       return true;
+    case ArgKind::Name:
+      out->text = std::string(word);
+      return true;
+    case ArgKind::Index: {
+      int value = -1;
+      auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+      if (ec != std::errc() || end != word.data() + word.size() || value < 0 || value > 9999) {
+        *why = "expected " + std::string(argName(kind)) + ", got " + quoted(word);
+        return false;
+      }
+      out->index = value;
+      return true;
+    }
     case ArgKind::Json:
       break;  // handled by the caller: it takes the rest of the line
   }
@@ -102,8 +117,8 @@ bool parse_arg(ArgKind kind, std::string_view word, Arg* out, std::string* why) 
 }
 
 // The JSON argument runs to the end of its value; only blanks or a comment may follow.
-bool parse_json_arg(std::string_view* rest, Arg* out, std::string* why) {
-  std::string text(skip_blanks(*rest));
+bool parseJsonArg(std::string_view* rest, Arg* out, std::string* why) {
+  std::string text(skipBlanks(*rest));
   if (text.empty()) {
     *why = "missing JSON value";
     return false;
@@ -114,7 +129,7 @@ bool parse_json_arg(std::string_view* rest, Arg* out, std::string* why) {
     return false;
   }
   size_t end = check.end;  // where the value ended
-  std::string_view after = skip_blanks(std::string_view(text).substr(end));
+  std::string_view after = skipBlanks(std::string_view(text).substr(end));
   if (!after.empty() && after[0] != '#') {
     *why = "unexpected text after the JSON value: " + quoted(after);
     return false;
@@ -127,8 +142,8 @@ bool parse_json_arg(std::string_view* rest, Arg* out, std::string* why) {
 
 }  // namespace
 
-bool parse_seconds(std::string_view text, int64_t* micros, std::string* why) {
-  if (!is_plain_decimal(text, true)) {
+bool parseSeconds(std::string_view text, int64_t* micros, std::string* why) {
+  if (!isPlainDecimal(text, true)) {
     *why = "expected a number of seconds, got " + quoted(text);
     return false;
   }
@@ -159,7 +174,7 @@ bool parse_seconds(std::string_view text, int64_t* micros, std::string* why) {
   return true;
 }
 
-std::string format_seconds(int64_t micros) {
+std::string formatSeconds(int64_t micros) {
   char buf[48];
   const char* sign = micros < 0 ? "-" : "";
   uint64_t m = micros < 0 ? 0 - static_cast<uint64_t>(micros) : static_cast<uint64_t>(micros);
@@ -168,11 +183,11 @@ std::string format_seconds(int64_t micros) {
   return buf;
 }
 
-ParsedLine parse_script_line(std::string_view line, int line_no, const std::vector<CommandSpec>& table) {
+ParsedLine parseScriptLine(std::string_view line, int lineNo, const std::vector<CommandSpec>& table) {
   ParsedLine result;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   std::string_view rest = line;
-  std::string_view name = next_word(&rest);
+  std::string_view name = nextWord(&rest);
   if (name.empty() || name[0] == '#') return result;  // blank line or comment
 
   const CommandSpec* def = nullptr;
@@ -190,25 +205,25 @@ ParsedLine parse_script_line(std::string_view line, int line_no, const std::vect
 
   Command cmd;
   cmd.def = def;
-  cmd.line = line_no;
+  cmd.line = lineNo;
   for (size_t i = 0; i < def->args.size(); ++i) {
     ArgKind kind = def->args[i];
-    std::string_view probe = skip_blanks(rest);
+    std::string_view probe = skipBlanks(rest);
     if (probe.empty() || probe[0] == '#') {
-      if (i < def->required) return usage("missing " + std::string(arg_name(kind)));
+      if (i < def->required) return usage("missing " + std::string(argName(kind)));
       break;
     }
     Arg arg;
     std::string why;
     if (kind == ArgKind::Json) {
-      if (!parse_json_arg(&rest, &arg, &why)) return usage(why);
-    } else if (!parse_arg(kind, next_word(&rest), &arg, &why)) {
+      if (!parseJsonArg(&rest, &arg, &why)) return usage(why);
+    } else if (!parseArg(kind, nextWord(&rest), &arg, &why)) {
       return usage(why);
     }
     cmd.args.push_back(std::move(arg));
   }
-  std::string_view extra = skip_blanks(rest);
-  if (!extra.empty() && extra[0] != '#') return usage("unexpected " + quoted(next_word(&extra)));
+  std::string_view extra = skipBlanks(rest);
+  if (!extra.empty() && extra[0] != '#') return usage("unexpected " + quoted(nextWord(&extra)));
 
   result.kind = ParsedLine::Ok;
   result.command = std::move(cmd);

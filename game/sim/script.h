@@ -32,6 +32,8 @@ enum class ArgKind {
   Seconds,  // a duration: a decimal from 0 to 1e9 seconds, kept in microseconds
   Key,      // a device key; only "back" exists
   Json,     // the rest of the line, which must be one JSON value
+  Name,     // a widget's name: one word
+  Index,    // a whole number from 0 to 9999
 };
 
 struct Arg {
@@ -40,7 +42,8 @@ struct Arg {
   char dir = 0;           // Dir: 'w', 'a', 's' or 'd'
   double coord = 0;       // Coord
   int64_t micros = 0;     // Seconds
-  std::string text;       // Key and Json: the text as written
+  int index = 0;          // Index
+  std::string text;       // Key, Json and Name: the text as written
 };
 
 using Handler = void (Runner::*)(const Command&);
@@ -67,13 +70,13 @@ struct ParsedLine {
 };
 
 // Parses one script line against `table`. Never throws.
-ParsedLine parse_script_line(std::string_view line, int line_no, const std::vector<CommandSpec>& table);
+ParsedLine parseScriptLine(std::string_view line, int lineNo, const std::vector<CommandSpec>& table);
 
 // Parses a duration written as a plain decimal into microseconds; false with
 // a reason when it is not one (negative, too large, not a number).
-bool parse_seconds(std::string_view text, int64_t* micros, std::string* why);
+bool parseSeconds(std::string_view text, int64_t* micros, std::string* why);
 
 // Formats microseconds as seconds with exactly six decimals ("1.240000").
-std::string format_seconds(int64_t micros);
+std::string formatSeconds(int64_t micros);
 
 }  // namespace sim

@@ -16,36 +16,36 @@
 namespace sim {
 namespace {
 
-bool is_directory(const std::string& path) {
+bool isDirectory(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
 
-int run_sim(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+int runSim(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   Options o;
   std::string why;
-  if (!parse_options(args, &o, &why)) {
-    err << "allotment-sim: " << why << '\n' << usage_text();
+  if (!parseOptions(args, &o, &why)) {
+    err << "allotment-sim: " << why << '\n' << usageText();
     return kExitBadInput;
   }
   if (o.help) {
-    out << usage_text();
+    out << usageText();
     return kExitOk;
   }
 
-  std::ofstream trace_file;
+  std::ofstream traceFile;
   if (o.trace != "-") {
-    trace_file.open(o.trace, std::ios::binary | std::ios::trunc);
-    if (!trace_file) {
+    traceFile.open(o.trace, std::ios::binary | std::ios::trunc);
+    if (!traceFile) {
       err << "allotment-sim: cannot write the trace file \"" << o.trace << "\"\n";
       return kExitBadInput;
     }
   }
-  TraceWriter trace(o.trace == "-" ? out : trace_file);
+  TraceWriter trace(o.trace == "-" ? out : traceFile);
   // Errors before the game starts: an event at time 0 and a line on stderr.
-  auto early_error = [&](const std::string& message, int status) {
+  auto earlyError = [&](const std::string& message, int status) {
     trace.error(0, 0, message);
     trace.flush();
     err << "allotment-sim: " << message << '\n';
@@ -53,19 +53,19 @@ int run_sim(const std::vector<std::string>& args, std::istream& in, std::ostream
   };
 
   for (const std::string& dir : o.content)
-    if (!is_directory(dir)) return early_error("--content: \"" + dir + "\" is not a readable folder", kExitBadInput);
+    if (!isDirectory(dir)) return earlyError("--content: \"" + dir + "\" is not a readable folder", kExitBadInput);
 
   Replay replay;
-  if (!o.replay.empty() && !read_replay(o.replay, &replay, &why)) return early_error(why, kExitBadInput);
+  if (!o.replay.empty() && !readReplay(o.replay, &replay, &why)) return earlyError(why, kExitBadInput);
 
-  std::ifstream script_file;
+  std::ifstream scriptFile;
   std::istream* script = nullptr;
   if (o.script == "-") {
     script = &in;
   } else if (!o.script.empty()) {
-    script_file.open(o.script, std::ios::binary);
-    if (!script_file) return early_error("cannot read the script \"" + o.script + "\"", kExitBadInput);
-    script = &script_file;
+    scriptFile.open(o.script, std::ios::binary);
+    if (!scriptFile) return earlyError("cannot read the script \"" + o.script + "\"", kExitBadInput);
+    script = &scriptFile;
   }
 
   ReplayStart start;
@@ -86,7 +86,7 @@ int run_sim(const std::vector<std::string>& args, std::istream& in, std::ostream
   std::unique_ptr<ReplayWriter> record;
   if (!o.record.empty()) {
     record = std::make_unique<ReplayWriter>();
-    if (!record->open(o.record, &why)) return early_error(why, kExitBadInput);
+    if (!record->open(o.record, &why)) return earlyError(why, kExitBadInput);
     record->start(start);
   }
 
@@ -95,7 +95,7 @@ int run_sim(const std::vector<std::string>& args, std::istream& in, std::ostream
   setup.content = o.content;
   setup.save = o.save;
   setup.seed = start.seed;
-  setup.clock = start.clock.to_seconds();
+  setup.clock = start.clock.toSeconds();
   setup.level = start.level;
   setup.start = start.start;
   setup.boosters = start.boosters;
@@ -103,7 +103,7 @@ int run_sim(const std::vector<std::string>& args, std::istream& in, std::ostream
   int status = kExitOk;
   if (!game.open(setup, &why, &status)) {
     if (record) record->end(0);
-    return early_error(why, status);
+    return earlyError(why, status);
   }
 
   Runner runner(game, trace, err, record.get());
@@ -111,14 +111,14 @@ int run_sim(const std::vector<std::string>& args, std::istream& in, std::ostream
     runner.play(replay);
   } else if (script) {
     std::string line;
-    int line_no = 0;
+    int lineNo = 0;
     while (std::getline(*script, line)) {
-      if (!runner.run_line(line, ++line_no)) break;
+      if (!runner.runLine(line, ++lineNo)) break;
     }
     if (!runner.stopped() && script->bad()) runner.fail(0, "reading the script failed", kExitBadInput);
   }
   runner.finish();
-  return runner.exit_status();
+  return runner.exitStatus();
 }
 
 }  // namespace sim

@@ -9,6 +9,6 @@
 
 namespace sim {
 
-int run_sim(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+int runSim(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace sim

@@ -2,13 +2,14 @@
 
 #include "game/sim/script.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace sim {
 namespace {
 
 // Length of the valid UTF-8 sequence starting at s[i], or 0.
-size_t utf8_length(const std::string& s, size_t i) {
+size_t utf8Length(const std::string& s, size_t i) {
   unsigned char c = static_cast<unsigned char>(s[i]);
   size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
   if (n == 0 || i + n > s.size()) return 0;
@@ -18,7 +19,7 @@ size_t utf8_length(const std::string& s, size_t i) {
   return n;
 }
 
-void append_escape(std::string* out, unsigned code) {
+void appendEscape(std::string* out, unsigned code) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "\\u%04x", code);
   *out += buf;
@@ -26,7 +27,7 @@ void append_escape(std::string* out, unsigned code) {
 
 }  // namespace
 
-std::string json_string(const std::string& text) {
+std::string jsonString(const std::string& text) {
   std::string out = "\"";
   for (size_t i = 0; i < text.size();) {
     char c = text[i];
@@ -41,12 +42,12 @@ std::string json_string(const std::string& text) {
     } else if (c == '\r') {
       out += "\\r", ++i;
     } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      append_escape(&out, static_cast<unsigned char>(c)), ++i;
-    } else if (size_t n = utf8_length(text, i)) {
+      appendEscape(&out, static_cast<unsigned char>(c)), ++i;
+    } else if (size_t n = utf8Length(text, i)) {
       out.append(text, i, n);
       i += n;
     } else {
-      append_escape(&out, 0xfffd);  // a byte that is not UTF-8: the replacement character
+      appendEscape(&out, 0xfffd);  // a byte that is not UTF-8: the replacement character
       ++i;
     }
   }
@@ -54,25 +55,36 @@ std::string json_string(const std::string& text) {
   return out;
 }
 
+std::string formatPoints(double points) {
+  double rounded = std::round(points * 100.0) / 100.0;
+  if (rounded == 0) rounded = 0;  // no "-0"
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.2f", rounded);
+  std::string out = buf;
+  while (out.back() == '0') out.pop_back();
+  if (out.back() == '.') out.pop_back();
+  return out;
+}
+
 void TraceWriter::begin(int64_t t, const char* event) {
-  out_ << "{\"t\":" << format_seconds(t) << ",\"event\":\"" << event << '"';
+  out_ << "{\"t\":" << formatSeconds(t) << ",\"event\":\"" << event << '"';
 }
 
 void TraceWriter::end() { out_ << "}\n"; }
 
 void TraceWriter::sound(int64_t t, const std::string& file) {
   begin(t, "sound");
-  out_ << ",\"file\":" << json_string(file);
+  out_ << ",\"file\":" << jsonString(file);
   end();
 }
 
-void TraceWriter::music_play(int64_t t, const std::string& file, bool loop) {
+void TraceWriter::musicPlay(int64_t t, const std::string& file, bool loop) {
   begin(t, "music");
-  out_ << ",\"file\":" << json_string(file) << ",\"loop\":" << (loop ? "true" : "false");
+  out_ << ",\"file\":" << jsonString(file) << ",\"loop\":" << (loop ? "true" : "false");
   end();
 }
 
-void TraceWriter::music_stop(int64_t t) {
+void TraceWriter::musicStop(int64_t t) {
   begin(t, "music");
   out_ << ",\"file\":null";
   end();
@@ -80,20 +92,20 @@ void TraceWriter::music_stop(int64_t t) {
 
 void TraceWriter::host(int64_t t, const std::string& message) {
   begin(t, "host");
-  out_ << ",\"message\":" << json_string(message);
+  out_ << ",\"message\":" << jsonString(message);
   end();
 }
 
 void TraceWriter::rule(int64_t t, const std::string& event,
                        const std::vector<std::pair<std::string, int>>& fields) {
   begin(t, event.c_str());
-  for (const auto& f : fields) out_ << ',' << json_string(f.first) << ':' << f.second;
+  for (const auto& f : fields) out_ << ',' << jsonString(f.first) << ':' << f.second;
   end();
 }
 
 void TraceWriter::scene(int64_t t, const std::string& name) {
   begin(t, "scene");
-  out_ << ",\"name\":" << json_string(name);
+  out_ << ",\"name\":" << jsonString(name);
   end();
 }
 
@@ -101,7 +113,7 @@ void TraceWriter::background(int64_t t, const std::vector<std::pair<std::string,
   begin(t, "background");
   out_ << ",\"saved\":[";
   for (size_t i = 0; i < saved.size(); ++i)
-    out_ << (i ? ",[" : "[") << json_string(saved[i].first) << ',' << json_string(saved[i].second) << ']';
+    out_ << (i ? ",[" : "[") << jsonString(saved[i].first) << ',' << jsonString(saved[i].second) << ']';
   out_ << ']';
   end();
 }
@@ -116,10 +128,38 @@ void TraceWriter::restart(int64_t t) {
   end();
 }
 
+void TraceWriter::ui(int64_t t, const UiState& ui) {
+  begin(t, "ui");
+  out_ << ",\"scene\":" << jsonString(ui.scene) << ",\"layers\":[";
+  for (size_t i = 0; i < ui.layers.size(); ++i)
+    out_ << (i ? ",[" : "[") << jsonString(ui.layers[i].name) << ',' << ui.layers[i].z << ']';
+  out_ << "],\"widgets\":[";
+  for (size_t i = 0; i < ui.widgets.size(); ++i) {
+    const UiWidget& w = ui.widgets[i];
+    out_ << (i ? ",[" : "[") << jsonString(w.name) << ',' << formatPoints(w.x) << ',' << formatPoints(w.y) << ','
+         << formatPoints(w.width) << ',' << formatPoints(w.height) << ',' << (w.enabled ? "true" : "false") << ','
+         << (w.touchable ? "true" : "false") << ']';
+  }
+  out_ << "],\"labels\":[";
+  for (size_t i = 0; i < ui.labels.size(); ++i) {
+    const UiLabel& l = ui.labels[i];
+    out_ << (i ? ",[" : "[") << (l.name.empty() ? std::string("null") : jsonString(l.name)) << ','
+         << jsonString(l.text) << ',' << formatPoints(l.x) << ',' << formatPoints(l.y) << ']';
+  }
+  out_ << ']';
+  end();
+}
+
+void TraceWriter::dialog(int64_t t, const std::string& name, bool open) {
+  begin(t, "dialog");
+  out_ << ",\"name\":" << jsonString(name) << ",\"open\":" << (open ? "true" : "false");
+  end();
+}
+
 void TraceWriter::error(int64_t t, int line, const std::string& message) {
   begin(t, "error");
   if (line > 0) out_ << ",\"line\":" << line;
-  out_ << ",\"message\":" << json_string(message);
+  out_ << ",\"message\":" << jsonString(message);
   end();
 }
 
@@ -132,11 +172,11 @@ void TraceWriter::board(int64_t t, const BoardState& b) {
       size_t index = static_cast<size_t>(r * b.cols + c);
       const CellState cell = index < b.cells.size() ? b.cells[index] : CellState{};
       out_ << (c ? ",[" : "[");
-      if (cell.has_piece)
+      if (cell.hasPiece)
         out_ << cell.type << ',' << cell.grade;
       else
         out_ << "null,null";
-      if (cell.has_obstacle)
+      if (cell.hasObstacle)
         out_ << ',' << cell.obstacle << ']';
       else
         out_ << ",null]";
@@ -144,7 +184,7 @@ void TraceWriter::board(int64_t t, const BoardState& b) {
     out_ << ']';
   }
   out_ << "],\"moves\":" << b.moves << ",\"score\":" << b.score << ",\"stars\":" << b.stars;
-  if (b.collect_level) {
+  if (b.collectLevel) {
     out_ << ",\"collect\":[";
     for (size_t i = 0; i < b.collect.size(); ++i)
       out_ << (i ? ",[" : "[") << b.collect[i].first << ',' << b.collect[i].second << ']';
@@ -152,7 +192,7 @@ void TraceWriter::board(int64_t t, const BoardState& b) {
   } else {
     out_ << ",\"shapes\":[";
     for (size_t i = 0; i < b.shapes.size(); ++i) out_ << (i ? "," : "") << b.shapes[i];
-    out_ << "],\"shapes_done\":" << b.shapes_done;
+    out_ << "],\"shapes_done\":" << b.shapesDone;
   }
   out_ << ",\"locked\":" << (b.locked ? "true" : "false") << ",\"running\":" << (b.running ? "true" : "false");
   end();

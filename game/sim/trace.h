@@ -16,10 +16,10 @@ namespace sim {
 
 // One cell of the board as the trace shows it; a missing piece is null.
 struct CellState {
-  bool has_piece = false;
+  bool hasPiece = false;
   int type = 0;      // type code of the vegetable or tool piece
   int grade = 0;
-  bool has_obstacle = false;
+  bool hasObstacle = false;
   int obstacle = 0;  // obstacle code
 };
 
@@ -32,12 +32,37 @@ struct BoardState {
   int moves = 0;
   int score = 0;
   int stars = 0;
-  bool collect_level = true;                  // collect slots, else shape targets
+  bool collectLevel = true;                  // collect slots, else shape targets
   std::vector<std::pair<int, int>> collect;   // (target code, count still to collect)
   std::vector<int> shapes;                    // shape codes in the order they must be formed
-  int shapes_done = 0;                        // index of the shape now asked for
+  int shapesDone = 0;                        // index of the shape now asked for
   bool locked = false;                        // the board refuses touches (input lock set)
   bool running = true;                        // the level has not begun to end
+};
+
+// What a `ui` event shows: the running scene, the layers and dialogs on it,
+// and every visible named widget and every visible label, each list in
+// drawing order. Points are design points, origin bottom-left.
+struct UiLayer {
+  std::string name;   // its node name, else its class
+  int z = 0;          // its z order among its siblings
+};
+struct UiWidget {
+  std::string name;
+  double x = 0, y = 0, width = 0, height = 0;   // its box on screen: the lower-left corner and the size
+  bool enabled = true;
+  bool touchable = true;
+};
+struct UiLabel {
+  std::string name;   // empty: the label has none
+  std::string text;
+  double x = 0, y = 0;   // the label's centre on screen
+};
+struct UiState {
+  std::string scene;
+  std::vector<UiLayer> layers;
+  std::vector<UiWidget> widgets;
+  std::vector<UiLabel> labels;
 };
 
 class TraceWriter {
@@ -45,8 +70,8 @@ class TraceWriter {
   explicit TraceWriter(std::ostream& out) : out_(out) {}
 
   void sound(int64_t t, const std::string& file);
-  void music_play(int64_t t, const std::string& file, bool loop);
-  void music_stop(int64_t t);
+  void musicPlay(int64_t t, const std::string& file, bool loop);
+  void musicStop(int64_t t);
   void host(int64_t t, const std::string& message);
   void scene(int64_t t, const std::string& name);
   // The application's life cycle: "background" (with the keys saved, in
@@ -59,6 +84,9 @@ class TraceWriter {
   // shapes, score, stars, praise): the event is named by the rule, its
   // fields are whole numbers in the order the rule gives them.
   void rule(int64_t t, const std::string& event, const std::vector<std::pair<std::string, int>>& fields);
+  void ui(int64_t t, const UiState& ui);
+  // A dialog or banner entered (`open`) or left the running scene.
+  void dialog(int64_t t, const std::string& name, bool open);
   // `line` 0 means the error belongs to no script line (a file, the level).
   void error(int64_t t, int line, const std::string& message);
 
@@ -73,6 +101,10 @@ class TraceWriter {
 // `text` as a JSON string literal, quotes included; control characters and
 // bytes that are not valid UTF-8 come out as \u escapes, so every line is
 // valid JSON whatever the game sends.
-std::string json_string(const std::string& text);
+std::string jsonString(const std::string& text);
+
+// A length or coordinate in design points, rounded to the hundredth and
+// written without trailing zeros ("412.5", "40", "-3.25").
+std::string formatPoints(double points);
 
 }  // namespace sim

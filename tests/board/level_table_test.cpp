@@ -219,6 +219,43 @@ TEST_F(LevelMap, MissingOversizedOrOverflowingMapsAreRefused) {
   EXPECT_FALSE(openLevel(121).ok());
 }
 
+// A marker belongs to the cell of its x and its converted y, wherever the rest
+// of its 78-point square lies; only a marker whose cell is off the board is refused.
+TEST_F(LevelMap, AMarkerIsPlacedByItsCell) {
+  struct Case {
+    const char* name;
+    int x, y;           // a stone as the editor writes a tile object on a 3 x 3 map (y its bottom edge)
+    int row, col;       // -1: refused
+  };
+  const Case cases[] = {
+      {"exactly_on_the_top_right_cell", 156, 78, 2, 2},
+      {"last_column_nudged_right", 156 + 5, 78, 2, 2},
+      {"top_row_nudged_up", 156, 78 - 5, 2, 2},
+      {"bottom_row_nudged_down", 0, 234 + 5, 0, 0},
+      {"first_column_nudged_left", -5, 156, 1, 0},
+      {"right_of_the_map", 234, 78, -1, -1},
+      {"left_of_the_map", -78, 78, -1, -1},
+      {"above_the_map", 0, 0, -1, -1},
+      {"below_the_map", 0, 234 + 78, -1, -1},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir_ + "/level1.tmx")
+        << "<map width=\"3\" height=\"3\" tilewidth=\"78\" tileheight=\"78\"><objectgroup name=\"obj\">"
+           "<object id=\"1\" name=\"68\" gid=\"1\" x=\"" << c.x << "\" y=\"" << c.y
+        << "\" width=\"78\" height=\"78\"/></objectgroup></map>";
+    std::ofstream(dir_ + "/target.plist") << plistFor(LevelEntry());
+    CheckPointScene::reloadLevels();
+    level_ = openLevel(1);
+    if (c.row < 0) {
+      EXPECT_FALSE(level_.ok()) << c.name;
+      EXPECT_NE(level_.error.find("outside"), std::string::npos) << c.name << ": " << level_.error;
+      continue;
+    }
+    ASSERT_TRUE(level_.ok()) << c.name << ": " << level_.error;
+    EXPECT_EQ(cell(c.row, c.col), "/68") << c.name;
+  }
+}
+
 TEST_F(LevelMap, TakingARecordFillsTheStatics) {
   LevelEntry entry;
   entry.type = 2;

@@ -143,16 +143,70 @@ TEST_F(DeadBoard, ADeadBoardAfterTheSettleStepIsReshuffled) {
 }
 
 TEST_F(DeadBoard, ABoardNoShuffleCanHelpGetsVegetablesChangedSoAMoveExists) {
-  // Every vegetable a different kind: no arrangement has a move. After three
-  // reshuffles the board is changed instead of shuffled for ever.
+  // Every vegetable a different kind: no arrangement has a move. After the
+  // first reshuffle the board is changed instead of shuffled for ever.
   KernelGame* field = openAsWritten({"01 11 21", "31 41 51"});
   field->ReSetPeppers();
-  advance(0.8 * 3 + 0.01);
+  advance(0.8 + 0.01);
   EXPECT_EQ(field->validationBoxs(), 0);
   EXPECT_FALSE(field->ValidationAll(false));
   takeSounds();
   advance(5.0);
   EXPECT_EQ(takeSounds(), (std::vector<std::string>{})) << "no more reshuffles";
+}
+
+// A board some arrangement of which has a move is only ever reshuffled: the
+// level keeps the vegetables it had, however many shuffles it takes.
+TEST_F(DeadBoard, ABoardAShuffleCanHelpKeepsItsVegetables) {
+  const Rows dead = {"11 21 31 11 11"};   // dead as it stands; 11 11 21 11 31 has a move
+  for (long seed = 1; seed <= 24; ++seed) {
+    engine::randomSeed(seed);
+    KernelGame* field = openAsWritten(dead);
+    ASSERT_EQ(field->validationBoxs(), 1);
+    field->ReSetPeppers();
+    advance(60.0);
+    EXPECT_EQ(field->validationBoxs(), 0) << "seed " << seed;
+    std::string kinds;
+    for (int c = 0; c < 5; ++c) kinds += cell(0, c).substr(0, 1);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, "11123") << "seed " << seed << ": " << board()[0];
+  }
+}
+
+// Whether some arrangement of the free vegetables has a move, against trying
+// every arrangement (vegetables under obstacles stay where they are).
+TEST_F(DeadBoard, AnArrangementWithAMoveIsFoundExactlyWhenOneExists) {
+  const Rows boards[] = {
+      {"11 21 31 11 11"},
+      {"11 21 31 41 51"},
+      {"11 11 21 21 31 31"},
+      {"11 11/76 11 11"},
+      {"11/86 21 11 11 31"},
+      {"11/76 21 11 11 31"},
+      {"11 21 31", "21 31 11"},
+      {"11 21 41", "21 31 51", "31 41 11"},
+      {"11 21/86 11", "21 31 41", "31 /68 51"},
+      {"11 /68 11", "21 11 31", "41 /0 51"},
+  };
+  for (const Rows& rows : boards) {
+    KernelGame* field = openAsWritten(rows);
+    std::vector<PepperBox*> free;
+    std::vector<int> codes;
+    for (int r = 0; r < KernelGame::Row_InMap; ++r)
+      for (int c = 0; c < KernelGame::Col_InMap; ++c)
+        if (PepperBox* p = KernelGame::getPepperItem(r, c); p && !KernelGame::getObstacleItem(r, c)) {
+          free.push_back(p);
+          codes.push_back(p->kind());
+        }
+    const bool found = KernelGame::anyArrangementHasMove();
+    std::sort(codes.begin(), codes.end());
+    bool some = false;
+    do {
+      for (size_t i = 0; i < free.size(); ++i) free[i]->changeKind(codes[i]);
+      some = field->validationBoxs() == 0;
+    } while (!some && std::next_permutation(codes.begin(), codes.end()));
+    EXPECT_EQ(found, some) << ::testing::PrintToString(rows);
+  }
 }
 
 TEST_F(DeadBoard, ADeadStartBoardIsReshuffledBeforeTheFirstTouch) {
@@ -230,7 +284,7 @@ TEST_F(NoMoveAtAll, ABoardTooSmallForAnyMoveStopsReshuffling) {
   field->ReSetPeppers();
   advance(10.0);
   std::vector<std::string> s = takeSounds();
-  EXPECT_EQ(std::count(s.begin(), s.end(), "switch.mp3"), 3) << "three reshuffles, then it gives up";
+  EXPECT_EQ(std::count(s.begin(), s.end(), "switch.mp3"), 1) << "no arrangement can help: it gives up at once";
   EXPECT_TRUE(KernelGame::ControlTouch);
   EXPECT_TRUE(field->acceptsInput());
 }

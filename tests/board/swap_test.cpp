@@ -142,12 +142,27 @@ TEST_F(Swap, ACatalystSwapSpendsAMoveFiresAndLeavesTheBoard) {
   EXPECT_EQ(board(), (Rows{"41 31 21", "12 51 21"})) << "the refill starts 0.2 s later";
 }
 
-TEST_F(Swap, ACatalystOntoACrossPieceIsRefusedWithoutSpendingAMove) {
-  openAsWritten({"41 51 21", "9 18 21"});
-  drag(0, 0, 'd');
-  EXPECT_TRUE(KernelGame::ControlTouch);
-  EXPECT_EQ(KernelGame::Game_Moves, 20);
-  EXPECT_EQ(board()[1], "9 18 21");
+// A catalyst swap the swap gate lets through spends its move even when the
+// catalyst then refuses its partner (one that ice or a chain stops spends
+// nothing: IceChainsAndHolesStopASwap).
+TEST_F(Swap, ACatalystRefusedByItsPartnerStillSpendsTheMove) {
+  struct Case {
+    const char* name;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {"onto_a_cross_piece", {"41 51 21", "9 18 21"}},
+      {"onto_a_bomb_piece", {"41 51 21", "9 17 21"}},
+      {"a_cross_piece_onto_the_catalyst", {"41 51 21", "18 9 21"}},
+  };
+  for (const Case& c : cases) {
+    openAsWritten(c.rows);
+    drag(0, 0, 'd');
+    EXPECT_TRUE(KernelGame::ControlTouch) << c.name;
+    EXPECT_EQ(KernelGame::Game_Moves, 19) << c.name;
+    advance(1.0);
+    EXPECT_EQ(board(), c.rows) << c.name << ": nothing moves";
+  }
 }
 
 }  // namespace

@@ -219,6 +219,22 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// Which cell a marker marks is the game's rule; the reader keeps any object
+// that lies on the map in part, a tile object hanging above its y.
+TEST(Tmx, AMarkerNudgedOverTheEdgeIsKept) {
+  const char* objects[] = {
+      "<object x=\"161\" y=\"78\" gid=\"1\" width=\"78\" height=\"78\"/>\n",   // right edge
+      "<object x=\"0\" y=\"73\" gid=\"1\" width=\"78\" height=\"78\"/>\n",     // top edge
+      "<object x=\"0\" y=\"239\" gid=\"1\" width=\"78\" height=\"78\"/>\n",    // bottom edge
+      "<object x=\"-5\" y=\"78\" gid=\"1\" width=\"78\" height=\"78\"/>\n",    // left edge
+      "<object x=\"234\" y=\"234\"/>\n",                                        // a point on the corner
+  };
+  for (const char* o : objects) {
+    auto r = parseTmx(mapText(3, 3, o));
+    EXPECT_TRUE(r.ok()) << o << (r.ok() ? "" : r.error().text());
+  }
+}
+
 TEST(Tmx, LimitsCanBeRaisedForLargerMaps) {
   std::string big = "<?xml version=\"1.0\"?>\n<map width=\"30\" height=\"40\" tilewidth=\"16\" tileheight=\"16\"/>\n";
   EXPECT_FALSE(parseTmx(big).ok());

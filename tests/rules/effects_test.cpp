@@ -1,4 +1,6 @@
 // Row, column and cross beams, and the same-kind effect.
+#include <utility>
+
 #include "game/board/kernel_game.h"
 #include "game/board/pepper_box.h"
 #include "tests/rules/rules_fixture.h"
@@ -118,5 +120,67 @@ TEST_F(RulesTest, TheDispatchPlaysThePowerSoundOnlyForEffects) {
   EXPECT_EQ(countSounds("PowerWff.mp3"), 1);
   EXPECT_EQ(board(), Rows({"11 22 32"}));
 }
+
+// ---- crosses: a T, an L and a plus, in every orientation ----
+
+using Offsets = std::vector<std::pair<int, int>>;   // (row, column) from the crossing cell
+
+struct CrossCase {
+  const char* name;
+  Offsets shape;   // as drawn upright; the test turns it a quarter at a time
+  int code;        // 3 a T, 5 an L or a plus
+};
+
+// Kind-1 vegetables on the shape's cells of a 7 x 7 board whose other cells
+// (kinds 2 to 5) hold no line; the crossing cell is (3, 3).
+Rows crossBoard(const Offsets& shape, int turns) {
+  std::vector<std::vector<std::string>> cells(7, std::vector<std::string>(7));
+  for (int r = 0; r < 7; ++r)
+    for (int c = 0; c < 7; ++c) cells[r][c] = std::to_string(10 * (2 + (r + 2 * c) % 4) + 1);
+  for (auto [dr, dc] : shape) {
+    for (int t = 0; t < turns; ++t) dr = std::exchange(dc, -dr);
+    cells[3 + dr][3 + dc] = "11";
+  }
+  Rows rows;
+  for (int r = 6; r >= 0; --r) {
+    std::string line;
+    for (int c = 0; c < 7; ++c) line += (c ? " " : "") + cells[r][c];
+    rows.push_back(line);
+  }
+  return rows;
+}
+
+class Crosses : public RulesTest, public ::testing::WithParamInterface<CrossCase> {};
+
+// The cross effect tells which shape fired it, and only that shape's target is formed.
+TEST_P(Crosses, TraceTheirOwnShapeAndFormOnlyItsTarget) {
+  const CrossCase& c = GetParam();
+  for (int turns = 0; turns < 4; ++turns)
+    for (int target : {37, 51}) {
+      LevelSpec entry;
+      entry.type = 2;
+      entry.condition = std::to_string(target);
+      KernelGame* field = openAsWritten(crossBoard(c.shape, turns), entry);
+      field->formGuard = true;
+      takeEvents();
+      ASSERT_TRUE(field->ValidationAll(true)) << turns;
+      advance(1.0);
+      RuleEvent e = firstEvent("effect");
+      EXPECT_EQ(field_(e, "code"), c.code) << "turned " << turns << " times";
+      EXPECT_EQ(field_(e, "row"), 3);
+      EXPECT_EQ(field_(e, "col"), 3);
+      const bool formed = !firstEvent("shape").name.empty();
+      EXPECT_EQ(formed, target / 10 == c.code) << "target " << target << ", turned " << turns << " times";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Crosses,
+    ::testing::Values(CrossCase{"t", {{0, -1}, {0, 0}, {0, 1}, {-1, 0}, {-2, 0}}, 3},
+                      CrossCase{"t_with_a_long_stem", {{0, -1}, {0, 0}, {0, 1}, {-1, 0}, {-2, 0}, {-3, 0}}, 3},
+                      CrossCase{"l", {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {2, 0}}, 5},
+                      CrossCase{"plus", {{0, -1}, {0, 0}, {0, 1}, {-1, 0}, {1, 0}}, 5},
+                      CrossCase{"plus_of_two_fours", {{0, -1}, {0, 0}, {0, 1}, {0, 2}, {-1, 0}, {1, 0}, {2, 0}}, 5}),
+    [](const ::testing::TestParamInfo<CrossCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

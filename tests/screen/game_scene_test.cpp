@@ -309,6 +309,17 @@ TEST_F(PlayScreen, ALevelThatFollowsAnotherKeepsItsBoardAndTargets) {
     EXPECT_EQ(pieces, 25);
 }
 
+// A prop armed on one screen stays behind when the next level's screen takes over.
+TEST_F(PlayScreen, ALevelThatFollowsAnotherStartsWithNoPropArmed) {
+    open(kLiveBoard);
+    GameScene::m_tool_index = 2;   // the glass jar, picked but not yet used
+    ASSERT_EQ(GameScene::startLevel(2), "");
+    EXPECT_EQ(GameScene::m_tool_index, -1);
+    advance(0.1);  // the old screen goes
+    EXPECT_EQ(GameScene::m_tool_index, -1);
+    EXPECT_FALSE(GameScene::mySelf->boardTouch.propArmed()) << "board touches swap again";
+}
+
 }  // namespace
 
 namespace {
@@ -329,7 +340,12 @@ TEST_F(PlayScreen, TheGoldButtonOpensTheShopAndTheHelpButtonTheHelp) {
     EXPECT_NE(childAtZ(screen, 10000), nullptr) << "the shop";
     EXPECT_EQ(takeSounds(), std::vector<std::string>{"Btn_click.mp3"});
 
-    tap(screen->settingsButton->getPosition());  // the shop stand-in closes on any tap
+    Node* shopClose = ui::findNode(childAtZ(screen, 10000), "Button_3");
+    ASSERT_NE(shopClose, nullptr);
+    const Size closeSize = shopClose->getContentSize();
+    tap(shopClose->convertToWorldSpace(Vec2(closeSize.width / 2, closeSize.height / 2)));
+    advance(0.5);  // the shop's closing animation
+    EXPECT_EQ(childAtZ(screen, 10000), nullptr) << "the shop closed";
     tap(screen->settingsButton->getPosition());
     advance(0.25);
     takeEvents();

@@ -13,8 +13,8 @@
 namespace {
 
 struct LifeRun {
-  std::ostringstream trace_text, err;
-  sim::TraceWriter trace{trace_text};
+  std::ostringstream traceText, err;
+  sim::TraceWriter trace{traceText};
   simtest::FakeGame game{trace};
   int status = 0;
 };
@@ -24,17 +24,17 @@ void run(LifeRun& r, const std::string& script, sim::ReplayWriter* record = null
   std::istringstream in(script);
   std::string line;
   int n = 0;
-  while (std::getline(in, line) && runner.run_line(line, ++n)) {
+  while (std::getline(in, line) && runner.runLine(line, ++n)) {
   }
   runner.finish();
-  r.status = runner.exit_status();
+  r.status = runner.exitStatus();
 }
 
 TEST(SimLifecycle, EachMomentIsTracedAtTheScriptsTime) {
   LifeRun r;
   run(r, "wait 0.5\nbackground\nwait 1\nforeground\nrestart\n");
   EXPECT_EQ(r.status, 0) << r.err.str();
-  EXPECT_EQ(r.trace_text.str(),
+  EXPECT_EQ(r.traceText.str(),
             "{\"t\":0.500000,\"event\":\"background\",\"saved\":[[\"User_goldNumber\",\"100\"],[\"Today\",\"59\"]]}\n"
             "{\"t\":1.500000,\"event\":\"foreground\"}\n"
             "{\"t\":1.500000,\"event\":\"restart\"}\n");
@@ -43,11 +43,11 @@ TEST(SimLifecycle, EachMomentIsTracedAtTheScriptsTime) {
 
 TEST(SimLifecycle, ARestartThatFailsStopsTheRun) {
   LifeRun r;
-  r.game.can_restart = false;
+  r.game.canRestart = false;
   run(r, "restart\ndump\n");
   EXPECT_EQ(r.status, sim::kExitFailure);
   EXPECT_NE(r.err.str().find("line 1: restart: the level cannot be opened again"), std::string::npos) << r.err.str();
-  EXPECT_EQ(r.trace_text.str().find("\"board\""), std::string::npos);
+  EXPECT_EQ(r.traceText.str().find("\"board\""), std::string::npos);
 }
 
 TEST(SimLifecycle, ArgumentsAreRefused) {
@@ -57,7 +57,7 @@ TEST(SimLifecycle, ArgumentsAreRefused) {
 }
 
 TEST(SimLifecycle, ReplaysRecordAndPlayThemBack) {
-  const std::string path = simtest::temp_path("lifecycle.replay");
+  const std::string path = simtest::tempPath("lifecycle.replay");
   LifeRun original;
   {
     sim::ReplayWriter writer;
@@ -70,17 +70,17 @@ TEST(SimLifecycle, ReplaysRecordAndPlayThemBack) {
 
   sim::Replay replay;
   std::string why;
-  ASSERT_TRUE(sim::read_replay(path, &replay, &why)) << why;
+  ASSERT_TRUE(sim::readReplay(path, &replay, &why)) << why;
   LifeRun again;
   sim::Runner runner(again.game, again.trace, again.err);
   EXPECT_TRUE(runner.play(replay));
   runner.finish();
-  EXPECT_EQ(again.trace_text.str(), original.trace_text.str());
+  EXPECT_EQ(again.traceText.str(), original.traceText.str());
   EXPECT_EQ(again.game.inputs, original.game.inputs);
   std::remove(path.c_str());
 
   std::string bad;
-  EXPECT_FALSE(sim::parse_replay("allotment-sim replay 1\nseed 1\nclock 2026-01-01 00:00:00\nlevel 1\n"
+  EXPECT_FALSE(sim::parseReplay("allotment-sim replay 1\nseed 1\nclock 2026-01-01 00:00:00\nlevel 1\n"
                                  "at 0 background now\n",
                                  &replay, &bad));
   EXPECT_NE(bad.find("line 5: unknown input"), std::string::npos) << bad;

@@ -22,7 +22,7 @@ TEST(Options, ReadsEveryOption) {
       "--content a --content b --save s.db --seed 42 --level 3 --script - --trace t.jsonl --record r.txt");
   args.push_back("--clock");
   args.push_back("2026-12-23 08:30:05");
-  ASSERT_TRUE(sim::parse_options(args, &o, &why)) << why;
+  ASSERT_TRUE(sim::parseOptions(args, &o, &why)) << why;
   EXPECT_EQ(o.content, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(o.save, "s.db");
   EXPECT_EQ(*o.seed, 42u);
@@ -36,19 +36,19 @@ TEST(Options, ReadsEveryOption) {
 TEST(Options, HostOptionsMakeTheDesktopHostStandIn) {
   sim::Options o;
   std::string why;
-  ASSERT_TRUE(sim::parse_options(words("--level 1 --host-video no --host-purchase=never"), &o, &why)) << why;
+  ASSERT_TRUE(sim::parseOptions(words("--level 1 --host-video no --host-purchase=never"), &o, &why)) << why;
   ASSERT_TRUE(o.host);
   EXPECT_EQ(o.host->reward, HostAnswerMode::Yes);
   EXPECT_EQ(o.host->video, HostAnswerMode::No);
   EXPECT_EQ(o.host->purchase, HostAnswerMode::Never);
-  ASSERT_TRUE(sim::parse_options(words("--level 1"), &o, &why)) << why;
+  ASSERT_TRUE(sim::parseOptions(words("--level 1"), &o, &why)) << why;
   EXPECT_FALSE(o.host) << "without a host option the script is the host";
 }
 
 TEST(Options, DefaultsSendTheTraceToStandardOutput) {
   sim::Options o;
   std::string why;
-  ASSERT_TRUE(sim::parse_options(words("--level 1"), &o, &why)) << why;
+  ASSERT_TRUE(sim::parseOptions(words("--level 1"), &o, &why)) << why;
   EXPECT_EQ(o.trace, "-");
   EXPECT_TRUE(o.script.empty());
   EXPECT_FALSE(o.seed);
@@ -65,7 +65,7 @@ class BadOptions : public testing::TestWithParam<BadArgs> {};
 TEST_P(BadOptions, AreRefused) {
   sim::Options o;
   std::string why;
-  EXPECT_FALSE(sim::parse_options(words(GetParam().args), &o, &why));
+  EXPECT_FALSE(sim::parseOptions(words(GetParam().args), &o, &why));
   EXPECT_NE(why.find(GetParam().message), std::string::npos) << why;
 }
 
@@ -97,12 +97,12 @@ TEST_P(Clocks, Parse) {
   const ClockCase& c = GetParam();
   sim::LocalTime t;
   std::string why;
-  ASSERT_EQ(sim::parse_local_time(c.text, &t, &why), c.ok) << why;
+  ASSERT_EQ(sim::parseLocalTime(c.text, &t, &why), c.ok) << why;
   if (!c.ok) return;
   EXPECT_EQ(t.to_string(), c.text);
-  EXPECT_EQ(t.day_of_year(), c.yday);
-  EXPECT_EQ(t.day_of_week(), c.wday);
-  EXPECT_EQ(sim::LocalTime::from_seconds(t.to_seconds()).to_string(), c.text);
+  EXPECT_EQ(t.dayOfYear(), c.yday);
+  EXPECT_EQ(t.dayOfWeek(), c.wday);
+  EXPECT_EQ(sim::LocalTime::fromSeconds(t.toSeconds()).to_string(), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, Clocks,
@@ -122,10 +122,10 @@ INSTANTIATE_TEST_SUITE_P(Clock, Clocks,
 TEST(Clock, AdvancesAcrossMidnightAndTheYear) {
   sim::LocalTime t;
   std::string why;
-  ASSERT_TRUE(sim::parse_local_time("2026-12-31 23:59:30", &t, &why));
-  sim::LocalTime later = sim::LocalTime::from_seconds(t.to_seconds() + 45);
+  ASSERT_TRUE(sim::parseLocalTime("2026-12-31 23:59:30", &t, &why));
+  sim::LocalTime later = sim::LocalTime::fromSeconds(t.toSeconds() + 45);
   EXPECT_EQ(later.to_string(), "2027-01-01 00:00:15");
-  EXPECT_EQ(later.day_of_year(), 1);
+  EXPECT_EQ(later.dayOfYear(), 1);
 }
 
 }  // namespace
@@ -136,8 +136,8 @@ TEST(VirtualLocalClock, AdvancesWithVirtualTimeInWholeSeconds) {
   int64_t micros = 5000000;  // the virtual clock has already run 5 s when the driver sets it
   sim::LocalTime start;
   std::string why;
-  ASSERT_TRUE(sim::parse_local_time("2026-12-31 23:59:58", &start, &why));
-  engine::setVirtualLocalClock(start.to_seconds(), [&] { return micros; });
+  ASSERT_TRUE(sim::parseLocalTime("2026-12-31 23:59:58", &start, &why));
+  engine::setVirtualLocalClock(start.toSeconds(), [&] { return micros; });
   EXPECT_EQ(engine::localNow().second, 58);
   micros += 1999999;
   EXPECT_EQ(engine::localNow().second, 59);

@@ -18,7 +18,7 @@ const std::string kSim = ALLOTMENT_BINARY_DIR "/apps/allotment-sim";
 const std::string kFixtures = ALLOTMENT_TEST_DIR "/fixtures/content";
 const std::string kClock = "--clock '2026-12-23 12:00:00'";
 
-std::string temp(const std::string& name) { return simtest::temp_path(name); }
+std::string temp(const std::string& name) { return simtest::tempPath(name); }
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -146,7 +146,7 @@ TEST_P(SimFailures, ReportAndExit) {
   EXPECT_NE(r.out.find("\"event\":\"error\""), std::string::npos) << r.out;
 }
 
-std::string name_of(const testing::TestParamInfo<Failure>& info) { return info.param.name; }
+std::string nameOf(const testing::TestParamInfo<Failure>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Sim, SimFailures,
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"MissingContentFolder", "--content /nonexistent/dir --level 3", "", 2, "not a readable folder"},
         Failure{"RefusedLevel", "--content '" + kFixtures + "' --level 4", "", 3, "level4.tmx"},
         Failure{"NoSuchLevel", "--content '" + kFixtures + "' --level 121", "", 3, "level 121"}),
-    name_of);
+    nameOf);
 
 TEST(SimProcess, BadCommandLineIsRefusedWithUsage) {
   Result r = run("--level 3 --seed banana");

@@ -13,31 +13,31 @@
 namespace {
 
 struct SimRun {
-  std::ostringstream trace_text, err;
-  sim::TraceWriter trace{trace_text};
+  std::ostringstream traceText, err;
+  sim::TraceWriter trace{traceText};
   simtest::FakeGame game{trace};
   std::vector<int64_t> steps;
   int status = 0;
 };
 
 // Runs a script (lines separated by '\n') on a fresh fake.
-void run_script(SimRun& r, const std::string& script, sim::ReplayWriter* record = nullptr) {
+void runScript(SimRun& r, const std::string& script, sim::ReplayWriter* record = nullptr) {
   sim::Runner runner(r.game, r.trace, r.err, record);
   std::istringstream in(script);
   std::string line;
   int n = 0;
-  while (std::getline(in, line) && runner.run_line(line, ++n)) {
+  while (std::getline(in, line) && runner.runLine(line, ++n)) {
   }
   runner.finish();
-  r.status = runner.exit_status();
+  r.status = runner.exitStatus();
 }
 
 TEST(RunnerTime, FramesEndOnTheSixtiethGrid) {
-  EXPECT_EQ(sim::next_frame_end(0), 16667);
-  EXPECT_EQ(sim::next_frame_end(16666), 16667);
-  EXPECT_EQ(sim::next_frame_end(16667), 33334);
-  EXPECT_EQ(sim::next_frame_end(999999), 1000000);
-  EXPECT_EQ(sim::next_frame_end(1000000), 1016667);
+  EXPECT_EQ(sim::nextFrameEnd(0), 16667);
+  EXPECT_EQ(sim::nextFrameEnd(16666), 16667);
+  EXPECT_EQ(sim::nextFrameEnd(16667), 33334);
+  EXPECT_EQ(sim::nextFrameEnd(999999), 1000000);
+  EXPECT_EQ(sim::nextFrameEnd(1000000), 1016667);
 }
 
 // Cutting the waits into other pieces gives the game the very same clock
@@ -50,14 +50,14 @@ TEST(RunnerTime, RechunkedWaitsGiveTheSameStepsAndTrace) {
       "wait 1\nwait 0\nswap 0 0 d\nwait 0.0166667\nwait 2.4833333\ndump\nwait 0.15\nwait 0.15\n",
   };
   SimRun a;
-  run_script(a, whole);
+  runScript(a, whole);
   ASSERT_EQ(a.status, 0) << a.err.str();
   for (const std::string& p : pieces) {
     SimRun b;
-    run_script(b, p);
+    runScript(b, p);
     EXPECT_EQ(b.status, 0) << b.err.str();
     EXPECT_EQ(b.game.steps, a.game.steps) << p;
-    EXPECT_EQ(b.trace_text.str(), a.trace_text.str()) << p;
+    EXPECT_EQ(b.traceText.str(), a.traceText.str()) << p;
   }
   // The game went through every frame of the 3.8 s, none longer than 1/60 s.
   int64_t total = 0;
@@ -69,10 +69,17 @@ TEST(RunnerTime, RechunkedWaitsGiveTheSameStepsAndTrace) {
   EXPECT_EQ(total, 3800000);
 }
 
+// A wait at the end of a script is played out like any other.
+TEST(RunnerTime, AFinalWaitIsPlayedOut) {
+  SimRun r;
+  runScript(r, "swap 0 0 d\nwait 2.5\n");
+  EXPECT_EQ(r.game.nowUs(), 2500000);
+}
+
 TEST(RunnerTime, EventsCarryTheirOwnVirtualTime) {
   SimRun r;
-  run_script(r, "wait 0.5\nswap 1 1 w\nsettle\n");
-  EXPECT_EQ(r.trace_text.str(),
+  runScript(r, "wait 0.5\nswap 1 1 w\nsettle\n");
+  EXPECT_EQ(r.traceText.str(),
             "{\"t\":0.500000,\"event\":\"sound\",\"file\":\"Btn_click.mp3\"}\n"
             "{\"t\":0.500000,\"event\":\"sound\",\"file\":\"Swap.mp3\"}\n"
             "{\"t\":1.210000,\"event\":\"sound\",\"file\":\"toubaoshi.mp3\"}\n"
@@ -84,7 +91,7 @@ TEST(RunnerTime, EventsCarryTheirOwnVirtualTime) {
 
 TEST(RunnerInput, SwapDragsTwentyPointsFromTheCellCentre) {
   SimRun r;
-  run_script(r, "swap 1 2 a\nswap 0 0 s\n");
+  runScript(r, "swap 1 2 a\nswap 0 0 s\n");
   ASSERT_EQ(r.game.inputs.size(), 6u);
   EXPECT_EQ(r.game.inputs[0], "0 295.000000 317.000000");  // began at the centre of (1, 2)
   EXPECT_EQ(r.game.inputs[1], "1 275.000000 317.000000");
@@ -94,17 +101,17 @@ TEST(RunnerInput, SwapDragsTwentyPointsFromTheCellCentre) {
 
 TEST(RunnerSettle, ReturnsAtOnceWhenTheBoardIsIdle) {
   SimRun r;
-  run_script(r, "settle\n");
+  runScript(r, "settle\n");
   EXPECT_TRUE(r.game.steps.empty());
-  EXPECT_NE(r.trace_text.str().find("{\"t\":0.000000,\"event\":\"board\""), std::string::npos);
+  EXPECT_NE(r.traceText.str().find("{\"t\":0.000000,\"event\":\"board\""), std::string::npos);
 }
 
 TEST(RunnerSettle, GivesUpAfterItsBound) {
   SimRun r;
-  r.game.never_settles = true;
-  run_script(r, "swap 0 0 d\nsettle 2\ndump\n");
+  r.game.neverSettles = true;
+  runScript(r, "swap 0 0 d\nsettle 2\ndump\n");
   EXPECT_EQ(r.status, sim::kExitNotSettled);
-  const std::string t = r.trace_text.str();
+  const std::string t = r.traceText.str();
   EXPECT_NE(t.find("{\"t\":2.000000,\"event\":\"error\",\"message\":\"settle: the board did not come to rest within "
                    "2.000000 s\"}\n{\"t\":2.000000,\"event\":\"board\""),
             std::string::npos)
@@ -116,12 +123,12 @@ TEST(RunnerSettle, GivesUpAfterItsBound) {
 TEST(RunnerTime, AClockThatStandsStillStopsTheRunInsteadOfHanging) {
   SimRun r;
   r.game.frozen = true;
-  run_script(r, "wait 1\ndump\n");
+  runScript(r, "wait 1\ndump\n");
   EXPECT_EQ(r.status, sim::kExitFailure);
   EXPECT_EQ(r.game.steps.size(), 1u);
-  EXPECT_NE(r.trace_text.str().find("\"message\":\"the game's clock stands still at 0.000000 s\""), std::string::npos)
-      << r.trace_text.str();
-  EXPECT_EQ(r.trace_text.str().find("\"board\""), std::string::npos);
+  EXPECT_NE(r.traceText.str().find("\"message\":\"the game's clock stands still at 0.000000 s\""), std::string::npos)
+      << r.traceText.str();
+  EXPECT_EQ(r.traceText.str().find("\"board\""), std::string::npos);
 }
 
 struct ErrorCase {
@@ -135,9 +142,9 @@ class RunnerErrors : public testing::TestWithParam<ErrorCase> {};
 TEST_P(RunnerErrors, StopTheRunWithStatusTwo) {
   const ErrorCase& e = GetParam();
   SimRun r;
-  run_script(r, e.script);
+  runScript(r, e.script);
   EXPECT_EQ(r.status, sim::kExitBadInput);
-  const std::string t = r.trace_text.str();
+  const std::string t = r.traceText.str();
   std::string expected = "\"event\":\"error\",\"line\":" + std::to_string(e.line);
   EXPECT_NE(t.find(expected), std::string::npos) << t;
   EXPECT_NE(t.find(e.message), std::string::npos) << t;
@@ -158,13 +165,13 @@ INSTANTIATE_TEST_SUITE_P(Runner, RunnerErrors,
 TEST(RunnerErrors, DeeplyNestedHostJsonIsRefused) {
   const std::string deep(100000, '[');
   SimRun r;
-  run_script(r, "host " + deep + "\n");
+  runScript(r, "host " + deep + "\n");
   EXPECT_EQ(r.status, sim::kExitBadInput);
-  EXPECT_NE(r.trace_text.str().find("nested deeper than 64"), std::string::npos) << r.trace_text.str().substr(0, 300);
+  EXPECT_NE(r.traceText.str().find("nested deeper than 64"), std::string::npos) << r.traceText.str().substr(0, 300);
 
   sim::Replay replay;
   std::string why;
-  EXPECT_FALSE(sim::parse_replay("allotment-sim replay 1\nseed 1\nclock 2026-01-01 00:00:00\nlevel 1\nat 0 host " +
+  EXPECT_FALSE(sim::parseReplay("allotment-sim replay 1\nseed 1\nclock 2026-01-01 00:00:00\nlevel 1\nat 0 host " +
                                      deep + "\n",
                                  &replay, &why));
   EXPECT_NE(why.find("nested deeper than 64"), std::string::npos) << why;
@@ -172,24 +179,24 @@ TEST(RunnerErrors, DeeplyNestedHostJsonIsRefused) {
 
 TEST(RunnerErrors, AreStampedWithTheTimeReached) {
   SimRun r;
-  run_script(r, "wait 1.5\nswap 1 1 d\nwait 2\nbogus\n");
+  runScript(r, "wait 1.5\nswap 1 1 d\nwait 2\nbogus\n");
   // The wait before the bad line has not reached the game yet.
-  EXPECT_NE(r.trace_text.str().find("{\"t\":1.500000,\"event\":\"error\",\"line\":4"), std::string::npos)
-      << r.trace_text.str();
+  EXPECT_NE(r.traceText.str().find("{\"t\":1.500000,\"event\":\"error\",\"line\":4"), std::string::npos)
+      << r.traceText.str();
 }
 
-std::string temp_path(const char* name) { return simtest::temp_path(name); }
+std::string tempPath(const char* name) { return simtest::tempPath(name); }
 
 // What a run consumed, played back on a fresh game, gives the same trace.
 TEST(RunnerReplay, RoundTripGivesTheSameTrace) {
-  const std::string path = temp_path("round-trip.replay");
+  const std::string path = tempPath("round-trip.replay");
   SimRun original;
   {
     sim::ReplayWriter writer;
     std::string why;
     ASSERT_TRUE(writer.open(path, &why)) << why;
-    writer.start({7, sim::LocalTime::from_seconds(1800000000), false, 4});
-    run_script(original,
+    writer.start({7, sim::LocalTime::fromSeconds(1800000000), false, 4});
+    runScript(original,
                "wait 0.3\nswap 1 1 d\nwait 0.1\nhost {\"answer\":1}\nsettle\nkey back\ntap 10.125 20.5\n"
                "drag 1 2 3 4\nwait 0.2\ndump\nwait 1.7\n",
                &writer);
@@ -198,32 +205,32 @@ TEST(RunnerReplay, RoundTripGivesTheSameTrace) {
 
   sim::Replay replay;
   std::string why;
-  ASSERT_TRUE(sim::read_replay(path, &replay, &why)) << why;
+  ASSERT_TRUE(sim::readReplay(path, &replay, &why)) << why;
   EXPECT_EQ(replay.start.seed, 7u);
   EXPECT_EQ(replay.start.level, 4);
-  EXPECT_EQ(replay.start.clock.to_seconds(), 1800000000);
+  EXPECT_EQ(replay.start.clock.toSeconds(), 1800000000);
   EXPECT_EQ(replay.entries.back().kind, sim::ReplayEntry::End);
-  EXPECT_EQ(replay.entries.back().t, original.game.now_us());
+  EXPECT_EQ(replay.entries.back().t, original.game.nowUs());
 
   SimRun again;
   sim::Runner runner(again.game, again.trace, again.err);
   EXPECT_TRUE(runner.play(replay));
   runner.finish();
-  EXPECT_EQ(again.trace_text.str(), original.trace_text.str());
+  EXPECT_EQ(again.traceText.str(), original.traceText.str());
   EXPECT_EQ(again.game.steps, original.game.steps);
   EXPECT_EQ(again.game.inputs, original.game.inputs);
   std::remove(path.c_str());
 }
 
 TEST(RunnerReplay, ARunCutShortIsRecordedUpToItsError) {
-  const std::string path = temp_path("cut-short.replay");
+  const std::string path = tempPath("cut-short.replay");
   SimRun r;
   {
     sim::ReplayWriter writer;
     std::string why;
     ASSERT_TRUE(writer.open(path, &why));
     writer.start({1, sim::LocalTime{}, false, 2});
-    run_script(r, "swap 0 0 d\nwait 1\nnonsense\n", &writer);
+    runScript(r, "swap 0 0 d\nwait 1\nnonsense\n", &writer);
   }
   std::ifstream in(path);
   std::stringstream text;
@@ -245,7 +252,7 @@ class BadReplays : public testing::TestWithParam<BadReplay> {};
 TEST_P(BadReplays, AreRefusedWithTheLine) {
   sim::Replay r;
   std::string why;
-  EXPECT_FALSE(sim::parse_replay(GetParam().text, &r, &why));
+  EXPECT_FALSE(sim::parseReplay(GetParam().text, &r, &why));
   EXPECT_NE(why.find(GetParam().message), std::string::npos) << why;
 }
 
@@ -269,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReplayCoords, ReadBackExactly) {
   for (double v : {0.1, 139.0, -2.5, 1.0 / 3.0, 400.00000000000006}) {
-    std::string s = sim::format_coord(v);
+    std::string s = sim::formatCoord(v);
     EXPECT_EQ(std::stod(s), v) << s;
   }
 }

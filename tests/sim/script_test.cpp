@@ -13,7 +13,7 @@ struct GoodLine {
   std::string args;     // the parsed arguments, written back as text
 };
 
-std::string args_text(const sim::Command& c) {
+std::string argsText(const sim::Command& c) {
   std::string out;
   for (const sim::Arg& a : c.args) {
     if (!out.empty()) out += ' ';
@@ -22,7 +22,9 @@ std::string args_text(const sim::Command& c) {
       case sim::ArgKind::Dir: out += a.dir; break;
       case sim::ArgKind::Coord: out += std::to_string(a.coord); break;
       case sim::ArgKind::Seconds: out += std::to_string(a.micros) + "us"; break;
+      case sim::ArgKind::Index: out += '#' + std::to_string(a.index); break;
       case sim::ArgKind::Key:
+      case sim::ArgKind::Name:
       case sim::ArgKind::Json: out += a.text; break;
     }
   }
@@ -33,7 +35,7 @@ class GoodLines : public testing::TestWithParam<GoodLine> {};
 
 TEST_P(GoodLines, Parse) {
   const GoodLine& g = GetParam();
-  ParsedLine p = sim::parse_script_line(g.line, 7, sim::Runner::commands());
+  ParsedLine p = sim::parseScriptLine(g.line, 7, sim::Runner::commands());
   if (!g.name) {
     EXPECT_EQ(p.kind, ParsedLine::Empty) << p.error;
     return;
@@ -41,7 +43,7 @@ TEST_P(GoodLines, Parse) {
   ASSERT_EQ(p.kind, ParsedLine::Ok) << p.error;
   EXPECT_STREQ(p.command.def->name, g.name);
   EXPECT_EQ(p.command.line, 7);
-  EXPECT_EQ(args_text(p.command), g.args);
+  EXPECT_EQ(argsText(p.command), g.args);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"key back", "key", "back"},
         GoodLine{"host {\"a\": [1, 2], \"b\": \"x # y\"}", "host", "{\"a\": [1, 2], \"b\": \"x # y\"}"},
         GoodLine{"host {\"a\":1}   # from the shop", "host", "{\"a\":1}"}, GoodLine{"host 5", "host", "5"},
-        GoodLine{"dump", "dump", ""}));
+        GoodLine{"dump", "dump", ""}, GoodLine{"press btn", "press", "btn"},
+        GoodLine{"press Button_3 2  # the third one", "press", "Button_3 #2"}, GoodLine{"ui", "ui", ""}));
 
 struct BadLine {
   const char* line;
@@ -74,7 +77,7 @@ class BadLines : public testing::TestWithParam<BadLine> {};
 
 TEST_P(BadLines, Refused) {
   const BadLine& b = GetParam();
-  ParsedLine p = sim::parse_script_line(b.line, 3, sim::Runner::commands());
+  ParsedLine p = sim::parseScriptLine(b.line, 3, sim::Runner::commands());
   ASSERT_EQ(p.kind, ParsedLine::Error) << b.line;
   EXPECT_NE(p.error.find(b.message), std::string::npos) << p.error;
 }
@@ -95,13 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"settle 5 6", "unexpected \"6\""}, BadLine{"key home", "unknown key \"home\""},
                     BadLine{"key", "missing a key name"}, BadLine{"host", "missing a JSON value"},
                     BadLine{"host {\"a\":", "bad JSON"}, BadLine{"host {\"a\":1} x", "unexpected text after"},
-                    BadLine{"host {'a':1}", "bad JSON"}, BadLine{"dump now", "unexpected \"now\""}));
+                    BadLine{"host {'a':1}", "bad JSON"}, BadLine{"dump now", "unexpected \"now\""},
+                    BadLine{"press", "missing a widget name"}, BadLine{"press # no name", "missing a widget name"},
+                    BadLine{"press btn -1", "got \"-1\""}, BadLine{"press btn 1 2", "unexpected \"2\""},
+                    BadLine{"ui all", "unexpected \"all\""}));
 
 TEST(ScriptSeconds, FormatsSixDecimals) {
-  EXPECT_EQ(sim::format_seconds(0), "0.000000");
-  EXPECT_EQ(sim::format_seconds(1240000), "1.240000");
-  EXPECT_EQ(sim::format_seconds(16667), "0.016667");
-  EXPECT_EQ(sim::format_seconds(3600000001LL), "3600.000001");
+  EXPECT_EQ(sim::formatSeconds(0), "0.000000");
+  EXPECT_EQ(sim::formatSeconds(1240000), "1.240000");
+  EXPECT_EQ(sim::formatSeconds(16667), "0.016667");
+  EXPECT_EQ(sim::formatSeconds(3600000001LL), "3600.000001");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 namespace simtest {
 
 // Made on first use, removed with everything in it when the process ends.
-inline const std::string& process_temp_dir() {
+inline const std::string& processTempDir() {
   struct Dir {
     std::string path;
     bool made = false;
@@ -31,11 +31,11 @@ inline const std::string& process_temp_dir() {
 }
 
 // A path in that folder, named after the running test and `name`.
-inline std::string temp_path(const std::string& name) {
+inline std::string tempPath(const std::string& name) {
   std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
   for (char& c : test)
     if (c == '/') c = '-';
-  return process_temp_dir() + "/" + test + "-" + name;
+  return processTempDir() + "/" + test + "-" + name;
 }
 
 }  // namespace simtest

@@ -14,7 +14,7 @@ struct Escape {
 class JsonStrings : public testing::TestWithParam<Escape> {};
 
 // Whatever the game sends, each trace line stays one line of valid JSON.
-TEST_P(JsonStrings, Escape) { EXPECT_EQ(sim::json_string(GetParam().in), GetParam().out); }
+TEST_P(JsonStrings, Escape) { EXPECT_EQ(sim::jsonString(GetParam().in), GetParam().out); }
 
 INSTANTIATE_TEST_SUITE_P(
     Trace, JsonStrings,
@@ -31,9 +31,9 @@ TEST(TraceBoard, ShapeLevelsShowTheirShapesInsteadOfCollectSlots) {
   sim::BoardState b;
   b.level = 7, b.rows = 1, b.cols = 2;
   b.cells = {{true, 9, 0, true, 86}, {false, 0, 0, false, 0}};
-  b.collect_level = false;
+  b.collectLevel = false;
   b.shapes = {32, 47};
-  b.shapes_done = 1;
+  b.shapesDone = 1;
   b.locked = true;
   b.running = false;
   trace.board(12345678, b);

@@ -104,6 +104,9 @@ void make_start_layer(Pictures& p);  // the level start dialog
 void make_characters(Pictures& p);
 void make_level_end(Pictures& p);                         // level_end.cpp
 bool write_level_end_layouts(const std::string& root);    // level_end.cpp
+void make_economy(Pictures& p);  // economy.cpp, with its sheets and layouts
+std::vector<std::pair<std::string, std::vector<std::string>>> economy_sheets();
+bool write_economy_layouts(const std::string& root);
 
 // ---------------------------------------------------------------- output
 bool write_file(const std::string& path, const std::string& bytes);

@@ -170,7 +170,7 @@ const Emitter kEmitters[] = {
 
 bool write_layouts(const std::string& root) {
   return write_file(root + "/csb/KG_left_top.csb", left_top()) &&
-         write_file(root + "/csb/KG_right_top.csb", right_top());
+         write_file(root + "/csb/KG_right_top.csb", right_top()) && write_economy_layouts(root);
 }
 
 bool write_particles(const std::string& root) {

@@ -362,10 +362,6 @@ void make_level_end(Pictures& p) {
   });
   for (int k = 1; k <= 5; ++k)
     p.add("win/caihong0" + num(k) + ".png", "", 560, 290, [k](cairo_t* cr) { rainbow(cr, 560, 290, k); });
-  p.add("gold_logo.png", "imgs", 96, 96, [](cairo_t* cr) {
-    glow(cr, 48, 48, 48, hex(0xfff2a0), 0.6);
-    coin(cr, 48, 48, 34);
-  });
   p.add("HelpLayer/help_loser.png", "", 200, 220, [](cairo_t* cr) { sad_tomato(cr, 200, 220); });
   p.add("imgs/outLabel_txt.png", "", 560, 90, [](cairo_t* cr) {
     big_words(cr, 560, 90, "Out of moves!", 64, hex(0xffd0a0), hex(0xff7040), hex(0x5a1a00));

@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
   gen::make_start_layer(pics);
   gen::make_characters(pics);
   gen::make_level_end(pics);
+  gen::make_economy(pics);
 
   bool ok = true;
   for (const auto& p : pics.all()) ok = gen::write_png(p.surface, out + "/" + p.path()) && ok;
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   };
   for (const auto& [sheet, names] : sheets)
     for (const auto& n : names) drop(screen, n);
+  for (const auto& [sheet, names] : gen::economy_sheets()) sheets[sheet].insert(sheets[sheet].end(), names.begin(), names.end());
   sheets["PepperBox"] = board;
   sheets["Eff"] = effects;
   sheets["KernelGame_initLayer"] = screen;
