@@ -55,7 +55,7 @@ class LevelEnd : public ScreenTest {
   // A level whose target is the one line of kOneLine.
   static LevelSpec oneLineLevel(int moves) {
     LevelSpec spec;
-    spec.show = "0:0:10:0:0:0";
+    spec.show = "10:10:10:10:10:10";
     spec.condition = "1:3";
     spec.moves = moves;
     spec.star = "10:20:30";
@@ -64,7 +64,9 @@ class LevelEnd : public ScreenTest {
   // Opens level `level` of copies of `spec` (its map written as well).
   GameScene* openLevel(const LevelSpec& spec, int level = 1, const std::vector<std::string>& rows = kOneLine) {
     std::ofstream(dir_ + "/level" + std::to_string(level) + ".tmx") << tmxFor(rows);
-    return open(rows, spec, level);
+    GameScene* screen = open(rows, spec, level);
+    advance(KernelGame::delayTime + 0.1);   // the target banner has gone
+    return screen;
   }
   void drag(int row, int col, char dir) {
     KernelGame* field = KernelGame::MyKernelGame;
@@ -94,8 +96,6 @@ class LevelEnd : public ScreenTest {
   void winAndWaitForTheDialog() {
     drag(1, 2, 's');
     for (int i = 0; i < 900 && !onScreen("GameEndLayer"); ++i) advance(0.1);
-    if (!onScreen("GameEndLayer"))
-      for (const Timed& e : rules_) fprintf(stderr, "%.3f %s\n", e.t, e.name.c_str());
     ASSERT_NE(onScreen("GameEndLayer"), nullptr);
   }
 
@@ -115,9 +115,7 @@ TEST_F(LevelEnd, WinningOnTheLastMoveSkipsTheBonusAndOpensTheWinDialog) {
 }
 
 TEST_F(LevelEnd, WinningWithTenMovesLeftGrowsTenVegetablesThenClearsTheBoard) {
-  LevelSpec spec = oneLineLevel(11);
-  spec.show = "10:10:10:10:10:10";   // a refill that rarely cascades, so the board settles
-  openLevel(spec, 1, {"31 41 51 21 31", "41 51 11 31 41", "11 11 21 41 51", "21 31 41 51 21"});
+  openLevel(oneLineLevel(11), 1, {"31 41 51 21 31", "41 51 11 31 41", "11 11 21 41 51", "21 31 41 51 21"});
   drag(2, 2, 's');
   for (int i = 0; i < 2000 && !firstRule("bonus_time"); ++i) advance(0.005);
   ASSERT_NE(firstRule("bonus_time"), nullptr);
