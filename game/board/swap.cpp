@@ -3,6 +3,7 @@
 #include "engine/core/action.h"
 #include "engine/core/actions.h"
 #include "game/app/audio_system.h"
+#include "game/board/board_events.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
@@ -17,6 +18,17 @@ constexpr int kDemoBoardTag = 5551;
 FiniteTimeAction* swapMove(Vec2 to, float t, bool swell) {
   if (!swell) return MoveTo::create(t, to);
   return Spawn::create(MoveTo::create(t, to), Sequence::create(ScaleTo::create(t / 2, 1.5f), ScaleTo::create(t / 2, 1.f)));
+}
+
+// Ice, a chain or another obstacle holds one of the two vegetables: the swap
+// is refused before anything moves or is spent.
+bool refusedByObstacle(const PepperBox* a, const PepperBox* b) {
+  for (const PepperBox* p : {a, b})
+    if (const ObstacleBox* held = KernelGame::getObstacleItem(p->row, p->col)) {
+      refuseSwap(obstacleRefusal(held->code), a->row, a->col, b->row, b->col);
+      return true;
+    }
+  return false;
 }
 
 }  // namespace
@@ -42,8 +54,14 @@ void KernelGame::ChangeBoxWithBox(PepperBox* a, PepperBox* b) {
 
 void KernelGame::SwapCenter(PepperBox* a, PepperBox* b) {
   if (!a || !b) return;
-  if (a->getLocalZOrder() <= tipNumber || b->getLocalZOrder() <= tipNumber) return;
-  if (getChildByTag(kDemoBoardTag) || (getParent() && getParent()->getChildByTag(kDemoBoardTag))) return;
+  if (a->getLocalZOrder() <= tipNumber || b->getLocalZOrder() <= tipNumber) {
+    refuseSwap("guide", a->row, a->col, b->row, b->col);
+    return;
+  }
+  if (getChildByTag(kDemoBoardTag) || (getParent() && getParent()->getChildByTag(kDemoBoardTag))) {
+    refuseSwap("demo", a->row, a->col, b->row, b->col);
+    return;
+  }
   GoodPersonAni(1, 0);
   guandianVisibleFalse();
   if (a->typeCode != 9 && b->typeCode != 9) {
@@ -54,7 +72,7 @@ void KernelGame::SwapCenter(PepperBox* a, PepperBox* b) {
   // or another obstacle (an iced cell left without its vegetable could never be
   // filled again); it is refused before the gate spends anything. A catalyst
   // swap with a cross or bomb partner spends its move and then does nothing.
-  if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
+  if (refusedByObstacle(a, b)) return;
   cascadeCount = 0;
   spendMove(true);
   RemoveNewComerGuide();
@@ -74,7 +92,7 @@ void KernelGame::spendMove(bool catalyst) {
 Vec2 KernelGame::cellPoint(const PepperBox* p) const { return getPoint(p->row, p->col); }
 
 void KernelGame::SwapPepperBox(PepperBox* a, PepperBox* b) {
-  if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
+  if (refusedByObstacle(a, b)) return;
   ControlTouch = false;
   stopHintTimer();
   const Vec2 pa = cellPoint(a), pb = cellPoint(b);
@@ -89,6 +107,7 @@ void KernelGame::afterSwap(PepperBox* a, PepperBox* b) {
   bool lineA = ValidationItem(a->row, a->col, false);
   bool lineB = ValidationItem(b->row, b->col, false);
   if (!lineA && !lineB) {
+    refuseSwap("no_line", b->row, b->col, a->row, a->col);
     swapBack(a, b);
     return;
   }
@@ -115,7 +134,10 @@ void KernelGame::swapBack(PepperBox* a, PepperBox* b) {
 }
 
 void KernelGame::SwapCatalyst(PepperBox* a, PepperBox* b) {
-  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 7 || b->typeCode % 10 == 8) return;
+  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 7 || b->typeCode % 10 == 8) {
+    refuseSwap("catalyst_partner", a->row, a->col, b->row, b->col);
+    return;
+  }
   if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
   ControlTouch = false;
   PepperBox* catalyst = a->typeCode == 9 ? a : b;
