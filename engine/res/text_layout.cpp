@@ -14,8 +14,17 @@ namespace engine::detail {
 
 namespace {
 
-std::map<std::pair<std::string, int>, TTF_Font*>& fonts() {
-  static std::map<std::pair<std::string, int>, TTF_Font*> f;
+// The open fonts, closed when the program ends if nobody closed them before
+// (a headless program never quits the font library).
+struct FontCache : std::map<std::pair<std::string, int>, TTF_Font*> {
+  ~FontCache() {
+    for (auto& entry : *this)
+      if (entry.second) TTF_CloseFont(entry.second);
+  }
+};
+
+FontCache& fonts() {
+  static FontCache f;
   return f;
 }
 

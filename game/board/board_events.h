@@ -50,7 +50,7 @@ void boardEvent(const char* name, std::vector<BoardField> fields);
 // (nothing to swap with there), "ice", "chain" or "obstacle" (one of the
 // two is held by it), "guide" (a guide
 // asks for another swap), "demo" (a demonstration board is up),
-// "catalyst_partner" (a catalyst swapped with a bomb or cross piece).
+// "catalyst_partner" (a catalyst swapped with a cross piece).
 void refuseSwap(const char* reason, int row, int col, int toRow, int toCol);
 // The reason an obstacle gives for a refused swap: "hole", "stone", "ice", "chain" or "obstacle".
 const char* obstacleRefusal(int obstacleCode);

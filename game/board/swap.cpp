@@ -71,7 +71,8 @@ void KernelGame::SwapCenter(PepperBox* a, PepperBox* b) {
   // Like any swap, a catalyst swap cannot move a vegetable held by ice, a chain
   // or another obstacle (an iced cell left without its vegetable could never be
   // filled again); it is refused before the gate spends anything. A catalyst
-  // swap with a cross or bomb partner spends its move and then does nothing.
+  // swap with a cross partner spends its move and then does nothing; with a
+  // bomb partner it goes ahead in either order (see SwapCatalyst).
   if (refusedByObstacle(a, b)) return;
   cascadeCount = 0;
   spendMove(true);
@@ -134,7 +135,9 @@ void KernelGame::swapBack(PepperBox* a, PepperBox* b) {
 }
 
 void KernelGame::SwapCatalyst(PepperBox* a, PepperBox* b) {
-  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 7 || b->typeCode % 10 == 8) {
+  // A cross piece takes no potions, whichever piece was dragged; a bomb piece
+  // does in both orders (the potions then grow the bomb's kind).
+  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 8) {
     refuseSwap("catalyst_partner", a->row, a->col, b->row, b->col);
     return;
   }

@@ -1,6 +1,7 @@
 #include "game/progress/write_back.h"
 
 #include "engine/core/director.h"
+#include "game/progress/daily_reward_system.h"
 #include "game/progress/daily_task_system.h"
 #include "game/progress/gold_prop_system.h"
 #include "game/progress/life_system.h"
@@ -9,12 +10,11 @@ namespace {
 
 void saveLifeClockEnd() { LifeSystem::getInstance()->setEndTime(); }
 void creditLivesRegained() { LifeSystem::getInstance()->timeAndTime(); }
-void saveCheckInVisits() {}    // DailyRewardSystem::SaveDailyRewardData: completed by the check-in task
 
 void saveEverything() {
     GoldPropSystem::getInstance()->SaveGoldPropSystemData();
     DailyTaskSystem::getInstance()->SaveDailyTaskData();
-    saveCheckInVisits();
+    DailyRewardSystem::getInstance()->SaveDailyRewardData();
 }
 
 }  // namespace
@@ -47,10 +47,12 @@ void progressApplicationStart() {
     // the date the application started on.
     GoldPropSystem::getInstance();
     DailyTaskSystem::getInstance();
+    DailyRewardSystem::getInstance();
 }
 
 void progressReloadAfterRestart() {
     LifeSystem::getInstance()->reloadForNewRun();
     GoldPropSystem::getInstance()->LoadGoldPropSystemData();
     DailyTaskSystem::getInstance()->LoadDailyTaskData();
+    DailyRewardSystem::getInstance()->LoadDailyRewardData();
 }

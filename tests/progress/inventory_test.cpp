@@ -111,7 +111,8 @@ TEST_F(Inventory, EnteringTheBackgroundSavesLifeClockInventoryThenDailyCountersE
         "User_magicwandNumber", "User_gamecatalystNumber", "User_potionsNumber", "User_CrossProwerNumber",
         "User_LifeBottleNumber", "User_LifeXin", "flush",
         "Today", "Today_GetStarNumber", "Today_GetColorJewelNumber", "Today_UsePropCollectNumber",
-        "Today_UsePropMagicWandNumber", "Today_UseMapBombNumber", "Today_UseGameCatalystNumber", "flush"};
+        "Today_UsePropMagicWandNumber", "Today_UseMapBombNumber", "Today_UseGameCatalystNumber", "flush",
+        "Reward_day", "Continue_Time", "GetTodayReward", "flush"};
     EXPECT_EQ(seen, expected);
     // Then the frame loop stops, until the application returns.
     EXPECT_FALSE(engine::Director::getInstance()->isAnimating());

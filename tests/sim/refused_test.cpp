@@ -19,7 +19,7 @@ const std::string kFixtures = ALLOTMENT_TEST_DIR "/fixtures/content";
 
 std::string traceOf(int level, int seed, const std::string& script) {
   const std::string in = simtest::tempPath("refused-script"), out = simtest::tempPath("refused-trace");
-  std::ofstream(in, std::ios::binary) << script;
+  std::ofstream(in, std::ios::binary) << "wait 2.4\n" << script;  // the target banner takes every touch until 2.3 s
   const std::string cmd = "'" + kSim + "' --content '" + kFixtures + "' --level " + std::to_string(level) +
                           " --seed " + std::to_string(seed) + " --clock '2026-12-23 12:00:00' --script '" + in +
                           "' > '" + out + "' 2>/dev/null";
@@ -46,7 +46,7 @@ TEST_P(RefusedSwaps, SayWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Board, RefusedSwaps,
     testing::Values(
-        Refused{"swap 2 2 d\nwait 1\n", "{\"t\":0.240000,\"event\":\"refused\",\"reason\":\"no_line\",\"row\":2,\"col\":2,"
+        Refused{"swap 2 2 d\nwait 1\n", "{\"t\":2.640000,\"event\":\"refused\",\"reason\":\"no_line\",\"row\":2,\"col\":2,"
                                 "\"to_row\":2,\"to_col\":3}\n"},
         Refused{"swap 0 0 d\n", "\"event\":\"refused\",\"reason\":\"ice\",\"row\":0,\"col\":0,\"to_row\":0,\"to_col\":1}"},
         Refused{"swap 0 1 w\n", "\"event\":\"refused\",\"reason\":\"ice\",\"row\":0,\"col\":1,\"to_row\":1,\"to_col\":1}"},
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LevelEnd, ToldWhenTheLastMoveIsSpent) {
   // Level 6: one move, a line ready on the bottom row, thirty to collect.
   const std::string trace = traceOf(6, 1, "swap 1 2 s\nwait 2\n");
-  EXPECT_NE(trace.find("{\"t\":0.907000,\"event\":\"level_end\",\"won\":0,\"moves\":0,\"score\":200,\"stars\":1}\n"),
+  EXPECT_NE(trace.find("{\"t\":3.307000,\"event\":\"level_end\",\"won\":0,\"moves\":0,\"score\":200,\"stars\":1}\n"),
             std::string::npos)
       << trace;
 }

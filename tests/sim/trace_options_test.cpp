@@ -19,7 +19,7 @@ const std::string kFixtures = ALLOTMENT_TEST_DIR "/fixtures/content";
 
 std::string traceOf(const std::string& options, const std::string& script) {
   const std::string in = simtest::tempPath("options-script"), out = simtest::tempPath("options-trace");
-  std::ofstream(in, std::ios::binary) << script;
+  std::ofstream(in, std::ios::binary) << "wait 2.4\n" << script;  // the target banner takes every touch until 2.3 s
   const std::string cmd = "'" + kSim + "' --content '" + kFixtures + "' --level 3 --seed 5 --clock '2026-12-23 12:00:00' " +
                           options + " --script '" + in + "' > '" + out + "' 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -58,7 +58,7 @@ TEST(TraceSaves, ShowTheBackgroundsKeysInTheOrderItWroteThem) {
   std::string joined;
   for (const std::string& w : written) joined += (joined.empty() ? "" : ",") + w;
   EXPECT_NE(background.find("\"saved\":[" + joined + "]}"), std::string::npos) << trace;
-  EXPECT_NE(trace.find("{\"t\":0.300000,\"event\":\"flush\",\"written\":true}\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("{\"t\":2.700000,\"event\":\"flush\",\"written\":true}\n"), std::string::npos) << trace;
 }
 
 TEST(TraceSaves, AreOffByDefault) {
@@ -68,10 +68,10 @@ TEST(TraceSaves, AreOffByDefault) {
 TEST(TraceDetail, ShowsTheTurnsMoments) {
   const std::string trace = traceOf("--trace-detail", "swap 1 1 d\nsettle\nwait 7\n");
   const char* const expected[] = {
-      "{\"t\":0.000000,\"event\":\"lock\",\"locked\":true}\n",
-      "{\"t\":0.240000,\"event\":\"match\",\"code\":1,\"row\":1,\"col\":2,\"cells\":[[1,2],[0,2],[2,2]]}\n",
-      "{\"t\":0.640000,\"event\":\"refill\"}\n",
-      "{\"t\":1.683334,\"event\":\"lock\",\"locked\":false}\n",
+      "{\"t\":2.400000,\"event\":\"lock\",\"locked\":true}\n",
+      "{\"t\":2.640000,\"event\":\"match\",\"code\":1,\"row\":1,\"col\":2,\"cells\":[[1,2],[0,2],[2,2]]}\n",
+      "{\"t\":3.040000,\"event\":\"refill\"}\n",
+      "{\"t\":4.083334,\"event\":\"lock\",\"locked\":false}\n",
       "\"event\":\"hint\",\"cells\":[",
   };
   size_t at = 0;

@@ -82,6 +82,10 @@ int main(int argc, char** argv) {
   gen::make_loading(pics);
   gen::make_start_layer(pics);
   gen::make_characters(pics);
+  gen::make_map(pics);
+  gen::make_map_pictures(pics);
+  gen::make_economy(pics);
+  gen::make_map_markers(pics);
 
   bool ok = true;
   for (const auto& p : pics.all()) ok = gen::write_png(p.surface, out + "/" + p.path()) && ok;
@@ -109,6 +113,7 @@ int main(int argc, char** argv) {
   };
   for (const auto& [sheet, names] : sheets)
     for (const auto& n : names) drop(screen, n);
+  for (const auto& [sheet, names] : gen::economy_sheets()) sheets[sheet].insert(sheets[sheet].end(), names.begin(), names.end());
   sheets["PepperBox"] = board;
   sheets["Eff"] = effects;
   sheets["KernelGame_initLayer"] = screen;
@@ -124,13 +129,13 @@ int main(int argc, char** argv) {
   }
 
   if (!pictures_only) {
-    ok = gen::write_fonts(out, gen::kFontPath) && ok;
+    ok = gen::write_fonts(out, gen::kFontPath, &pics) && ok;
     ok = gen::write_sounds(out, work, lame) && ok;
   }
   ok = gen::write_armatures(pics, out) && ok;
   ok = gen::write_title(out) && ok;
   ok = gen::write_start_layout(out) && ok;
-  ok = gen::write_layouts(out) && ok;
+  ok = gen::write_layouts(out) && ok && gen::write_map_layout(out);
   ok = gen::write_props_play_layouts(out) && ok;
   ok = gen::write_particles(out) && ok;
   if (!ok) {
