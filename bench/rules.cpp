@@ -27,6 +27,7 @@
 #include "game/board/level_open.h"
 #include "bench/bench_level.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
 #include "game/rules/rule_events.h"
 
 namespace {
@@ -142,7 +143,7 @@ void BM_TenBombChain(benchmark::State& state) {
     int queued = 0;
     for (int k = 0; k < kSize * kSize && queued < 10; k += 5) {
       PepperBox* p = KernelGame::getPepperItem(k / kSize, k % kSize);
-      if (!p || p->isTools() || p->grade > 5) continue;
+      if (!p || p->isTools() || isTopGrade(p->grade)) continue;
       p->ResetPeppType_WithLevel(6);
       field->PushBackBomb(p, -1);
       ++queued;

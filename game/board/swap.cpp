@@ -7,12 +7,13 @@
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
+#include "game/board/play_tags.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kDemoBoardTag = 5551;
 
 // Moves p to `to` in `t` seconds, swelling to 1.5 and back on the way (no swell when t is the catalyst's).
 FiniteTimeAction* swapMove(Vec2 to, float t, bool swell) {
@@ -58,13 +59,13 @@ void KernelGame::SwapCenter(PepperBox* a, PepperBox* b) {
     refuseSwap("guide", a->row, a->col, b->row, b->col);
     return;
   }
-  if (getChildByTag(kDemoBoardTag) || (getParent() && getParent()->getChildByTag(kDemoBoardTag))) {
+  if (getChildByTag(playTags::kDemoBoard) || (getParent() && getParent()->getChildByTag(playTags::kDemoBoard))) {
     refuseSwap("demo", a->row, a->col, b->row, b->col);
     return;
   }
   GoodPersonAni(1, 0);
   guandianVisibleFalse();
-  if (a->typeCode != 9 && b->typeCode != 9) {
+  if (a->typeCode != kCatalystCode && b->typeCode != kCatalystCode) {
     SwapPepperBox(a, b);
     return;
   }
@@ -137,13 +138,13 @@ void KernelGame::swapBack(PepperBox* a, PepperBox* b) {
 void KernelGame::SwapCatalyst(PepperBox* a, PepperBox* b) {
   // A cross piece takes no potions, whichever piece was dragged; a bomb piece
   // does in both orders (the potions then grow the bomb's kind).
-  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 8) {
+  if (isCrossPiece(a->typeCode) || isCrossPiece(b->typeCode)) {
     refuseSwap("catalyst_partner", a->row, a->col, b->row, b->col);
     return;
   }
   if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
   ControlTouch = false;
-  PepperBox* catalyst = a->typeCode == 9 ? a : b;
+  PepperBox* catalyst = a->typeCode == kCatalystCode ? a : b;
   PepperBox* other = catalyst == a ? b : a;
   const int row = catalyst->row, col = catalyst->col;   // where the other piece will stand
   const Vec2 pa = cellPoint(a), pb = cellPoint(b);
