@@ -193,7 +193,13 @@ void KernelGame::initBackKey() {
 }
 
 void KernelGame::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::Back && GameScene::mySelf) GameScene::mySelf->menuSettingCallBack();
+    if (key != KeyCode::Back) return;
+    // An armed tool is put down first; the next press opens the menu.
+    if (GameScene::m_tool_index >= 0) {
+        putToolDown();
+        return;
+    }
+    if (GameScene::mySelf) GameScene::mySelf->menuSettingCallBack();
 }
 
 void KernelGame::startBonusHandOver() {
