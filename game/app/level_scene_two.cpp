@@ -41,7 +41,8 @@ constexpr float kArrivalRise = 18.f;    // ... and lands this far above the new 
 constexpr float kMoveSeconds = 0.5f;
 constexpr float kArrivalPause = 0.2f;
 constexpr float kPopDelay = 0.3f;
-constexpr int kCheckInFromLevel = 5;    // the check-in pops only past this level
+constexpr int kCheckInFromLevel = 5;
+constexpr float kButtonReach = 60.f;     // a button's half height with its stars    // the check-in pops only past this level
 
 // The check-in pops by itself once per launch, on a day its reward is still
 // waiting, for players past the first levels.
@@ -117,7 +118,18 @@ bool LevelSceneTwo::init() {
 
     placeMarker(maxLevel);
     goToNext();
+    update(0);
+    scheduleUpdate();
     return true;
+}
+
+void LevelSceneTwo::update(float) {
+    const float bottom = -scroll->getInnerContainer()->getPositionY() - kButtonReach;
+    const float top = bottom + scroll->getContentSize().height + 2 * kButtonReach;
+    for (LevelSprite* level : levels) {
+        const float y = level->getPositionY();
+        level->setVisible(y > bottom && y < top);
+    }
 }
 
 void LevelSceneTwo::placeMarker(int maxLevel) {

@@ -38,6 +38,7 @@ void MapBackdrop::follow() {
         const float lo = i * kPieceHeight, hi = lo + kPieceHeight;
         const bool inView = hi > bottom && lo < top;
         const bool near = hi > bottom - kPieceHeight / 2 && lo < top + kPieceHeight / 2;
+        if (pieces_[i]) pieces_[i]->setVisible(inView);  // only what is on screen is drawn
         if (inView && !pieces_[i]) {
             place(i);
         } else if (near && !pieces_[i] && !cached_[i]) {

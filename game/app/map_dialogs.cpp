@@ -1,7 +1,7 @@
 #include "game/app/map_dialogs.h"
 
+#include "game/app/game_start_layer.h"
 #include "game/app/interface_scene.h"
-#include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
 #include "game/progress/check_layer.h"
 #include "game/progress/gift_layer.h"
@@ -12,8 +12,8 @@
 
 void MapDialogs::openLevelStart(int level) {
     KernelGame::curr_Level = level;
-    // not built yet: the level start dialog; until it exists the level opens directly.
-    GameScene::startLevel(level);
+    if (InterFaceScene::myScene)
+        InterFaceScene::myScene->addChild(GameStartLayer::create(level), GameStartLayer::kZOrder, MapTag::LevelStart);
 }
 
 engine::Node* MapDialogs::shop() { return ShopLayer::create(); }

@@ -7,27 +7,11 @@
 #include "game/board/board_effects.h"
 #include "game/board/check_point_scene.h"
 #include "game/board/kernel_game.h"
+#include "game/board/map_object.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
 
 using namespace engine;
-
-namespace {
-
-struct MapObject {
-  int row, col, code;
-};
-
-// Column, row and code of one object of the group "obj".
-MapObject decode(const Value& obj) {
-  int x = static_cast<int>(obj["x"].asDouble(0));
-  int y = static_cast<int>(obj["y"].asDouble(0));
-  int code = static_cast<int>(obj["name"].asDouble(0));
-  // Whole parts, integer division; the bottom row's markers read y = -78.
-  return {y / 78 + 1, x / 78, code};
-}
-
-}  // namespace
 
 std::string KernelGame::mapFileName(int level) { return "level" + std::to_string(level) + ".tmx"; }
 
@@ -74,7 +58,8 @@ std::string KernelGame::checkLevel(int level) {
     int n = 0;
     for (const Value& obj : group->objects) {
       ++n;
-      MapObject o = decode(obj);
+      MapObject o = decodeMapObject(obj);
+      if (!o.fault.empty()) return where + "object " + std::to_string(n) + ": " + o.fault;
       std::string which = "object " + std::to_string(n) + " (code " + std::to_string(o.code) + ")";
       if (o.row < 0 || o.row >= rows || o.col < 0 || o.col >= cols)
         return where + which + " lies outside the " + std::to_string(cols) + " x " + std::to_string(rows) + " map";
@@ -92,20 +77,23 @@ std::string KernelGame::checkLevel(int level) {
     }
   }
 
-  // The spawn draw must always have a kind: ice, chains and the shape target only
-  // ever switch weights on as the level goes on, so the start is the hardest moment.
-  int weight = 0;
+  // The refill must be able to draw enough kinds (three): with fewer, a full
+  // board lines up whatever is drawn and refills for ever. Ice, chains and the
+  // shape target only ever switch weights on as the level goes on, so the
+  // start is the hardest moment.
+  int kinds = 0;
   for (int k = 0; k < 6; ++k) {
     int n = rec.weights[k];
     int w = n % 100;
     if (n >= 100 && n <= 199 && ice > 0) w = 0;
     if (n >= 200 && n <= 299 && chains > 0) w = 0;
     if (n >= 300 && n <= 399) w = 0;
-    weight += w;
+    if (w > 0) ++kinds;
   }
-  if (weight <= 0)
-    return "target.plist: level " + std::to_string(level) +
-           ": the spawn weights in \"show\" leave no kind to draw at the start of the level";
+  if (kinds < CheckPointScene::minSpawnKinds)
+    return "target.plist: level " + std::to_string(level) + ": the spawn weights in \"show\" let the refill draw " +
+           std::to_string(kinds) + (kinds == 1 ? " kind" : " kinds") + " at the start of the level; it needs " +
+           std::to_string(CheckPointScene::minSpawnKinds);
   return "";
 }
 
@@ -153,8 +141,8 @@ void KernelGame::initMap() {
 
   if (const TmxObjectGroup* group = boardMapData.objectGroup("obj")) {
     for (const Value& obj : group->objects) {
-      MapObject o = decode(obj);
-      if (!inGrid(o.row, o.col)) continue;   // refused by checkLevel; never placed
+      MapObject o = decodeMapObject(obj);
+      if (!o.fault.empty() || !inGrid(o.row, o.col)) continue;   // refused by checkLevel; never placed
       int cell = cellIndex(o.row, o.col);
       if (o.code >= 1 && o.code <= 59) {
         if (PepperBox_Arr[cell]) continue;

@@ -13,6 +13,7 @@
 #include "engine/store/settings_store.h"
 #include "engine/vm/host_vm.h"
 #include "game/app/audio_system.h"
+#include "game/app/interface_target.h"
 #include "game/bridge/ndk_helper.h"
 #include "game/board/check_point_scene.h"
 #include "game/board/game_scene.h"
@@ -326,9 +327,11 @@ bool LiveGame::settled() const {
   // The reshuffle puts a touch-swallowing layer over the board (z-order 100
   // on the screen that holds the play field) for 0.9 s: the board takes no
   // touch until it is gone.
+  // The level's target banner takes every touch while it is up, too.
   if (const engine::Node* screen = field->getParent())
     for (const engine::Node* child : screen->getChildren())
-      if (child != field && child->getLocalZOrder() == 100) return false;
+      if (child != field && (child->getLocalZOrder() == 100 || dynamic_cast<const InterFaceTarget*>(child)))
+        return false;
   return true;
 }
 

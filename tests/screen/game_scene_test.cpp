@@ -83,6 +83,7 @@ TEST_F(PlayScreen, PausesAreNotReportedForNewPlayers) {
 
 TEST_F(PlayScreen, TheSettingsButtonAndTheBackKeyDoTheSame) {
     GameScene* screen = open(kLiveBoard);
+    passBanner();
     tap(screen->settingsButton->getPosition());
     EXPECT_TRUE(screen->settingsOpen);
     backKey();
@@ -93,6 +94,7 @@ TEST_F(PlayScreen, TheSettingsButtonAndTheBackKeyDoTheSame) {
 
 TEST_F(PlayScreen, ATouchOnTheBoardWhileTheMenuIsOpenOnlyClosesIt) {
     GameScene* screen = open(kLiveBoard);
+    passBanner();
     backKey();
     advance(0.25);
     const Vec2 cell = screen->playField->getPoint(1, 1);
@@ -330,6 +332,7 @@ Node* childAtZ(Node* parent, int z) {
 TEST_F(PlayScreen, TheGoldButtonOpensTheShopAndTheHelpButtonTheHelp) {
     writeSetting(SaveKey::MaxLevel, 5);
     GameScene* screen = open(kLiveBoard);
+    passBanner();
     Node* goldAdd = ui::findNode(screen->playField->leftTopPanel, "gold_addBtn");
     ASSERT_NE(goldAdd, nullptr);
     const Size size = goldAdd->getContentSize();

@@ -29,7 +29,7 @@ protected:
         std::ofstream(dir_ + "/level" + std::to_string(level) + ".tmx") << tmxFor(kLiveBoard);
         const std::string fault = GameScene::startLevel(level);
         EXPECT_EQ(fault, "");
-        advance(1.0);
+        advance(6.0);   // the target banner has gone
         return GameScene::mySelf;
     }
     // Hammer from the bar onto cell (2, 2).
