@@ -30,6 +30,7 @@
 #include "bench/bench_level.h"
 #include "game/board/pepper_box.h"
 #include "game/progress/gold_prop_system.h"
+#include "game/board/piece_codes.h"
 #include "game/rules/rule_events.h"
 
 namespace {
@@ -182,7 +183,7 @@ void BM_TenBombChain(benchmark::State& state) {
     int queued = 0;
     for (int k = 0; k < kSize * kSize && queued < 10; k += 5) {
       PepperBox* p = KernelGame::getPepperItem(k / kSize, k % kSize);
-      if (!p || p->isTools() || p->grade > 5) continue;
+      if (!p || p->isTools() || isTopGrade(p->grade)) continue;
       p->ResetPeppType_WithLevel(6);
       field->PushBackBomb(p, -1);
       ++queued;

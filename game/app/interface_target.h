@@ -6,7 +6,7 @@
 // demonstration's time on the level that first introduces a prop, which
 // then plays before the targets appear.
 //
-//   GameScene::mySelf->addChild(InterFaceTarget::create(), 10001);
+//   screen->addChild(InterFaceTarget::create(), 10001);   // over the play screen
 //
 // The box with the targets stays 2 s and drops away in 0.3 s; the banner
 // then removes itself, and on level 19 the thief is introduced.

@@ -10,6 +10,7 @@
 #include "game/app/audio_system.h"
 #include "game/board/kernel_game.h"
 #include "game/board/pepper_box.h"
+#include "game/board/play_tags.h"
 
 using namespace engine;
 
@@ -17,17 +18,16 @@ namespace {
 
 // The selection's swell and rocking carry this tag, so that ending a touch stops
 // them and never an animation the board itself is running on the piece.
-constexpr int kSelectionTag = 223;
 
 void restPose(PepperBox* p) {
   if (!p) return;
-  p->stopAllActionsByTag(kSelectionTag);
+  p->stopAllActionsByTag(playTags::kSelection);
   p->setScale(1.f);
   p->setRotation(0.f);
 }
 
 Action* tagged(Action* a) {
-  a->setTag(kSelectionTag);
+  a->setTag(playTags::kSelection);
   return a;
 }
 
@@ -47,7 +47,7 @@ void BoardTouch::began(Vec2 pt) {
     for (int c = 0; c < KernelGame::Col_InMap; ++c) {
       PepperBox* p = KernelGame::PepperBox_Arr[KernelGame::cellIndex(r, c)];
       if (!p) continue;
-      p->stopAllActionsByTag(KernelGame::kHintActionTag);
+      p->stopAllActionsByTag(playTags::kHintAction);
       if (!selected && p->getBoxRect().containsPoint(pt)) selected = p;
     }
   for (int r = 0; r < KernelGame::Row_InMap; ++r)

@@ -10,6 +10,7 @@
 #include "game/board/map_object.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
 
 using namespace engine;
 
@@ -68,10 +69,10 @@ std::string KernelGame::checkLevel(int level) {
       if (o.code > 100 && o.code % 10 == 0)
         return where + which + " is a tutorial code whose last digit is 0";
       int cell = cellIndex(o.row, o.col);
-      if (o.code <= 0 || (o.code >= 60 && o.code <= 99)) {
+      if (isObstacleCode(o.code)) {
         if (obstacles.insert(cell).second) {
-          if (o.code >= 70 && o.code <= 79) ++ice;
-          if (o.code == 86) ++chains;
+          if (isIceCode(o.code)) ++ice;
+          if (isChainCode(o.code)) ++chains;
         }
       }
     }
@@ -144,20 +145,20 @@ void KernelGame::initMap() {
       MapObject o = decodeMapObject(obj);
       if (!o.fault.empty() || !inGrid(o.row, o.col)) continue;   // refused by checkLevel; never placed
       int cell = cellIndex(o.row, o.col);
-      if (o.code >= 1 && o.code <= 59) {
+      if (isMapPieceCode(o.code)) {
         if (PepperBox_Arr[cell]) continue;
         PepperBox* p = PepperBox::create(o.code, o.code % 10, o.row, o.col);
         p->setPosition(getPoint(o.row, o.col));
         addChild(p, 3);
         PepperBox_Arr[cell] = p;
-      } else if (o.code <= 0 || (o.code >= 60 && o.code <= 99)) {
+      } else if (isObstacleCode(o.code)) {
         if (ObstacleBox_Arr[cell]) continue;
         ObstacleBox* ob = ObstacleBox::create(o.code, o.row, o.col);
         ob->setPosition(getPoint(o.row, o.col));
         addChild(ob, 4);
         ObstacleBox_Arr[cell] = ob;
-        if (o.code >= 70 && o.code <= 79) ++Contingent_IceNumber;
-        if (o.code == 86) ++Contingent_IronNumber;
+        if (isIceCode(o.code)) ++Contingent_IceNumber;
+        if (isChainCode(o.code)) ++Contingent_IronNumber;
       } else if (o.code > 100 && o.code < 200) {   // tutorial positions; higher codes are refused
         readTipPosition(o.code, o.row, o.col);
       }
@@ -190,7 +191,7 @@ void KernelGame::randomFill() {
     for (int c = 0; c < Col_InMap; ++c) {
       int cell = cellIndex(r, c);
       ObstacleBox* o = ObstacleBox_Arr[cell];
-      if (PepperBox_Arr[cell] || (o && o->code <= 70)) continue;
+      if (PepperBox_Arr[cell] || (o && !holdsVegetable(o->code))) continue;
       int w[6];
       PepperBox::currentWeights(w);
       bool tried[6] = {};

@@ -4,6 +4,7 @@
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
 
 using namespace engine;
 
@@ -95,7 +96,7 @@ bool KernelGame::searchCell(int r, int c, bool act) {
         if (fill(r + i, c, act)) return true;
         break;
       }
-      if (o->code == -1) continue;
+      if (o->code == kFallThroughHole) continue;
       break;
     }
     // Slide from the upper left.
@@ -145,7 +146,7 @@ bool KernelGame::isExistDown(int r, int c) {
     --entry;
   }
   ObstacleBox* above = r + 1 < Row_InMap ? ObstacleBox_Arr[cellIndex(r + 1, c)] : nullptr;
-  bool feeder = above && (above->code == -2 || above->code == -4);
+  bool feeder = above && isFeederHole(above->code);
   if (r == entry || feeder) addNewPepperBox(r, c);
   return isFree(r, c);
 }

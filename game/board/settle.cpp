@@ -1,6 +1,7 @@
 // The settle step: what happens once the refill's longest movement has ended.
 #include "game/app/audio_system.h"
 #include "game/board/kernel_game.h"
+#include "game/board/play_tags.h"
 
 void KernelGame::doDownActionKernel() {
   if (!bombQueue.empty()) {
@@ -42,7 +43,7 @@ void KernelGame::doDownActionKernel() {
       return;
     }
     deadReshuffles = 0;
-    if (curr_Level == 9) removeChildByTag(57871);
+    if (curr_Level == 9) removeChildByTag(playTags::kPineConeBoard);
     Level212223AddNewTip();
     New_ShowtipUse();
     startHintTimer(4.5f);

@@ -6,12 +6,13 @@
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
+#include "game/board/play_tags.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kDemoBoardTag = 5551;
 
 // Moves p to `to` in `t` seconds, swelling to 1.5 and back on the way (no swell when t is the catalyst's).
 FiniteTimeAction* swapMove(Vec2 to, float t, bool swell) {
@@ -43,10 +44,10 @@ void KernelGame::ChangeBoxWithBox(PepperBox* a, PepperBox* b) {
 void KernelGame::SwapCenter(PepperBox* a, PepperBox* b) {
   if (!a || !b) return;
   if (a->getLocalZOrder() <= tipNumber || b->getLocalZOrder() <= tipNumber) return;
-  if (getChildByTag(kDemoBoardTag) || (getParent() && getParent()->getChildByTag(kDemoBoardTag))) return;
+  if (getChildByTag(playTags::kDemoBoard) || (getParent() && getParent()->getChildByTag(playTags::kDemoBoard))) return;
   GoodPersonAni(1, 0);
   guandianVisibleFalse();
-  if (a->typeCode != 9 && b->typeCode != 9) {
+  if (a->typeCode != kCatalystCode && b->typeCode != kCatalystCode) {
     SwapPepperBox(a, b);
     return;
   }
@@ -118,10 +119,10 @@ void KernelGame::swapBack(PepperBox* a, PepperBox* b) {
 void KernelGame::SwapCatalyst(PepperBox* a, PepperBox* b) {
   // A cross piece takes no potions, whichever piece was dragged; a bomb piece
   // does in both orders (the potions then grow the bomb's kind).
-  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 8) return;
+  if (isCrossPiece(a->typeCode) || isCrossPiece(b->typeCode)) return;
   if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
   ControlTouch = false;
-  PepperBox* catalyst = a->typeCode == 9 ? a : b;
+  PepperBox* catalyst = a->typeCode == kCatalystCode ? a : b;
   PepperBox* other = catalyst == a ? b : a;
   const int row = catalyst->row, col = catalyst->col;   // where the other piece will stand
   const Vec2 pa = cellPoint(a), pb = cellPoint(b);

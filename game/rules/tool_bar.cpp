@@ -134,15 +134,15 @@ void KernelGame::toolButtonPressed(int slot) {
   reorderChild(toolBar.base[slot], kArmedBaseZ);
 
   const Size vis = Director::getInstance()->getVisibleSize();
-  if (aimOverlayDown) {
-    aimOverlayDown->setScaleX(1.5f);
-    aimOverlayDown->setVisible(true);
-    reorderChild(aimOverlayDown, 10);
+  if (hud.aimOverlayDown) {
+    hud.aimOverlayDown->setScaleX(1.5f);
+    hud.aimOverlayDown->setVisible(true);
+    reorderChild(hud.aimOverlayDown, 10);
   }
-  if (aimOverlayUp) {
-    aimOverlayUp->setScale(1.5f);
-    aimOverlayUp->setPositionY(vis.height - 380);
-    aimOverlayUp->setVisible(true);
+  if (hud.aimOverlayUp) {
+    hud.aimOverlayUp->setScale(1.5f);
+    hud.aimOverlayUp->setPositionY(vis.height - 380);
+    hud.aimOverlayUp->setVisible(true);
   }
 
   ui::LayoutRoot* hint = ui::loadLayout("csb/Point_useProp.csb");
@@ -167,8 +167,8 @@ void KernelGame::putToolDown() {
     reorderChild(button, kButtonZ);
   }
   if (toolBar.base[slot]) reorderChild(toolBar.base[slot], kBaseZ);
-  if (aimOverlayDown) aimOverlayDown->setVisible(false);
-  if (aimOverlayUp) aimOverlayUp->setVisible(false);
+  if (hud.aimOverlayDown) hud.aimOverlayDown->setVisible(false);
+  if (hud.aimOverlayUp) hud.aimOverlayUp->setVisible(false);
   removeChildByTag(kHintTag);
   GameScene::m_tool_index = -1;
 }
