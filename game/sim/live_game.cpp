@@ -209,17 +209,18 @@ void LiveGame::advanceUs(int64_t dt) {
   releaseEvents(start);
 }
 
-std::vector<GamePort::SavedKey> LiveGame::background() {
-  std::vector<SavedKey> saved;
+GamePort::BackgroundSaves LiveGame::background() {
+  BackgroundSaves result;
   SettingsWatcher traced;  // the trace's own watcher (--trace-saves) hears them too
-  SettingsWatcher before = watchSettings([&saved, &traced](const SettingsEvent& e) {
-    if (!e.flush) saved.emplace_back(e.key, e.value);
+  SettingsWatcher before = watchSettings([&result, &traced](const SettingsEvent& e) {
+    if (!e.flush) result.saved.emplace_back(e.key, e.value);
+    if (e.flush && !e.written) result.written = false;
     if (traced) traced(e);
   });
   traced = before;
   app_.applicationDidEnterBackground();
   watchSettings(std::move(before));
-  return saved;
+  return result;
 }
 
 void LiveGame::foreground() { app_.applicationWillEnterForeground(); }
@@ -365,6 +366,8 @@ BoardState LiveGame::board() const {
 bool LiveGame::settled() const {
   const KernelGame* field = KernelGame::MyKernelGame;
   if (!field || !field->levelRunning) return true;
+  // Out of moves the board stays locked while the dialog waits for the player.
+  if (field->getChildByName("OutOfMove")) return true;
   // The input lock, and the reshuffle's and the thief's touch-blocking
   // overlays: a swap made while one is up is dropped.
   if (!field->acceptsInput()) return false;
