@@ -2,6 +2,7 @@
 // switches, the start of a level, the heads-up display's scales, and the
 // hand-over of a won level.
 #include <sys/stat.h>
+#include <algorithm>
 
 #include <fstream>
 #include <string>
@@ -134,7 +135,9 @@ TEST_F(PlayScreen, AfterTheBonusSequenceBeginsTheControlsAreDead) {
     EXPECT_EQ(screen->settingsOpen, open);
     EXPECT_TRUE(readSetting(SaveKey::Music));
     EXPECT_EQ(runningScene(), "GameScene");
-    EXPECT_TRUE(takeSounds().empty());
+    // Bonus time plays its own sounds; no button answers.
+    const std::vector<std::string> sounds = takeSounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Btn_click.mp3"), 0);
 }
 
 TEST_F(PlayScreen, MusicAndSoundStayOffAcrossLevels) {
