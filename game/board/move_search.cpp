@@ -2,6 +2,7 @@
 #include "engine/core/action.h"
 #include "engine/core/actions.h"
 #include "game/board/board_effects.h"
+#include "game/board/board_events.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
@@ -108,6 +109,7 @@ void KernelGame::stopHintTimer() {
 // Case 1: X and P1 rock, N (the piece to swap in) rocks with a pause in each swing.
 // Case 2: X and the two side pieces rock. Each hides its guide dot when done.
 void KernelGame::showHintMove(int kase, PepperBox* x, PepperBox* a, PepperBox* b) {
+  if (boardDetailWanted()) boardEvent("hint", {BoardField::pieceCells("cells", {x, a, b})});
   auto dotFor = [](PepperBox* p) -> Sprite* {
     return p && inGrid(p->row, p->col) ? guandianBox_Arr[cellIndex(p->row, p->col)] : nullptr;
   };

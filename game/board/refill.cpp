@@ -1,6 +1,7 @@
 // Gravity, diagonal slides and new vegetables; all movement is worked out in
 // the tables first and then animated in one pass.
 #include "engine/core/log.h"
+#include "game/board/board_events.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
@@ -34,6 +35,7 @@ void boardChanged() { ++boardVersion; }
 }  // namespace
 
 void KernelGame::FillPepper() {
+  if (boardDetailWanted()) boardEvent("refill", {});
   formGuard = true;
   PauseTime = 0.f;
   for (int& n : spawnCounts) n = 0;

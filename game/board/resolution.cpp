@@ -4,6 +4,7 @@
 #include "engine/core/actions.h"
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
+#include "game/board/board_events.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
@@ -28,6 +29,9 @@ float KernelGame::doPepperActionWithEff(int row, int col, PepperList list, int c
   CellList cells;
   cells.push_back({static_cast<float>(row), static_cast<float>(col)});
   for (PepperBox* p : list) cells.push_back({static_cast<float>(p->row), static_cast<float>(p->col)});
+  if (boardDetailWanted())
+    boardEvent("match", {BoardField::number("code", code), BoardField::number("row", row), BoardField::number("col", col),
+                         BoardField::cellList("cells", cells)});
   bool fulfils = doEffActioncenter(centre, code, kind, cells, false, 0.f);
 
   float e = 0.f;

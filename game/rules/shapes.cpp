@@ -6,6 +6,7 @@
 #include "engine/res/label.h"
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
+#include "game/board/board_events.h"
 #include "game/board/kernel_game.h"
 #include "game/board/piece_codes.h"
 #include "game/board/play_tags.h"
@@ -88,7 +89,12 @@ void KernelGame::ShowNextFormShape(const CellList& cells) {
         RemoveSelf::create()));
   }
   ++CompletePos;
-  ruleEvent("shape", {{"done", CompletePos}, {"of", FormTarget_num}});
+  // With detail the driver also shows which cells formed it.
+  if (boardDetailWanted())
+    boardEvent("shape", {BoardField::number("done", CompletePos), BoardField::number("of", FormTarget_num),
+                         BoardField::cellList("cells", cells)});
+  else
+    ruleEvent("shape", {{"done", CompletePos}, {"of", FormTarget_num}});
   if (CompletePos >= FormTarget_num || CompletePos >= static_cast<int>(FormTargetTag.size())) return;
   const int next = FormTargetTag[CompletePos];
   if (next % 10 <= 6) Contingent_boolTarget = true;

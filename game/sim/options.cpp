@@ -109,7 +109,7 @@ bool parseBoosters(const std::string& text, Boosters* out, std::string* why) {
 const char* usageText() {
   return "usage: allotment-sim [--content DIR]... [--save FILE] [--seed N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
          "                     [--level N [--boosters LIST] | --start] [--script FILE|-] [--trace FILE|-]\n"
-         "                     [--record FILE] [--replay FILE]\n"
+         "                     [--record FILE] [--replay FILE] [--trace-saves] [--trace-detail]\n"
          "                     [--host-reward A] [--host-video A] [--host-purchase A]   (A: yes, no, never)\n";
 }
 
@@ -125,6 +125,14 @@ bool parseOptions(const std::vector<std::string>& args, Options* out, std::strin
     }
     if (name == "--start") {
       o.start = true;
+      continue;
+    }
+    if (name == "--trace-saves") {
+      o.traceSaves = true;
+      continue;
+    }
+    if (name == "--trace-detail") {
+      o.traceDetail = true;
       continue;
     }
     {

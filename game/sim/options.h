@@ -3,6 +3,7 @@
 //   allotment-sim [--content DIR]... [--save FILE] [--seed N]
 //                 [--clock "YYYY-MM-DD HH:MM:SS"] [--level N [--boosters LIST] | --start]
 //                 [--script FILE|-] [--trace FILE|-] [--record FILE] [--replay FILE]
+//                 [--trace-saves] [--trace-detail]
 //                 [--host-reward A] [--host-video A] [--host-purchase A]
 //
 // Without a --host-* option the script plays the host (its `host` lines are
@@ -66,6 +67,8 @@ struct Options {
   std::string record;
   std::string replay;
   std::optional<DesktopHostOptions> host;  // absent: the script plays the host
+  bool traceSaves = false;                 // every settings write and flush in the trace
+  bool traceDetail = false;                // the board's finer moments in the trace
   bool help = false;
 };
 

@@ -128,6 +128,24 @@ void TraceWriter::restart(int64_t t) {
   end();
 }
 
+void TraceWriter::boardEvent(int64_t t, const BoardEvent& e) {
+  begin(t, e.name.c_str());
+  for (const BoardField& f : e.fields) {
+    out_ << ',' << jsonString(f.name) << ':';
+    switch (f.kind) {
+      case BoardField::Kind::Number: out_ << f.value; break;
+      case BoardField::Kind::Text: out_ << jsonString(f.words); break;
+      case BoardField::Kind::Cells:
+        out_ << '[';
+        for (size_t i = 0; i < f.cells.size(); ++i)
+          out_ << (i ? ",[" : "[") << f.cells[i].first << ',' << f.cells[i].second << ']';
+        out_ << ']';
+        break;
+    }
+  }
+  end();
+}
+
 void TraceWriter::ui(int64_t t, const UiState& ui) {
   begin(t, "ui");
   out_ << ",\"scene\":" << jsonString(ui.scene) << ",\"layers\":[";
@@ -147,6 +165,24 @@ void TraceWriter::ui(int64_t t, const UiState& ui) {
          << jsonString(l.text) << ',' << formatPoints(l.x) << ',' << formatPoints(l.y) << ']';
   }
   out_ << ']';
+  end();
+}
+
+void TraceWriter::settingSaved(int64_t t, const std::string& key, const std::string& value) {
+  begin(t, "save");
+  out_ << ",\"key\":" << jsonString(key) << ",\"value\":" << jsonString(value);
+  end();
+}
+
+void TraceWriter::settingsFlushed(int64_t t, bool written) {
+  begin(t, "flush");
+  out_ << ",\"written\":" << (written ? "true" : "false");
+  end();
+}
+
+void TraceWriter::lock(int64_t t, bool locked) {
+  begin(t, "lock");
+  out_ << ",\"locked\":" << (locked ? "true" : "false");
   end();
 }
 
