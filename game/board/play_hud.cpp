@@ -15,6 +15,7 @@
 #include "engine/ui/progress_timer.h"
 #include "engine/ui/widget.h"
 #include "game/app/audio_system.h"
+#include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
 #include "game/board/play_tags.h"
 #include "game/progress/gold_prop_system.h"
@@ -191,7 +192,13 @@ void KernelGame::initBackKey() {
 }
 
 void KernelGame::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::Back && screen.backKey) screen.backKey();
+    if (key != KeyCode::Back) return;
+    // An armed tool is put down first; the next press opens the menu.
+    if (GameScene::m_tool_index >= 0) {
+        putToolDown();
+        return;
+    }
+    if (screen.backKey) screen.backKey();
 }
 
 void KernelGame::startBonusHandOver() {

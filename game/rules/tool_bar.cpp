@@ -118,7 +118,13 @@ void KernelGame::refreshToolBar() {
 }
 
 void KernelGame::toolButtonPressed(int slot) {
-  if (!ControlTouch || slot < 0 || slot > 3) return;
+  if (slot < 0 || slot > 3) return;
+  // The armed tool's own button puts it down again.
+  if (GameScene::m_tool_index == slot) {
+    putToolDown();
+    return;
+  }
+  if (!ControlTouch) return;
   for (int i = 0; i < 4; ++i) toolBar.countsAtTouch[i] = inventoryCount(i);
   Node* button = tools_Arr[slot];
   if (!button || !button->isVisible() || toolBar.countsAtTouch[slot] <= 0 || GameScene::m_tool_index != -1) return;
