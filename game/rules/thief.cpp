@@ -16,6 +16,7 @@
 #include "game/progress/save_keys.h"
 #include "game/progress/settings.h"
 #include "game/progress/shop_layer.h"
+#include "game/progress/swallow_layer.h"
 #include "game/rules/character_armatures.h"
 #include "game/rules/rule_events.h"
 
@@ -240,7 +241,7 @@ namespace {
 void showDizzyThief(KernelGame* field) {
   const Size vis = Director::getInstance()->getVisibleSize();
   Node* screen = field->getParent() ? field->getParent() : field;
-  Node* blocker = makeTouchBlocker();
+  Node* blocker = SwallowLayer::create();
   screen->addChild(blocker, 1000);
   Armature* cat = createArmature("huaijuese");
   cat->setPosition(vis.width / 2, vis.height / 2 - 100);
@@ -286,7 +287,9 @@ void KernelGame::onClickQuXiaoKuangButton() {
   } else {
     Node* screen = getParent();
     Node* host = screen && screen->getParent() ? screen->getParent() : (screen ? screen : this);
-    host->addChild(ShopLayer::create(), 10000);
+    ShopLayer* shop = ShopLayer::create();
+    host->addChild(shop, 10000);
+    shop->getShopGold();
     ruleEvent("thief_away", {{"away", 0}, {"gold", inventory->goldCount}});
   }
   if (firstFree && curr_Level == 19) writeSetting(SaveKey::IsOneQuXiao, false);
@@ -301,7 +304,7 @@ void KernelGame::doTool_SpecialKiller() {
   thiefCountdown += 999999;
   ruleEvent("thief_away", {{"away", 1}, {"gold", GoldPropSystem::getInstance()->goldCount}});
 
-  Node* blocker = makeTouchBlocker();
+  Node* blocker = SwallowLayer::create();
   addChild(blocker, 999);
   ++thief.blockers;
 

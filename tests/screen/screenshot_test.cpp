@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <string>
 
@@ -15,6 +16,9 @@
 #include "engine/sdl/sdl_render_backend.h"
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
+#include "game/progress/gold_prop_system.h"
+#include "game/progress/save_keys.h"
+#include "game/progress/settings.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace fs = std::filesystem;
@@ -110,6 +114,38 @@ TEST_F(PlayScreenShot, EveryPictureIsFoundAndInPlace) {
     const Pixel a = at(screen->playField->getPoint(4, 0));
     const Pixel b = at(screen->playField->getPoint(4, 1));
     EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 60) << "two kinds look alike";
+    SDL_FreeSurface(img);
+}
+
+// A thief level with the hammer armed: the thief, her paw and row markers,
+// the drive-away panel, the aiming overlays and the hint panel all find their pictures.
+TEST_F(PlayScreenShot, TheThiefAndAnArmedToolFindTheirPictures) {
+    writeSetting(SaveKey::MaxLevel, 9);
+    GoldPropSystem::getInstance()->LoadGoldPropSystemData();
+    LevelSpec entry;
+    entry.witch = true;
+    writeLevels(kLiveBoard, entry);
+    std::ofstream(dir_ + "/level9.tmx") << tmxFor(kLiveBoard);
+    ASSERT_EQ(GameScene::startLevel(9), "");
+    advance(6.0);
+    GameScene* screen = GameScene::mySelf;
+    ASSERT_NE(screen, nullptr);
+    screen->playField->toolButtonPressed(0);
+    ASSERT_EQ(GameScene::m_tool_index, 0);
+    advance(0.5);
+    const fs::path dir = fs::path(ALLOTMENT_BINARY_DIR) / "screenshots";
+    fs::create_directories(dir);
+    const std::string shot = (dir / "thief_armed_tool.png").string();
+    std::string error;
+    ASSERT_TRUE(backend_->saveScreenshot(shot, error)) << error;
+    SDL_Surface* raw = IMG_Load(shot.c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    int placeholders = 0;
+    for (int y = 0; y < img->h; ++y)
+        for (int x = 0; x < img->w; ++x) placeholders += isPlaceholder(pixelAt(img, x, y));
+    EXPECT_EQ(placeholders, 0) << "a picture is missing: see " << shot;
     SDL_FreeSurface(img);
 }
 
