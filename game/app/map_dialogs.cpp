@@ -3,6 +3,7 @@
 #include "game/app/game_start_layer.h"
 #include "game/app/interface_scene.h"
 #include "game/board/kernel_game.h"
+#include "game/progress/buy_life_layer.h"
 #include "game/progress/check_layer.h"
 #include "game/progress/gift_layer.h"
 #include "game/progress/package_layer_two.h"
@@ -24,7 +25,7 @@ engine::Node* MapDialogs::shopGold() {
     return shop;
 }
 
-engine::Node* MapDialogs::buyLife() { return ModalPlaceholder::create("btn_live.png", "BuyLifeLayer"); }  // not built yet: the lives dialog
+engine::Node* MapDialogs::buyLife() { return BuyLifeLayer::create(); }
 engine::Node* MapDialogs::stars() { return StarLayer::create(); }
 engine::Node* MapDialogs::backpack() { return PackageLayerTwo::create(); }
 engine::Node* MapDialogs::checkIn() { return CheckLayer::create(); }

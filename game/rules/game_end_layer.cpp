@@ -48,6 +48,7 @@ GameEndLayer* GameEndLayer::create(int level, int stars, int score) {
 bool GameEndLayer::init() {
   if (!Layer::init()) return false;
   setName("GameEndLayer");
+  setDialog(true);
   SDKUtil* sdk = SDKUtil::getInstance();
   ++sdk->winCount;
   sdk->lastLevelWon = true;

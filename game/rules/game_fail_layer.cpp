@@ -29,6 +29,7 @@ GameFailLayer* GameFailLayer::create() { return ui::finishCreate(new GameFailLay
 bool GameFailLayer::init() {
   if (!Layer::init()) return false;
   setName("GameFailLayer");
+  setDialog(true);
   addChild(SwallowLayer::create(), 0, kOverlayTag);
   videoRewardTaken = false;
   SDKUtil* sdk = SDKUtil::getInstance();

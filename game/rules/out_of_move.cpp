@@ -50,6 +50,7 @@ OutOfMove* OutOfMove::create() { return ui::finishCreate(new OutOfMove()); }
 bool OutOfMove::init() {
   if (!Layer::init()) return false;
   setName("OutOfMove");
+  setDialog(true);
   const Size visible = Director::getInstance()->getVisibleSize();
   const float w = visible.width, h = visible.height;
 
@@ -179,8 +180,9 @@ void OutOfMove::buyMoves(int moves, int price, const char* eventText) {
   AudioSystem::PlaySound_BtnClick();
   GoldPropSystem* inventory = GoldPropSystem::getInstance();
   if (inventory->goldCount < price) {
-    // not built yet: the shop's gold page (the shop opens on its first page)
-    addChild(ShopLayer::create(), kShopZ);
+    ShopLayer* shop = ShopLayer::create();
+    addChild(shop, kShopZ);
+    shop->getShopGold();
     return;
   }
   inventory->goldCount -= price;

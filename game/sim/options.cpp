@@ -52,7 +52,7 @@ int LocalTime::dayOfYear() const { return engine::fromLocalSeconds(toSeconds()).
 
 int LocalTime::dayOfWeek() const { return engine::fromLocalSeconds(toSeconds()).weekDay; }
 
-std::string LocalTime::to_string() const {
+std::string LocalTime::toString() const {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
   return buf;
@@ -76,7 +76,7 @@ bool parseLocalTime(const std::string& s, LocalTime* out, std::string* why) {
   return true;
 }
 
-std::string Boosters::to_string() const {
+std::string Boosters::toString() const {
   std::string s;
   for (auto [on, name] : {std::pair{bomb, "bomb"}, std::pair{potions, "potions"}, std::pair{cross, "cross"}})
     if (on) s += (s.empty() ? "" : ",") + std::string(name);

@@ -37,7 +37,7 @@ struct LocalTime {
   static LocalTime fromSeconds(int64_t seconds);
   int dayOfYear() const;                 // 1-366
   int dayOfWeek() const;                 // 0 = Sunday
-  std::string to_string() const;           // "YYYY-MM-DD HH:MM:SS"
+  std::string toString() const;           // "YYYY-MM-DD HH:MM:SS"
 };
 
 // Reads "YYYY-MM-DD HH:MM:SS" exactly (years 1 to 9999, a real calendar date).
@@ -48,7 +48,7 @@ bool parseLocalTime(const std::string& text, LocalTime* out, std::string* why);
 struct Boosters {
   bool bomb = false, potions = false, cross = false;
   bool any() const { return bomb || potions || cross; }
-  std::string to_string() const;           // "bomb,potions,cross" order; empty when none
+  std::string toString() const;           // "bomb,potions,cross" order; empty when none
 };
 
 // Reads a comma-separated list of booster names.
