@@ -13,6 +13,7 @@
 #include "game/app/audio_system.h"
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
+#include "game/progress/prop_demo_link.h"
 #include "game/progress/settings.h"
 #include "game/rules/targets_display.h"
 
@@ -59,17 +60,13 @@ bool InterFaceTarget::init() {
     return true;
 }
 
-// not built yet: the prop's demonstration board (ShopPropGifLayer::create(demoId));
-// the prop's picture stands in the middle for the same time.
+// The demonstration board stays for the prop's time, then the targets come.
 void InterFaceTarget::showPropDemo(const PropDemo& demo) {
     const Size win = Director::getInstance()->getWinSize();
-    static const char* const kPictures[8] = {"",  "btn_bomb.png", "btn_potions.png", "btn_cross.png",
-                                             "btn_wand.png", "btn_hammer.png", "btn_torch.png", "btn_jar.png"};
-    Sprite* stand_in = Sprite::create(kPictures[demo.demoId]);
-    stand_in->setPosition(win.width / 2, win.height / 2);
-    stand_in->setScale(2.f);
-    addChild(stand_in, kDemoZ);
-    stand_in->runAction(Sequence::create(DelayTime::create(demo.seconds), RemoveSelf::create()));
+    Node* board = createPropDemonstration(demo.demoId);
+    board->setPosition(win.width / 2, win.height / 2);
+    addChild(board, kDemoZ);
+    board->runAction(Sequence::create(DelayTime::create(demo.seconds), RemoveSelf::create()));
 }
 
 void InterFaceTarget::addTarget() {
