@@ -209,17 +209,18 @@ void LiveGame::advanceUs(int64_t dt) {
   releaseEvents(start);
 }
 
-std::vector<GamePort::SavedKey> LiveGame::background() {
-  std::vector<SavedKey> saved;
+GamePort::BackgroundSaves LiveGame::background() {
+  BackgroundSaves result;
   SettingsWatcher traced;  // the trace's own watcher (--trace-saves) hears them too
-  SettingsWatcher before = watchSettings([&saved, &traced](const SettingsEvent& e) {
-    if (!e.flush) saved.emplace_back(e.key, e.value);
+  SettingsWatcher before = watchSettings([&result, &traced](const SettingsEvent& e) {
+    if (!e.flush) result.saved.emplace_back(e.key, e.value);
+    if (e.flush && !e.written) result.written = false;
     if (traced) traced(e);
   });
   traced = before;
   app_.applicationDidEnterBackground();
   watchSettings(std::move(before));
-  return saved;
+  return result;
 }
 
 void LiveGame::foreground() { app_.applicationWillEnterForeground(); }

@@ -67,7 +67,7 @@ class LiveGame : public GamePort {
   bool cellCentre(int row, int col, double* x, double* y, std::string* why) const override;
   BoardState board() const override;
   bool settled() const override;
-  std::vector<SavedKey> background() override;
+  BackgroundSaves background() override;
   void foreground() override;
   bool restart(std::string* why) override;
   UiState ui() const override;

@@ -128,12 +128,13 @@ void TraceWriter::scene(int64_t t, const std::string& name) {
   end();
 }
 
-void TraceWriter::background(int64_t t, const std::vector<std::pair<std::string, std::string>>& saved) {
+void TraceWriter::background(int64_t t, const std::vector<std::pair<std::string, std::string>>& saved,
+                             bool written) {
   begin(t, "background");
   out_ << ",\"saved\":[";
   for (size_t i = 0; i < saved.size(); ++i)
     out_ << (i ? ",[" : "[") << jsonString(saved[i].first) << ',' << jsonString(saved[i].second) << ']';
-  out_ << ']';
+  out_ << "],\"written\":" << (written ? "true" : "false");
   end();
 }
 

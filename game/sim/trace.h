@@ -77,8 +77,9 @@ class TraceWriter {
   void host(int64_t t, const std::string& message);
   void scene(int64_t t, const std::string& name);
   // The application's life cycle: "background" (with the keys saved, in
-  // order, and their values), "foreground", "restart".
-  void background(int64_t t, const std::vector<std::pair<std::string, std::string>>& saved);
+  // order, and their values, and whether the store wrote them), "foreground",
+  // "restart".
+  void background(int64_t t, const std::vector<std::pair<std::string, std::string>>& saved, bool written);
   void foreground(int64_t t);
   void restart(int64_t t);
   void board(int64_t t, const BoardState& board);

@@ -57,7 +57,7 @@ TEST(TraceSaves, ShowTheBackgroundsKeysInTheOrderItWroteThem) {
   ASSERT_TRUE(pressed) << trace;
   std::string joined;
   for (const std::string& w : written) joined += (joined.empty() ? "" : ",") + w;
-  EXPECT_NE(background.find("\"saved\":[" + joined + "]}"), std::string::npos) << trace;
+  EXPECT_NE(background.find("\"saved\":[" + joined + "],\"written\":true}"), std::string::npos) << trace;
   EXPECT_NE(trace.find("{\"t\":2.700000,\"event\":\"flush\",\"written\":true}\n"), std::string::npos) << trace;
 }
 
