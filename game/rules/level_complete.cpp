@@ -15,6 +15,7 @@ LevelComplete* LevelComplete::create() { return ui::finishCreate(new LevelComple
 bool LevelComplete::init() {
   if (!Layer::init()) return false;
   setName("LevelComplete");
+  setDialog(true);
   auto* listener = EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [](Touch*, Event*) { return true; };

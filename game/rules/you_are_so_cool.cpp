@@ -29,6 +29,7 @@ YouAreSoCool* YouAreSoCool::create() { return ui::finishCreate(new YouAreSoCool(
 bool YouAreSoCool::init() {
   if (!Layer::init()) return false;
   setName("YouAreSoCool");
+  setDialog(true);
   auto* listener = EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [](Touch*, Event*) { return true; };

@@ -366,6 +366,8 @@ BoardState LiveGame::board() const {
 bool LiveGame::settled() const {
   const KernelGame* field = KernelGame::MyKernelGame;
   if (!field || !field->levelRunning) return true;
+  // Out of moves the board stays locked while the dialog waits for the player.
+  if (field->getChildByName("OutOfMove")) return true;
   if (!KernelGame::ControlTouch) return false;
   // The reshuffle puts a touch-swallowing layer over the board (z-order 100
   // on the screen that holds the play field) for 0.9 s: the board takes no
