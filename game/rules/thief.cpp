@@ -33,6 +33,7 @@ constexpr float kPanelX = 250.f;
 constexpr float kPanelShownY = 1238.f;
 constexpr float kPanelHiddenY = 1500.f;
 constexpr int kPushAnimationTag = 7302;
+constexpr int kPawMoveTag = 7303;   // the paw's move to her next row after a turn
 
 Armature* asArmature(Node* n) { return dynamic_cast<Armature*>(n); }
 
@@ -133,6 +134,7 @@ void KernelGame::initWitchButtons() {
 
 void KernelGame::witchGetReady(bool afterCatalyst) {
   if (!thief.paw || thief.paw->isVisible()) return;
+  thief.paw->setPositionY(getPoint(thiefRow, 0).y);   // her row, also if dizziness cut her paw's move short
   if (!afterCatalyst) {
     thief.paw->setVisible(true);
     if (thief.panel) thief.panel->runAction(MoveTo::create(0.5f, Vec2(kPanelX, kPanelShownY)));
@@ -225,12 +227,14 @@ void KernelGame::ShowWitchAction() {
   paw->setVisible(false);
   const float pawX = paw->getPositionX(), nextY = getPoint(thiefRow, 0).y;
   const int nextRow = thiefRow;
-  paw->runAction(Sequence::create(DelayTime::create(0.6f), CallFunc::create([this, paw] {
-                                    paw->setVisible(true);
-                                    removeRowMarkers(this);
-                                  }),
-                                  MoveTo::create(0.3f, Vec2(pawX, nextY)),
-                                  CallFunc::create([this, nextRow] { putRowMarkers(this, nextRow); })));
+  Action* pawMove = Sequence::create(DelayTime::create(0.6f), CallFunc::create([this, paw] {
+                                       paw->setVisible(true);
+                                       removeRowMarkers(this);
+                                     }),
+                                     MoveTo::create(0.3f, Vec2(pawX, nextY)),
+                                     CallFunc::create([this, nextRow] { putRowMarkers(this, nextRow); }));
+  pawMove->setTag(kPawMoveTag);
+  paw->runAction(pawMove);
 }
 
 // ---- dizziness ----
@@ -269,6 +273,8 @@ void KernelGame::WitchGiddy(int n) {
       thief.panel->stopAllActions();
       thief.panel->runAction(MoveTo::create(0.5f, Vec2(235, kPanelHiddenY)));
     }
+    // A paw still on its way from her last turn stays hidden: she is dizzy now.
+    thief.paw->stopAllActionsByTag(kPawMoveTag);
     thief.paw->setVisible(false);
     removeRowMarkers(this);
   }

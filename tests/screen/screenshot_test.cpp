@@ -139,7 +139,7 @@ TEST_F(PlayScreenShot, TheThiefAndAnArmedToolFindTheirPictures) {
     std::ofstream(dir_ + "/level9.tmx") << tmxFor(kLiveBoard);
     ASSERT_EQ(GameScene::startLevel(9), "");
     passBanner();
-    advance(1.5);   // the drive-away panel has come down
+    advance(4.5);   // past the hammer's demonstration on its level; the drive-away panel is down
     GameScene* screen = GameScene::mySelf;
     ASSERT_NE(screen, nullptr);
     screen->playField->toolButtonPressed(0);
