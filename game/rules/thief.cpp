@@ -41,6 +41,23 @@ Armature* asArmature(Node* n) { return dynamic_cast<Armature*>(n); }
 
 // ---- the paw and the row markers ----
 
+namespace {
+
+// A marker on every cell of the row whose obstacle, if any, is above 60 (so
+// not on holes); the set-up names the picture by its file, later turns by its frame.
+void putRowMarkers(KernelGame* field, int row, const char* picture = "hhhhh.png") {
+  for (int c = 0; c < KernelGame::Col_InMap; ++c) {
+    ObstacleBox* o = KernelGame::getObstacleItem(row, c);
+    if (o && o->code <= 60) continue;
+    Sprite* mark = boardSprite(picture);
+    mark->setPosition(field->getPoint(row, c));
+    mark->setOpacity(150);
+    field->addChild(mark, kMarkerZ, c + ThiefParts::kMarkerTagBase);
+  }
+}
+
+}  // namespace
+
 void KernelGame::initWitchPieces() {
   thiefRow = std::clamp(thiefRow, 0, std::max(0, Row_InMap - 1));
   if (!thief.paw) {
@@ -52,28 +69,10 @@ void KernelGame::initWitchPieces() {
     thief.paw = paw;
   }
   thief.paw->setVisible(true);
-  for (int c = 0; c < Col_InMap; ++c) {
-    ObstacleBox* o = getObstacleItem(thiefRow, c);
-    if (o && o->code <= 60) continue;
-    Sprite* mark = boardSprite("imgs/hhhhh.png");
-    mark->setPosition(getPoint(thiefRow, c));
-    mark->setOpacity(150);
-    addChild(mark, kMarkerZ, c + ThiefParts::kMarkerTagBase);
-  }
+  putRowMarkers(this, thiefRow, "imgs/hhhhh.png");
 }
 
 namespace {
-
-void putRowMarkers(KernelGame* field, int row) {
-  for (int c = 0; c < KernelGame::Col_InMap; ++c) {
-    ObstacleBox* o = KernelGame::getObstacleItem(row, c);
-    if (o && o->code <= 60) continue;
-    Sprite* mark = boardSprite("hhhhh.png");
-    mark->setPosition(field->getPoint(row, c));
-    mark->setOpacity(150);
-    field->addChild(mark, kMarkerZ, c + ThiefParts::kMarkerTagBase);
-  }
-}
 
 // Markers carry their column only: every marker of any row goes.
 void removeRowMarkers(KernelGame* field) {
