@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/event.h"
+#include "engine/core/geometry.h"
 #include "engine/core/layer.h"
 
 namespace engine {
@@ -66,6 +67,8 @@ private:
     engine::ui::Button* sideButton(const std::string& name, const std::string& picture, float scale,
                                    void (InterFaceLayer::*tapped)());
     engine::Sprite* badge(engine::ui::Button* on, float inset, float scale);
+    engine::Vec2 hudPanel(const std::string& name, engine::Vec2 centre, float plusX, void (InterFaceLayer::*tapped)());
+    engine::Label* hudNumber(const std::string& name, engine::Vec2 at, int z);
     void buildPanels();
     void buildSideButtons();
     void buildSettings();
