@@ -21,6 +21,17 @@
 #include "engine/sdl/sdl_render_backend.h"
 #include "engine/store/settings_store.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ALLOTMENT_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ALLOTMENT_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ALLOTMENT_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -91,6 +102,18 @@ void defaultWindowSize(int screenW, int screenH, int& width, int& height) {
 }
 
 namespace {
+
+// In the sanitizer build, the leak check runs here, once the game has let go
+// of its pictures, fonts and sounds but while the graphics driver is still
+// loaded. Closing the renderer unloads the driver, and the memory it keeps
+// for the process would then look lost (the pointers to it lived in the
+// driver's own data). Leaks of the system libraries that stay loaded are
+// named in tests/sanitizer/lsan.supp. The check runs once: none at exit.
+void checkLeaksWhileDriversAreLoaded() {
+#ifdef ALLOTMENT_LEAK_CHECKED
+  __lsan_do_leak_check();
+#endif
+}
 
 class WindowLoop {
  public:
@@ -338,6 +361,7 @@ class WindowLoop {
     Audio::instance().closeDevice();
     Label::clearFontCaches();
     if (TTF_WasInit()) TTF_Quit();
+    checkLeaksWhileDriversAreLoaded();
     backend_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     gWindow = nullptr;

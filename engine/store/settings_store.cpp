@@ -240,7 +240,9 @@ bool SettingsStore::flush() {
     dirty_.clear();
     return true;
   }
-  exec(db_, "ROLLBACK");
+  // A full disk or an I/O error has SQLite end the transaction itself; only a
+  // transaction still open is rolled back, so one failure logs one line.
+  if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
   return false;
 }
 

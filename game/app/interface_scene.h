@@ -1,34 +1,32 @@
 #pragma once
-// The level map, through which the player chooses the next level. Until the
-// real map exists a plain level chooser stands in for it: every level as a
-// numbered button, the ones up to "maxlevel" lit.
+// The level map's entry point and the state other screens share with it.
+// InterFaceScene is never made: it carries the map scene's constructor and
+// the statics below. The scene holds the scrolling map (LevelSceneTwo) and,
+// on top of it, the head-up layer (InterFaceLayer).
 //
+//   InterFaceScene::NextLevel = 8;        // the level end dialog: move on to level 8
+//   InterFaceScene::IsPopBegin = true;    // ... and open its start dialog by itself
 //   engine::Director::getInstance()->replaceScene(InterFaceScene::createScene());
 
-#include "engine/core/layer.h"
 #include "engine/core/scene.h"
 
-namespace engine {
-class Label;
-}
+class InterFaceLayer;
 
-class InterFaceScene : public engine::Layer {
+class InterFaceScene {
 public:
-    // The level to move to, and whether its start dialog opens by itself.
+    // The running map scene and its head-up layer; dialogs that must lie over
+    // both map layers go on the scene. Null while no map is on screen.
+    static engine::Scene* myScene;
+    static InterFaceLayer* myInterFaceLayer;
+    // The level (1-based) the next map moves to, and whether it then opens
+    // that level's start dialog by itself.
     static int NextLevel;
     static bool IsPopBegin;
 
-    static engine::Scene* createScene();  // completed by the level-map task
-    static InterFaceScene* create();
-    bool init() override;
+    static constexpr int kLevelCount = 120;
 
-    // Opens the play screen of `level`; a level that cannot be started
-    // leaves the chooser up and says why.
-    void chooseLevel(int level);
+    // A new map scene, named "InterFaceScene".
+    static engine::Scene* createScene();
 
-protected:
-    InterFaceScene() = default;
-
-private:
-    engine::Label* message_ = nullptr;
+    InterFaceScene() = delete;
 };

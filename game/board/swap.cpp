@@ -53,7 +53,8 @@ void KernelGame::SwapCenter(PepperBox* a, PepperBox* b) {
   // Like any swap, a catalyst swap cannot move a vegetable held by ice, a chain
   // or another obstacle (an iced cell left without its vegetable could never be
   // filled again); it is refused before the gate spends anything. A catalyst
-  // swap with a cross or bomb partner spends its move and then does nothing.
+  // swap with a cross partner spends its move and then does nothing; with a
+  // bomb partner it goes ahead in either order (see SwapCatalyst).
   if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
   cascadeCount = 0;
   spendMove(true);
@@ -115,7 +116,9 @@ void KernelGame::swapBack(PepperBox* a, PepperBox* b) {
 }
 
 void KernelGame::SwapCatalyst(PepperBox* a, PepperBox* b) {
-  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 7 || b->typeCode % 10 == 8) return;
+  // A cross piece takes no potions, whichever piece was dragged; a bomb piece
+  // does in both orders (the potions then grow the bomb's kind).
+  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 8) return;
   if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
   ControlTouch = false;
   PepperBox* catalyst = a->typeCode == 9 ? a : b;

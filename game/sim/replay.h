@@ -80,6 +80,8 @@ class ReplayWriter {
   void foreground(int64_t t);
   void restart(int64_t t);
   bool isOpen() const { return out_.is_open(); }
+  // False once a line of the replay could not be written.
+  bool written() const { return static_cast<bool>(out_); }
 
  private:
   void line(int64_t t, const std::string& what);

@@ -35,6 +35,7 @@ enum ExitStatus {
   kExitBadInput = 2,       // a bad command line, script line, replay file or unreadable file
   kExitLevelRefused = 3,   // the level loader refused the level
   kExitNotSettled = 4,     // `settle` ran out of time: the board never came to rest
+  kExitNotWritten = 5,     // the trace or the replay record could not be written in full
 };
 
 constexpr int64_t kDefaultSettleMaxUs = 120 * 1000000LL;

@@ -21,6 +21,21 @@ bool isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A trace or record cut short by a full disk is a failed run, whatever the
+// game did: a tool reading it would take half a game for a whole one.
+int checkWritten(TraceWriter& trace, const std::string& tracePath, const ReplayWriter* record,
+                 const std::string& recordPath, std::ostream& err, int status) {
+  if (!trace.written()) {
+    err << "allotment-sim: the trace could not be written in full to \"" << tracePath << "\"\n";
+    if (status == kExitOk) status = kExitNotWritten;
+  }
+  if (record && !record->written()) {
+    err << "allotment-sim: the replay could not be written in full to \"" << recordPath << "\"\n";
+    if (status == kExitOk) status = kExitNotWritten;
+  }
+  return status;
+}
+
 }  // namespace
 
 int runSim(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -118,7 +133,7 @@ int runSim(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (!runner.stopped() && script->bad()) runner.fail(0, "reading the script failed", kExitBadInput);
   }
   runner.finish();
-  return runner.exitStatus();
+  return checkWritten(trace, o.trace, record.get(), o.record, err, runner.exitStatus());
 }
 
 }  // namespace sim

@@ -91,6 +91,11 @@ class TraceWriter {
   void error(int64_t t, int line, const std::string& message);
 
   void flush() { out_.flush(); }
+  // False once a write or a flush of the trace has failed (a full disk).
+  bool written() {
+    out_.flush();
+    return static_cast<bool>(out_);
+  }
 
  private:
   void begin(int64_t t, const char* event);

@@ -144,7 +144,8 @@ TEST_F(Swap, ACatalystSwapSpendsAMoveFiresAndLeavesTheBoard) {
 
 // A catalyst swap the swap gate lets through spends its move even when the
 // catalyst then refuses its partner (one that ice or a chain stops spends
-// nothing: IceChainsAndHolesStopASwap).
+// nothing: IceChainsAndHolesStopASwap). A bomb partner takes the potions in
+// either order (TheCatalystSwapsWithABombPieceInBothOrders).
 TEST_F(Swap, ACatalystRefusedByItsPartnerStillSpendsTheMove) {
   struct Case {
     const char* name;
@@ -152,7 +153,6 @@ TEST_F(Swap, ACatalystRefusedByItsPartnerStillSpendsTheMove) {
   };
   const Case cases[] = {
       {"onto_a_cross_piece", {"41 51 21", "9 18 21"}},
-      {"onto_a_bomb_piece", {"41 51 21", "9 17 21"}},
       {"a_cross_piece_onto_the_catalyst", {"41 51 21", "18 9 21"}},
   };
   for (const Case& c : cases) {

@@ -180,3 +180,17 @@ TEST(SimProcess, TraceGoesToAFileWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// A full disk cuts the trace or the record short: the run fails with status 5.
+TEST(SimProcess, AnUnwritableTraceOrRecordFailsTheRun) {
+  const char* const outputs[] = {"--trace /dev/full", "--trace - --record /dev/full"};
+  for (const char* output : outputs) {
+    Result r = run(level3(output), "dump\nswap 0 0 d\nsettle\ndump\n");
+    EXPECT_EQ(r.status, 5) << output << ": " << r.err;
+    EXPECT_NE(r.err.find("could not be written in full"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace

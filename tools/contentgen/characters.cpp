@@ -430,11 +430,14 @@ std::vector<Armature> armatures() {
     out.push_back(a);
   }
   {
-    Armature a{"leveldh", "animation/leveldh/leveldh0", "animation/leveldh/leveldh.ExportJson", 120, 140,
-               {"leveldh_pin.png", "leveldh_glow.png"}, {}};
+    // Its pictures come with the map's (map_pictures.cpp): a glow that
+    // breathes under the highest open level, and rays turning round it.
+    Armature a{"leveldh", "animation/leveldh/leveldh0", "animation/leveldh/leveldh.ExportJson", 150, 150,
+               {"leveldh_glow.png", "leveldh_pin.png"}, {}};
     a.movements = {
-        {"bounce", true, hop("leveldh_pin.png", 8, 5, 16)},
-        {"glow", true, {{"leveldh_glow.png", 20, 0, 0, 0.9}, {"leveldh_glow.png", 20, 0, 0, 1.1}}},
+        {"glow", true, {{"leveldh_glow.png", 30, 0, 0, 0.9}, {"leveldh_glow.png", 30, 0, 0, 1.1}}},
+        {"rays", true,
+         {{"leveldh_pin.png", 20, 0, 0, 1, 0}, {"leveldh_pin.png", 20, 0, 0, 1, 15}, {"leveldh_pin.png", 20, 0, 0, 1, 30}}},
     };
     out.push_back(a);
   }
@@ -470,24 +473,6 @@ void make_characters(Pictures& p) {
     cairo_fill(cr);
   });
   p.add("newanimation_hand.png", dir, 140, 140, [](cairo_t* cr) { hand(cr, 70, 76, 1.0, -0.5); });
-  p.add("leveldh_pin.png", dir, 120, 140, [](cairo_t* cr) {
-    cairo_move_to(cr, 60, 130);
-    cairo_curve_to(cr, 20, 80, 14, 60, 14, 50);
-    cairo_arc(cr, 60, 50, 46, M_PI, 2 * M_PI);
-    cairo_curve_to(cr, 106, 60, 100, 80, 60, 130);
-    fill_vgrad(cr, 4, 130, hex(0xff8a6a), hex(0xd0301a), true);
-    set(cr, {1, 1, 1});
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
-    cairo_arc(cr, 60, 50, 30, 0, 2 * M_PI);
-    set(cr, {1, 1, 1});
-    cairo_fill(cr);
-    cairo_save(cr);
-    cairo_translate(cr, 60, 52);
-    draw_vegetable(cr, 0, 20, 3);
-    cairo_restore(cr);
-  });
-  p.add("leveldh_glow.png", dir, 120, 140, [](cairo_t* cr) { glow(cr, 60, 70, 60, hex(0xfff4a0), 0.8); });
 }
 
 bool write_armatures(const Pictures& p, const std::string& root) {

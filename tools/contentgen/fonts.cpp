@@ -19,6 +19,9 @@ struct BitmapFont {
   Rgb top, bottom;    // fill gradient over a glyph's height
   Rgb rim;            // outline colour
   double rim_width;
+  // Pictures drawn on the same page below the glyphs and listed as sprite
+  // frames in "<font>.plist", so they and the text draw from one texture.
+  std::vector<std::string> pictures = {};
 };
 
 std::string ascii() {
@@ -36,7 +39,7 @@ std::string leaf(const std::string& path) {
   return s == std::string::npos ? path : path.substr(s + 1);
 }
 
-bool write_bitmap_font(const std::string& root, const BitmapFont& f) {
+bool write_bitmap_font(const std::string& root, const BitmapFont& f, const Pictures* pics) {
   // Measure every glyph first.
   cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
   cairo_t* m = cairo_create(scratch);
@@ -74,10 +77,31 @@ bool write_bitmap_font(const std::string& root, const BitmapFont& f) {
     x += g.w + 1;
     row = std::max(row, g.h);
   }
+  std::vector<FramePlace> frames;
+  for (const auto& name : f.pictures) {
+    const Picture* pic = pics ? pics->find(name) : nullptr;
+    if (!pic) {
+      std::fprintf(stderr, "contentgen: font %s names unknown picture %s\n", f.path.c_str(), name.c_str());
+      return false;
+    }
+    int w = cairo_image_surface_get_width(pic->surface), h = cairo_image_surface_get_height(pic->surface);
+    if (frames.empty() || x + w + 1 > page_w) {  // pictures start on a row of their own
+      x = 1;
+      y += row + 1;
+      row = 0;
+    }
+    frames.push_back({name, x, y, w, h});
+    x += w + 1;
+    row = std::max(row, h);
+  }
   int page_h = 64;
   while (page_h < y + row + 1) page_h *= 2;
   cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, page_w, page_h);
   cairo_t* cr = cairo_create(page);
+  for (const auto& fr : frames) {
+    cairo_set_source_surface(cr, pics->find(fr.name)->surface, fr.x, fr.y);
+    cairo_paint(cr);
+  }
   const double base = std::ceil(fe.ascent);
   for (const auto& g : glyphs) {
     if (g.c == ' ') continue;
@@ -122,12 +146,16 @@ bool write_bitmap_font(const std::string& root, const BitmapFont& f) {
                   static_cast<int>(std::lround(g.e.x_advance + f.rim_width / 3)));
     s += line;
   }
+  if (!frames.empty()) {
+    std::string list = root + "/" + f.path.substr(0, f.path.rfind('.')) + ".plist";
+    ok = write_file(list, frame_list(frames, page_name, page_w, page_h)) && ok;
+  }
   return write_file(root + "/" + f.path, s) && ok;
 }
 
 }  // namespace
 
-bool write_fonts(const std::string& root, const std::string& ttf_source) {
+bool write_fonts(const std::string& root, const std::string& ttf_source, const Pictures* pictures) {
   bool ok = true;
   // The TTF: the same free font the bitmap fonts are drawn from.
   FILE* in = std::fopen(ttf_source.c_str(), "rb");
@@ -145,16 +173,16 @@ bool write_fonts(const std::string& root, const std::string& ttf_source) {
   const std::string digits = " +-/:x%0123456789";
   const BitmapFont fonts[] = {
       // gold, score, moves, prices, counts: light gold with a brown rim
-      {"fonts/shop2.fnt", 34, ascii(), hex(0xfffbe8), hex(0xffd060), hex(0x5a2e08), 6},
+      {"fonts/shop2.fnt", 34, ascii(), hex(0xfffbe8), hex(0xffd060), hex(0x5a2e08), 6, map_hud_pictures()},
       // the level number in the left panel
       {"fonts/Scorefont3.fnt", 40, ascii(), hex(0xffffff), hex(0xa8e0ff), hex(0x0a3a70), 6},
       // bomb and clearance scores flying off the board
       {"fonts/Scorefont4_00.fnt", 40, digits, hex(0xfff2a0), hex(0xff7a18), hex(0x6a1a00), 6},
       // level numbers of the end dialogs and the map
       {"fonts/level.fnt", 40, ascii(), hex(0xffffff), hex(0xffe0a0), hex(0x6b3a10), 6},
-      {"fonts/font1.fnt", 30, ascii(), hex(0xffffff), hex(0xe8f4ff), hex(0x203a5a), 5},
+      {"fonts/font1.fnt", 30, ascii(), hex(0xffffff), hex(0xe8f4ff), hex(0x203a5a), 5, map_button_pictures()},
   };
-  for (const auto& f : fonts) ok = write_bitmap_font(root, f) && ok;
+  for (const auto& f : fonts) ok = write_bitmap_font(root, f, pictures) && ok;
   return ok;
 }
 

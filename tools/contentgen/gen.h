@@ -102,6 +102,11 @@ void make_panels(Pictures& p);
 void make_loading(Pictures& p);
 void make_start_layer(Pictures& p);  // the level start dialog
 void make_characters(Pictures& p);
+void make_map(Pictures& p);           // the journey's pictures imgs/map_1.png .. imgs/map_10.png
+void make_map_pictures(Pictures& p);  // level buttons, marker, head-up panels and side buttons
+// The pictures that share a bitmap font's page (fonts/font1.fnt, fonts/shop2.fnt).
+const std::vector<std::string>& map_button_pictures();
+const std::vector<std::string>& map_hud_pictures();
 void make_economy(Pictures& p);  // economy.cpp, with its sheets and layouts
 std::vector<std::pair<std::string, std::vector<std::string>>> economy_sheets();
 bool write_economy_layouts(const std::string& root);
@@ -114,9 +119,17 @@ bool write_png(cairo_surface_t* s, const std::string& path);
 // "<sheet>.plist" below root.
 bool write_sheet(const Pictures& p, const std::string& root, const std::string& sheet,
                  const std::vector<std::string>& names);
-bool write_fonts(const std::string& root, const std::string& ttf_source);
+// `pictures` holds the pictures some fonts carry on their page.
+bool write_fonts(const std::string& root, const std::string& ttf_source, const Pictures* pictures);
 bool write_sounds(const std::string& root, const std::string& work_dir, const std::string& lame);
 bool write_layouts(const std::string& root);
+bool write_map_layout(const std::string& root);  // csb/Maps.csb
+// A frame list (sprite-sheet property list) of frames placed on one texture.
+struct FramePlace {
+  std::string name;
+  int x, y, w, h;
+};
+std::string frame_list(std::vector<FramePlace> frames, const std::string& texture, int width, int height);
 bool write_props_play_layouts(const std::string& root);  // props_play.cpp
 bool write_particles(const std::string& root);
 bool write_title(const std::string& root);  // loading/home.jpg

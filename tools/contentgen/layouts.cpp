@@ -149,9 +149,10 @@ const Emitter kEmitters[] = {
     // a target reached its icon: a ring of energy bursting out
     {"shoujinengliang", "gravity", 36, 0.1, 360, 0.5, 0.1, 90, 180, 160, 30, 0, 0, 4, 4, 16, 5, 2,
      {0.7, 1, 0.6, 1}, {1, 1, 0.5, 0}, "additive", "particle/dot.png"},
-    // a burst of petals and a firework for the end screens
-    {"cuitianhuaduo", "gravity", 40, 0.3, 130, 1.2, 0.3, 90, 60, 260, 60, 0, -300, 20, 10, 20, 6, 10,
-     {1, 0.6, 0.8, 1}, {1, 0.9, 0.9, 0}, "normal", "particle/petal.png"},
+    // petals blowing across the level map from its left edge, for ever
+    {"cuitianhuaduo", "gravity", 30, -1, 3, 6.0, 1.5, -8, 20, 80, 30, 6, -8, 6, 260, 20, 6, 14,
+     {1, 0.6, 0.8, 1}, {1, 0.9, 0.95, 0}, "normal", "particle/petal.png"},
+    // a firework for the end screens
     {"end_lihua", "gravity", 80, 0.4, 200, 1.4, 0.3, 90, 180, 300, 80, 0, -200, 10, 10, 14, 5, 3,
      {1, 0.85, 0.3, 1}, {1, 0.3, 0.5, 0}, "additive", "particle/star.png"},
     {"explosion_1", "gravity", 50, 0.12, 400, 0.6, 0.2, 90, 180, 280, 80, 0, 0, 6, 6, 30, 10, 6,

@@ -113,34 +113,6 @@ void play_triangle(cairo_t* cr, double cx, double cy, double r) {
   cairo_fill(cr);
 }
 
-// A stretch of the level map: a winding path across meadows.
-void map_piece(cairo_t* cr, int n) {
-  static const uint32_t grass[3] = {0x9ad86a, 0x8ccf5c, 0xa2dc74};
-  cairo_rectangle(cr, 0, 0, 800, 1280);
-  set(cr, hex(grass[n - 1]));
-  cairo_fill(cr);
-  Random rnd(40 + n);
-  for (int i = 0; i < 40; ++i) {  // bushes and flowers
-    double x = rnd.range(0, 800), y = rnd.range(0, 1280), r = rnd.range(18, 40);
-    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    set(cr, darker(hex(grass[n - 1]), rnd.range(0.1, 0.25)), 0.8);
-    cairo_fill(cr);
-    cairo_arc(cr, x + r * 0.4, y - r * 0.3, 4, 0, 2 * M_PI);
-    set(cr, rnd.unit() < 0.5 ? hex(0xffe05a) : hex(0xff8ab0));
-    cairo_fill(cr);
-  }
-  // the path: wide cream band, wiggling the same way at both ends so pieces join
-  cairo_move_to(cr, 400, 1280);
-  for (int y = 1280; y >= 0; y -= 10) cairo_line_to(cr, 400 + 180 * std::sin(y / 1280.0 * 2 * M_PI), y);
-  set(cr, hex(0x9a7a4a));
-  cairo_set_line_width(cr, 96);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke_preserve(cr);
-  set(cr, hex(0xf3e2b8));
-  cairo_set_line_width(cr, 84);
-  cairo_stroke(cr);
-}
-
 }  // namespace
 
 void make_loading(Pictures& p) {
@@ -159,8 +131,6 @@ void make_loading(Pictures& p) {
     rounded_rect(cr, 0, 0, 508, 32, 16);
     fill_vgrad(cr, 0, 32, hex(0xc8ff8a), hex(0x3aa028));
   });
-  for (int n = 1; n <= 3; ++n)
-    p.add("imgs/map_" + std::to_string(n) + ".png", "", 800, 1280, [&](cairo_t* cr) { map_piece(cr, n); });
   p.add("imgs/txt_videoFail.png", "", 520, 70, [](cairo_t* cr) {
     text_centered(cr, "No video right now", 260, 35, 40, {1, 1, 1}, hex(0x7a2e00), 6);
   });

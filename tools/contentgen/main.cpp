@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
   gen::make_loading(pics);
   gen::make_start_layer(pics);
   gen::make_characters(pics);
+  gen::make_map(pics);
+  gen::make_map_pictures(pics);
   gen::make_economy(pics);
 
   bool ok = true;
@@ -126,13 +128,13 @@ int main(int argc, char** argv) {
   }
 
   if (!pictures_only) {
-    ok = gen::write_fonts(out, gen::kFontPath) && ok;
+    ok = gen::write_fonts(out, gen::kFontPath, &pics) && ok;
     ok = gen::write_sounds(out, work, lame) && ok;
   }
   ok = gen::write_armatures(pics, out) && ok;
   ok = gen::write_title(out) && ok;
   ok = gen::write_start_layout(out) && ok;
-  ok = gen::write_layouts(out) && ok;
+  ok = gen::write_layouts(out) && ok && gen::write_map_layout(out);
   ok = gen::write_props_play_layouts(out) && ok;
   ok = gen::write_particles(out) && ok;
   if (!ok) {

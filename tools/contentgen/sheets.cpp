@@ -46,6 +46,32 @@ std::string base_name(const std::string& path) {
 
 }  // namespace
 
+std::string frame_list(std::vector<FramePlace> frames, const std::string& texture, int width, int height) {
+  std::sort(frames.begin(), frames.end(), [](const FramePlace& a, const FramePlace& b) { return a.name < b.name; });
+  std::string s =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+      "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
+  auto sz = [](int w, int h) { return "{" + std::to_string(w) + "," + std::to_string(h) + "}"; };
+  for (const auto& it : frames) {
+    s += "    <key>" + it.name + "</key>\n    <dict>\n";
+    s += "      <key>frame</key>\n      <string>{" + sz(it.x, it.y) + "," + sz(it.w, it.h) + "}</string>\n";
+    s += "      <key>offset</key>\n      <string>{0,0}</string>\n";
+    s += "      <key>rotated</key>\n      <false/>\n";
+    s += "      <key>sourceColorRect</key>\n      <string>{{0,0}," + sz(it.w, it.h) + "}</string>\n";
+    s += "      <key>sourceSize</key>\n      <string>" + sz(it.w, it.h) + "</string>\n";
+    s += "    </dict>\n";
+  }
+  s += "  </dict>\n  <key>metadata</key>\n  <dict>\n";
+  s += "    <key>format</key>\n    <integer>2</integer>\n";
+  s += "    <key>realTextureFileName</key>\n    <string>" + texture + "</string>\n";
+  s += "    <key>size</key>\n    <string>" + sz(width, height) + "</string>\n";
+  s += "    <key>textureFileName</key>\n    <string>" + texture + "</string>\n";
+  s += "  </dict>\n</dict>\n</plist>\n";
+  return s;
+}
+
 bool write_sheet(const Pictures& p, const std::string& root, const std::string& sheet,
                  const std::vector<std::string>& names) {
   std::vector<Placed> items;
@@ -81,29 +107,9 @@ bool write_sheet(const Pictures& p, const std::string& root, const std::string& 
   bool ok = write_png(atlas, root + "/" + sheet + ".png");
   cairo_surface_destroy(atlas);
 
-  std::sort(items.begin(), items.end(), [](const Placed& a, const Placed& b) { return a.pic->name < b.pic->name; });
-  std::string s =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-      "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-      "<plist version=\"1.0\">\n<dict>\n  <key>frames</key>\n  <dict>\n";
-  auto sz = [](int w, int h) { return "{" + std::to_string(w) + "," + std::to_string(h) + "}"; };
-  for (const auto& it : items) {
-    s += "    <key>" + it.pic->name + "</key>\n    <dict>\n";
-    s += "      <key>frame</key>\n      <string>{" + sz(it.x, it.y) + "," + sz(it.w, it.h) + "}</string>\n";
-    s += "      <key>offset</key>\n      <string>{0,0}</string>\n";
-    s += "      <key>rotated</key>\n      <false/>\n";
-    s += "      <key>sourceColorRect</key>\n      <string>{{0,0}," + sz(it.w, it.h) + "}</string>\n";
-    s += "      <key>sourceSize</key>\n      <string>" + sz(it.w, it.h) + "</string>\n";
-    s += "    </dict>\n";
-  }
-  std::string tex = base_name(sheet) + ".png";
-  s += "  </dict>\n  <key>metadata</key>\n  <dict>\n";
-  s += "    <key>format</key>\n    <integer>2</integer>\n";
-  s += "    <key>realTextureFileName</key>\n    <string>" + tex + "</string>\n";
-  s += "    <key>size</key>\n    <string>" + sz(width, h2) + "</string>\n";
-  s += "    <key>textureFileName</key>\n    <string>" + tex + "</string>\n";
-  s += "  </dict>\n</dict>\n</plist>\n";
+  std::vector<FramePlace> frames;
+  for (const auto& it : items) frames.push_back({it.pic->name, it.x, it.y, it.w, it.h});
+  std::string s = frame_list(frames, base_name(sheet) + ".png", width, h2);
   return write_file(root + "/" + sheet + ".plist", s) && ok;
 }
 

@@ -1,0 +1,233 @@
+#include "game/app/interface_layer.h"
+
+#include "engine/core/director.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
+#include "engine/core/sprite.h"
+#include "engine/res/label.h"
+#include "engine/ui/button.h"
+#include "engine/ui/make.h"
+#include "engine/ui/picture.h"
+#include "game/app/audio_system.h"
+#include "game/app/interface_scene.h"
+#include "game/app/map_dialogs.h"
+#include "game/bridge/sdk_util.h"
+#include "game/progress/gold_prop_system.h"
+#include "game/progress/life_system.h"
+#include "game/progress/settings.h"
+#include "game/progress/time_recorder.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kLabelFont = "fonts/shop2.fnt";
+constexpr float kPressedScale = 1.08f;
+constexpr int kDialogZ = 100;
+constexpr int kSettingsZ = 100;
+// Stars needed for each tier of star rewards, tier 1 first.
+constexpr int kStarTiers[12] = {15, 30, 60, 90, 110, 130, 150, 180, 200, 250, 300, 360};
+constexpr int kStarsPopFromLevel = 7;  // the star dialog pops by itself only past this level
+
+// Side buttons stand against the left or the right edge of the window.
+void atLeft(Node* button, float gap, float y) {
+    button->setPosition(button->getBoundingBox().size.width / 2 + gap, y);
+}
+void atRight(Node* button, float y) {
+    button->setPosition(Director::getInstance()->getVisibleSize().width - button->getBoundingBox().size.width / 2, y);
+}
+
+Sprite* hudSprite(const std::string& picture) { return Sprite::createWithSpriteFrame(ui::loadPicture(picture)); }
+
+}  // namespace
+
+InterFaceLayer* InterFaceLayer::create() { return ui::finishCreate(new InterFaceLayer()); }
+
+bool InterFaceLayer::init() {
+    if (!Layer::init()) return false;
+    setName("InterFaceLayer");
+    buildPanels();
+    buildSideButtons();
+    buildSettings();
+    showStarBadge();
+    askForGoldVideo();
+    updata(0);
+    schedule([this](float dt) { updata(dt); }, kRefreshSeconds, "updata");
+    auto* keys = EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    return true;
+}
+
+void InterFaceLayer::onExit() {
+    if (InterFaceScene::myInterFaceLayer == this) InterFaceScene::myInterFaceLayer = nullptr;
+    Layer::onExit();
+}
+
+// A button that grows a little under the finger and acts when it is lifted.
+ui::Button* InterFaceLayer::sideButton(const std::string& name, const std::string& picture, float scale,
+                                       void (InterFaceLayer::*tapped)()) {
+    ui::Button* button = ui::Button::create(picture);
+    button->setName(name);
+    button->setScale(scale);
+    button->addTouchEventListener([this, scale, tapped](ui::Widget* sender, ui::Widget::TouchEventType type) {
+        using T = ui::Widget::TouchEventType;
+        if (type == T::Began) sender->setScale(scale * kPressedScale);
+        if (type == T::Ended || type == T::Canceled) sender->setScale(scale);
+        if (type != T::Ended) return;
+        AudioSystem::PlaySound_BtnClick();
+        (this->*tapped)();
+    });
+    return button;
+}
+
+Sprite* InterFaceLayer::badge(ui::Button* on, float inset, float scale) {
+    Sprite* mark = hudSprite("imgs/ONE.png");
+    const Size size = on->getContentSize();
+    mark->setPosition(size.width - inset, size.height - inset);
+    mark->setScale(scale);
+    mark->setVisible(false);
+    on->addChild(mark, 1);
+    return mark;
+}
+
+void InterFaceLayer::buildPanels() {
+    const Size window = Director::getInstance()->getVisibleSize();
+    // x < 0 in sideButton() counts from the right edge; the panels are placed by their centres.
+    ui::Button* lives = sideButton("map_lives", "imgs/wkBG.png", 1.f, &InterFaceLayer::openLives);
+    lives->setPosition(150, window.height - 50);
+    const float half = lives->getContentSize().height / 2;
+    Sprite* heart = hudSprite("btn_live.png");
+    heart->setPosition(0, 28);
+    lives->addChild(heart);
+    livesLabel = Label::createWithBMFont(kLabelFont, "");
+    livesLabel->setName("map_lives_count");
+    livesLabel->setPosition(heart->getContentSize().width / 2, heart->getContentSize().height / 2);
+    heart->addChild(livesLabel);
+    timerLabel = Label::createWithBMFont(kLabelFont, "");
+    timerLabel->setName("map_lives_timer");
+    timerLabel->setPosition(90, half);
+    lives->addChild(timerLabel, 1);
+    ui::Button* livesPlus = sideButton("map_lives_plus", "addBtn.png", 1.f, &InterFaceLayer::openLives);
+    livesPlus->setPosition(170, 28);
+    lives->addChild(livesPlus, 2);
+    addChild(lives);
+
+    ui::Button* gold = sideButton("map_gold", "imgs/wkBG.png", 1.f, &InterFaceLayer::openShopGold);
+    gold->setPosition(window.width - 150, window.height - 50);
+    Sprite* coin = hudSprite("gold_logo.png");
+    coin->setPosition(0, 28);
+    gold->addChild(coin);
+    goldLabel = Label::createWithBMFont(kLabelFont, "");
+    goldLabel->setName("map_gold_count");
+    goldLabel->setPosition(90, half);
+    gold->addChild(goldLabel, 1);
+    ui::Button* goldPlus = sideButton("map_gold_plus", "addBtn.png", 1.f, &InterFaceLayer::openShopGold);
+    goldPlus->setPosition(160, 28);
+    gold->addChild(goldPlus, 2);
+    addChild(gold);
+}
+
+void InterFaceLayer::buildSideButtons() {
+    ui::Button* stars = sideButton("map_stars", "imgs/main_star.png", 0.84f, &InterFaceLayer::openStars);
+    atLeft(stars, 20, 1100);
+    addChild(stars);
+    starBadge = badge(stars, 30, 10.f / 7.f);
+    if (!readSetting(SaveKey::FirstBuySuperSell)) {
+        ui::Button* gift = sideButton("map_gift", "superl_mapbtn.png", 0.84f, &InterFaceLayer::openGift);
+        atLeft(gift, 10, 950);
+        addChild(gift, 0, MapTag::GiftButton);
+    }
+    ui::Button* shop = sideButton("map_shop", "main_shop.png", 1.f, &InterFaceLayer::openShop);
+    atRight(shop, 1150);
+    addChild(shop);
+    ui::Button* pack = sideButton("map_backpack", "main_package.png", 1.f, &InterFaceLayer::MyBackPackClick);
+    atRight(pack, 1000);
+    addChild(pack);
+    backpackBadge = badge(pack, 20, 1.f);
+    ui::Button* daily = sideButton("map_daily", "main_dailyReward.png", 1.f, &InterFaceLayer::openCheckIn);
+    atRight(daily, 850);
+    addChild(daily);
+    dailyBadge = badge(daily, 20, 1.f);
+}
+
+// A star reward waiting: the badge, and on a day the check-in is already
+// taken the star dialog opens by itself (instead of the level start).
+void InterFaceLayer::showStarBadge() {
+    const int tier = readSetting(SaveKey::NextStarTier);
+    if (tier < 1 || tier > 12) return;
+    if (readSetting(SaveKey::TotalStars) < kStarTiers[tier - 1]) return;
+    starBadge->setVisible(true);
+    if (TimeRecorder::isSameDate(SaveKey::RewardLastDate) && readSetting(SaveKey::MaxLevel) > kStarsPopFromLevel) {
+        InterFaceScene::IsPopBegin = false;
+        AudioSystem::PlaySound_BtnClick();
+        openStars();
+    }
+}
+
+void InterFaceLayer::updata(float) {
+    const LifeSystem* lives = LifeSystem::getInstance();
+    livesLabel->setString(lives->countText());
+    timerLabel->setString(lives->timerText());
+    goldLabel->setString(std::to_string(GoldPropSystem::getInstance()->goldCount));
+}
+
+// ---- the dialogs of the side buttons -----------------------------------
+
+void InterFaceLayer::openStars() {
+    removeChildByTag(MapTag::Shop);
+    starBadge->setVisible(false);
+    addChild(MapDialogs::stars(), kDialogZ, MapTag::Stars);
+}
+
+void InterFaceLayer::openGift() { addChild(MapDialogs::gift(), kDialogZ, MapTag::Gift); }
+void InterFaceLayer::openLives() { addChild(MapDialogs::buyLife(), 0, MapTag::BuyLife); }
+void InterFaceLayer::openShop() { addChild(MapDialogs::shop(), 0, MapTag::Shop); }
+void InterFaceLayer::openShopGold() { addChild(MapDialogs::shopGold(), 0, MapTag::Shop); }
+
+void InterFaceLayer::MyBackPackClick() {
+    backpackBadge->setVisible(false);
+    addChild(MapDialogs::backpack(), 0, MapTag::Backpack);
+}
+
+void InterFaceLayer::openCheckIn() {
+    dailyBadge->setVisible(false);
+    addChild(MapDialogs::checkIn(), kDialogZ, MapTag::CheckIn);
+}
+
+void InterFaceLayer::openHelp() {
+    SDKUtil::getInstance()->addUserEvent("Pause", "gone");
+    addChild(MapDialogs::help(), kDialogZ, MapTag::Help);
+}
+
+// ---- the back key ------------------------------------------------------
+
+// Closes the first open dialog, looking over the map scene before this layer.
+bool InterFaceLayer::closeOneDialog() {
+    Scene* scene = InterFaceScene::myScene;
+    for (int tag : {MapTag::Shop, MapTag::BuyLife, MapTag::LevelStart}) {
+        if (Node* dialog = scene ? scene->getChildByTag(tag) : nullptr) {
+            dialog->removeFromParent();
+            return true;
+        }
+    }
+    for (int tag : {MapTag::Shop, MapTag::BuyLife, MapTag::CheckIn, MapTag::Stars, MapTag::Help, MapTag::Backpack,
+                    MapTag::Gift}) {
+        if (Node* dialog = getChildByTag(tag)) {
+            dialog->removeFromParent();
+            return true;
+        }
+    }
+    return false;
+}
+
+void InterFaceLayer::onKeyReleased(KeyCode key, Event*) {
+    if (key != KeyCode::Back) return;
+    AudioSystem::PlaySound_BtnClick();
+    if (closeOneDialog()) return;
+    if (settingsOpen) {
+        closeSettings();
+        return;
+    }
+    SDKUtil::getInstance()->addADmengEvent("EXIT");
+}
