@@ -110,6 +110,7 @@ const std::vector<std::string>& map_hud_pictures();
 void make_economy(Pictures& p);  // economy.cpp, with its sheets and layouts
 std::vector<std::pair<std::string, std::vector<std::string>>> economy_sheets();
 bool write_economy_layouts(const std::string& root);
+void make_map_markers(Pictures& p);  // after the board: it shows the board's pictures
 
 // ---------------------------------------------------------------- output
 bool write_file(const std::string& path, const std::string& bytes);

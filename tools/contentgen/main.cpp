@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
   gen::make_map(pics);
   gen::make_map_pictures(pics);
   gen::make_economy(pics);
+  gen::make_map_markers(pics);
 
   bool ok = true;
   for (const auto& p : pics.all()) ok = gen::write_png(p.surface, out + "/" + p.path()) && ok;

@@ -13,6 +13,10 @@ namespace {
 
 constexpr int kCell = 78;
 constexpr int kNone = INT_MIN;  // no object in the cell
+// Markers are tile objects of the tileset "markers", whose tile i shows code
+// i - 4 (tools/contentgen/map_markers.cpp, tools/levels/make_levels.py).
+constexpr int kMarkerFirstCode = -4;
+constexpr int kMarkerLastCode = 199;
 
 bool isVegetableCode(int c) { return c >= 1 && c <= 56 && c % 10 >= 1 && c % 10 <= 6; }
 bool isHoleCode(int c) { return c == 0 || c == -1 || c == -2 || c == -4; }
@@ -121,6 +125,19 @@ void checkTargets(const CheckPointScene& rec, const Board& b, int level, std::ve
   if (rec.moves < 1) fault("the level starts without moves");
 }
 
+// Why an object does not show its code's marker tile (empty when it does): a
+// plain shape is drawn by the map editor a row below the cell it marks.
+std::string markerFault(const engine::TmxMap& m, const engine::Value& obj, int code) {
+  if (obj["gid"].isNull()) return "is a plain shape, not a marker tile (the map editor shows it a row below its cell)";
+  const uint32_t gid = static_cast<uint32_t>(obj["gid"].asInt(0)) & ~engine::kTmxFlipMask;
+  const engine::TmxTileset* tiles = m.tilesetFor(gid);
+  if (!tiles || tiles->name != "markers") return "is not a tile of the tileset \"markers\"";
+  if (code < kMarkerFirstCode || code > kMarkerLastCode) return "has no marker tile";
+  const int shown = static_cast<int>(gid) - tiles->firstGid + kMarkerFirstCode;
+  if (shown != code) return "shows the marker of code " + std::to_string(shown);
+  return "";
+}
+
 }  // namespace
 
 std::string LevelFault::text() const {
@@ -155,6 +172,7 @@ std::vector<LevelFault> checkLevel(int level) {
       int code = static_cast<int>(obj["name"].asDouble(0));
       std::string which = "object " + std::to_string(n) + " (code " + std::to_string(code) + ") at " + cellText(row, col);
       if (!b.inside(row, col)) continue;  // the loader refuses these
+      if (std::string why = markerFault(m, obj, code); !why.empty()) fault(which + " " + why);
       int cell = row * b.cols + col;
       std::vector<int>* table = nullptr;
       if (isVegetableCode(code)) table = &b.vegetable;

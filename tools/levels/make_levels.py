@@ -5,13 +5,24 @@ plain placeholder: an 8 x 8 board and a small collect target, until the level
 bot writes them.
 
     tools/levels/make_levels.py [--out content/maps]
+    tools/levels/make_levels.py --import build/release/content/maps/level7.tmx --level 7
+
+--import takes a map edited in Tiled back into levels.txt (the board of that
+level, whose table fields stay as they are) and then writes every map, so
+this script stays the one writer of content/maps.
 """
 import argparse
 import os
 import sys
+import xml.etree.ElementTree as ET
 
 CELL = 78
 LEVELS = 120
+# The marker tiles (tools/contentgen/map_markers.cpp): tile i of
+# board_markers.png shows object code i - 4, for codes -4 to 199, 16 a row.
+MARKER_FIRST_CODE, MARKER_LAST_CODE, MARKER_COLUMNS = -4, 199, 16
+MARKER_COUNT = MARKER_LAST_CODE - MARKER_FIRST_CODE + 1
+MARKER_FIRSTGID = 3  # after the two board tiles
 TOKENS = {".": None, "#": 0, "|": -1, "S1": 66, "S2": 67, "S3": 68, "I1": 76, "I2": 77, "C": 86}
 FIELDS = ("type", "witch", "condition", "move", "show", "star")
 
@@ -53,6 +64,11 @@ def tmx(rows):
            f' <tileset firstgid="1" name="board" tilewidth="{CELL}" tileheight="{CELL}" tilecount="2" columns="2">',
            f'  <image source="board_tiles.png" width="{2 * CELL}" height="{CELL}"/>',
            ' </tileset>',
+           f' <tileset firstgid="{MARKER_FIRSTGID}" name="markers" tilewidth="{CELL}" tileheight="{CELL}" '
+           f'tilecount="{MARKER_COUNT}" columns="{MARKER_COLUMNS}">',
+           f'  <image source="board_markers.png" width="{MARKER_COLUMNS * CELL}" '
+           f'height="{-(-MARKER_COUNT // MARKER_COLUMNS) * CELL}"/>',
+           ' </tileset>',
            f' <layer id="1" name="board" width="{w}" height="{h}">',
            '  <data encoding="csv">']
     lines = []
@@ -70,9 +86,14 @@ def tmx(rows):
         for col, code in enumerate(row):
             if code is None:
                 continue
-            # A tile object: its y is its bottom edge, measured downwards.
+            # A tile object showing its code's marker: its y is its bottom
+            # edge, measured downwards, so the editor draws it on its cell.
+            if not MARKER_FIRST_CODE <= code <= MARKER_LAST_CODE:
+                raise ValueError(f"object code {code} has no marker tile")
             x, y = col * CELL, (h - game_row) * CELL
-            out.append(f'  <object id="{oid}" name="{code}" x="{x}" y="{y}" width="{CELL}" height="{CELL}"/>')
+            gid = MARKER_FIRSTGID + code - MARKER_FIRST_CODE
+            out.append(f'  <object id="{oid}" name="{code}" gid="{gid}" x="{x}" y="{y}" '
+                       f'width="{CELL}" height="{CELL}"/>')
             oid += 1
     out += [' </objectgroup>', '</map>', '']
     return "\n".join(out)
@@ -104,12 +125,58 @@ def placeholder():
             "star": "1000:3000:5000", "rows": [[None] * 8 for _ in range(8)]}
 
 
+def board_from_tmx(path):
+    """The board of a level map as text rows, top row first (one token per cell)."""
+    root = ET.parse(path).getroot()
+    w, h = int(root.get("width")), int(root.get("height"))
+    names = {code: token for token, code in TOKENS.items() if code is not None}
+    rows = [["."] * w for _ in range(h)]
+    for group in root.iter("objectgroup"):
+        if group.get("name") != "obj":
+            continue
+        for o in group.iter("object"):
+            code = int(float(o.get("name", "0")))
+            x, y = float(o.get("x", "0")), float(o.get("y", "0"))
+            # The game's cell: whole part of x / 78; the row from the upward y.
+            col = int(x) // CELL
+            y_up = int(h * CELL - y - float(o.get("height", "0")))
+            row = int(y_up / CELL) + 1   # truncates towards zero, as the game does
+            if not (0 <= row < h and 0 <= col < w):
+                sys.exit(f"{path}: object {o.get('id')} (code {code}) lies outside the {w} x {h} map")
+            top = h - 1 - row
+            if rows[top][col] != ".":
+                sys.exit(f"{path}: cell ({row}, {col}) has two markers; levels.txt holds one a cell")
+            rows[top][col] = names.get(code, str(code))
+    return [" ".join(r) for r in rows]
+
+
+def replace_board(source, level, board):
+    """Writes `board` as the board of `level` in the levels text file."""
+    lines = open(source, encoding="utf-8").read().split("\n")
+    start = next((i for i, l in enumerate(lines) if l.split()[:2] == ["level", str(level)]), None)
+    if start is None:
+        sys.exit(f"{source}: no level {level}; write its table fields there first")
+    end = start + 1
+    while end < len(lines) and lines[end].strip() and not lines[end].startswith("level "):
+        end += 1
+    fields = [l for l in lines[start + 1:end] if l.split() and l.split()[0] in FIELDS or l.startswith(";")]
+    lines[start:end] = [lines[start]] + fields + board
+    with open(source, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser()
     ap.add_argument("--source", default=os.path.join(here, "levels.txt"))
     ap.add_argument("--out", default=os.path.join(here, "..", "..", "content", "maps"))
+    ap.add_argument("--import", dest="imported", help="a level map edited in Tiled, taken into the source")
+    ap.add_argument("--level", type=int, help="the level --import replaces")
     a = ap.parse_args()
+    if a.imported:
+        if not a.level:
+            sys.exit("--import needs --level N")
+        replace_board(a.source, a.level, board_from_tmx(a.imported))
     levels = parse(a.source)
     for n in range(1, LEVELS + 1):
         if n not in levels:
