@@ -1,8 +1,10 @@
 // Level-rules benchmarks in the headless backend, every animation on the
 // virtual clock: whole turns on a 9 x 9 shape level with stones, ice and
 // chains (beams, meteors, obstacle hits and shape recognition all in play),
-// and a chain of ten bombs that ends in the grand clearance. Besides the rate,
-// each reports the CPU time of the worst single frame.
+// the same level with the thief taking her turn after every move, props from
+// the tool bar used one after another, and a chain of ten bombs that ends in
+// the grand clearance. Besides the rate, each reports the CPU time of the
+// worst single frame.
 //
 //   cmake --preset release && cmake --build build/release -j4 --target bench_rules
 //   build/release/bench/bench_rules
@@ -27,6 +29,8 @@
 #include "game/board/level_open.h"
 #include "bench/bench_level.h"
 #include "game/board/pepper_box.h"
+#include "game/progress/gold_prop_system.h"
+#include "game/board/piece_codes.h"
 #include "game/rules/rule_events.h"
 
 namespace {
@@ -34,8 +38,8 @@ namespace {
 constexpr int kSize = 9;
 
 // Level 1: 9 x 9, a stone, ice or chain on every seventh cell, the rest filled
-// at random; a long list of shapes so the level does not end.
-std::string writeLevel() {
+// at random; a long list of shapes so the level does not end; with or without the thief.
+std::string writeLevel(bool thief) {
   char tmpl[] = "/tmp/bench_rules_XXXXXX";
   std::string dir = mkdtemp(tmpl);
   std::ostringstream map;
@@ -59,14 +63,14 @@ std::string writeLevel() {
     plist << "<key>" << i << "</key><dict><key>type</key><integer>2</integer>"
           << "<key>conditionnumber</key><integer>400</integer><key>condition</key><string>" << shapes
           << "</string><key>move</key><integer>1000000000</integer><key>show</key><string>10:10:10:10:10:10</string>"
-          << "<key>star</key><string>1000:2000:3000</string><key>witch</key><false/></dict>";
+          << "<key>star</key><string>1000:2000:3000</string><key>witch</key>" << (thief ? "<true/>" : "<false/>") << "</dict>";
   plist << "</dict></plist>";
   std::ofstream(dir + "/target.plist") << plist.str();
   return dir;
 }
 
 struct Level : BenchLevel {
-  Level() : BenchLevel(writeLevel()) {}
+  explicit Level(bool thief = false) : BenchLevel(writeLevel(thief)) {}
 };
 
 double threadCpuSeconds() {
@@ -92,11 +96,13 @@ bool toRest(KernelGame* field, double& worst) {
 }
 
 // One turn with the rules: an accepted swap, its matches, effects, bombs,
-// obstacle hits and cascades until the board is handed back.
+// obstacle hits and cascades until the board is handed back; with argument 1
+// the thief then takes her turn (steal, refill and its cascades) as well.
 // The level is laid out afresh every 25 turns (outside the timing), so the
 // obstacles stay on the board.
 void BM_RulesTurn(benchmark::State& state) {
-  auto level = std::make_unique<Level>();
+  const bool thief = state.range(0) != 0;
+  auto level = std::make_unique<Level>(thief);
   KernelGame* field = level->opened.field;
   double worst = 0;
   int64_t turns = 0, obstacles = 0;
@@ -104,7 +110,7 @@ void BM_RulesTurn(benchmark::State& state) {
     if (turns % 25 == 24) {
       state.PauseTiming();
       level.reset();
-      level = std::make_unique<Level>();
+      level = std::make_unique<Level>(thief);
       field = level->opened.field;
       state.ResumeTiming();
     }
@@ -122,7 +128,42 @@ void BM_RulesTurn(benchmark::State& state) {
   state.counters["worst frame ms"] = worst * 1000;
   state.counters["ice and chains per turn"] = static_cast<double>(obstacles) / static_cast<double>(turns);
 }
-BENCHMARK(BM_RulesTurn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RulesTurn)->ArgName("thief")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One prop from the tool bar, the four in turn (hammer, magic wand, glass jar,
+// fire torch), aimed at a vegetable, until the board is handed back.
+void BM_PropUse(benchmark::State& state) {
+  auto level = std::make_unique<Level>();
+  KernelGame* field = level->opened.field;
+  GoldPropSystem* inventory = GoldPropSystem::getInstance();
+  double worst = 0;
+  int64_t uses = 0;
+  for (auto _ : state) {
+    if (uses % 25 == 24) {
+      state.PauseTiming();
+      level.reset();
+      level = std::make_unique<Level>();
+      field = level->opened.field;
+      state.ResumeTiming();
+    }
+    inventory->hammerCount = inventory->wandCount = inventory->jarCount = inventory->torchCount = 9;
+    while (!field->acceptsInput()) frame(worst);
+    // The first vegetable free of obstacles, a little further on each time.
+    int cell = static_cast<int>((uses * 13) % (kSize * kSize));
+    while (!KernelGame::getPepperItem(cell / kSize, cell % kSize) ||
+           KernelGame::getObstacleItem(cell / kSize, cell % kSize))
+      cell = (cell + 1) % (kSize * kSize);
+    field->doToolsCenterWithId(static_cast<int>(uses % 4), cell / kSize, cell % kSize);
+    if (!toRest(field, worst)) {
+      state.SkipWithError("the board did not come to rest");
+      return;
+    }
+    ++uses;
+  }
+  state.counters["uses/s"] = benchmark::Counter(static_cast<double>(uses), benchmark::Counter::kIsRate);
+  state.counters["worst frame ms"] = worst * 1000;
+}
+BENCHMARK(BM_PropUse)->Unit(benchmark::kMicrosecond);
 
 // Ten bombs queued at once: nine explode one by one at the settle steps, the
 // tenth sets off the grand clearance; then the board refills and comes to rest.
@@ -142,7 +183,7 @@ void BM_TenBombChain(benchmark::State& state) {
     int queued = 0;
     for (int k = 0; k < kSize * kSize && queued < 10; k += 5) {
       PepperBox* p = KernelGame::getPepperItem(k / kSize, k % kSize);
-      if (!p || p->isTools() || p->grade > 5) continue;
+      if (!p || p->isTools() || isTopGrade(p->grade)) continue;
       p->ResetPeppType_WithLevel(6);
       field->PushBackBomb(p, -1);
       ++queued;

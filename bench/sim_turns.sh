@@ -62,8 +62,9 @@ def find_swap(b):
                     return r, c, d
     return 0, 0, "d"
 
-lines = []
-send("dump")
+# The level's target banner takes every touch until it has gone.
+lines = ["settle"]
+send("settle")
 b = board()
 for _ in range(100):
     r, c, d = find_swap(b)

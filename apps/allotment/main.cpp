@@ -146,9 +146,12 @@ private:
                     return;
                 }
                 if (input.id != 0) return;  // the mouse is the one touch
+                // A touch the window cancels (it lost the focus mid-press) replays as
+                // cancelled, never as a lift that would press what was under it.
                 const sim::TouchPhase phase = input.phase == TouchPhase::Began   ? sim::TouchPhase::Began
                                               : input.phase == TouchPhase::Moved ? sim::TouchPhase::Moved
-                                                                                 : sim::TouchPhase::Ended;
+                                              : input.phase == TouchPhase::Ended ? sim::TouchPhase::Ended
+                                                                                 : sim::TouchPhase::Cancelled;
                 record_.touch(nowMicros(), phase, input.point.x, input.point.y);
             });
         vm::setDeliveryObserver([this](const std::string& text) { record_.host(nowMicros(), text); });

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -15,6 +16,8 @@
 namespace engine {
 
 namespace {
+
+constexpr unsigned kLoaderThreads = 4;
 
 std::uint32_t nextTextureId() {
   static std::atomic<std::uint32_t> next{0x100000};
@@ -57,7 +60,8 @@ TextureCache::~TextureCache() {
     stop_ = true;
   }
   wake_.notify_all();
-  if (loader_.joinable()) loader_.join();
+  for (std::thread& loader : loaders_)
+    if (loader.joinable()) loader.join();
   for (auto& job : queue_)
     if (job->surface) SDL_FreeSurface(job->surface);
 }
@@ -166,7 +170,26 @@ std::shared_ptr<Texture> TextureCache::finishJob(Job& job) {
 }
 
 void TextureCache::startLoader() {
-  if (!loader_.joinable()) loader_ = std::thread([this] { loaderLoop(); });
+  if (!loaders_.empty()) return;
+  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned count = std::clamp(cores, 1u, kLoaderThreads);
+  for (unsigned i = 0; i < count; ++i) loaders_.emplace_back([this] { loaderLoop(); });
+}
+
+void TextureCache::postFinishedInOrder() {
+  auto decoded = [](Job& job) {
+    std::lock_guard<std::mutex> lock(job.m);
+    return job.finished;
+  };
+  while (!posting_.empty() && decoded(*posting_.front())) {
+    std::shared_ptr<Job> job = posting_.front();
+    posting_.pop_front();
+    Director::getInstance()->postToMainThread([this, job] {
+      auto tex = finishJob(*job);
+      --pending_;
+      if (job->done) job->done(tex);
+    });
+  }
 }
 
 void TextureCache::loaderLoop() {
@@ -188,20 +211,19 @@ void TextureCache::loaderLoop() {
         job->surface = detail::decodeImage(job->path, job->error);
       }
     }
-    bool post = !job->atNextFrame;
+    // The decoders leave their error texts in this thread's storage: free it
+    // now, as the thread lives until the program ends.
+    SDL_TLSCleanup();
     {
       std::lock_guard<std::mutex> lock(job->m);
       job->finished = true;
     }
     job->cv.notify_all();
-    // With a window the completion is posted once decoding is done; one
-    // loader thread working in request order keeps the completions in order.
-    if (post) {
-      Director::getInstance()->postToMainThread([this, job] {
-        auto tex = finishJob(*job);
-        --pending_;
-        if (job->done) job->done(tex);
-      });
+    // With a window a completion is posted once its picture and every one
+    // requested before it are decoded, so they still arrive in request order.
+    if (!job->atNextFrame) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      postFinishedInOrder();
     }
   }
 }
@@ -233,6 +255,7 @@ void TextureCache::addImageAsync(const std::string& file, Completion done) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     queue_.push_back(job);
+    if (!job->atNextFrame) posting_.push_back(job);
   }
   startLoader();
   wake_.notify_one();

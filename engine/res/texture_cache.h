@@ -7,10 +7,11 @@
 //     // on the main thread, at the Director's posted-task point of a frame
 //   });
 //
-// Asynchronous loads are decoded on one loader thread. Their completions run
-// on the main thread in the order the loads were requested, a failed load
-// included (it completes with nullptr; the failure is logged once per file).
-// A request for a picture already loaded still waits its turn behind the
+// Asynchronous loads are decoded on a few loader threads at once (up to
+// four). Their completions run on the main thread in the order the loads
+// were requested, whichever decode finished first, a failed load included
+// (it completes with nullptr; the failure is logged once per file). A
+// request for a picture already loaded still waits its turn behind the
 // requests before it.
 //
 // Headless (no uploader set): no pixels are kept; a texture carries its
@@ -35,6 +36,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/texture.h"
 
@@ -99,6 +101,9 @@ class TextureCache {
   std::shared_ptr<Texture> finishJob(Job& job);
   void loaderLoop();
   void startLoader();
+  // With a window: posts the completions of the finished jobs at the head
+  // of the request order. Under mutex_.
+  void postFinishedInOrder();
 
   TextureUploader* uploader_ = nullptr;
   std::shared_ptr<int> uploaderToken_;   // textures check it before destroying their handle
@@ -115,8 +120,10 @@ class TextureCache {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::shared_ptr<Job>> queue_;
+  // Jobs whose completion is posted when decoded, in request order.
+  std::deque<std::shared_ptr<Job>> posting_;
   bool stop_ = false;
-  std::thread loader_;
+  std::vector<std::thread> loaders_;
 };
 
 }  // namespace engine

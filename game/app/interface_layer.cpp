@@ -23,6 +23,13 @@ namespace {
 
 constexpr const char* kLabelFont = "fonts/shop2.fnt";
 constexpr float kPressedScale = 1.08f;
+// The heart, the coin and the timer are shrunk to fit the panel's height,
+// so that "99:59" clears the heart and the plus button.
+constexpr float kHeartScale = 0.7f;
+constexpr float kCoinScale = 0.5f;
+constexpr float kTimerScale = 0.85f;
+// Drawing orders of the panels and side buttons, all under the dialogs (0 and up).
+constexpr int kPanelZ = -6, kNumberZ = -5, kHeartZ = -4, kPlusZ = -3, kOverHeartZ = -2;
 constexpr int kDialogZ = 100;
 constexpr int kSettingsZ = 100;
 
@@ -88,63 +95,72 @@ Sprite* InterFaceLayer::badge(ui::Button* on, float inset, float scale) {
     return mark;
 }
 
+// The panels' pictures, numbers and plus buttons are siblings placed on the
+// panel rather than its children, drawn in groups by the picture they come
+// from (panels and numbers share one page), so the layer costs few batches.
+// All of it lies below drawing order 0, where the dialogs go.
 void InterFaceLayer::buildPanels() {
     const Size window = Director::getInstance()->getVisibleSize();
-    // x < 0 in sideButton() counts from the right edge; the panels are placed by their centres.
     ui::Button* lives = sideButton("map_lives", "imgs/wkBG.png", 1.f, &InterFaceLayer::openLives);
     lives->setPosition(150, window.height - 50);
-    const float half = lives->getContentSize().height / 2;
+    addChild(lives, kPanelZ);
+    const Size panel = lives->getContentSize();
+    const Vec2 livesAt = lives->getPosition() - Vec2(panel.width / 2, panel.height / 2);
     Sprite* heart = hudSprite("btn_live.png");
-    heart->setPosition(0, 28);
-    lives->addChild(heart);
+    heart->setPosition(livesAt + Vec2(0, 28));
+    heart->setScale(kHeartScale);
+    addChild(heart, kHeartZ);
     livesLabel = Label::createWithBMFont(kLabelFont, "");
     livesLabel->setName("map_lives_count");
-    livesLabel->setPosition(heart->getContentSize().width / 2, heart->getContentSize().height / 2);
-    heart->addChild(livesLabel);
+    livesLabel->setPosition(heart->getPosition());
+    livesLabel->setScale(0.8f);
+    addChild(livesLabel, kOverHeartZ);
     timerLabel = Label::createWithBMFont(kLabelFont, "");
     timerLabel->setName("map_lives_timer");
-    timerLabel->setPosition(90, half);
-    lives->addChild(timerLabel, 1);
+    timerLabel->setPosition(livesAt + Vec2(90, panel.height / 2));
+    timerLabel->setScale(kTimerScale);
+    addChild(timerLabel, kNumberZ);
     ui::Button* livesPlus = sideButton("map_lives_plus", "addBtn.png", 1.f, &InterFaceLayer::openLives);
-    livesPlus->setPosition(170, 28);
-    lives->addChild(livesPlus, 2);
-    addChild(lives);
+    livesPlus->setPosition(livesAt + Vec2(170, 28));
+    addChild(livesPlus, kPlusZ);
 
     ui::Button* gold = sideButton("map_gold", "imgs/wkBG.png", 1.f, &InterFaceLayer::openShopGold);
     gold->setPosition(window.width - 150, window.height - 50);
+    addChild(gold, kPanelZ);
+    const Vec2 goldAt = gold->getPosition() - Vec2(panel.width / 2, panel.height / 2);
     Sprite* coin = hudSprite("gold_logo.png");
-    coin->setPosition(0, 28);
-    gold->addChild(coin);
+    coin->setPosition(goldAt + Vec2(0, 28));
+    coin->setScale(kCoinScale);
+    addChild(coin, kPlusZ);
     goldLabel = Label::createWithBMFont(kLabelFont, "");
     goldLabel->setName("map_gold_count");
-    goldLabel->setPosition(90, half);
-    gold->addChild(goldLabel, 1);
+    goldLabel->setPosition(goldAt + Vec2(90, panel.height / 2));
+    addChild(goldLabel, kNumberZ);
     ui::Button* goldPlus = sideButton("map_gold_plus", "addBtn.png", 1.f, &InterFaceLayer::openShopGold);
-    goldPlus->setPosition(160, 28);
-    gold->addChild(goldPlus, 2);
-    addChild(gold);
+    goldPlus->setPosition(goldAt + Vec2(160, 28));
+    addChild(goldPlus, kPlusZ);
 }
 
 void InterFaceLayer::buildSideButtons() {
     ui::Button* stars = sideButton("map_stars", "imgs/main_star.png", 0.84f, &InterFaceLayer::openStars);
     atLeft(stars, 20, 1100);
-    addChild(stars);
+    addChild(stars, kPanelZ);
     starBadge = badge(stars, 30, 10.f / 7.f);
     if (!readSetting(SaveKey::FirstBuySuperSell)) {
         ui::Button* gift = sideButton("map_gift", "superl_mapbtn.png", 0.84f, &InterFaceLayer::openGift);
         atLeft(gift, 10, 950);
-        addChild(gift, 0, MapTag::GiftButton);
+        addChild(gift, kPanelZ, MapTag::GiftButton);
     }
     ui::Button* shop = sideButton("map_shop", "main_shop.png", 1.f, &InterFaceLayer::openShop);
     atRight(shop, 1150);
-    addChild(shop);
+    addChild(shop, kPanelZ);
     ui::Button* pack = sideButton("map_backpack", "main_package.png", 1.f, &InterFaceLayer::MyBackPackClick);
     atRight(pack, 1000);
-    addChild(pack);
+    addChild(pack, kPanelZ);
     backpackBadge = badge(pack, 20, 1.f);
     ui::Button* daily = sideButton("map_daily", "main_dailyReward.png", 1.f, &InterFaceLayer::openCheckIn);
     atRight(daily, 850);
-    addChild(daily);
+    addChild(daily, kPanelZ);
     dailyBadge = badge(daily, 20, 1.f);
 }
 

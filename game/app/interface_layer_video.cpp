@@ -18,7 +18,8 @@ using namespace engine;
 namespace {
 
 constexpr int kVideoGold = 5;
-constexpr int kRewardZ = 1000;  // over every dialog of the map
+constexpr int kRewardZ = 1000;
+constexpr int kVideoZ = -1;  // over the panels, under every dialog  // over every dialog of the map
 
 }  // namespace
 
@@ -40,7 +41,7 @@ void InterFaceLayer::hasVideo(int code) {
     video->addChild(glow, -1);
     video->runAction(RepeatForever::create(
         Sequence::create(MoveBy::create(1.f, Vec2(0, 10)), MoveBy::create(1.f, Vec2(0, -10)))));
-    addChild(video, 0, MapTag::VideoButton);
+    addChild(video, kVideoZ, MapTag::VideoButton);
 }
 
 void InterFaceLayer::playGoldVideo() {

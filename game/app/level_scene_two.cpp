@@ -41,6 +41,7 @@ constexpr float kArrivalRise = 18.f;    // ... and lands this far above the new 
 constexpr float kMoveSeconds = 0.5f;
 constexpr float kArrivalPause = 0.2f;
 constexpr float kPopDelay = 0.3f;
+constexpr float kButtonReach = 60.f;     // a button's half height with its stars
 
 // The marker's glow is an armature the loading screen registers; a map
 // opened without it (the driver's direct start) registers it here.
@@ -110,7 +111,18 @@ bool LevelSceneTwo::init() {
 
     placeMarker(maxLevel);
     goToNext();
+    update(0);
+    scheduleUpdate();
     return true;
+}
+
+void LevelSceneTwo::update(float) {
+    const float bottom = -scroll->getInnerContainer()->getPositionY() - kButtonReach;
+    const float top = bottom + scroll->getContentSize().height + 2 * kButtonReach;
+    for (LevelSprite* level : levels) {
+        const float y = level->getPositionY();
+        level->setVisible(y > bottom && y < top);
+    }
 }
 
 void LevelSceneTwo::placeMarker(int maxLevel) {

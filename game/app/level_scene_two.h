@@ -39,6 +39,8 @@ public:
     // Runs once at the end of the construction: the automatic check-in, the
     // move to a newly reached level and the automatic level start dialog.
     void goToNext();
+    // Shows only the level buttons on screen, so a frame submits no more.
+    void update(float dt) override;
 
     engine::ui::ScrollView* scroll = nullptr;
     std::vector<LevelSprite*> levels;  // index k shows level k + 1

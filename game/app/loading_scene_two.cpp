@@ -107,6 +107,7 @@ void LoadingSceneTwo::buildScreen() {
     const Vec2 centre(win.width / 2, win.height / 2);
 
     Sprite* back = Sprite::create("home.jpg");
+    back->setName("home");
     back->setPosition(centre);
     back->setScale(win.width > 800.f ? win.width / 800.f : 1.f);
     addChild(back);

@@ -10,6 +10,11 @@
 
 using namespace engine;
 
+namespace {
+// A piece this close to the view is loaded in the background before it shows.
+constexpr float kPrefetch = MapBackdrop::kPieceHeight / 4;
+}  // namespace
+
 MapBackdrop* MapBackdrop::create(ui::ScrollView* scroll) {
     auto* backdrop = new MapBackdrop();
     backdrop->scroll_ = scroll;
@@ -19,6 +24,8 @@ MapBackdrop* MapBackdrop::create(ui::ScrollView* scroll) {
 bool MapBackdrop::init() {
     if (!Node::init()) return false;
     setName("map_backdrop");
+    // The loading screen preloads the bottom pieces; far ones are let go like any other.
+    for (int i = 0; i < kPieces; ++i) cached_[i] = TextureCache::instance().getTextureForKey(pictureOf(i + 1)) != nullptr;
     scheduleUpdate();
     return true;
 }
@@ -37,7 +44,8 @@ void MapBackdrop::follow() {
     for (int i = 0; i < kPieces; ++i) {
         const float lo = i * kPieceHeight, hi = lo + kPieceHeight;
         const bool inView = hi > bottom && lo < top;
-        const bool near = hi > bottom - kPieceHeight / 2 && lo < top + kPieceHeight / 2;
+        const bool near = hi > bottom - kPrefetch && lo < top + kPrefetch;
+        if (pieces_[i]) pieces_[i]->setVisible(inView);  // only what is on screen is drawn
         if (inView && !pieces_[i]) {
             place(i);
         } else if (near && !pieces_[i] && !cached_[i]) {

@@ -2,8 +2,9 @@
 // MapBackdrop: the journey's pictures behind the level buttons, kept to the
 // part of the map on screen. The map is ten pictures of 800 x 1280 stacked
 // from "imgs/map_1.png" at the bottom to "imgs/map_10.png" at the top; the
-// pieces in view are loaded at once, their neighbours in the background, and
-// pieces more than one away are let go, so the map holds at most four.
+// pieces in view are loaded at once, a neighbour within a quarter of a piece
+// of the view in the background, and the others are let go (the ones the
+// loading screen preloaded too), so the map holds two to four.
 //
 // It lives inside the scroll view's inner container (at its origin) and
 // follows the scroll position every frame.

@@ -1,8 +1,9 @@
 #include "game/app/map_dialogs.h"
 
+#include "game/app/game_start_layer.h"
 #include "game/app/interface_scene.h"
-#include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
+#include "game/progress/buy_life_layer.h"
 #include "game/progress/check_layer.h"
 #include "game/progress/gift_layer.h"
 #include "game/progress/package_layer_two.h"
@@ -12,8 +13,8 @@
 
 void MapDialogs::openLevelStart(int level) {
     KernelGame::curr_Level = level;
-    // not built yet: the level start dialog; until it exists the level opens directly.
-    GameScene::startLevel(level);
+    if (InterFaceScene::myScene)
+        InterFaceScene::myScene->addChild(GameStartLayer::create(level), GameStartLayer::kZOrder, MapTag::LevelStart);
 }
 
 engine::Node* MapDialogs::shop() { return ShopLayer::create(); }
@@ -24,7 +25,7 @@ engine::Node* MapDialogs::shopGold() {
     return shop;
 }
 
-engine::Node* MapDialogs::buyLife() { return ModalPlaceholder::create("btn_live.png", "BuyLifeLayer"); }  // not built yet: the lives dialog
+engine::Node* MapDialogs::buyLife() { return BuyLifeLayer::create(); }
 engine::Node* MapDialogs::stars() { return StarLayer::create(); }
 engine::Node* MapDialogs::backpack() { return PackageLayerTwo::create(); }
 engine::Node* MapDialogs::checkIn() { return CheckLayer::create(); }

@@ -12,6 +12,7 @@
 #include "engine/core/layer.h"
 #include "engine/fx/particle_system.h"
 #include "game/board/kernel_game.h"
+#include "game/board/play_tags.h"
 
 using namespace engine;
 
@@ -61,7 +62,7 @@ void addPropTargetMark(Node* piece) {
   auto* mark = boardSprite("xuanzhong.png");
   const Size s = piece->getContentSize();
   mark->setPosition(Vec2(s.width / 2, s.height / 2));
-  piece->addChild(mark, 40, KernelGame::kTipMarkTag);
+  piece->addChild(mark, 40, playTags::kTipMark);
   const Size m = mark->getContentSize();
   playParticle(mark, "particle/xiaochuxingxing2.plist", Vec2(m.width / 2, m.height / 2), 1.f, 0);
 }

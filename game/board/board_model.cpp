@@ -82,7 +82,16 @@ KernelGame::~KernelGame() {
   }
 }
 
-KernelGame* KernelGame::create() { return engine::create<KernelGame>(); }
+KernelGame* KernelGame::create(PlayScreenHooks hooks) {
+  auto* field = new KernelGame();
+  field->screen = std::move(hooks);   // init already asks the screen to show the target banner
+  if (!field->init()) {
+    field->release();
+    return nullptr;
+  }
+  field->autorelease();
+  return field;
+}
 
 Vec2 KernelGame::getPoint(int row, int col) const {
   Size vis = Director::getInstance()->getVisibleSize();

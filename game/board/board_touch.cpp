@@ -2,14 +2,19 @@
 #include "game/board/board_touch.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/event_listener.h"
 #include "game/app/audio_system.h"
+#include "game/board/board_events.h"
 #include "game/board/kernel_game.h"
+#include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/play_tags.h"
 
 using namespace engine;
 
@@ -17,17 +22,16 @@ namespace {
 
 // The selection's swell and rocking carry this tag, so that ending a touch stops
 // them and never an animation the board itself is running on the piece.
-constexpr int kSelectionTag = 223;
 
 void restPose(PepperBox* p) {
   if (!p) return;
-  p->stopAllActionsByTag(kSelectionTag);
+  p->stopAllActionsByTag(playTags::kSelection);
   p->setScale(1.f);
   p->setRotation(0.f);
 }
 
 Action* tagged(Action* a) {
-  a->setTag(kSelectionTag);
+  a->setTag(playTags::kSelection);
   return a;
 }
 
@@ -35,7 +39,11 @@ Action* tagged(Action* a) {
 
 void BoardTouch::began(Vec2 pt) {
   AudioSystem::PlaySound_BtnClick();
-  if (!KernelGame::ControlTouch) return;
+  refusalTold = false;
+  if (!KernelGame::ControlTouch) {
+    refuse("locked", pt);
+    return;
+  }
   if (settingsOpen) {
     if (closeSettings) closeSettings();
     return;
@@ -47,9 +55,10 @@ void BoardTouch::began(Vec2 pt) {
     for (int c = 0; c < KernelGame::Col_InMap; ++c) {
       PepperBox* p = KernelGame::PepperBox_Arr[KernelGame::cellIndex(r, c)];
       if (!p) continue;
-      p->stopAllActionsByTag(KernelGame::kHintActionTag);
+      p->stopAllActionsByTag(playTags::kHintAction);
       if (!selected && p->getBoxRect().containsPoint(pt)) selected = p;
     }
+  if (!selected) refuse("no_piece", pt);
   for (int r = 0; r < KernelGame::Row_InMap; ++r)
     for (int c = 0; c < KernelGame::Col_InMap; ++c) {
       PepperBox* p = KernelGame::PepperBox_Arr[KernelGame::cellIndex(r, c)];
@@ -91,7 +100,38 @@ void BoardTouch::moved(Vec2 pt) {
     // The selection ends with the swap, so the touch's end cannot stop the moving pieces.
     selectedRow = selectedCol = -1;
     field->SwapCenter(selected, other);
+  } else if ((std::abs(dx) > 15 || std::abs(dy) > 15) && !refusalTold) {
+    refusalTold = true;
+    const int toRow = selectedRow + (dir == 'w') - (dir == 's'), toCol = selectedCol + (dir == 'd') - (dir == 'a');
+    const ObstacleBox* held = KernelGame::inGrid(toRow, toCol) ? KernelGame::getObstacleItem(toRow, toCol) : nullptr;
+    const char* reason = !KernelGame::inGrid(toRow, toCol) ? "off_board" : held ? obstacleRefusal(held->code) : "empty";
+    refuseSwap(reason, selectedRow, selectedCol, toRow, toCol);
   }
+}
+
+void BoardTouch::refuse(const char* reason, Vec2 pt) {
+  // One refusal a touch: a drag keeps moving over the same empty cell.
+  if (refusalTold) return;
+  refusalTold = true;
+  std::vector<BoardField> fields{BoardField::text("reason", reason)};
+  int row = -1, col = -1;
+  if (const KernelGame* field = KernelGame::MyKernelGame) {
+    const Vec2 local = field->convertToNodeSpace(pt);
+    for (int r = 0; r < KernelGame::Row_InMap; ++r)
+      for (int c = 0; c < KernelGame::Col_InMap; ++c) {
+        const Vec2 centre = field->getPoint(r, c);
+        if (std::abs(local.x - centre.x) <= KernelGame::kCellSize / 2 &&
+            std::abs(local.y - centre.y) <= KernelGame::kCellSize / 2 && row < 0)
+          row = r, col = c;
+      }
+  }
+  // A point off the board has no cell: the reason says so.
+  if (row < 0 && std::string(reason) != "locked") fields[0] = BoardField::text("reason", "off_board");
+  if (row >= 0) {
+    fields.push_back(BoardField::number("row", row));
+    fields.push_back(BoardField::number("col", col));
+  }
+  boardEvent("refused", std::move(fields));
 }
 
 void BoardTouch::ended(Vec2 pt) {

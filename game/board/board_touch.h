@@ -23,6 +23,7 @@ struct BoardTouch {
   int targetRow = -1, targetCol = -1;
   bool pressed = false;
   bool settingsOpen = false;
+  bool refusalTold = false;   // this touch's refusal is in the trace already
 
   std::function<void()> closeSettings;              // the play screen's settings panel
   std::function<bool()> propArmed;                  // a tool-bar prop is armed
@@ -38,4 +39,6 @@ struct BoardTouch {
 
  private:
   bool armed() const { return propArmed && propArmed(); }
+  // Tells that the touch at `pt` did nothing (board_events.h).
+  void refuse(const char* reason, engine::Vec2 pt);
 };

@@ -40,6 +40,8 @@ std::string where(const std::string& file, int level) {
 
 }  // namespace
 
+int CheckPointScene::minSpawnKinds = 3;
+
 CheckPointScene::CheckPointScene(int type, int count, std::vector<std::array<int, 2>> pairs,
                                  std::vector<int> shapes, int moveCount, std::array<int, 6> w,
                                  bool hasWitch, std::array<int, 3> s)
@@ -128,7 +130,9 @@ CheckPointScene* CheckPointScene::fromEntry(const engine::Value& entry, int leve
   for (int i = 0; i < 3; ++i)
     if (stars[i] <= 0) refuse("star score " + std::to_string(i + 1) + " is 0");
 
-  auto* rec = new CheckPointScene(type, count, std::move(pairs), std::move(shapes), entry["move"].asInt(0),
+  const int moves = entry["move"].asInt(0);
+  if (moves < 1) refuse("\"move\" is " + std::to_string(moves) + "; a level gives at least one move");
+  auto* rec = new CheckPointScene(type, count, std::move(pairs), std::move(shapes), moves,
                                   weights, entry["witch"].asBool(false), stars);
   rec->fault = fault;
   return rec;

@@ -20,6 +20,10 @@
 class CheckPointScene {
  public:
   static constexpr int kLevelCount = 120;
+  // The fewest kinds the refill must be able to draw at the start of a level:
+  // with fewer, a full board lines up whatever is drawn and refills for ever.
+  // Board tests that want predictable refills on tiny boards lower it.
+  static int minSpawnKinds;
 
   CheckPointScene(int targetType, int targetCount, std::vector<std::array<int, 2>> collectPairs,
                   std::vector<int> shapeTargets, int moves, std::array<int, 6> weights, bool witch,

@@ -17,6 +17,7 @@
 #include "game/app/interface_scene.h"
 #include "game/board/kernel_game.h"
 #include "game/board/level_open.h"
+#include "game/board/play_tags.h"
 #include "game/bridge/sdk_util.h"
 #include "game/progress/settings.h"
 #include "game/tutorial/help.h"
@@ -54,7 +55,6 @@ constexpr float kMenuButtonY = 75.f;
 constexpr float kMenuBarY = 45.f;
 
 // Tags of the menu's own actions, so a new open or close replaces a running one.
-constexpr int kMenuActionTag = 7301;
 
 }  // namespace
 
@@ -134,7 +134,11 @@ bool GameScene::init() {
     buildSettingsMenu();
 
     // 5. The play field; a board that starts without a move is reshuffled.
-    playField = KernelGame::create();
+    PlayScreenHooks hooks;
+    hooks.show = [this](Node* node, int z) { addChild(node, z); };
+    hooks.backKey = [this] { menuSettingCallBack(); };
+    hooks.bonusHandOver = [this] { MasjingAction(); };
+    playField = KernelGame::create(std::move(hooks));
     if (!playField) return false;
     playField->setPosition(0, 0);
     addChild(playField, kPlayFieldZ);
@@ -208,18 +212,18 @@ void GameScene::setMenuOpen(bool open) {
     const Vec2 home(visible.width - kMenuFromRight, kMenuButtonY);
     const float scale = open ? 1.f : kFoldedScale;
 
-    settingsBar->stopAllActionsByTag(kMenuActionTag);
+    settingsBar->stopAllActionsByTag(playTags::kMenuAction);
     Action* bar = ScaleTo::create(kMenuSeconds, scale);
-    bar->setTag(kMenuActionTag);
+    bar->setTag(playTags::kMenuAction);
     settingsBar->runAction(bar);
 
     const std::array<ui::MenuItemImage*, 4> buttons = foldingButtons();
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         ui::MenuItemImage* b = buttons[i];
-        b->stopAllActionsByTag(kMenuActionTag);
+        b->stopAllActionsByTag(playTags::kMenuAction);
         const Vec2 target = open ? Vec2(home.x, home.y + kMenuRise[i]) : home;
         Action* move = Spawn::create(ScaleTo::create(kMenuSeconds, scale), MoveTo::create(kMenuSeconds, target));
-        move->setTag(kMenuActionTag);
+        move->setTag(playTags::kMenuAction);
         b->runAction(move);
     }
 

@@ -15,7 +15,32 @@
 //   board/target_marks.cpp     marks that preview where an armed prop acts
 //   rules/*.cpp                operations of the level rules, props, thief,
 //                              guides and level end
-//   board/game_scene_hud.cpp   the heads-up display and the play screen's hooks
+//   board/play_hud.cpp         the heads-up display and the play screen's hooks
+//
+// The rules' names in plain words:
+//   Pepper, PepperBox          a vegetable (or tool piece) on the board; typeCode in piece_codes.h
+//   ObstacleBox                a hole, stone, ice or chain in a cell
+//   guandian                   the hint dots, one per cell, lit while the hint shows a move
+//   Witch, bad_person          the thief, who steals vegetables (rules/thief.cpp)
+//   good_person                the friendly character beside the board
+//   tools, Prower, Tools       props: hammer, cross, bomb, catalyst (rules/props.cpp)
+//   Buy_*Prower                boosters bought on the level start dialog for this level
+//   Contingent_IceNumber/_IronNumber   ice and chains still on the board
+//   Contingent_boolTarget      the shape target is still to be met (switches spawn weights)
+//   Probabity_type             the six spawn weights of the level (rules for values >= 100 in
+//                              PepperBox::currentWeights)
+//   Collect / MycollectTag     collect targets (code, remaining)
+//   Form / FormTargetTag / CompletePos   shape targets, and how many are formed
+//   Color_Jewel                the colour jewel, built up by a chain of bombs
+//   Validation*                finding and resolving lines of three or more
+//   doEffAction / EffType      the effect of a line of four, five, L or T (row, column, cross, five)
+//   FillPepper, replare        the refill; moving one vegetable down into an empty cell
+//   doDownActionKernel         the settle step once the board is at rest
+//   isNotRestart               the move search (is there a swap that makes a line?)
+//   Showtip                    the idle hint; ShowTip_Eff the marks of an armed prop
+//   tipNumber, NewComerGuide   the step of a level's tutorial guide
+//   Left5Moves                 the five-more-moves offer when the moves run out
+//   ControlTouch               the input lock (false = locked)
 //
 // Board coordinates: (row, column), row 0 at the bottom; cell index row * 20 + column;
 // only rows < Row_InMap and columns < Col_InMap are used. Everything runs on the
@@ -34,25 +59,24 @@
 #include "engine/core/ref.h"
 #include "engine/core/sprite.h"
 #include "engine/res/tmx.h"
+#include "game/board/move_search.h"
+#include "game/board/play_hud.h"
+#include "game/board/play_screen_hooks.h"
+#include "game/board/play_tags.h"
+#include "game/rules/rules_state.h"
 #include "game/rules/thief_parts.h"
 #include "game/rules/tool_bar_parts.h"
 
 class PepperBox;
 class ObstacleBox;
-namespace engine {
-class Label;
-}
-namespace engine::ui {
-class ProgressTimer;
-}
 
 class KernelGame : public engine::Layer {
  public:
   static constexpr int kGrid = 20;
   static constexpr int kCells = 400;
   static constexpr float kCellSize = 78.f;
-  static constexpr int kHintActionTag = 222;
-  static constexpr int kTipMarkTag = 100;
+  static constexpr int kHintActionTag = playTags::kHintAction;   // older names of two piece tags
+  static constexpr int kTipMarkTag = playTags::kTipMark;
 
   using CellList = std::vector<std::pair<float, float>>;   // (row, column) pairs
   using PepperList = std::vector<PepperBox*>;
@@ -110,14 +134,15 @@ class KernelGame : public engine::Layer {
   std::vector<std::pair<int, int>> tipFirstCells[10];
   engine::Vec2 tipPointA[10], tipPointB[10], tipPointC[10], tipPointD[10], tipPointE[10];
   bool tipFlag[10] = {};
-  float hintPeriod = 0.f;           // 0 while the hint timer is off
-  PepperBox* hintN = nullptr;       // the piece to swap in, found by the hint search
+  HintState hint;                   // the idle hint (board/move_search.cpp)
   int deadReshuffles = 0;           // reshuffles in a row that left the board dead
   int reshuffleBlocks = 0;          // reshuffle blocking layers now on the play screen
 
   KernelGame();
   ~KernelGame() override;
-  static KernelGame* create();
+  // A play field shown by a screen that answers `screen` (empty hooks: no screen).
+  static KernelGame* create(PlayScreenHooks screen = {});
+  PlayScreenHooks screen;
   bool init() override;
   void update(float dt) override;   // every frame (heads-up display, characters)
   // Runs fn after `delay` seconds on the virtual clock, unless the play field goes first.
@@ -232,11 +257,7 @@ class KernelGame : public engine::Layer {
   static engine::Node* CreateFormShape(int code);
   // The five-more-moves purchase, as the offer button's release runs it.
   void buyFiveMoves();
-  float scoreProgress = 12.5f;          // percent the score ring shows
-  bool starEarned[3] = {};              // stars lit in this level
-  int shapesShown = 0;                  // shapes whose completion has been shown
-  engine::Sprite* colorJewel = nullptr; // the colour jewel being built, if any
-  engine::Node* left5Button = nullptr;  // the five-more-moves offer, once made
+  RulesState rules;                     // score ring, stars, shapes shown, colour jewel, offers
   // ---- end of the level rules' block ----
   void doObstacle_Center(int row, int col, bool destroy);
   void doObstacle_StoneClear(int row, int col, bool destroy);
@@ -297,26 +318,13 @@ class KernelGame : public engine::Layer {
   void showLevel9CollectTip();
   void showOutOfMove();
   void showLevelComplete();
-  // ---- heads-up display and play-screen hooks (board/game_scene_hud.cpp) ----
+  // ---- heads-up display and play-screen hooks (board/play_hud.cpp) ----
   void initUi();
   void initLeftTop();
   void RefreshMoveLab();
   void startBonusHandOver();         // the play screen's bonus sequence of a won level
   void onKeyReleased(engine::KeyCode key, engine::Event* event);   // the back key
-  engine::Sprite* hudBackground = nullptr;    // "init_bg.png"
-  engine::Sprite* hudTopBand = nullptr;       // "img04.png"
-  engine::Node* rightTopPanel = nullptr;      // "csb/KG_right_top.csb"
-  engine::Node* leftTopPanel = nullptr;       // "csb/KG_left_top.csb"
-  engine::Label* levelLabel = nullptr;
-  engine::Label* goldLabel = nullptr;
-  engine::Label* scoreLabel = nullptr;
-  engine::Label* movesLabel = nullptr;
-  engine::Sprite* movesCaption = nullptr;
-  engine::ui::ProgressTimer* scoreRing = nullptr;   // driven by the score
-  engine::Node* starMarks[3] = {};                  // "star1" to "star3"
-  engine::Sprite* toolBand = nullptr;         // "img03.png"
-  engine::Sprite* aimOverlayDown = nullptr;   // "propPoint_bg.png", shown while a tool is armed
-  engine::Sprite* aimOverlayUp = nullptr;     // "propPoint_bg_up.png"
+  PlayHud hud;
   // ---- handed over to the level rules by the play screen ----
   void ShowLeft5Moves();             // the five-more-moves offer
   void RemoveLeft5Moves();

@@ -7,27 +7,12 @@
 #include "game/board/board_effects.h"
 #include "game/board/check_point_scene.h"
 #include "game/board/kernel_game.h"
+#include "game/board/map_object.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
 
 using namespace engine;
-
-namespace {
-
-struct MapObject {
-  int row, col, code;
-};
-
-// Column, row and code of one object of the group "obj".
-MapObject decode(const Value& obj) {
-  int x = static_cast<int>(obj["x"].asDouble(0));
-  int y = static_cast<int>(obj["y"].asDouble(0));
-  int code = static_cast<int>(obj["name"].asDouble(0));
-  // Whole parts, integer division; the bottom row's markers read y = -78.
-  return {y / 78 + 1, x / 78, code};
-}
-
-}  // namespace
 
 std::string KernelGame::mapFileName(int level) { return "level" + std::to_string(level) + ".tmx"; }
 
@@ -74,7 +59,8 @@ std::string KernelGame::checkLevel(int level) {
     int n = 0;
     for (const Value& obj : group->objects) {
       ++n;
-      MapObject o = decode(obj);
+      MapObject o = decodeMapObject(obj);
+      if (!o.fault.empty()) return where + "object " + std::to_string(n) + ": " + o.fault;
       std::string which = "object " + std::to_string(n) + " (code " + std::to_string(o.code) + ")";
       if (o.row < 0 || o.row >= rows || o.col < 0 || o.col >= cols)
         return where + which + " lies outside the " + std::to_string(cols) + " x " + std::to_string(rows) + " map";
@@ -83,29 +69,32 @@ std::string KernelGame::checkLevel(int level) {
       if (o.code > 100 && o.code % 10 == 0)
         return where + which + " is a tutorial code whose last digit is 0";
       int cell = cellIndex(o.row, o.col);
-      if (o.code <= 0 || (o.code >= 60 && o.code <= 99)) {
+      if (isObstacleCode(o.code)) {
         if (obstacles.insert(cell).second) {
-          if (o.code >= 70 && o.code <= 79) ++ice;
-          if (o.code == 86) ++chains;
+          if (isIceCode(o.code)) ++ice;
+          if (isChainCode(o.code)) ++chains;
         }
       }
     }
   }
 
-  // The spawn draw must always have a kind: ice, chains and the shape target only
-  // ever switch weights on as the level goes on, so the start is the hardest moment.
-  int weight = 0;
+  // The refill must be able to draw enough kinds (three): with fewer, a full
+  // board lines up whatever is drawn and refills for ever. Ice, chains and the
+  // shape target only ever switch weights on as the level goes on, so the
+  // start is the hardest moment.
+  int kinds = 0;
   for (int k = 0; k < 6; ++k) {
     int n = rec.weights[k];
     int w = n % 100;
     if (n >= 100 && n <= 199 && ice > 0) w = 0;
     if (n >= 200 && n <= 299 && chains > 0) w = 0;
     if (n >= 300 && n <= 399) w = 0;
-    weight += w;
+    if (w > 0) ++kinds;
   }
-  if (weight <= 0)
-    return "target.plist: level " + std::to_string(level) +
-           ": the spawn weights in \"show\" leave no kind to draw at the start of the level";
+  if (kinds < CheckPointScene::minSpawnKinds)
+    return "target.plist: level " + std::to_string(level) + ": the spawn weights in \"show\" let the refill draw " +
+           std::to_string(kinds) + (kinds == 1 ? " kind" : " kinds") + " at the start of the level; it needs " +
+           std::to_string(CheckPointScene::minSpawnKinds);
   return "";
 }
 
@@ -153,23 +142,23 @@ void KernelGame::initMap() {
 
   if (const TmxObjectGroup* group = boardMapData.objectGroup("obj")) {
     for (const Value& obj : group->objects) {
-      MapObject o = decode(obj);
-      if (!inGrid(o.row, o.col)) continue;   // refused by checkLevel; never placed
+      MapObject o = decodeMapObject(obj);
+      if (!o.fault.empty() || !inGrid(o.row, o.col)) continue;   // refused by checkLevel; never placed
       int cell = cellIndex(o.row, o.col);
-      if (o.code >= 1 && o.code <= 59) {
+      if (isMapPieceCode(o.code)) {
         if (PepperBox_Arr[cell]) continue;
         PepperBox* p = PepperBox::create(o.code, o.code % 10, o.row, o.col);
         p->setPosition(getPoint(o.row, o.col));
         addChild(p, 3);
         PepperBox_Arr[cell] = p;
-      } else if (o.code <= 0 || (o.code >= 60 && o.code <= 99)) {
+      } else if (isObstacleCode(o.code)) {
         if (ObstacleBox_Arr[cell]) continue;
         ObstacleBox* ob = ObstacleBox::create(o.code, o.row, o.col);
         ob->setPosition(getPoint(o.row, o.col));
         addChild(ob, 4);
         ObstacleBox_Arr[cell] = ob;
-        if (o.code >= 70 && o.code <= 79) ++Contingent_IceNumber;
-        if (o.code == 86) ++Contingent_IronNumber;
+        if (isIceCode(o.code)) ++Contingent_IceNumber;
+        if (isChainCode(o.code)) ++Contingent_IronNumber;
       } else if (o.code > 100 && o.code < 200) {   // tutorial positions; higher codes are refused
         readTipPosition(o.code, o.row, o.col);
       }
@@ -202,7 +191,7 @@ void KernelGame::randomFill() {
     for (int c = 0; c < Col_InMap; ++c) {
       int cell = cellIndex(r, c);
       ObstacleBox* o = ObstacleBox_Arr[cell];
-      if (PepperBox_Arr[cell] || (o && o->code <= 70)) continue;
+      if (PepperBox_Arr[cell] || (o && !holdsVegetable(o->code))) continue;
       int w[6];
       PepperBox::currentWeights(w);
       bool tried[6] = {};

@@ -2,17 +2,18 @@
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
 
 namespace {
 
-// A vegetable of `kind` at (row, col) that may join a line: chains (86) and
+// A vegetable of `kind` at (row, col) that may join a line: the chain and
 // codes above do not stop matching, every lower obstacle does.
 PepperBox* joins(int row, int col, int kind) {
   if (!KernelGame::inGrid(row, col)) return nullptr;
   PepperBox* p = KernelGame::PepperBox_Arr[KernelGame::cellIndex(row, col)];
   if (!p || p->kind() != kind) return nullptr;
   ObstacleBox* o = KernelGame::ObstacleBox_Arr[KernelGame::cellIndex(row, col)];
-  if (o && o->code < 86) return nullptr;
+  if (o && !letsMatch(o->code)) return nullptr;
   return p;
 }
 
@@ -88,23 +89,23 @@ bool KernelGame::findMatch(int row, int col, PepperList& list, int& code) {
 
   list.clear();
   if (nV >= 5) {
-    code = 4;
+    code = kMatchFive;
     list = v;
     if (nH >= 3) list.insert(list.end(), h.begin(), h.end());
   } else if (nH >= 5) {
-    code = 4;
+    code = kMatchFive;
     list = h;
     if (nV >= 3) list.insert(list.end(), v.begin(), v.end());
   } else if (nV < 3) {
-    code = nH == 4 ? 12 : 1;
+    code = nH == 4 ? kMatchRowFour : kMatchThree;
     list = h;
   } else if (nH < 3) {
-    code = nV == 4 ? 22 : 1;
+    code = nV == 4 ? kMatchColumnFour : kMatchThree;
     list = v;
   } else {
     list = h;
     list.insert(list.end(), v.begin(), v.end());
-    code = isT_effType(centre, list) ? 3 : 5;
+    code = isT_effType(centre, list) ? kMatchT : kMatchL;
   }
   return true;
 }
@@ -129,7 +130,7 @@ bool KernelGame::ValidationAll(bool act) {
   for (int r = 0; r < Row_InMap; ++r)
     for (int c = 0; c < Col_InMap; ++c) {
       ObstacleBox* o = ObstacleBox_Arr[cellIndex(r, c)];
-      if (o && o->code != 86) continue;
+      if (o && !isChainCode(o->code)) continue;
       if (act) {
         if (ValidationItem(r, c, true)) resolved = true;
       } else if (ValidationItem(r, c, false)) {

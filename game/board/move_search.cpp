@@ -2,33 +2,35 @@
 #include "engine/core/action.h"
 #include "engine/core/actions.h"
 #include "game/board/board_effects.h"
+#include "game/board/board_events.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
+#include "game/board/play_tags.h"
 
 using namespace engine;
 
 namespace {
 
-int obstacleAt(int row, int col) {
+// Whether a vegetable in (row, col) may stand in a line: no obstacle, or the chain and above.
+bool cellLetsMatch(int row, int col) {
   ObstacleBox* o = KernelGame::ObstacleBox_Arr[KernelGame::cellIndex(row, col)];
-  return o ? o->code : -1000;
+  return !o || letsMatch(o->code);
 }
 
-// The vegetable at (row, col), if it may be moved by a swap (no obstacle, or a code above 86).
+// The vegetable at (row, col), if it may be moved by a swap (no obstacle, or a code above the chain's).
 PepperBox* movable(int row, int col) {
   PepperBox* p = KernelGame::getPepperItem(row, col);
   if (!p) return nullptr;
-  int o = obstacleAt(row, col);
-  return (o == -1000 || o > 86) ? p : nullptr;
+  ObstacleBox* o = KernelGame::ObstacleBox_Arr[KernelGame::cellIndex(row, col)];
+  return (!o || letsMove(o->code)) ? p : nullptr;
 }
 
-// The vegetable at (row, col), if it may stand in a line (no obstacle, or 86 and above).
+// The vegetable at (row, col), if it may stand in a line.
 PepperBox* stands(int row, int col) {
   PepperBox* p = KernelGame::getPepperItem(row, col);
-  if (!p) return nullptr;
-  int o = obstacleAt(row, col);
-  return (o == -1000 || o >= 86) ? p : nullptr;
+  return (p && cellLetsMatch(row, col)) ? p : nullptr;
 }
 
 constexpr int kDirs[4][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};   // up, down, left, right
@@ -41,7 +43,7 @@ bool KernelGame::isNotRestartBox(PepperBox* p1, PepperBox* p2, int typeCode, boo
   for (const auto& d : kDirs) {
     PepperBox* n = movable(p2->row + d[0], p2->col + d[1]);
     if (!n || n == p1 || n->kind() != kind) continue;
-    if (show) hintN = n;
+    if (show) hint.swapIn = n;
     return true;
   }
   return false;
@@ -54,9 +56,9 @@ int KernelGame::isNotRestart(int typeCode, int r, int c, int dr, int dc, bool sh
   PepperBox* p1 = stands(r + dr, c + dc);
   if (p1 && p1->kind() == kind) {
     PepperBox* p2 = movable(r + 2 * dr, c + 2 * dc);
-    hintN = nullptr;
+    hint.swapIn = nullptr;
     if (p2 && isNotRestartBox(p1, p2, typeCode, show)) {
-      if (show) showHintMove(1, x, p1, hintN);
+      if (show) showHintMove(1, x, p1, hint.swapIn);
       return 1;
     }
   }
@@ -77,8 +79,7 @@ int KernelGame::validationBoxs() {
   for (int r = 0; r < Row_InMap; ++r)
     for (int c = 0; c < Col_InMap; ++c) {
       PepperBox* p = PepperBox_Arr[cellIndex(r, c)];
-      int o = obstacleAt(r, c);
-      if (!p || !(o == -1000 || o > 85)) continue;
+      if (!p || !cellLetsMatch(r, c)) continue;
       for (const auto& d : kDirs)
         if (isNotRestart(p->typeCode, r, c, d[0], d[1], false)) return 0;
     }
@@ -89,26 +90,26 @@ void KernelGame::update_Showtip(float) {
   for (int r = 0; r < Row_InMap; ++r)
     for (int c = 0; c < Col_InMap; ++c) {
       PepperBox* p = PepperBox_Arr[cellIndex(r, c)];
-      int o = obstacleAt(r, c);
-      if (!p || !(o == -1000 || o > 85)) continue;
+      if (!p || !cellLetsMatch(r, c)) continue;
       for (const auto& d : kDirs)
         if (isNotRestart(p->typeCode, r, c, d[0], d[1], true)) return;
     }
 }
 
 void KernelGame::startHintTimer(float period) {
-  hintPeriod = period;
+  hint.period = period;
   schedule([this](float dt) { update_Showtip(dt); }, period, "hint");
 }
 
 void KernelGame::stopHintTimer() {
-  hintPeriod = 0.f;
+  hint.period = 0.f;
   unschedule("hint");
 }
 
 // Case 1: X and P1 rock, N (the piece to swap in) rocks with a pause in each swing.
 // Case 2: X and the two side pieces rock. Each hides its guide dot when done.
 void KernelGame::showHintMove(int kase, PepperBox* x, PepperBox* a, PepperBox* b) {
+  if (boardDetailWanted()) boardEvent("hint", {BoardField::pieceCells("cells", {x, a, b})});
   auto dotFor = [](PepperBox* p) -> Sprite* {
     return p && inGrid(p->row, p->col) ? guandianBox_Arr[cellIndex(p->row, p->col)] : nullptr;
   };
@@ -124,7 +125,7 @@ void KernelGame::showHintMove(int kase, PepperBox* x, PepperBox* a, PepperBox* b
                                    ScaleTo::create(0.2f, 1.f), CallFunc::create([weak, dotFor] {
                                      if (Sprite* dot = dotFor(weak.get())) dot->setVisible(false);
                                    }));
-    act->setTag(kHintActionTag);
+    act->setTag(playTags::kHintAction);
     p->runAction(act);
   };
   rock(x, false);

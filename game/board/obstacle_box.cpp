@@ -3,12 +3,13 @@
 
 #include "game/board/board_effects.h"
 #include "game/board/kernel_game.h"
+#include "game/board/piece_codes.h"
 
 using namespace engine;
 
 std::string ObstacleBox::pictureFor(int c) {
-  if (c < 1 || c > 99) return "null.png";
-  if (c == 66 || c == 67) return "obstacle" + std::to_string(c) + "_1.png";
+  if (c < 1 || c > kLastObstacleCode) return "null.png";
+  if (c == kStoneOneLayer || c == kStoneTwoLayers) return "obstacle" + std::to_string(c) + "_1.png";
   return nameWith("obstacle%d.png", c);
 }
 
@@ -18,7 +19,7 @@ bool ObstacleBox::init(int c, int r, int cl) {
   row = r;
   col = cl;
   setBoardPicture(this, pictureFor(c));
-  if (c < 1 || c > 99) setVisible(false);
+  if (c < 1 || c > kLastObstacleCode) setVisible(false);
   return true;
 }
 

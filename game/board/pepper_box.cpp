@@ -6,12 +6,12 @@
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
 #include "game/board/kernel_game.h"
+#include "game/board/piece_codes.h"
+#include "game/board/play_tags.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kGrowthTag = 7301;     // the breathing of a grade-5 vegetable
-constexpr int kTopGradeTag = 7302;   // the fire of a grade-6 vegetable
 }
 
 bool PepperBox::init(int code, int g, int r, int c) {
@@ -65,7 +65,7 @@ int PepperBox::drawKind() {
 PepperBox* PepperBox::createRandomBox(int r, int c) {
   int k = drawKind();
   if (k < 0) k = 0;   // a level without any weight is refused before it starts
-  return create(k * 10 + 1, 1, r, c);
+  return create(vegetableCode(k, 1), 1, r, c);
 }
 
 void PepperBox::refreshPicture() { setBoardPicture(this, nameWith("pepper%d.png", typeCode)); }
@@ -73,25 +73,25 @@ void PepperBox::refreshPicture() { setBoardPicture(this, nameWith("pepper%d.png"
 void PepperBox::SetPepperToToolsWithType(int code) {
   typeCode = code;
   grade = 0;
-  crossToolFlag = code % 10 == 8;
-  bombToolFlag = code % 10 == 7;
-  catalystFlag = code % 10 == 9;
+  crossToolFlag = isCrossPiece(code);
+  bombToolFlag = isBombPiece(code);
+  catalystFlag = isCatalystPiece(code);
   refreshPicture();
 }
 
 void PepperBox::changeKind(int k) {
-  typeCode = k * 10 + grade;
+  typeCode = vegetableCode(k, grade);
   refreshPicture();
 }
 
 void PepperBox::showTopGrade() {
-  if (getChildByTag(kTopGradeTag)) return;   // already burning
+  if (getChildByTag(playTags::kTopGradeFire)) return;   // already burning
   Size s = getContentSize();
   Vec2 centre(s.width / 2, s.height / 2);
   auto* fire = Sprite::create();
   fire->setPosition(centre);
   fire->runAction(frameAnimation("huo_eff_%d.png", 1, 4, 0.1f, true));
-  addChild(fire, 1, kTopGradeTag);
+  addChild(fire, 1, playTags::kTopGradeFire);
   auto* mark = boardSprite(nameWith("pepperEff_%d.png", kind()));
   mark->setPosition(centre);
   addChild(mark, 2);
@@ -104,17 +104,17 @@ void PepperBox::showTopGrade() {
 void PepperBox::ResetPeppType_WithLevel(int g) {
   if (isTools()) return;
   AudioSystem::PlaySound_PepperLevelAdd();
-  grade = g <= 0 ? 1 : (g > 5 ? 6 : g);
-  if (grade == 6) showTopGrade();
+  grade = g <= 0 ? 1 : (g > kTopGrade ? kTopGrade : g);
+  if (isTopGrade(grade)) showTopGrade();
   if (g == 5) {
     playParticle(this, "particle/shangshengxingxing.plist", Vec2(35, 0), 1.5f, -1);
     auto* breathe = Sequence::create(ScaleTo::create(0.4f, 0.97f, 1.03f), ScaleTo::create(0.4f, 1.03f, 0.97f));
     auto* cycle = Sequence::create(Repeat::create(breathe, 3), ScaleTo::create(0.3f, 1.f), DelayTime::create(0.6f));
     auto* forever = RepeatForever::create(cycle);
-    forever->setTag(kGrowthTag);
+    forever->setTag(playTags::kGrowthBreath);
     runAction(forever);
   }
-  typeCode = kind() * 10 + grade;
+  typeCode = vegetableCode(kind(), grade);
   refreshPicture();
   playParticle(this, "particle/bianshen.plist", Vec2(40, 30), 1.5f, -1);
   runAction(Sequence::create(ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.15f, 1.f)));

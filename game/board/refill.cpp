@@ -1,9 +1,11 @@
 // Gravity, diagonal slides and new vegetables; all movement is worked out in
 // the tables first and then animated in one pass.
 #include "engine/core/log.h"
+#include "game/board/board_events.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
 
 using namespace engine;
 
@@ -33,6 +35,7 @@ void boardChanged() { ++boardVersion; }
 }  // namespace
 
 void KernelGame::FillPepper() {
+  if (boardDetailWanted()) boardEvent("refill", {});
   formGuard = true;
   PauseTime = 0.f;
   for (int& n : spawnCounts) n = 0;
@@ -95,7 +98,7 @@ bool KernelGame::searchCell(int r, int c, bool act) {
         if (fill(r + i, c, act)) return true;
         break;
       }
-      if (o->code == -1) continue;
+      if (o->code == kFallThroughHole) continue;
       break;
     }
     // Slide from the upper left.
@@ -145,7 +148,7 @@ bool KernelGame::isExistDown(int r, int c) {
     --entry;
   }
   ObstacleBox* above = r + 1 < Row_InMap ? ObstacleBox_Arr[cellIndex(r + 1, c)] : nullptr;
-  bool feeder = above && (above->code == -2 || above->code == -4);
+  bool feeder = above && isFeederHole(above->code);
   if (r == entry || feeder) addNewPepperBox(r, c);
   return isFree(r, c);
 }

@@ -9,6 +9,7 @@
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
 
 using namespace engine;
 
@@ -100,7 +101,7 @@ bool KernelGame::repairDeadBoard() {
   auto standing = [](int r, int c) -> PepperBox* {
     PepperBox* p = getPepperItem(r, c);
     ObstacleBox* o = getObstacleItem(r, c);
-    return p && !p->isTools() && !(o && o->code < 86) ? p : nullptr;
+    return p && !p->isTools() && !(o && !letsMatch(o->code)) ? p : nullptr;
   };
   auto tryKinds = [this](PepperBox* a, PepperBox* b, int kind) {
     if (!a || !b || a == b) return false;

@@ -4,9 +4,12 @@
 #include "engine/core/actions.h"
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
+#include "game/board/board_events.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
+#include "game/board/play_tags.h"
 #include "game/progress/save_keys.h"
 #include "game/progress/settings.h"
 
@@ -26,14 +29,17 @@ void KernelGame::doPepperActionWithEff(int row, int col, PepperList list, int co
   CellList cells;
   cells.push_back({static_cast<float>(row), static_cast<float>(col)});
   for (PepperBox* p : list) cells.push_back({static_cast<float>(p->row), static_cast<float>(p->col)});
+  if (boardDetailWanted())
+    boardEvent("match", {BoardField::number("code", code), BoardField::number("row", row), BoardField::number("col", col),
+                         BoardField::cellList("cells", cells)});
   bool fulfils = doEffActioncenter(centre, code, kind, cells, false, 0.f);
 
   float e = 0.f;
   if (fulfils) {
     PauseTime = 0.5f;
     e = 0.5f;
-    if (code != 1) PauseTime = 0.9f;
-  } else if (code != 1) {
+    if (code != kMatchThree) PauseTime = 0.9f;
+  } else if (code != kMatchThree) {
     PauseTime = PauseTime >= 0.5f ? 0.9f : 0.4f;
   }
 
@@ -85,10 +91,10 @@ void KernelGame::doPepperActionWithEff(int row, int col, PepperList list, int co
 void KernelGame::growCentre(int row, int col, int n) {
   PepperBox* p = getPepperItem(row, col);
   if (!p) return;
-  if (p->typeCode % 10 == 8 && p->crossToolFlag) {
+  if (isCrossPiece(p->typeCode) && p->crossToolFlag) {
     doToolsCenterWithId(6, row, col);
     p->crossToolFlag = false;
-  } else if (p->typeCode % 10 == 7 && p->bombToolFlag) {
+  } else if (isBombPiece(p->typeCode) && p->bombToolFlag) {
     doToolsCenterWithId(5, row, col);
     p->bombToolFlag = false;
   }
@@ -127,19 +133,19 @@ void KernelGame::doClearPeppAcion(PepperBox* p, bool remove, bool collect, float
     doObstacle_Center(row, col, false);
     ObstacleBox* now = getObstacleItem(row, col);
     // An obstacle that a hit does not change would be hit for ever: stop there.
-    if (now && now->code == before && before != 86) return;
+    if (now && now->code == before && !isChainCode(before)) return;
     PepperBox* it = getPepperItem(row, col);
-    if (it && (it->grade > 5 || before == 86)) doClearPeppAcion(it, true, true, 0.8f);
+    if (it && (isTopGrade(it->grade) || isChainCode(before))) doClearPeppAcion(it, true, true, 0.8f);
     return;
   }
 
   if (collect) {
     CollectTargetCenter(code, pos, delay);
-    if (grade > 5) CollectTargetCenter((code / 10) * 10 + 1, pos, delay + 0.05f);
+    if (isTopGrade(grade)) CollectTargetCenter(vegetableCode(pieceKind(code), 1), pos, delay + 0.05f);
   }
   if (!remove) return;
 
-  if (grade > 5) {
+  if (isTopGrade(grade)) {
     for (auto it = bombQueue.begin(); it != bombQueue.end(); ++it)
       if (it->get() == p) {
         bombQueue.erase(it);
@@ -155,19 +161,18 @@ void KernelGame::doClearPeppAcion(PepperBox* p, bool remove, bool collect, float
     }
     if (!levelRunning) ++endPhaseBombs;
   }
-  if (code % 10 == 7) doToolsCenterWithId(5, row, col);
-  if (code % 10 == 8) doToolsCenterWithId(6, row, col);
+  if (isBombPiece(code)) doToolsCenterWithId(5, row, col);
+  if (isCrossPiece(code)) doToolsCenterWithId(6, row, col);
   removePepper(p);
 }
 
 // Level 9's board that explains the pine cone, shown once per play field.
 void KernelGame::showLevel9CollectTip() {
-  constexpr int kTag = 57871;
-  if (getChildByTag(kTag)) return;
+  if (getChildByTag(playTags::kPineConeBoard)) return;
   Size vis = Director::getInstance()->getVisibleSize();
   Sprite* board = boardSprite("showBox2.png");
   board->setPosition(Vec2(vis.width / 2 - 100, vis.height * 0.3f));
-  addChild(board, 15, kTag);
+  addChild(board, 15, playTags::kPineConeBoard);
   Label* text = Label::createWithTTF("Get one pine cone when you've \ncollected 10 kinds of 6th vegetable!", "w9_BG.ttf", 28);
   text->setTextColor(Color4B(0, 149, 110, 255));
   text->setAnchorPoint(Vec2(0.5f, 0.5f));

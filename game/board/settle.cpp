@@ -1,6 +1,20 @@
 // The settle step: what happens once the refill's longest movement has ended.
 #include "game/app/audio_system.h"
 #include "game/board/kernel_game.h"
+#include "game/board/play_tags.h"
+#include "game/rules/rule_events.h"
+
+namespace {
+
+// The level is decided: won, or out of moves (the offer of more moves opens).
+void tellLevelEnd(bool won) {
+  ruleEvent("level_end", {{"won", won ? 1 : 0},
+                          {"moves", KernelGame::Game_Moves},
+                          {"score", KernelGame::Game_Score},
+                          {"stars", KernelGame::GetStarNumber}});
+}
+
+}  // namespace
 
 void KernelGame::doDownActionKernel() {
   if (!bombQueue.empty()) {
@@ -17,6 +31,7 @@ void KernelGame::doDownActionKernel() {
   // refill and come back here, opening the offer a second time) and the input
   // lock stays set, so no move can be played below zero.
   if (Game_Moves < 1 && levelRunning) {
+    tellLevelEnd(isWin());
     if (!isWin()) {
       GoodPersonAni(3, -1);
       AudioSystem::PlaySound_Fuhuo();
@@ -42,7 +57,7 @@ void KernelGame::doDownActionKernel() {
       return;
     }
     deadReshuffles = 0;
-    if (curr_Level == 9) removeChildByTag(57871);
+    if (curr_Level == 9) removeChildByTag(playTags::kPineConeBoard);
     Level212223AddNewTip();
     New_ShowtipUse();
     startHintTimer(4.5f);
@@ -55,6 +70,7 @@ void KernelGame::doDownActionKernel() {
     return;
   }
   levelRunning = false;
+  tellLevelEnd(true);
   if (!good_person && bad_person) {
     thiefWinLoop();
   } else {

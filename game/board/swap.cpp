@@ -3,20 +3,33 @@
 #include "engine/core/action.h"
 #include "engine/core/actions.h"
 #include "game/app/audio_system.h"
+#include "game/board/board_events.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
+#include "game/board/play_tags.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kDemoBoardTag = 5551;
 
 // Moves p to `to` in `t` seconds, swelling to 1.5 and back on the way (no swell when t is the catalyst's).
 FiniteTimeAction* swapMove(Vec2 to, float t, bool swell) {
   if (!swell) return MoveTo::create(t, to);
   return Spawn::create(MoveTo::create(t, to), Sequence::create(ScaleTo::create(t / 2, 1.5f), ScaleTo::create(t / 2, 1.f)));
+}
+
+// Ice, a chain or another obstacle holds one of the two vegetables: the swap
+// is refused before anything moves or is spent.
+bool refusedByObstacle(const PepperBox* a, const PepperBox* b) {
+  for (const PepperBox* p : {a, b})
+    if (const ObstacleBox* held = KernelGame::getObstacleItem(p->row, p->col)) {
+      refuseSwap(obstacleRefusal(held->code), a->row, a->col, b->row, b->col);
+      return true;
+    }
+  return false;
 }
 
 }  // namespace
@@ -42,11 +55,17 @@ void KernelGame::ChangeBoxWithBox(PepperBox* a, PepperBox* b) {
 
 void KernelGame::SwapCenter(PepperBox* a, PepperBox* b) {
   if (!a || !b) return;
-  if (a->getLocalZOrder() <= tipNumber || b->getLocalZOrder() <= tipNumber) return;
-  if (getChildByTag(kDemoBoardTag) || (getParent() && getParent()->getChildByTag(kDemoBoardTag))) return;
+  if (a->getLocalZOrder() <= tipNumber || b->getLocalZOrder() <= tipNumber) {
+    refuseSwap("guide", a->row, a->col, b->row, b->col);
+    return;
+  }
+  if (getChildByTag(playTags::kDemoBoard) || (getParent() && getParent()->getChildByTag(playTags::kDemoBoard))) {
+    refuseSwap("demo", a->row, a->col, b->row, b->col);
+    return;
+  }
   GoodPersonAni(1, 0);
   guandianVisibleFalse();
-  if (a->typeCode != 9 && b->typeCode != 9) {
+  if (a->typeCode != kCatalystCode && b->typeCode != kCatalystCode) {
     SwapPepperBox(a, b);
     return;
   }
@@ -55,7 +74,7 @@ void KernelGame::SwapCenter(PepperBox* a, PepperBox* b) {
   // filled again); it is refused before the gate spends anything. A catalyst
   // swap with a cross partner spends its move and then does nothing; with a
   // bomb partner it goes ahead in either order (see SwapCatalyst).
-  if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
+  if (refusedByObstacle(a, b)) return;
   cascadeCount = 0;
   spendMove(true);
   RemoveNewComerGuide();
@@ -75,7 +94,7 @@ void KernelGame::spendMove(bool catalyst) {
 Vec2 KernelGame::cellPoint(const PepperBox* p) const { return getPoint(p->row, p->col); }
 
 void KernelGame::SwapPepperBox(PepperBox* a, PepperBox* b) {
-  if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
+  if (refusedByObstacle(a, b)) return;
   ControlTouch = false;
   stopHintTimer();
   const Vec2 pa = cellPoint(a), pb = cellPoint(b);
@@ -90,6 +109,7 @@ void KernelGame::afterSwap(PepperBox* a, PepperBox* b) {
   bool lineA = ValidationItem(a->row, a->col, false);
   bool lineB = ValidationItem(b->row, b->col, false);
   if (!lineA && !lineB) {
+    refuseSwap("no_line", b->row, b->col, a->row, a->col);
     swapBack(a, b);
     return;
   }
@@ -118,10 +138,13 @@ void KernelGame::swapBack(PepperBox* a, PepperBox* b) {
 void KernelGame::SwapCatalyst(PepperBox* a, PepperBox* b) {
   // A cross piece takes no potions, whichever piece was dragged; a bomb piece
   // does in both orders (the potions then grow the bomb's kind).
-  if (a->typeCode % 10 == 8 || b->typeCode % 10 == 8) return;
+  if (isCrossPiece(a->typeCode) || isCrossPiece(b->typeCode)) {
+    refuseSwap("catalyst_partner", a->row, a->col, b->row, b->col);
+    return;
+  }
   if (getObstacleItem(a->row, a->col) || getObstacleItem(b->row, b->col)) return;
   ControlTouch = false;
-  PepperBox* catalyst = a->typeCode == 9 ? a : b;
+  PepperBox* catalyst = a->typeCode == kCatalystCode ? a : b;
   PepperBox* other = catalyst == a ? b : a;
   const int row = catalyst->row, col = catalyst->col;   // where the other piece will stand
   const Vec2 pa = cellPoint(a), pb = cellPoint(b);

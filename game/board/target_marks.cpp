@@ -2,16 +2,17 @@
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/play_tags.h"
 
 using namespace engine;
 
 namespace {
 
-bool marked(Node* n) { return n && n->getChildByTag(KernelGame::kTipMarkTag); }
+bool marked(Node* n) { return n && n->getChildByTag(playTags::kTipMark); }
 
 void unmark(Node* n) {
   if (!n) return;
-  while (Node* m = n->getChildByTag(KernelGame::kTipMarkTag)) n->removeChild(m);
+  while (Node* m = n->getChildByTag(playTags::kTipMark)) n->removeChild(m);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/progress/economy_show.h"
 
+#include <memory>
+
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/ui/picture.h"
@@ -11,19 +13,23 @@ Sprite* economyPicture(const std::string& name) { return Sprite::createWithSprit
 
 void onRelease(ui::Widget* widget, float pressedScale, std::function<void()> released) {
     if (!widget) return;
-    widget->addTouchEventListener([pressedScale, released](ui::Widget* sender, ui::Widget::TouchEventType type) {
+    widget->setTouchEnabled(true);
+    // Held, the widget grows from the scale it had when touched and returns to it.
+    auto base = std::make_shared<float>(1.f);
+    widget->addTouchEventListener([pressedScale, released, base](ui::Widget* sender, ui::Widget::TouchEventType type) {
         switch (type) {
             case ui::Widget::TouchEventType::Began:
-                sender->setScale(pressedScale);
+                *base = sender->getScaleX();
+                sender->setScale(*base * pressedScale);
                 break;
             case ui::Widget::TouchEventType::Moved:
                 break;
             case ui::Widget::TouchEventType::Ended:
-                sender->setScale(1.f);
+                sender->setScale(*base);
                 if (released) released();
                 break;
             case ui::Widget::TouchEventType::Canceled:
-                sender->setScale(1.f);
+                sender->setScale(*base);
                 break;
         }
     });

@@ -20,8 +20,9 @@
 // The sprite frame of that name when one is registered, else the picture file.
 engine::Sprite* economyPicture(const std::string& name);
 
-// The widget grows to `pressedScale` while a finger is on it and returns to 1
-// when it is lifted; `released` runs when it is lifted inside.
+// The widget takes touches, grows by `pressedScale` while a finger is on it
+// and returns to its scale when it is lifted; `released` runs when it is
+// lifted inside.
 void onRelease(engine::ui::Widget* widget, float pressedScale, std::function<void()> released);
 
 // Drawing order of notices and flying gold above everything of a dialog.

@@ -156,7 +156,7 @@ void LifeSystem::timeAndTime() {
     refill();
   } else if (regenerating) {
     const std::int64_t counted = away + secondsCounted;
-    addLife(static_cast<int>(std::min<std::int64_t>(counted / lifePeriod, maxLife)));
+    if (counted >= lifePeriod) addLife(static_cast<int>(std::min<std::int64_t>(counted / lifePeriod, maxLife)));
     secondsCounted = static_cast<int>(counted % lifePeriod);
   } else {
     const std::int64_t used = away + secondsCounted;
@@ -164,7 +164,8 @@ void LifeSystem::timeAndTime() {
       secondsCounted = static_cast<int>(used);
     } else {
       regenerating = true;
-      addLife(static_cast<int>(std::min<std::int64_t>((used - unlimitedPeriod) / lifePeriod, maxLife)));
+      if (used - unlimitedPeriod >= lifePeriod)
+        addLife(static_cast<int>(std::min<std::int64_t>((used - unlimitedPeriod) / lifePeriod, maxLife)));
       secondsCounted = static_cast<int>((used - unlimitedPeriod) % lifePeriod);
     }
   }

@@ -61,7 +61,7 @@ void writeSetting(const NumberedSettingKey<bool>& key, int number, bool value) {
 
 bool flushSettings() {
     const bool written = store().flush();
-    tell(true, std::string(), std::string());
+    if (watcher()) watcher()(SettingsEvent{true, std::string(), std::string(), written});
     return written;
 }
 

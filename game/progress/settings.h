@@ -38,6 +38,7 @@ struct SettingsEvent {
     bool flush;
     std::string key;
     std::string value;
+    bool written = true;   // a flush: whether the store wrote it (false: the writes wait for the next)
 };
 using SettingsWatcher = std::function<void(const SettingsEvent&)>;
 

@@ -11,14 +11,14 @@
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
+#include "game/board/play_tags.h"
 #include "game/rules/meteor.h"
 #include "game/rules/rule_events.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kRingTag = -87211;
-constexpr int kGlowTag = -87212;
 
 void dropFromQueue(KernelGame* field, PepperBox* p) {
   auto& q = field->bombQueue;
@@ -75,11 +75,11 @@ void KernelGame::doBombQueueStep() {
   const int n = bombChain;
   const Size vis = Director::getInstance()->getVisibleSize();
 
-  if (n >= 2 && !getChildByTag(kGlowTag)) {
+  if (n >= 2 && !getChildByTag(playTags::kBombGlow)) {
     Sprite* ring = boardSprite("Color_quanEff1.png");
     Sprite* glow = boardSprite("Color_eff1.png");
-    ring->setTag(kRingTag);
-    glow->setTag(kGlowTag);
+    ring->setTag(playTags::kBombRing);
+    glow->setTag(playTags::kBombGlow);
     ring->runAction(frameAnimation("Color_quanEff%d.png", 1, 6, 0.1f, true));
     glow->runAction(frameAnimation("Color_eff%d.png", 1, 3, 0.1f, true));
     for (Sprite* s : {ring, glow}) {
@@ -131,7 +131,7 @@ void KernelGame::doBombPepperAction(PepperBox* b) {
     float t = launchMeteor(this, b->getPosition(), r, b->kind(), v, [this](int row, int col) {
       PepperBox* now = getPepperItem(row, col);
       ObstacleBox* o = getObstacleItem(row, col);
-      if (!now || (o && o->code != 86)) {
+      if (!now || (o && !isChainCode(o->code))) {
         doObstacle_Center(row, col, false);
       } else {
         now->ResetPeppType_WithLevel(now->grade + 1);
@@ -157,7 +157,8 @@ void KernelGame::doBombPepperAction(PepperBox* b) {
     std::vector<Node*> nodes;
     if (PepperBox* v = getPepperItem(row, col)) nodes.push_back(v);
     if (ObstacleBox* o = getObstacleItem(row, col))
-      if ((o->code >= 66 && o->code <= 68) || o->code == 76 || o->code == 77) nodes.push_back(o);
+      if ((o->code >= kStoneOneLayer && o->code <= kStoneThreeLayers) || o->code == kIceOneLayer || o->code == kIceTwoLayers)
+        nodes.push_back(o);
     // A neighbour may still be in the last frames of its landing bounce: the
     // reaction ends with the piece put back on its cell, or the bounce's
     // mid-way height would become its resting place.
@@ -190,9 +191,9 @@ void KernelGame::doFinalBigBombAction() {
       PepperBox* v = getPepperItem(r, c);
       if (!v) continue;
       const bool free = getObstacleItem(r, c) == nullptr;
-      if (!(v->grade > 5 || free)) continue;
+      if (!(isTopGrade(v->grade) || free)) continue;
       const Vec2 at = v->getPosition();
-      if (v->grade > 5) {
+      if (isTopGrade(v->grade)) {
         Label* l = riseLabel(this, 2000, at + Vec2(0, -30), 10);
         l->runAction(Sequence::create(Spawn::create(ScaleTo::create(0.6f, 1.3f), MoveBy::create(0.6f, Vec2(0, 70))),
                                       RemoveSelf::create()));

@@ -9,6 +9,7 @@
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
 #include "game/rules/meteor.h"
 #include "game/rules/rule_events.h"
 
@@ -16,12 +17,13 @@ using namespace engine;
 
 void KernelGame::doEffectDispatch(int code, PepperBox* centre) {
   if (!centre) return;
-  if (code != 12 && code != 22 && code != 3 && code != 5 && code != 4) return;
+  if (code != kMatchRowFour && code != kMatchColumnFour && code != kMatchT && code != kMatchL && code != kMatchFive)
+    return;
   AudioSystem::PlaySound_PowerEff();
-  if (code == 12) doRowEffAction(centre);
-  if (code == 22) doColEffAction(centre);
-  if (code == 3 || code == 5) doCrossEffAction(centre, code);
-  if (code == 4) doFiveEffAction(centre);
+  if (code == kMatchRowFour) doRowEffAction(centre);
+  if (code == kMatchColumnFour) doColEffAction(centre);
+  if (code == kMatchT || code == kMatchL) doCrossEffAction(centre, code);
+  if (code == kMatchFive) doFiveEffAction(centre);
 }
 
 namespace {
@@ -39,7 +41,7 @@ void growCell(KernelGame* field, int row, int col) {
   PepperBox* v = KernelGame::getPepperItem(row, col);
   if (!v) return;
   v->ResetPeppType_WithLevel(v->grade + 1);
-  if (v->grade > 5) field->PushBackBomb(v, -1);
+  if (isTopGrade(v->grade)) field->PushBackBomb(v, -1);
 }
 
 // Takes one step of an arm at distance d from (r, c): either it grows the cell or
@@ -126,7 +128,7 @@ std::vector<PepperBox*> meteorTargets(PepperBox* source) {
   for (int r = 0; r < KernelGame::Row_InMap; ++r)
     for (int c = 0; c < KernelGame::Col_InMap; ++c) {
       PepperBox* v = KernelGame::getPepperItem(r, c);
-      if (v && v != source && v->kind() == kind && !v->isTools() && v->grade < 6) out.push_back(v);
+      if (v && v != source && v->kind() == kind && !v->isTools() && !isTopGrade(v->grade)) out.push_back(v);
     }
   return out;
 }
@@ -151,7 +153,7 @@ float launchMeteor(KernelGame* field, Vec2 from, int sourceRow, int kind, Pepper
 
 void queueIfBomb(KernelGame* field, int row, int col) {
   PepperBox* v = KernelGame::getPepperItem(row, col);
-  if (v && v->grade > 5) field->PushBackBomb(v, field->bombQueue.empty() ? -1 : 0);
+  if (v && isTopGrade(v->grade)) field->PushBackBomb(v, field->bombQueue.empty() ? -1 : 0);
 }
 
 void KernelGame::doFiveEffAction(PepperBox* p) {
@@ -165,7 +167,7 @@ void KernelGame::doFiveEffAction(PepperBox* p) {
       if (!now) return;
       playFramesOnce(this, "Moteor_Eff%d.png", 1, 5, 0.08f, now->getPosition(), 4);
       ObstacleBox* o = getObstacleItem(row, col);
-      if (o && o->code != 86) {
+      if (o && !isChainCode(o->code)) {
         doObstacle_Center(row, col, false);
       } else {
         now->ResetPeppType_WithLevel(now->grade + 1);

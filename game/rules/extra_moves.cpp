@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "game/app/audio_system.h"
 #include "game/board/kernel_game.h"
+#include "game/board/play_tags.h"
 #include "game/progress/gold_prop_system.h"
 #include "game/progress/shop_layer.h"
 #include "game/rules/rule_events.h"
@@ -13,7 +14,6 @@ using namespace engine;
 
 namespace {
 constexpr int kPrice = 32;
-constexpr int kMovesLabelTag = 11;
 
 Vec2 offerHome() {
   const Size vis = Director::getInstance()->getVisibleSize();
@@ -22,7 +22,7 @@ Vec2 offerHome() {
 }  // namespace
 
 void KernelGame::ShowLeft5Moves() {
-  if (!left5Button) {
+  if (!rules.left5Button) {
     Node* screen = getParent() ? getParent() : this;
     auto* button = ui::Button::create("left5_Moves.png");
     button->setName("left5Button");
@@ -34,25 +34,25 @@ void KernelGame::ShowLeft5Moves() {
     Label* moves = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(Game_Moves));
     moves->setScale(1.85f);
     moves->setPosition(0.12f * size.width + 18, 0.5f * size.height - 5);
-    moves->setTag(kMovesLabelTag);
+    moves->setTag(playTags::kOfferMovesLabel);
     button->addChild(moves);
     screen->addChild(button, 30);
-    left5Button = button;
+    rules.left5Button = button;
   } else {
-    if (auto* moves = left5Button->getChildByTag<Label>(kMovesLabelTag)) moves->setString(std::to_string(Game_Moves));
-    left5Button->setPosition(offerHome());
-    left5Button->setVisible(true);
+    if (auto* moves = rules.left5Button->getChildByTag<Label>(playTags::kOfferMovesLabel)) moves->setString(std::to_string(Game_Moves));
+    rules.left5Button->setPosition(offerHome());
+    rules.left5Button->setVisible(true);
   }
-  left5Button->runAction(MoveBy::create(0.5f, Vec2(-250, 0)));
+  rules.left5Button->runAction(MoveBy::create(0.5f, Vec2(-250, 0)));
 }
 
 void KernelGame::RemoveLeft5Moves() {
-  if (!left5Button) return;
+  if (!rules.left5Button) return;
   if (Game_Moves >= 1 && Game_Moves <= 4 && levelRunning) {
-    if (auto* moves = left5Button->getChildByTag<Label>(kMovesLabelTag)) moves->setString(std::to_string(Game_Moves));
+    if (auto* moves = rules.left5Button->getChildByTag<Label>(playTags::kOfferMovesLabel)) moves->setString(std::to_string(Game_Moves));
     return;
   }
-  left5Button->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(220, 0)), Hide::create()));
+  rules.left5Button->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(220, 0)), Hide::create()));
 }
 
 void KernelGame::buyFiveMoves() {
@@ -67,7 +67,7 @@ void KernelGame::buyFiveMoves() {
     return;
   }
   // With one to four moves left the offer stays on screen (RemoveLeft5Moves).
-  const bool offerStays = left5Button && Game_Moves >= 1 && Game_Moves <= 4 && levelRunning;
+  const bool offerStays = rules.left5Button && Game_Moves >= 1 && Game_Moves <= 4 && levelRunning;
   RemoveLeft5Moves();
   inventory->goldCount -= kPrice;
   inventory->SaveGoldPropSystemData();
@@ -75,6 +75,6 @@ void KernelGame::buyFiveMoves() {
   RefreshMoveLab();
   // An offer that stays shows the moves the player has now, not those before.
   if (offerStays)
-    if (auto* moves = left5Button->getChildByTag<Label>(kMovesLabelTag)) moves->setString(std::to_string(Game_Moves));
+    if (auto* moves = rules.left5Button->getChildByTag<Label>(playTags::kOfferMovesLabel)) moves->setString(std::to_string(Game_Moves));
   ruleEvent("five_moves", {{"bought", 1}, {"gold", inventory->goldCount}});
 }

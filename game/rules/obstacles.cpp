@@ -6,6 +6,7 @@
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
 #include "game/rules/rule_events.h"
 
 using namespace engine;
@@ -27,21 +28,21 @@ void KernelGame::removeObstacle(int row, int col) {
 void KernelGame::doObstacle_Center(int row, int col, bool destroy) {
   ObstacleBox* o = getObstacleItem(row, col);
   if (!o) return;
-  if (o->code >= 60 && o->code <= 69) doObstacle_StoneClear(row, col, destroy);
-  else if (o->code >= 70 && o->code <= 79) doObstacle_IceClear(row, col, destroy);
-  else if (o->code == 86) doObstacle_ChainClear(row, col);
+  if (isStoneCode(o->code)) doObstacle_StoneClear(row, col, destroy);
+  else if (isIceCode(o->code)) doObstacle_IceClear(row, col, destroy);
+  else if (isChainCode(o->code)) doObstacle_ChainClear(row, col);
 }
 
 void KernelGame::doObstacle_StoneClear(int row, int col, bool destroy) {
   ObstacleBox* o = getObstacleItem(row, col);
-  if (!o || o->code < 60 || o->code > 69) return;
+  if (!o || !isStoneCode(o->code)) return;
   const int before = o->code;
-  // Every broken stone counts as 68, whatever layer it was on.
-  if (destroy || before == 66) {
-    CollectTargetCenter(68, o->getPosition(), 0.6f);
+  // Every broken stone counts as a three-layer stone, whatever layer it was on.
+  if (destroy || before == kStoneOneLayer) {
+    CollectTargetCenter(kStoneThreeLayers, o->getPosition(), 0.6f);
     removeObstacle(row, col);
     AudioSystem::PlaySound_StoneBroken_True();
-  } else if (before == 68 || before == 67) {
+  } else if (before == kStoneThreeLayers || before == kStoneTwoLayers) {
     o->ReSetObstacleWithType(before - 1);
   }
   playFramesOnce(this, "stone_eff2%d.png", 1, 5, 0.1f, getPoint(row, col), 100);
@@ -50,15 +51,15 @@ void KernelGame::doObstacle_StoneClear(int row, int col, bool destroy) {
 
 void KernelGame::doObstacle_IceClear(int row, int col, bool destroy) {
   ObstacleBox* o = getObstacleItem(row, col);
-  if (!o || o->code < 70 || o->code > 79) return;
+  if (!o || !isIceCode(o->code)) return;
   const int before = o->code;
-  if (destroy || before == 76) {
+  if (destroy || before == kIceOneLayer) {
     CollectTargetCenter(before, o->getPosition(), 0.6f);
     removeObstacle(row, col);
     AudioSystem::PlaySound_IceBroken();
     --Contingent_IceNumber;
-  } else if (before == 77) {
-    o->ReSetObstacleWithType(76);
+  } else if (before == kIceTwoLayers) {
+    o->ReSetObstacleWithType(kIceOneLayer);
   }
   playFramesOnce(this, "Ice_eff%d.png", 1, 4, 0.1f, getPoint(row, col) + Vec2(0, 20), 6);
   tellHit(row, col, before);
@@ -66,7 +67,7 @@ void KernelGame::doObstacle_IceClear(int row, int col, bool destroy) {
 
 void KernelGame::doObstacle_ChainClear(int row, int col) {
   ObstacleBox* o = getObstacleItem(row, col);
-  if (!o || o->code != 86) return;
+  if (!o || !isChainCode(o->code)) return;
   playFramesOnce(this, "chain_eff%d.png", 1, 5, 0.1f, getPoint(row, col), 100);
   removeObstacle(row, col);
   --Contingent_IronNumber;

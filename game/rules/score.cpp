@@ -9,6 +9,7 @@
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
 #include "game/board/kernel_game.h"
+#include "game/board/play_tags.h"
 #include "game/progress/daily_task_system.h"
 #include "game/rules/rule_events.h"
 #include "game/rules/score.h"
@@ -16,7 +17,6 @@
 using namespace engine;
 
 namespace {
-constexpr int kScorePulseTag = 4712;
 
 // a / b, or 0 for a star score that is not above 0 (invalid level data).
 float part(float a, int b) { return b > 0 ? a / static_cast<float>(b) : 0.f; }
@@ -35,21 +35,21 @@ float scoreRingPercent(int score, const int stars[3]) {
 void KernelGame::AddGameScoreAction(int points) {
   Game_Score += points;
   ruleEvent("score", {{"points", points}, {"total", Game_Score}});
-  if (scoreLabel) {
-    scoreLabel->setString(std::to_string(Game_Score));
-    scoreLabel->stopActionByTag(kScorePulseTag);
+  if (hud.scoreLabel) {
+    hud.scoreLabel->setString(std::to_string(Game_Score));
+    hud.scoreLabel->stopActionByTag(playTags::kScorePulse);
     Action* a = Sequence::create(ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1.f));
-    a->setTag(kScorePulseTag);
-    scoreLabel->runAction(a);
+    a->setTag(playTags::kScorePulse);
+    hud.scoreLabel->runAction(a);
   }
-  scoreProgress = scoreRingPercent(Game_Score, Star_Score);
-  if (scoreRing) scoreRing->setPercentage(std::min(scoreProgress, 100.f));
+  rules.scoreProgress = scoreRingPercent(Game_Score, Star_Score);
+  if (hud.scoreRing) hud.scoreRing->setPercentage(std::min(rules.scoreProgress, 100.f));
 
   static const char* const pictures[3] = {"imgs/star_2.png", "imgs/star_1.png", "imgs/star_3.png"};
   for (int k = 0; k < 3; ++k) {
-    if (!(Game_Score > Star_Score[k]) || starEarned[k]) continue;
-    starEarned[k] = true;
-    if (Node* mark = starMarks[k]) {
+    if (!(Game_Score > Star_Score[k]) || rules.starEarned[k]) continue;
+    rules.starEarned[k] = true;
+    if (Node* mark = hud.starMarks[k]) {
       mark->setTag(0);
       if (auto* s = dynamic_cast<Sprite*>(mark)) setBoardPicture(s, pictures[k]);
       mark->runAction(Sequence::create(ScaleTo::create(0.2f, 0.4f), ScaleTo::create(0.2f, 0.5f)));

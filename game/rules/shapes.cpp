@@ -6,7 +6,10 @@
 #include "engine/res/label.h"
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
+#include "game/board/board_events.h"
 #include "game/board/kernel_game.h"
+#include "game/board/piece_codes.h"
+#include "game/board/play_tags.h"
 #include "game/rules/rule_events.h"
 #include "game/rules/targets_display.h"
 
@@ -36,21 +39,21 @@ KernelGame::CellList KernelGame::formShapeCells(int code, int kind, const CellLi
   const int s = target / 10, k = target % 10;
   if (!(k == kind || k == 7)) return {};
   if (code % 10 == s) return cells;
-  if (code == 22 && s == 1) {
+  if (code == kMatchColumnFour && s == 1) {
     for (const Cell& c : cells) {
       const int r = static_cast<int>(c.first), col = static_cast<int>(c.second);
       if (r >= 2 && inMatch(cells, r - 2, col)) return run(c, -1, 0, 3);
     }
     return {};
   }
-  if (code == 12 && s == 1) {
+  if (code == kMatchRowFour && s == 1) {
     for (const Cell& c : cells) {
       const int r = static_cast<int>(c.first), col = static_cast<int>(c.second);
       if (col >= 2 && inMatch(cells, r, col - 2)) return run(c, 0, -1, 3);
     }
     return {};
   }
-  if (code == 3 || code == 5) {
+  if (code == kMatchT || code == kMatchL) {
     // For each cell in order the first sub-rule that applies.
     for (const Cell& c : cells) {
       const int r = static_cast<int>(c.first), col = static_cast<int>(c.second);
@@ -60,7 +63,7 @@ KernelGame::CellList KernelGame::formShapeCells(int code, int kind, const CellLi
     }
     return {};
   }
-  if (code == 4) {
+  if (code == kMatchFive) {
     for (const Cell& c : cells) {
       const int r = static_cast<int>(c.first), col = static_cast<int>(c.second);
       if (s == 1 && inMatch(cells, r - 2, col)) return run(c, -1, 0, 3);
@@ -75,24 +78,29 @@ KernelGame::CellList KernelGame::formShapeCells(int code, int kind, const CellLi
 
 void KernelGame::ShowNextFormShape(const CellList& cells) {
   ShowTipWithFormShape(cells);
-  if (Node* current = getChildByTag(CompletePos + 300)) {
+  if (Node* current = getChildByTag(playTags::kShapePreviewBase + CompletePos)) {
     current->runAction(Sequence::create(
         DelayTime::create(1.05f), CallFunc::create([] { AudioSystem::PlaySound_FormTargetChange(); }),
         DelayTime::create(0.05f), Spawn::create(FadeOut::create(0.1f), MoveBy::create(0.1f, Vec2(0, 100))),
         CallFunc::create([this] {
-          ++shapesShown;
-          if (auto* left = getChildByTag<Label>(399)) left->setString(std::to_string(FormTarget_num - shapesShown));
+          ++rules.shapesShown;
+          if (auto* left = getChildByTag<Label>(399)) left->setString(std::to_string(FormTarget_num - rules.shapesShown));
         }),
         RemoveSelf::create()));
   }
   ++CompletePos;
-  ruleEvent("shape", {{"done", CompletePos}, {"of", FormTarget_num}});
+  // With detail the driver also shows which cells formed it.
+  if (boardDetailWanted())
+    boardEvent("shape", {BoardField::number("done", CompletePos), BoardField::number("of", FormTarget_num),
+                         BoardField::cellList("cells", cells)});
+  else
+    ruleEvent("shape", {{"done", CompletePos}, {"of", FormTarget_num}});
   if (CompletePos >= FormTarget_num || CompletePos >= static_cast<int>(FormTargetTag.size())) return;
   const int next = FormTargetTag[CompletePos];
   if (next % 10 <= 6) Contingent_boolTarget = true;
   Node* preview = CreateFormShape(next);
   preview->setPosition(targetPanelPoint(this) + Vec2(-80, -45 - 100));
-  preview->setTag(CompletePos + 300);
+  preview->setTag(playTags::kShapePreviewBase + CompletePos);
   preview->setVisible(false);
   addChild(preview, 202);
   preview->runAction(Sequence::create(DelayTime::create(1.05f), Show::create(),
@@ -100,7 +108,7 @@ void KernelGame::ShowNextFormShape(const CellList& cells) {
 }
 
 void KernelGame::ShowTipWithFormShape(const CellList& cells) {
-  Node* counter = getChildByTag(399);
+  Node* counter = getChildByTag(playTags::kShapesLeft);
   const Vec2 home = (counter ? counter->getPosition() : Vec2()) + Vec2(60, 0);
   auto has = [&cells](int r, int c) { return inMatch(cells, r, c); };
   struct Corner {

@@ -9,30 +9,29 @@
 #include "game/app/audio_system.h"
 #include "game/app/interface_target.h"
 #include "game/board/board_effects.h"
-#include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
+#include "game/board/play_tags.h"
 #include "game/rules/rule_events.h"
 #include "game/rules/targets_display.h"
 
 using namespace engine;
 
 namespace {
-constexpr int kPulseTag = 4711;   // a running pulse on a slot's icon or label
 
 void pulse(Node* n, float from, float big, float back) {
   if (!n) return;
-  n->stopActionByTag(kPulseTag);
+  n->stopActionByTag(playTags::kTargetPulse);
   n->setScale(from);
   Action* a = Sequence::create(ScaleTo::create(0.1f, big), ScaleTo::create(0.1f, back));
-  a->setTag(kPulseTag);
+  a->setTag(playTags::kTargetPulse);
   n->runAction(a);
 }
 }  // namespace
 
 Vec2 targetPanelPoint(const KernelGame* field) {
   const Size vis = Director::getInstance()->getVisibleSize();
-  if (!field->rightTopPanel) return Vec2(vis.width - 155, vis.height - 375);
-  const Node* p = field->rightTopPanel;
+  if (!field->hud.rightTopPanel) return Vec2(vis.width - 155, vis.height - 375);
+  const Node* p = field->hud.rightTopPanel;
   return Vec2(p->getPositionX(), p->getPositionY() + p->getContentSize().height / 2);
 }
 
@@ -64,7 +63,7 @@ void KernelGame::CollectTargetCenter(int code, Vec2 position, float delay) {
       plain = true;
     }
     const int target = slot[0];
-    Node* icon = getChildByTag(target + 100);
+    Node* icon = getChildByTag(playTags::kTargetIconBase + target);
     const Vec2 to = icon ? icon->getPosition() : position;
     Sprite* fly = boardSprite(picture);
     fly->setScale(base);
@@ -90,7 +89,7 @@ void slotIconArrived(KernelGame* field, int slot, int target) {
   if (slot >= static_cast<int>(field->collectTargets.size())) return;
   int& shown = field->collectTargets[slot][1];
   --shown;
-  Node* icon = field->getChildByTag(target + 100);
+  Node* icon = field->getChildByTag(playTags::kTargetIconBase + target);
   auto* label = field->getChildByTag<Label>(target + 2000);
   if (label) {
     label->setString(std::to_string(std::max(shown, 0)));
@@ -141,12 +140,12 @@ void KernelGame::initTargetFrame() {
       Sprite* icon = boardSprite(slotIconPicture(code));
       icon->setPosition(base + offset);
       icon->setScale(code >= 100 ? 0.2836f : 0.95f);
-      icon->setTag(code + 100);
+      icon->setTag(playTags::kTargetIconBase + code);
       addChild(icon, 100);
       Label* count = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(MycollectTag[i][1]));
       count->setScale(0.7f);
       count->setPosition(icon->getPosition() - Vec2(0, 30));
-      count->setTag(code + 2000);
+      count->setTag(playTags::kTargetCountBase + code);
       addChild(count, 100);
     }
     return;
@@ -156,16 +155,16 @@ void KernelGame::initTargetFrame() {
   addChild(logo, 201);
   Label* left = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(FormTarget_num));
   left->setPosition(logo->getPosition() + Vec2(60, -5));
-  left->setTag(399);
+  left->setTag(playTags::kShapesLeft);
   addChild(left, 202);
   if (CompletePos < static_cast<int>(FormTargetTag.size())) {
     Node* preview = CreateFormShape(FormTargetTag[CompletePos]);
     preview->setPosition(panel + Vec2(-80, -45));
-    preview->setTag(CompletePos + 300);
+    preview->setTag(playTags::kShapePreviewBase + CompletePos);
     addChild(preview, 202);
   }
 }
 
 void KernelGame::initTargetTip() {
-  if (GameScene::mySelf) GameScene::mySelf->addChild(InterFaceTarget::create(), 10001);
+  if (screen.show) screen.show(InterFaceTarget::create(), 10001);
 }

@@ -325,6 +325,3 @@ void KernelGame::doTool_SpecialKiller() {
                                   }),
                                   RemoveSelf::create()));
 }
-
-// not built yet: the completion banner of a won level (YouAreSoCool)
-void KernelGame::Person_GameWinShowAni() {}

@@ -118,7 +118,13 @@ void KernelGame::refreshToolBar() {
 }
 
 void KernelGame::toolButtonPressed(int slot) {
-  if (!ControlTouch || slot < 0 || slot > 3) return;
+  if (slot < 0 || slot > 3) return;
+  // The armed tool's own button puts it down again.
+  if (GameScene::m_tool_index == slot) {
+    putToolDown();
+    return;
+  }
+  if (!ControlTouch) return;
   for (int i = 0; i < 4; ++i) toolBar.countsAtTouch[i] = inventoryCount(i);
   Node* button = tools_Arr[slot];
   if (!button || !button->isVisible() || toolBar.countsAtTouch[slot] <= 0 || GameScene::m_tool_index != -1) return;
@@ -128,15 +134,15 @@ void KernelGame::toolButtonPressed(int slot) {
   reorderChild(toolBar.base[slot], kArmedBaseZ);
 
   const Size vis = Director::getInstance()->getVisibleSize();
-  if (aimOverlayDown) {
-    aimOverlayDown->setScaleX(1.5f);
-    aimOverlayDown->setVisible(true);
-    reorderChild(aimOverlayDown, 10);
+  if (hud.aimOverlayDown) {
+    hud.aimOverlayDown->setScaleX(1.5f);
+    hud.aimOverlayDown->setVisible(true);
+    reorderChild(hud.aimOverlayDown, 10);
   }
-  if (aimOverlayUp) {
-    aimOverlayUp->setScale(1.5f);
-    aimOverlayUp->setPositionY(vis.height - 380);
-    aimOverlayUp->setVisible(true);
+  if (hud.aimOverlayUp) {
+    hud.aimOverlayUp->setScale(1.5f);
+    hud.aimOverlayUp->setPositionY(vis.height - 380);
+    hud.aimOverlayUp->setVisible(true);
   }
 
   ui::LayoutRoot* hint = ui::loadLayout("csb/Point_useProp.csb");
@@ -161,8 +167,8 @@ void KernelGame::putToolDown() {
     reorderChild(button, kButtonZ);
   }
   if (toolBar.base[slot]) reorderChild(toolBar.base[slot], kBaseZ);
-  if (aimOverlayDown) aimOverlayDown->setVisible(false);
-  if (aimOverlayUp) aimOverlayUp->setVisible(false);
+  if (hud.aimOverlayDown) hud.aimOverlayDown->setVisible(false);
+  if (hud.aimOverlayUp) hud.aimOverlayUp->setVisible(false);
   removeChildByTag(kHintTag);
   GameScene::m_tool_index = -1;
 }

@@ -66,13 +66,19 @@ class GamePort {
 
   // A settings key written and its value as text ("100", "true", "-1.5").
   using SavedKey = std::pair<std::string, std::string>;
+  // What going to the background saved: the keys written, in order, and
+  // whether the store wrote them (false when a flush failed: a full disk).
+  struct BackgroundSaves {
+    std::vector<SavedKey> saved;
+    bool written = true;
+  };
 
   // The application's life cycle. background(): it goes to the background
   // (the player's state is written back, the frame loop stops); returns the
-  // settings keys written, in order, with their values. foreground(): it returns. restart(): the
+  // settings keys written and the flushes' result. foreground(): it returns. restart(): the
   // process dies without warning (what was not flushed is lost) and starts
   // again on the same level; false with a reason when it cannot.
-  virtual std::vector<SavedKey> background() { return {}; }
+  virtual BackgroundSaves background() { return {}; }
   virtual void foreground() {}
   virtual bool restart(std::string* why) {
     *why = "this game cannot restart";

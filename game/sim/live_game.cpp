@@ -13,6 +13,7 @@
 #include "engine/store/settings_store.h"
 #include "engine/vm/host_vm.h"
 #include "game/app/audio_system.h"
+#include "game/app/interface_target.h"
 #include "game/bridge/ndk_helper.h"
 #include "game/board/check_point_scene.h"
 #include "game/board/game_scene.h"
@@ -43,6 +44,8 @@ LiveGame::~LiveGame() {
   engine::Node::setDialogObserver(nullptr);
   engine::vm::setCallObserver(nullptr);
   setRuleObserver(nullptr);
+  setBoardObserver(nullptr, false);
+  watchSettings(nullptr);
   DesktopHost::uninstall();
   director()->reset();
   engine::clearVirtualLocalClock();
@@ -65,6 +68,17 @@ void LiveGame::releaseEvents(int64_t sceneTime) {
   std::vector<std::function<void()>> events;
   events.swap(held_);
   for (auto& e : events) e();
+  noteLock();
+}
+
+void LiveGame::noteLock() {
+  // The lock is a plain flag the board sets in many places: it is read at the
+  // end of every frame and after every input, and told when it changed.
+  if (!traceDetail_ || !KernelGame::MyKernelGame) return;
+  const bool locked = !KernelGame::ControlTouch;
+  if (locked == lockSeen_) return;
+  lockSeen_ = locked;
+  trace_.lock(nowUs(), locked);
 }
 
 void LiveGame::noteScene(int64_t t) {
@@ -118,6 +132,25 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
     const int64_t t = nowUs();
     emit([this, t, name = nodeName(dialog), open] { trace_.dialog(t, name, open); });
   });
+
+  // What the board refused (and, with detail, its finer moments) too.
+  setBoardObserver(
+      [this](const BoardEvent& e) {
+        const int64_t t = nowUs();
+        emit([this, t, e] { trace_.boardEvent(t, e); });
+      },
+      setup.traceDetail);
+  traceDetail_ = setup.traceDetail;
+
+  // Every write to the settings store and every flush, when asked for.
+  if (setup.traceSaves)
+    watchSettings([this](const SettingsEvent& e) {
+      const int64_t t = nowUs();
+      if (e.flush)
+        emit([this, t, ok = e.written] { trace_.settingsFlushed(t, ok); });
+      else
+        emit([this, t, key = e.key, value = e.value] { trace_.settingSaved(t, key, value); });
+    });
 
   // What the level rules do is traced as it happens.
   setRuleObserver([this](const RuleEvent& e) {
@@ -176,14 +209,18 @@ void LiveGame::advanceUs(int64_t dt) {
   releaseEvents(start);
 }
 
-std::vector<GamePort::SavedKey> LiveGame::background() {
-  std::vector<SavedKey> saved;
-  SettingsWatcher before = watchSettings([&saved](const SettingsEvent& e) {
-    if (!e.flush) saved.emplace_back(e.key, e.value);
+GamePort::BackgroundSaves LiveGame::background() {
+  BackgroundSaves result;
+  SettingsWatcher traced;  // the trace's own watcher (--trace-saves) hears them too
+  SettingsWatcher before = watchSettings([&result, &traced](const SettingsEvent& e) {
+    if (!e.flush) result.saved.emplace_back(e.key, e.value);
+    if (e.flush && !e.written) result.written = false;
+    if (traced) traced(e);
   });
+  traced = before;
   app_.applicationDidEnterBackground();
   watchSettings(std::move(before));
-  return saved;
+  return result;
 }
 
 void LiveGame::foreground() { app_.applicationWillEnterForeground(); }
@@ -215,6 +252,7 @@ void LiveGame::touch(TouchPhase phase, double x, double y) {
     case TouchPhase::Ended: d->injectTouchEnded(0, p); break;
     case TouchPhase::Cancelled: d->injectTouchCancelled(0, p); break;
   }
+  noteLock();
 }
 
 UiState LiveGame::ui() const { return readUi(director()->getRunningScene()); }
@@ -265,9 +303,15 @@ bool LiveGame::pressTaken(std::string* why) {
   return false;
 }
 
-void LiveGame::keyBack() { director()->getEventDispatcher()->injectBackKey(); }
+void LiveGame::keyBack() {
+  director()->getEventDispatcher()->injectBackKey();
+  noteLock();
+}
 
-void LiveGame::hostMessage(const std::string& json) { engine::vm::deliverFromHost(json); }
+void LiveGame::hostMessage(const std::string& json) {
+  engine::vm::deliverFromHost(json);
+  noteLock();
+}
 
 bool LiveGame::cellCentre(int row, int col, double* x, double* y, std::string* why) const {
   KernelGame* field = KernelGame::MyKernelGame;
@@ -322,13 +366,17 @@ BoardState LiveGame::board() const {
 bool LiveGame::settled() const {
   const KernelGame* field = KernelGame::MyKernelGame;
   if (!field || !field->levelRunning) return true;
+  // Out of moves the board stays locked while the dialog waits for the player.
+  if (field->getChildByName("OutOfMove")) return true;
   if (!KernelGame::ControlTouch) return false;
   // The reshuffle puts a touch-swallowing layer over the board (z-order 100
   // on the screen that holds the play field) for 0.9 s: the board takes no
   // touch until it is gone.
+  // The level's target banner takes every touch while it is up, too.
   if (const engine::Node* screen = field->getParent())
     for (const engine::Node* child : screen->getChildren())
-      if (child != field && child->getLocalZOrder() == 100) return false;
+      if (child != field && (child->getLocalZOrder() == 100 || dynamic_cast<const InterFaceTarget*>(child)))
+        return false;
   return true;
 }
 

@@ -44,6 +44,8 @@ struct LiveSetup {
   bool start = false;                 // from launch (the loading screen) instead of level N
   Boosters boosters;                  // handed to the first play field, as the level start does
   std::optional<DesktopHostOptions> host;  // the desktop host stands in; absent: the script is the host
+  bool traceSaves = false;            // `save` and `flush` events
+  bool traceDetail = false;           // `hint`, `lock`, `match`, `refill` and the cells of `shape`
 };
 
 class LiveGame : public GamePort {
@@ -65,7 +67,7 @@ class LiveGame : public GamePort {
   bool cellCentre(int row, int col, double* x, double* y, std::string* why) const override;
   BoardState board() const override;
   bool settled() const override;
-  std::vector<SavedKey> background() override;
+  BackgroundSaves background() override;
   void foreground() override;
   bool restart(std::string* why) override;
   UiState ui() const override;
@@ -79,6 +81,7 @@ class LiveGame : public GamePort {
   void emit(std::function<void()> event);
   void releaseEvents(int64_t sceneTime);
   void noteScene(int64_t t);
+  void noteLock();
   // The application's start, from launch or (the developer's shortcut)
   // straight into level_; the fault when the level cannot open.
   std::string launch();
@@ -94,6 +97,8 @@ class LiveGame : public GamePort {
   AppDelegate app_;
   int64_t awayUs_ = 0;  // time spent in the background, when the game's clock stood still
   PressAim aim_;         // the button the press under way aims at
+  bool traceDetail_ = false;
+  bool lockSeen_ = false;  // the board's input lock as the trace last told it
 };
 
 }  // namespace sim

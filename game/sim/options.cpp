@@ -52,7 +52,7 @@ int LocalTime::dayOfYear() const { return engine::fromLocalSeconds(toSeconds()).
 
 int LocalTime::dayOfWeek() const { return engine::fromLocalSeconds(toSeconds()).weekDay; }
 
-std::string LocalTime::to_string() const {
+std::string LocalTime::toString() const {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
   return buf;
@@ -76,7 +76,7 @@ bool parseLocalTime(const std::string& s, LocalTime* out, std::string* why) {
   return true;
 }
 
-std::string Boosters::to_string() const {
+std::string Boosters::toString() const {
   std::string s;
   for (auto [on, name] : {std::pair{bomb, "bomb"}, std::pair{potions, "potions"}, std::pair{cross, "cross"}})
     if (on) s += (s.empty() ? "" : ",") + std::string(name);
@@ -109,7 +109,7 @@ bool parseBoosters(const std::string& text, Boosters* out, std::string* why) {
 const char* usageText() {
   return "usage: allotment-sim [--content DIR]... [--save FILE] [--seed N] [--clock \"YYYY-MM-DD HH:MM:SS\"]\n"
          "                     [--level N [--boosters LIST] | --start] [--script FILE|-] [--trace FILE|-]\n"
-         "                     [--record FILE] [--replay FILE]\n"
+         "                     [--record FILE] [--replay FILE] [--trace-saves] [--trace-detail]\n"
          "                     [--host-reward A] [--host-video A] [--host-purchase A]   (A: yes, no, never)\n";
 }
 
@@ -125,6 +125,14 @@ bool parseOptions(const std::vector<std::string>& args, Options* out, std::strin
     }
     if (name == "--start") {
       o.start = true;
+      continue;
+    }
+    if (name == "--trace-saves") {
+      o.traceSaves = true;
+      continue;
+    }
+    if (name == "--trace-detail") {
+      o.traceDetail = true;
       continue;
     }
     {

@@ -3,6 +3,7 @@
 //   allotment-sim [--content DIR]... [--save FILE] [--seed N]
 //                 [--clock "YYYY-MM-DD HH:MM:SS"] [--level N [--boosters LIST] | --start]
 //                 [--script FILE|-] [--trace FILE|-] [--record FILE] [--replay FILE]
+//                 [--trace-saves] [--trace-detail]
 //                 [--host-reward A] [--host-video A] [--host-purchase A]
 //
 // Without a --host-* option the script plays the host (its `host` lines are
@@ -36,7 +37,7 @@ struct LocalTime {
   static LocalTime fromSeconds(int64_t seconds);
   int dayOfYear() const;                 // 1-366
   int dayOfWeek() const;                 // 0 = Sunday
-  std::string to_string() const;           // "YYYY-MM-DD HH:MM:SS"
+  std::string toString() const;           // "YYYY-MM-DD HH:MM:SS"
 };
 
 // Reads "YYYY-MM-DD HH:MM:SS" exactly (years 1 to 9999, a real calendar date).
@@ -47,7 +48,7 @@ bool parseLocalTime(const std::string& text, LocalTime* out, std::string* why);
 struct Boosters {
   bool bomb = false, potions = false, cross = false;
   bool any() const { return bomb || potions || cross; }
-  std::string to_string() const;           // "bomb,potions,cross" order; empty when none
+  std::string toString() const;           // "bomb,potions,cross" order; empty when none
 };
 
 // Reads a comma-separated list of booster names.
@@ -66,6 +67,8 @@ struct Options {
   std::string record;
   std::string replay;
   std::optional<DesktopHostOptions> host;  // absent: the script plays the host
+  bool traceSaves = false;                 // every settings write and flush in the trace
+  bool traceDetail = false;                // the board's finer moments in the trace
   bool help = false;
 };
 

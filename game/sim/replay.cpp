@@ -49,12 +49,12 @@ bool ReplayWriter::open(const std::string& path, std::string* why) {
 }
 
 void ReplayWriter::start(const ReplayStart& s) {
-  out_ << kMagic << "\nseed " << s.seed << "\nclock " << s.clock.to_string() << '\n';
+  out_ << kMagic << "\nseed " << s.seed << "\nclock " << s.clock.toString() << '\n';
   if (s.start)
     out_ << "start\n";
   else
     out_ << "level " << s.level << '\n';
-  if (s.boosters.any()) out_ << "boosters " << s.boosters.to_string() << '\n';
+  if (s.boosters.any()) out_ << "boosters " << s.boosters.toString() << '\n';
   out_.flush();
 }
 

@@ -215,8 +215,8 @@ void Runner::cmdDump(const Command&) { dump(); }
 void Runner::background() {
   catchUp(scriptTime_);
   if (record_) record_->background(game_.nowUs());
-  const std::vector<GamePort::SavedKey> saved = game_.background();
-  trace_.background(game_.nowUs(), saved);
+  const GamePort::BackgroundSaves saves = game_.background();
+  trace_.background(game_.nowUs(), saves.saved, saves.written);
 }
 
 void Runner::foreground() {

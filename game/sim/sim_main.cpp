@@ -115,6 +115,8 @@ int runSim(const std::vector<std::string>& args, std::istream& in, std::ostream&
   setup.start = start.start;
   setup.boosters = start.boosters;
   setup.host = o.host;
+  setup.traceSaves = o.traceSaves;
+  setup.traceDetail = o.traceDetail;
   int status = kExitOk;
   if (!game.open(setup, &why, &status)) {
     if (record) record->end(0);

@@ -55,14 +55,33 @@ std::string jsonString(const std::string& text) {
   return out;
 }
 
+namespace {
+
+// Appends `points` rounded to the hundredth, without trailing zeros.
+void appendPoints(std::string* out, double points) {
+  const double hundredths = std::round(points * 100.0);
+  if (!std::isfinite(hundredths) || std::fabs(hundredths) > 9e15) {
+    *out += "0";
+    return;
+  }
+  long long n = static_cast<long long>(hundredths);
+  if (n < 0) {
+    *out += '-';
+    n = -n;
+  }
+  *out += std::to_string(n / 100);
+  const int frac = static_cast<int>(n % 100);
+  if (frac == 0) return;
+  *out += '.';
+  *out += static_cast<char>('0' + frac / 10);
+  if (frac % 10) *out += static_cast<char>('0' + frac % 10);
+}
+
+}  // namespace
+
 std::string formatPoints(double points) {
-  double rounded = std::round(points * 100.0) / 100.0;
-  if (rounded == 0) rounded = 0;  // no "-0"
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%.2f", rounded);
-  std::string out = buf;
-  while (out.back() == '0') out.pop_back();
-  if (out.back() == '.') out.pop_back();
+  std::string out;
+  appendPoints(&out, points);
   return out;
 }
 
@@ -109,12 +128,13 @@ void TraceWriter::scene(int64_t t, const std::string& name) {
   end();
 }
 
-void TraceWriter::background(int64_t t, const std::vector<std::pair<std::string, std::string>>& saved) {
+void TraceWriter::background(int64_t t, const std::vector<std::pair<std::string, std::string>>& saved,
+                             bool written) {
   begin(t, "background");
   out_ << ",\"saved\":[";
   for (size_t i = 0; i < saved.size(); ++i)
     out_ << (i ? ",[" : "[") << jsonString(saved[i].first) << ',' << jsonString(saved[i].second) << ']';
-  out_ << ']';
+  out_ << "],\"written\":" << (written ? "true" : "false");
   end();
 }
 
@@ -128,25 +148,80 @@ void TraceWriter::restart(int64_t t) {
   end();
 }
 
+void TraceWriter::boardEvent(int64_t t, const BoardEvent& e) {
+  begin(t, e.name.c_str());
+  for (const BoardField& f : e.fields) {
+    out_ << ',' << jsonString(f.name) << ':';
+    switch (f.kind) {
+      case BoardField::Kind::Number: out_ << f.value; break;
+      case BoardField::Kind::Text: out_ << jsonString(f.words); break;
+      case BoardField::Kind::Cells:
+        out_ << '[';
+        for (size_t i = 0; i < f.cells.size(); ++i)
+          out_ << (i ? ",[" : "[") << f.cells[i].first << ',' << f.cells[i].second << ']';
+        out_ << ']';
+        break;
+    }
+  }
+  end();
+}
+
 void TraceWriter::ui(int64_t t, const UiState& ui) {
-  begin(t, "ui");
-  out_ << ",\"scene\":" << jsonString(ui.scene) << ",\"layers\":[";
-  for (size_t i = 0; i < ui.layers.size(); ++i)
-    out_ << (i ? ",[" : "[") << jsonString(ui.layers[i].name) << ',' << ui.layers[i].z << ']';
-  out_ << "],\"widgets\":[";
+  // A busy screen makes a long line: built in one string, written at once.
+  std::string line = ",\"scene\":" + jsonString(ui.scene) + ",\"layers\":[";
+  for (size_t i = 0; i < ui.layers.size(); ++i) {
+    line += i ? ",[" : "[";
+    line += jsonString(ui.layers[i].name);
+    line += ',';
+    line += std::to_string(ui.layers[i].z);
+    line += ']';
+  }
+  line += "],\"widgets\":[";
   for (size_t i = 0; i < ui.widgets.size(); ++i) {
     const UiWidget& w = ui.widgets[i];
-    out_ << (i ? ",[" : "[") << jsonString(w.name) << ',' << formatPoints(w.x) << ',' << formatPoints(w.y) << ','
-         << formatPoints(w.width) << ',' << formatPoints(w.height) << ',' << (w.enabled ? "true" : "false") << ','
-         << (w.touchable ? "true" : "false") << ']';
+    line += i ? ",[" : "[";
+    line += jsonString(w.name);
+    for (double v : {w.x, w.y, w.width, w.height}) {
+      line += ',';
+      appendPoints(&line, v);
+    }
+    line += w.enabled ? ",true" : ",false";
+    line += w.touchable ? ",true]" : ",false]";
   }
-  out_ << "],\"labels\":[";
+  line += "],\"labels\":[";
   for (size_t i = 0; i < ui.labels.size(); ++i) {
     const UiLabel& l = ui.labels[i];
-    out_ << (i ? ",[" : "[") << (l.name.empty() ? std::string("null") : jsonString(l.name)) << ','
-         << jsonString(l.text) << ',' << formatPoints(l.x) << ',' << formatPoints(l.y) << ']';
+    line += i ? ",[" : "[";
+    line += l.name.empty() ? std::string("null") : jsonString(l.name);
+    line += ',';
+    line += jsonString(l.text);
+    line += ',';
+    appendPoints(&line, l.x);
+    line += ',';
+    appendPoints(&line, l.y);
+    line += ']';
   }
-  out_ << ']';
+  line += ']';
+  begin(t, "ui");
+  out_ << line;
+  end();
+}
+
+void TraceWriter::settingSaved(int64_t t, const std::string& key, const std::string& value) {
+  begin(t, "save");
+  out_ << ",\"key\":" << jsonString(key) << ",\"value\":" << jsonString(value);
+  end();
+}
+
+void TraceWriter::settingsFlushed(int64_t t, bool written) {
+  begin(t, "flush");
+  out_ << ",\"written\":" << (written ? "true" : "false");
+  end();
+}
+
+void TraceWriter::lock(int64_t t, bool locked) {
+  begin(t, "lock");
+  out_ << ",\"locked\":" << (locked ? "true" : "false");
   end();
 }
 

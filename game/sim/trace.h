@@ -6,6 +6,8 @@
 //   {"t":0.240000,"event":"sound","file":"Swap.mp3"}
 #pragma once
 
+#include "game/board/board_events.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -75,8 +77,9 @@ class TraceWriter {
   void host(int64_t t, const std::string& message);
   void scene(int64_t t, const std::string& name);
   // The application's life cycle: "background" (with the keys saved, in
-  // order, and their values), "foreground", "restart".
-  void background(int64_t t, const std::vector<std::pair<std::string, std::string>>& saved);
+  // order, and their values, and whether the store wrote them), "foreground",
+  // "restart".
+  void background(int64_t t, const std::vector<std::pair<std::string, std::string>>& saved, bool written);
   void foreground(int64_t t);
   void restart(int64_t t);
   void board(int64_t t, const BoardState& board);
@@ -84,7 +87,16 @@ class TraceWriter {
   // shapes, score, stars, praise): the event is named by the rule, its
   // fields are whole numbers in the order the rule gives them.
   void rule(int64_t t, const std::string& event, const std::vector<std::pair<std::string, int>>& fields);
+  // A moment of the board (a refused touch or swap; with detail the hint,
+  // a match, a refill, a formed shape): its fields in the order given.
+  void boardEvent(int64_t t, const BoardEvent& event);
   void ui(int64_t t, const UiState& ui);
+  // The settings store: a key written (`save`, its value as text) and a
+  // flush with whether it reached the disk (`flush`).
+  void settingSaved(int64_t t, const std::string& key, const std::string& value);
+  void settingsFlushed(int64_t t, bool written);
+  // The board's input lock changed (`lock`).
+  void lock(int64_t t, bool locked);
   // A dialog or banner entered (`open`) or left the running scene.
   void dialog(int64_t t, const std::string& name, bool open);
   // `line` 0 means the error belongs to no script line (a file, the level).

@@ -12,6 +12,7 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "game/board/check_point_scene.h"
 #include "engine/core/random.h"
 #include "engine/audio/audio.h"
 #include "engine/res/file_utils.h"
@@ -93,6 +94,9 @@ void BoardTest::SetUp() {
   log::setSilenced(true);
   Director::getInstance()->reset();
   randomSeed(7);
+  // Fixtures draw one or two kinds so that refills are predictable; their
+  // boards are small enough to settle.
+  CheckPointScene::minSpawnKinds = 1;
   char tmpl[] = "/tmp/board_test_XXXXXX";
   dir_ = mkdtemp(tmpl);
   FileUtils::instance().setContentRoots({dir_, ALLOTMENT_BINARY_DIR "/content"});
@@ -107,6 +111,7 @@ void BoardTest::SetUp() {
 }
 
 void BoardTest::TearDown() {
+  CheckPointScene::minSpawnKinds = 3;
   Audio::instance().setObserver(nullptr);
   level_ = OpenedLevel();
   Director::getInstance()->reset();

@@ -173,12 +173,36 @@ TEST_F(LevelMap, BadLevelDataIsRefusedAndCannotBeStarted) {
   LevelEntry zeroWeights;
   zeroWeights.show = "0:0:0:0:0:0";
   LevelEntry iceOnly;
-  iceOnly.show = "0:110:0:0:0:0";   // kind 1 only once the ice has gone
+  iceOnly.show = "0:110:110:110:0:0";   // kinds 1 to 3 only once the ice has gone
   LevelEntry shapeOnly;
   shapeOnly.show = "310:0:0:0:0:0";
   LevelEntry noStars;
   noStars.star = "0:0:0";
+  // The refill needs three kinds; signs are not part of a number ("-25" reads
+  // as 0) and a huge number is capped at 1e9, whose weight (n % 100) is 0.
+  auto weights = [](const char* show) {
+    LevelEntry e;
+    e.show = show;
+    return e;
+  };
+  auto moves = [](int n) {
+    LevelEntry e;
+    e.moves = n;
+    return e;
+  };
+  CheckPointScene::minSpawnKinds = 3;   // the game's own rule
   const RefusedLevel cases[] = {
+      {"one_kind", {". .", ". ."}, weights("0:25:0:0:0:0"), "target.plist: level 1: the spawn weights in \"show\" let the refill draw 1 kind"},
+      {"two_kinds", {". .", ". ."}, weights("0:0:25:25:0:0"), "target.plist: level 1: the spawn weights in \"show\" let the refill draw 2 kinds"},
+      {"negative_weights", {". .", ". ."}, weights("-25:-25:25:25:0:0"), "target.plist: level 1: the spawn weights"},
+      {"huge_weight", {". .", ". ."}, weights("99999999999:1:0:0:0:1"), "target.plist: level 1: the spawn weights"},
+      {"no_moves", {". .", ". ."}, moves(0), "target.plist: level 1: \"move\" is 0"},
+      {"negative_moves", {". .", ". ."}, moves(-5), "target.plist: level 1: \"move\" is -5"},
+      {"name_not_a_number", {". carrot .", ". . ."}, {}, "level1.tmx: level 1: object 1: its name \"carrot\" is not a code"},
+      {"name_too_big", {". 1e10 .", ". . ."}, {}, "level1.tmx: level 1: object 1 (code 200) is above 199"},
+      {"name_too_small", {". -1e10 .", ". . ."}, {}, "level1.tmx: level 1: object 1: its name \"-1e10\" is not a code"},
+      {"name_below_the_holes", {". -5 .", ". . ."}, {}, "level1.tmx: level 1: object 1: its name \"-5\" is not a code"},
+      {"name_with_a_fraction", {". 60.5 .", ". . ."}, {}, "level1.tmx: level 1: object 1: its name \"60.5\" is not a code"},
       {"tutorial_code_ending_in_0", {". 110 .", ". . ."}, {}, "level1.tmx: level 1: object 1 (code 110) is a tutorial code"},
       {"code_above_the_tutorial_codes", {". 205 .", ". . ."}, {}, "level1.tmx: level 1: object 1 (code 205) is above 199"},
       {"all_weights_zero", {". .", ". ."}, zeroWeights, "target.plist: level 1: the spawn weights"},
@@ -215,6 +239,15 @@ TEST_F(LevelMap, MissingOversizedOrOverflowingMapsAreRefused) {
   OpenedLevel outside = openLevel(1);
   EXPECT_FALSE(outside.ok());
   EXPECT_EQ(outside.error.rfind("level1.tmx: level 1: ", 0), 0u) << outside.error;
+
+  // A height far beyond the map puts the converted y far below it: refused as
+  // outside, never converted to an int.
+  std::ofstream(dir_ + "/level1.tmx")
+      << "<map width=\"3\" height=\"3\" tilewidth=\"78\" tileheight=\"78\"><objectgroup name=\"obj\">"
+         "<object id=\"1\" name=\"60\" x=\"0\" y=\"78\" width=\"78\" height=\"1e300\"/></objectgroup></map>";
+  OpenedLevel tallObject = openLevel(1);
+  EXPECT_FALSE(tallObject.ok());
+  EXPECT_NE(tallObject.error.find("lies outside"), std::string::npos) << tallObject.error;
 
   EXPECT_FALSE(openLevel(121).ok());
 }

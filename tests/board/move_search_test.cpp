@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "game/board/kernel_game.h"
 #include "game/board/pepper_box.h"
+#include "game/board/play_tags.h"
 #include "tests/board/board_fixture.h"
 
 namespace {
@@ -85,10 +86,10 @@ TEST_F(DeadBoard, TheHintRocksTheThreeVegetablesOfAMoveAndShowsTheirDots) {
   advance(6.0);   // the hint timer's first call
   for (auto [r, c] : {std::pair{0, 0}, {0, 1}, {1, 2}}) {
     PepperBox* p = KernelGame::getPepperItem(r, c);
-    EXPECT_EQ(p->getNumberOfRunningActionsByTag(KernelGame::kHintActionTag), 1u) << r << "," << c;
+    EXPECT_EQ(p->getNumberOfRunningActionsByTag(playTags::kHintAction), 1u) << r << "," << c;
     EXPECT_TRUE(KernelGame::guandianBox_Arr[KernelGame::cellIndex(r, c)]->isVisible());
   }
-  EXPECT_EQ(KernelGame::getPepperItem(0, 2)->getNumberOfRunningActionsByTag(KernelGame::kHintActionTag), 0u);
+  EXPECT_EQ(KernelGame::getPepperItem(0, 2)->getNumberOfRunningActionsByTag(playTags::kHintAction), 0u);
   advance(3.3);   // X and P1: 0.5 + 3 x 0.8 + 0.2 + 0.2 s
   EXPECT_FALSE(KernelGame::guandianBox_Arr[KernelGame::cellIndex(0, 0)]->isVisible());
   EXPECT_TRUE(KernelGame::guandianBox_Arr[KernelGame::cellIndex(1, 2)]->isVisible()) << "N swings 0.6 s longer";

@@ -5,6 +5,8 @@
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
+#include "game/board/play_tags.h"
 #include "tests/board/board_fixture.h"
 
 namespace {
@@ -132,7 +134,7 @@ TEST(AudioSystemTable, FilesAndSwitches) {
 
 namespace {
 
-bool hasMark(engine::Node* n) { return n && n->getChildByTag(KernelGame::kTipMarkTag); }
+bool hasMark(engine::Node* n) { return n && n->getChildByTag(playTags::kTipMark); }
 
 class TargetMarks : public BoardTest {};
 

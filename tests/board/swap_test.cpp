@@ -36,7 +36,7 @@ TEST_F(Swap, ARefusedSwapMovesOverAndBackIn048SecondsWithTwoSwapSounds) {
   advance(0.01);
   EXPECT_TRUE(KernelGame::ControlTouch);
   EXPECT_EQ(KernelGame::Game_Moves, 20) << "no move is spent";
-  EXPECT_FLOAT_EQ(KernelGame::MyKernelGame->hintPeriod, 6.0f);
+  EXPECT_FLOAT_EQ(KernelGame::MyKernelGame->hint.period, 6.0f);
 }
 
 TEST_F(Swap, AnAcceptedLineMergesGrowsTheCentreAndRefillsOnTime) {
@@ -48,7 +48,7 @@ TEST_F(Swap, AnAcceptedLineMergesGrowsTheCentreAndRefillsOnTime) {
   EXPECT_EQ(KernelGame::Game_Moves, 19);
   EXPECT_EQ(KernelGame::Game_Score, 200);
   EXPECT_EQ(board(), (Rows{"31 41 51 21", "41 51 21 31", "-- -- 11 41"}));
-  EXPECT_EQ(KernelGame::MyKernelGame->hintPeriod, 0.f) << "the swap stops the hint";
+  EXPECT_EQ(KernelGame::MyKernelGame->hint.period, 0.f) << "the swap stops the hint";
 
   advance(0.19);
   EXPECT_EQ(cell(0, 2), "11");
@@ -67,7 +67,7 @@ TEST_F(Swap, AnAcceptedLineMergesGrowsTheCentreAndRefillsOnTime) {
   EXPECT_NEAR(fell->getPositionY(), KernelGame::MyKernelGame->getPoint(1, 0).y, 0.01);
   advance(0.15);
   EXPECT_TRUE(KernelGame::ControlTouch) << "the settle step hands the board back";
-  EXPECT_FLOAT_EQ(KernelGame::MyKernelGame->hintPeriod, 4.5f);
+  EXPECT_FLOAT_EQ(KernelGame::MyKernelGame->hint.period, 4.5f);
   EXPECT_EQ(takeSounds(), (std::vector<std::string>{"Btn_click.mp3", "Swap.mp3", "PepperLevelAdd.mp3", "toubaoshi.mp3"}));
 }
 

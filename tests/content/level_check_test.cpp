@@ -28,7 +28,8 @@ std::string tmx(const std::vector<std::string>& rows, const std::string& extra =
       int code = t == '#' ? 0 : t == '|' ? -1 : t == 'S' ? 68 : t == 'I' ? 76 : t == 'C' ? 86 : t == 'X' ? 83 : t == '7' ? 7 : 1000;
       if (code == 1000) continue;
       int row = h - 1 - top;
-      objects += "<object id=\"" + std::to_string(id++) + "\" name=\"" + std::to_string(code) + "\" x=\"" +
+      objects += "<object id=\"" + std::to_string(id++) + "\" name=\"" + std::to_string(code) + "\" gid=\"" +
+                 std::to_string(2 + code + 4) + "\" x=\"" +
                  std::to_string(c * 78) + "\" y=\"" + std::to_string((h - row) * 78) +
                  "\" width=\"78\" height=\"78\"/>\n";
     }
@@ -37,7 +38,8 @@ std::string tmx(const std::vector<std::string>& rows, const std::string& extra =
          "\" height=\"" + std::to_string(h) +
          "\" tilewidth=\"78\" tileheight=\"78\">\n<tileset firstgid=\"1\" name=\"b\" tilewidth=\"78\" "
          "tileheight=\"78\" tilecount=\"1\" columns=\"1\"><image source=\"t.png\" width=\"78\" height=\"78\"/>"
-         "</tileset>\n<layer id=\"1\" name=\"board\" width=\"" + std::to_string(w) + "\" height=\"" +
+         "</tileset>\n<tileset firstgid=\"2\" name=\"markers\" tilewidth=\"78\" tileheight=\"78\" tilecount=\"204\" "
+         "columns=\"16\"><image source=\"m.png\" width=\"1248\" height=\"1014\"/></tileset>\n<layer id=\"1\" name=\"board\" width=\"" + std::to_string(w) + "\" height=\"" +
          std::to_string(h) + "\"><data encoding=\"csv\">" + tiles + "</data></layer>\n<objectgroup id=\"2\" name=\"obj\">\n" +
          objects + extra + "</objectgroup>\n</map>\n";
 }
@@ -136,6 +138,29 @@ TEST_F(LevelCheck, HolesShapeTheColumnsThatCanBeRefilled) {
   EXPECT_EQ(cut, std::vector<std::string>{});
   auto blocked = faults(tmx({".#.", "#.#", "#.#"}), entry(1, "1", "0:5", kAll));
   EXPECT_EQ(blocked, std::vector<std::string>{});
+}
+
+// Each marker must be a tile of "markers" that shows its own code, so the map
+// editor draws the level as it plays.
+TEST_F(LevelCheck, MarkersShowTheirOwnCodeAsTiles) {
+  struct Case {
+    const char* what;
+    const char* object;   // an extra object for cell (1, 1) of a 3 x 3 board
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"plain shape", "<object id=\"9\" name=\"76\" x=\"78\" y=\"156\" width=\"78\" height=\"78\"/>",
+       "object 1 (code 76) at cell (1, 1) is a plain shape"},
+      {"another code's tile", "<object id=\"9\" name=\"76\" gid=\"83\" x=\"78\" y=\"156\" width=\"78\" height=\"78\"/>",
+       "shows the marker of code 77"},
+      {"a board tile", "<object id=\"9\" name=\"76\" gid=\"1\" x=\"78\" y=\"156\" width=\"78\" height=\"78\"/>",
+       "is not a tile of the tileset \"markers\""},
+  };
+  for (const Case& c : cases) {
+    auto found = faults(tmx({"...", "...", "..."}, c.object), entry(1, "1", "0:5", kAll));
+    ASSERT_EQ(found.size(), 1u) << c.what;
+    EXPECT_NE(found[0].find(c.expected), std::string::npos) << c.what << ": " << found[0];
+  }
 }
 
 TEST(ShippedLevels, AllPassTheValidator) {

@@ -1,5 +1,8 @@
 // The settings store: typed values, defaults, flush and reopen.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -7,6 +10,7 @@
 #include <limits>
 #include <fstream>
 
+#include "engine/core/log.h"
 #include "engine/store/settings_store.h"
 
 namespace fs = std::filesystem;
@@ -132,4 +136,30 @@ TEST_F(Store, TemporaryStoreStartsEmpty) {
   EXPECT_EQ(store().getInt("maxlevel", 1), 3);
   store().close();
   fs::remove(tmp);
+}
+
+// A full disk (here: a file-size limit at the store's size) fails the flush
+// part way; SQLite then ends the transaction itself. The failure is one log
+// line, not a second one about a transaction that is no longer there, and
+// the writes wait for the next flush.
+TEST_F(Store, AFlushOnAFullDiskLogsOnce) {
+  store().setInt("maxlevel", 3);
+  ASSERT_TRUE(store().flush());
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlim_t size = static_cast<rlim_t>(fs::file_size(path_));
+    rlimit limit{size, size};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    for (int i = 0; i < 2000; ++i) store().setInt("key" + std::to_string(i), i);
+    const int before = engine::log::messageCount(engine::log::Level::Warn);
+    const bool flushed = store().flush();
+    const int lines = engine::log::messageCount(engine::log::Level::Warn) - before;
+    _exit(flushed ? 10 : !store().hasPendingWrites() ? 11 : lines);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << "10: the flush succeeded; 11: the writes were dropped; else the log lines";
 }

@@ -127,8 +127,8 @@ TEST_F(Inventory, ReturningFromTheBackgroundWritesOnlyTheLifeClock) {
     watchSettings([&](const SettingsEvent& e) { seen.push_back(e.flush ? "flush" : e.key); });
     progressEnterForeground();
     watchSettings(nullptr);
-    const std::vector<std::string> expected = {"life", "year", "month", "day", "hour", "min", "second",
-                                               "timenow", "istimeone"};
+    const std::vector<std::string> expected = {"year", "month", "day", "hour", "min", "second", "timenow",
+                                               "istimeone"};
     EXPECT_EQ(seen, expected);
 }
 

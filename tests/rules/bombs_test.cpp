@@ -123,7 +123,7 @@ TEST_F(RulesTest, TheRingsComeWithTheThirdBombAndTheJewelWithTheFourth) {
     field->doBombQueueStep();
     EXPECT_EQ(field->getChildByTag(-87211) != nullptr, c.rings) << c.chain;
     EXPECT_EQ(field->getChildByTag(-87212) != nullptr, c.rings) << c.chain;
-    EXPECT_EQ(field->colorJewel != nullptr, c.jewel) << c.chain;
+    EXPECT_EQ(field->rules.colorJewel != nullptr, c.jewel) << c.chain;
   }
 }
 
@@ -134,10 +134,10 @@ TEST_F(RulesTest, FromTheThirdBombOfAChainTheRingsAndTheJewelShow) {
   field->doBombQueueStep();
   EXPECT_NE(field->getChildByTag(-87211), nullptr);
   EXPECT_NE(field->getChildByTag(-87212), nullptr);
-  ASSERT_NE(field->colorJewel, nullptr);
+  ASSERT_NE(field->rules.colorJewel, nullptr);
   field->ClearColor_Jewel();
   EXPECT_EQ(field->getChildByTag(-87211), nullptr);
-  EXPECT_EQ(field->colorJewel, nullptr);
+  EXPECT_EQ(field->rules.colorJewel, nullptr);
 }
 
 }  // namespace
@@ -231,8 +231,8 @@ TEST_F(RulesTest, TheTenthBombFinishesTheColourJewelAndCountsIt) {
   field->bombChain = 8;
   field->PushBackBomb(KernelGame::getPepperItem(0, 0), -1);
   field->doBombQueueStep();   // the ninth bomb: the jewel grows
-  ASSERT_NE(field->colorJewel, nullptr);
-  engine::Node* jewel = field->colorJewel;
+  ASSERT_NE(field->rules.colorJewel, nullptr);
+  engine::Node* jewel = field->rules.colorJewel;
   EXPECT_EQ(KernelGame::MycollectTag[0][1], 1) << "a jewel of eight bombs counts nothing yet";
   field->bombChain = 9;
   field->PushBackBomb(KernelGame::getPepperItem(0, 1), -1);
@@ -240,7 +240,7 @@ TEST_F(RulesTest, TheTenthBombFinishesTheColourJewelAndCountsIt) {
   field->doBombQueueStep();   // the tenth: the grand clearance
   EXPECT_EQ(KernelGame::MycollectTag[0][1], 0) << "the finished jewel is collected";
   EXPECT_EQ(DailyTaskSystem::getInstance()->colorJewelsToday, before + 1);
-  EXPECT_EQ(field->colorJewel, nullptr);
+  EXPECT_EQ(field->rules.colorJewel, nullptr);
   EXPECT_EQ(jewel->getParent(), field) << "the finished jewel stays on the play field";
 }
 

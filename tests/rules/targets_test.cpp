@@ -210,7 +210,7 @@ TEST_F(RulesTest, AStarNeedsMoreThanItsScore) {
   field->AddGameScoreAction(5000);
   EXPECT_EQ(KernelGame::GetStarNumber, 3) << "each star once";
   EXPECT_EQ(DailyTaskSystem::getInstance()->starsToday, before + 3);
-  EXPECT_FLOAT_EQ(field->scoreProgress, scoreRingPercent(KernelGame::Game_Score, KernelGame::Star_Score));
+  EXPECT_FLOAT_EQ(field->rules.scoreProgress, scoreRingPercent(KernelGame::Game_Score, KernelGame::Star_Score));
 }
 
 TEST_F(RulesTest, PraiseNeedsACascadeOfTwo) {
@@ -239,7 +239,7 @@ TEST_F(RulesTest, FiveMoreMovesCost32Gold) {
     const size_t children = screen->getChildrenCount();
     GoldPropSystem::getInstance()->goldCount = c.gold;
     field->ShowLeft5Moves();
-    ASSERT_NE(field->left5Button, nullptr);
+    ASSERT_NE(field->rules.left5Button, nullptr);
     field->buyFiveMoves();
     EXPECT_EQ(GoldPropSystem::getInstance()->goldCount, c.goldAfter) << c.gold;
     EXPECT_EQ(KernelGame::Game_Moves, c.movesAfter) << c.gold;
@@ -253,16 +253,16 @@ TEST_F(RulesTest, TheOfferStaysWhileMovesRunDownAndLeavesAtZero) {
   KernelGame* field = openAsWritten({"31 41 51"}, entry);
   field->ShowLeft5Moves();
   advance(0.5);
-  const engine::Vec2 shown = field->left5Button->getPosition();
+  const engine::Vec2 shown = field->rules.left5Button->getPosition();
   KernelGame::Game_Moves = 4;
   field->RemoveLeft5Moves();
   advance(0.5);
-  EXPECT_EQ(field->left5Button->getPosition(), shown);
-  EXPECT_EQ(field->left5Button->getChildByTag<engine::Label>(11)->getString(), "4");
+  EXPECT_EQ(field->rules.left5Button->getPosition(), shown);
+  EXPECT_EQ(field->rules.left5Button->getChildByTag<engine::Label>(11)->getString(), "4");
   KernelGame::Game_Moves = 0;
   field->RemoveLeft5Moves();
   advance(0.5);
-  EXPECT_FALSE(field->left5Button->isVisible());
+  EXPECT_FALSE(field->rules.left5Button->isVisible());
 }
 
 // Bought with one to four moves left, the offer stays where it is; its number
@@ -279,8 +279,8 @@ TEST_F(RulesTest, AnOfferThatStaysAfterBuyingShowsTheMovesNowLeft) {
   field->buyFiveMoves();
   EXPECT_EQ(KernelGame::Game_Moves, 8);
   advance(0.5);
-  ASSERT_TRUE(field->left5Button->isVisible());
-  EXPECT_EQ(field->left5Button->getChildByTag<engine::Label>(11)->getString(), "8");
+  ASSERT_TRUE(field->rules.left5Button->isVisible());
+  EXPECT_EQ(field->rules.left5Button->getChildByTag<engine::Label>(11)->getString(), "8");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // switches, the start of a level, the heads-up display's scales, and the
 // hand-over of a won level.
 #include <sys/stat.h>
+#include <algorithm>
 
 #include <fstream>
 #include <string>
@@ -83,6 +84,7 @@ TEST_F(PlayScreen, PausesAreNotReportedForNewPlayers) {
 
 TEST_F(PlayScreen, TheSettingsButtonAndTheBackKeyDoTheSame) {
     GameScene* screen = open(kLiveBoard);
+    passBanner();
     tap(screen->settingsButton->getPosition());
     EXPECT_TRUE(screen->settingsOpen);
     backKey();
@@ -93,6 +95,7 @@ TEST_F(PlayScreen, TheSettingsButtonAndTheBackKeyDoTheSame) {
 
 TEST_F(PlayScreen, ATouchOnTheBoardWhileTheMenuIsOpenOnlyClosesIt) {
     GameScene* screen = open(kLiveBoard);
+    passBanner();
     backKey();
     advance(0.25);
     const Vec2 cell = screen->playField->getPoint(1, 1);
@@ -132,7 +135,9 @@ TEST_F(PlayScreen, AfterTheBonusSequenceBeginsTheControlsAreDead) {
     EXPECT_EQ(screen->settingsOpen, open);
     EXPECT_TRUE(readSetting(SaveKey::Music));
     EXPECT_EQ(runningScene(), "GameScene");
-    EXPECT_TRUE(takeSounds().empty());
+    // Bonus time plays its own sounds; no button answers.
+    const std::vector<std::string> sounds = takeSounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Btn_click.mp3"), 0);
 }
 
 TEST_F(PlayScreen, MusicAndSoundStayOffAcrossLevels) {
@@ -224,22 +229,22 @@ TEST_F(PlayScreen, ALevelThatCannotBeStartedLeavesTheScreenAsItWas) {
 TEST_F(PlayScreen, TheMovesLabelPulsesWhenTheMovesChange) {
     GameScene* screen = open(kLiveBoard);
     KernelGame* field = screen->playField;
-    EXPECT_EQ(field->movesLabel->getString(), "20");
+    EXPECT_EQ(field->hud.movesLabel->getString(), "20");
     KernelGame::Game_Moves = 19;
     field->RefreshMoveLab();
-    EXPECT_EQ(field->movesLabel->getString(), "19");
+    EXPECT_EQ(field->hud.movesLabel->getString(), "19");
     advance(0.2);
-    EXPECT_NEAR(field->movesLabel->getScale(), 1.4f, 1e-4);
+    EXPECT_NEAR(field->hud.movesLabel->getScale(), 1.4f, 1e-4);
     advance(0.2);
-    EXPECT_NEAR(field->movesLabel->getScale(), 1.2f, 1e-4);
+    EXPECT_NEAR(field->hud.movesLabel->getScale(), 1.2f, 1e-4);
 }
 
 TEST_F(PlayScreen, TheGoldLabelFollowsTheInventory) {
     GameScene* screen = open(kLiveBoard);
-    EXPECT_EQ(screen->playField->goldLabel->getString(), "100");
+    EXPECT_EQ(screen->playField->hud.goldLabel->getString(), "100");
     GoldPropSystem::getInstance()->goldCount = 345;
     advance(1.0 / 60);
-    EXPECT_EQ(screen->playField->goldLabel->getString(), "345");
+    EXPECT_EQ(screen->playField->hud.goldLabel->getString(), "345");
     GoldPropSystem::getInstance()->LoadGoldPropSystemData();
 }
 
@@ -249,12 +254,12 @@ TEST_F(PlayScreen, LabelsStayInTheTreeWhenThePanelLacksTheirBackings) {
     mkdir((dir_ + "/csb").c_str(), 0700);
     std::ofstream(dir_ + "/csb/KG_left_top.csb") << "";
     GameScene* screen = open(kLiveBoard);
-    ASSERT_NE(screen->playField->goldLabel, nullptr);
-    EXPECT_NE(screen->playField->goldLabel->getParent(), nullptr);
-    EXPECT_NE(screen->playField->levelLabel->getParent(), nullptr);
+    ASSERT_NE(screen->playField->hud.goldLabel, nullptr);
+    EXPECT_NE(screen->playField->hud.goldLabel->getParent(), nullptr);
+    EXPECT_NE(screen->playField->hud.levelLabel->getParent(), nullptr);
     GoldPropSystem::getInstance()->goldCount = 345;
     advance(0.5);
-    EXPECT_EQ(screen->playField->goldLabel->getString(), "345");
+    EXPECT_EQ(screen->playField->hud.goldLabel->getString(), "345");
     GoldPropSystem::getInstance()->LoadGoldPropSystemData();
 }
 
@@ -272,9 +277,9 @@ TEST_P(PlayScreenWidths, BandAndBackgroundScaleWithTheVisibleWidth) {
     GameScene* screen = open(kLiveBoard);
     ASSERT_FLOAT_EQ(Director::getInstance()->getVisibleSize().width, w.visibleWidth);
     KernelGame* field = screen->playField;
-    EXPECT_FLOAT_EQ(field->toolBand->getScale(), w.bandScale);
-    EXPECT_FLOAT_EQ(field->hudBackground->getScale(), w.backgroundScale);
-    EXPECT_FLOAT_EQ(field->toolBand->getPositionX(), w.visibleWidth / 2);
+    EXPECT_FLOAT_EQ(field->hud.toolBand->getScale(), w.bandScale);
+    EXPECT_FLOAT_EQ(field->hud.background->getScale(), w.backgroundScale);
+    EXPECT_FLOAT_EQ(field->hud.toolBand->getPositionX(), w.visibleWidth / 2);
     // The menu keeps to the lower right corner.
     EXPECT_FLOAT_EQ(screen->settingsButton->getPositionX(), w.visibleWidth - 100);
 }
@@ -330,7 +335,8 @@ Node* childAtZ(Node* parent, int z) {
 TEST_F(PlayScreen, TheGoldButtonOpensTheShopAndTheHelpButtonTheHelp) {
     writeSetting(SaveKey::MaxLevel, 5);
     GameScene* screen = open(kLiveBoard);
-    Node* goldAdd = ui::findNode(screen->playField->leftTopPanel, "gold_addBtn");
+    passBanner();
+    Node* goldAdd = ui::findNode(screen->playField->hud.leftTopPanel, "gold_addBtn");
     ASSERT_NE(goldAdd, nullptr);
     const Size size = goldAdd->getContentSize();
     tap(goldAdd->convertToWorldSpace(Vec2(size.width / 2, size.height / 2)));

@@ -18,6 +18,7 @@
 #include "engine/store/settings_store.h"
 #include "engine/vm/host_vm.h"
 #include "game/app/audio_system.h"
+#include "game/app/interface_target.h"
 #include "game/board/check_point_scene.h"
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
@@ -110,6 +111,10 @@ GameScene* ScreenTest::open(const std::vector<std::string>& rows, const LevelSpe
 }
 
 void ScreenTest::advance(double seconds) { Director::getInstance()->advance(seconds); }
+
+void ScreenTest::passBanner() {
+    advance(InterFaceTarget::kStaySeconds + InterFaceTarget::kDropSeconds + 2.0 / 60);
+}
 
 void ScreenTest::tap(Vec2 point) {
     EventDispatcher* d = Director::getInstance()->getEventDispatcher();

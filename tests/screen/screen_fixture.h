@@ -31,6 +31,9 @@ protected:
     void writeLevels(const std::vector<std::string>& rows, const LevelSpec& entry = {});
     // Lets `seconds` of virtual time pass in frames of 1/60 s.
     void advance(double seconds);
+    // Lets the level's target banner, which takes every touch while it is
+    // up, run to its end (a level without a prop demonstration).
+    void passBanner();
     void tap(engine::Vec2 point);
     void backKey();
     // The design width and height of the screen (the window's aspect).

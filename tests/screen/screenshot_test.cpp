@@ -68,7 +68,7 @@ protected:
 
 TEST_F(PlayScreenShot, EveryPictureIsFoundAndInPlace) {
     GameScene* screen = open(kLiveBoard);
-    advance(1.0);
+    passBanner();
     const fs::path dir = fs::path(ALLOTMENT_BINARY_DIR) / "screenshots";
     fs::create_directories(dir);
     const std::string shot = (dir / "play_screen.png").string();

@@ -43,8 +43,8 @@ bool musicAfterRestart(const std::string& trace) {
     return trace.find("\"file\":\"Game_bg.mp3\"", restart) != std::string::npos;
 }
 
-// Open the menu, then switch the music off.
-const char* const kMusicOff = "tap 700 75\nwait 0.3\ntap 700 180\nwait 0.1\n";
+// Once the level's banner has gone, open the menu, then switch the music off.
+const char* const kMusicOff = "settle\ntap 700 75\nwait 0.3\ntap 700 180\nwait 0.1\n";
 
 TEST(MusicSwitchInTheDriver, IsLostWhenTheProcessDiesBeforeAFlush) {
     EXPECT_TRUE(musicAfterRestart(runSim(std::string(kMusicOff) + "restart\nwait 0.1\n")));

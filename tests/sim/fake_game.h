@@ -78,10 +78,11 @@ class FakeGame : public sim::GamePort {
 
   // The life cycle: each is remembered as an input; background "saves" two keys.
   bool canRestart = true;
-  std::vector<SavedKey> background() override {
+  BackgroundSaves background() override {
     inputs.push_back("background");
-    return {{"User_goldNumber", "100"}, {"Today", "59"}};
+    return {{{"User_goldNumber", "100"}, {"Today", "59"}}, backgroundWritten};
   }
+  bool backgroundWritten = true;
   void foreground() override { inputs.push_back("foreground"); }
   bool restart(std::string* why) override {
     inputs.push_back("restart");

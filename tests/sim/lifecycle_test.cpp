@@ -35,10 +35,19 @@ TEST(SimLifecycle, EachMomentIsTracedAtTheScriptsTime) {
   run(r, "wait 0.5\nbackground\nwait 1\nforeground\nrestart\n");
   EXPECT_EQ(r.status, 0) << r.err.str();
   EXPECT_EQ(r.traceText.str(),
-            "{\"t\":0.500000,\"event\":\"background\",\"saved\":[[\"User_goldNumber\",\"100\"],[\"Today\",\"59\"]]}\n"
+            "{\"t\":0.500000,\"event\":\"background\",\"saved\":[[\"User_goldNumber\",\"100\"],[\"Today\",\"59\"]],"
+            "\"written\":true}\n"
             "{\"t\":1.500000,\"event\":\"foreground\"}\n"
             "{\"t\":1.500000,\"event\":\"restart\"}\n");
   EXPECT_EQ(r.game.inputs, (std::vector<std::string>{"background", "foreground", "restart"}));
+}
+
+// A background whose flush failed (a full disk) says so: the keys were not saved.
+TEST(SimLifecycle, ABackgroundWhoseFlushFailedSaysSo) {
+  LifeRun r;
+  r.game.backgroundWritten = false;
+  run(r, "background\n");
+  EXPECT_NE(r.traceText.str().find("\"written\":false}"), std::string::npos) << r.traceText.str();
 }
 
 TEST(SimLifecycle, ARestartThatFailsStopsTheRun) {

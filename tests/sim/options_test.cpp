@@ -30,7 +30,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.script, "-");
   EXPECT_EQ(o.trace, "t.jsonl");
   EXPECT_EQ(o.record, "r.txt");
-  EXPECT_EQ(o.clock->to_string(), "2026-12-23 08:30:05");
+  EXPECT_EQ(o.clock->toString(), "2026-12-23 08:30:05");
 }
 
 TEST(Options, HostOptionsMakeTheDesktopHostStandIn) {
@@ -99,10 +99,10 @@ TEST_P(Clocks, Parse) {
   std::string why;
   ASSERT_EQ(sim::parseLocalTime(c.text, &t, &why), c.ok) << why;
   if (!c.ok) return;
-  EXPECT_EQ(t.to_string(), c.text);
+  EXPECT_EQ(t.toString(), c.text);
   EXPECT_EQ(t.dayOfYear(), c.yday);
   EXPECT_EQ(t.dayOfWeek(), c.wday);
-  EXPECT_EQ(sim::LocalTime::fromSeconds(t.toSeconds()).to_string(), c.text);
+  EXPECT_EQ(sim::LocalTime::fromSeconds(t.toSeconds()).toString(), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, Clocks,
@@ -124,7 +124,7 @@ TEST(Clock, AdvancesAcrossMidnightAndTheYear) {
   std::string why;
   ASSERT_TRUE(sim::parseLocalTime("2026-12-31 23:59:30", &t, &why));
   sim::LocalTime later = sim::LocalTime::fromSeconds(t.toSeconds() + 45);
-  EXPECT_EQ(later.to_string(), "2027-01-01 00:00:15");
+  EXPECT_EQ(later.toString(), "2027-01-01 00:00:15");
   EXPECT_EQ(later.dayOfYear(), 1);
 }
 

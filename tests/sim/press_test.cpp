@@ -31,11 +31,12 @@ std::string slurp(const std::string& path) {
   return s.str();
 }
 
-// Runs `script` on fixture level `level`; `extra` adds options.
+// Runs `script` on fixture level `level` once the level's target banner,
+// which takes every touch, has gone; `extra` adds options.
 SimRun drive(int level, const std::string& script, const std::string& extra = "") {
   const std::string in = simtest::tempPath("press-script"), out = simtest::tempPath("press-trace"),
                     err = simtest::tempPath("press-err");
-  std::ofstream(in, std::ios::binary) << script;
+  std::ofstream(in, std::ios::binary) << "settle\n" << script;
   const std::string cmd = "'" + kSim + "' --content '" + kFixtures + "' --level " + std::to_string(level) +
                           " --seed 1 --clock '2026-12-23 12:00:00' " + extra + " --script '" + in + "' > '" + out +
                           "' 2> '" + err + "'";
@@ -61,7 +62,7 @@ TEST(Press, OpensTheSettingsMenuAndSwitchesTheMusicOff) {
   SimRun r = drive(3, "press settingsButton\nwait 0.3\npress musicButton\nwait 0.1\npress musicButton\n");
   ASSERT_EQ(r.status, 0) << r.err;
   // Off stops the game music; on again starts it.
-  const size_t off = r.trace.find("\"event\":\"music\",\"file\":null", r.trace.find("\"t\":0.3"));
+  const size_t off = r.trace.find("\"event\":\"music\",\"file\":null", r.trace.find("\"t\":2.6"));
   ASSERT_NE(off, std::string::npos) << r.trace;
   EXPECT_NE(r.trace.find("\"file\":\"Game_bg.mp3\"", off), std::string::npos) << r.trace;
 }
@@ -134,11 +135,11 @@ TEST(Dialog, OpensAndClosesAroundTheShopOfTheFiveMoreMovesOffer) {
   SimRun r = drive(5, "swap 1 2 s\nsettle\nwait 1\npress left5Button\nwait 0.5\npress Button_3\nwait 0.5\nui\n",
                 "--save '" + save + "'");
   ASSERT_EQ(r.status, 0) << r.err;
-  const size_t open = r.trace.find("{\"t\":1.916667,\"event\":\"dialog\",\"name\":\"ShopLayer\",\"open\":true}\n");
+  const size_t open = r.trace.find("{\"t\":4.216667,\"event\":\"dialog\",\"name\":\"ShopLayer\",\"open\":true}\n");
   ASSERT_NE(open, std::string::npos) << r.trace;
   EXPECT_NE(r.trace.find("\"event\":\"five_moves\",\"bought\":0,\"gold\":10", open), std::string::npos) << r.trace;
   // The shop's close button, then its closing animation (16 frames).
-  EXPECT_NE(r.trace.find("{\"t\":2.683334,\"event\":\"dialog\",\"name\":\"ShopLayer\",\"open\":false}\n", open),
+  EXPECT_NE(r.trace.find("{\"t\":4.983334,\"event\":\"dialog\",\"name\":\"ShopLayer\",\"open\":false}\n", open),
             std::string::npos)
       << r.trace;
   EXPECT_TRUE(has(lineWith(r.trace, "\"event\":\"ui\""), "\"layers\":[[\"GameScene\",0]]")) << r.trace;

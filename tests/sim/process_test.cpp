@@ -59,7 +59,7 @@ int count(const std::string& text, const std::string& what) {
 
 const char* const kPlay =
     "# try every cell to the right and upwards, letting the board settle in between\n"
-    "swap 0 0 d\nsettle\nswap 1 1 w\nsettle\nwait 1.5\nswap 2 0 d\nsettle\nswap 3 2 w\nsettle\n"
+    "settle\nswap 0 0 d\nsettle\nswap 1 1 w\nsettle\nwait 1.5\nswap 2 0 d\nsettle\nswap 3 2 w\nsettle\n"
     "swap 1 3 d\nsettle\nswap 3 0 d\nsettle\nswap 2 3 w\nwait 0.1\ntap 400 300\nkey back\n"
     "host {\"to_group\":\"Ads_Group\",\"calling_method_name\":\"VideoCallBack\",\"result\":\"1\"}\n"
     "drag 100 100 100 160\nwait 3\ndump\n";
@@ -91,9 +91,9 @@ TEST(SimProcess, SameInputsGiveTheSameTraceByteForByte) {
 }
 
 TEST(SimProcess, WaitsCutIntoOtherPiecesGiveTheSameTrace) {
-  const std::string whole = "swap 0 0 d\nwait 2\nswap 1 1 w\nwait 7.25\ndump\nwait 0.5\n";
+  const std::string whole = "settle\nswap 0 0 d\nwait 2\nswap 1 1 w\nwait 7.25\ndump\nwait 0.5\n";
   const std::string cut =
-      "swap 0 0 d\nwait 0.24\nwait 0.01\nwait 1.75\nswap 1 1 w\nwait 0.1\nwait 0.0166667\nwait 7.1333333\n"
+      "settle\nswap 0 0 d\nwait 0.24\nwait 0.01\nwait 1.75\nswap 1 1 w\nwait 0.1\nwait 0.0166667\nwait 7.1333333\n"
       "dump\nwait 0.25\nwait 0.25\n";
   Result a = run(level3(), whole);
   Result b = run(level3(), cut);
@@ -118,13 +118,14 @@ TEST(SimProcess, AReplayPlaysBackToTheSameTrace) {
 TEST(SimProcess, SettleGivesUpAfterItsBound) {
   // A swap of two free vegetables takes 0.24 s before the board even looks
   // for lines: a bound of 0.1 s cannot be met.
-  Result r = run(level3(), "swap 3 3 w\nsettle 0.1\ndump\n");
+  // The level's banner has gone by 2.5 s.
+  Result r = run(level3(), "wait 2.5\nswap 3 3 w\nsettle 0.1\ndump\n");
   EXPECT_EQ(r.status, 4) << r.err;
-  EXPECT_NE(r.out.find("{\"t\":0.100000,\"event\":\"error\",\"message\":\"settle: the board did not come to rest "
-                       "within 0.100000 s\"}\n{\"t\":0.100000,\"event\":\"board\""),
+  EXPECT_NE(r.out.find("{\"t\":2.600000,\"event\":\"error\",\"message\":\"settle: the board did not come to rest "
+                       "within 0.100000 s\"}\n{\"t\":2.600000,\"event\":\"board\""),
             std::string::npos)
       << r.out;
-  EXPECT_NE(r.err.find("line 2: settle"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("line 3: settle"), std::string::npos) << r.err;
   EXPECT_EQ(count(r.out, "\"event\":\"board\""), 1);  // the dump after it never ran
 }
 

@@ -43,4 +43,11 @@ TEST(TraceBoard, ShapeLevelsShowTheirShapesInsteadOfCollectSlots) {
             "\"locked\":true,\"running\":false}\n");
 }
 
+TEST(TracePoints, RoundToTheHundredthWithoutTrailingZeros) {
+  const std::pair<double, const char*> cases[] = {{412.5, "412.5"}, {40, "40"},       {-3.25, "-3.25"},
+                                                  {0.004, "0"},     {-0.004, "0"},    {695.499, "695.5"},
+                                                  {1280.1, "1280.1"}, {-0.5, "-0.5"}, {33.333333, "33.33"}};
+  for (const auto& c : cases) EXPECT_EQ(sim::formatPoints(c.first), c.second) << c.first;
+}
+
 }  // namespace

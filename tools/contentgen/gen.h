@@ -102,6 +102,8 @@ void make_panels(Pictures& p);
 void make_loading(Pictures& p);
 void make_start_layer(Pictures& p);  // the level start dialog
 void make_characters(Pictures& p);
+void make_level_end(Pictures& p);                         // level_end.cpp
+bool write_level_end_layouts(const std::string& root);    // level_end.cpp
 void make_map(Pictures& p);           // the journey's pictures imgs/map_1.png .. imgs/map_10.png
 void make_map_pictures(Pictures& p);  // level buttons, marker, head-up panels and side buttons
 // The pictures that share a bitmap font's page (fonts/font1.fnt, fonts/shop2.fnt).

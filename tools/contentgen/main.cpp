@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
   gen::make_loading(pics);
   gen::make_start_layer(pics);
   gen::make_characters(pics);
+  gen::make_level_end(pics);
   gen::make_map(pics);
   gen::make_map_pictures(pics);
   gen::make_economy(pics);
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
   ok = gen::write_start_layout(out) && ok;
   ok = gen::write_layouts(out) && ok && gen::write_map_layout(out);
   ok = gen::write_props_play_layouts(out) && ok;
+  ok = gen::write_level_end_layouts(out) && ok;
   ok = gen::write_particles(out) && ok;
   if (!ok) {
     std::fprintf(stderr, "contentgen: could not write every file below %s\n", out.c_str());

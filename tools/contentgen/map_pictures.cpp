@@ -105,15 +105,15 @@ void map_tip(cairo_t* cr) {
 
 // The wooden pill of the lives and gold panels.
 void hud_panel(cairo_t* cr) {
-  rounded_rect(cr, 2, 4, 216, 50, 25);
+  rounded_rect(cr, 2, 4, 196, 50, 25);
   set(cr, kWoodDark);
   cairo_fill(cr);
-  rounded_rect(cr, 5, 7, 210, 44, 22);
+  rounded_rect(cr, 5, 7, 190, 44, 22);
   fill_vgrad(cr, 7, 51, kWoodLight, kWoodMid, true);
   set(cr, darker(kWoodDark, 0.2));
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
-  rounded_rect(cr, 36, 13, 116, 32, 16);  // inset for the number
+  rounded_rect(cr, 40, 13, 104, 32, 16);  // inset for the number
   set(cr, kWoodDark, 0.85);
   cairo_fill(cr);
 }
@@ -282,7 +282,7 @@ void make_map_pictures(Pictures& p) {
     cairo_fill(cr);
   });
 
-  p.add("imgs/wkBG.png", "", 220, 58, hud_panel);
+  p.add("imgs/wkBG.png", "", 200, 58, hud_panel);
   p.add("imgs/main_star.png", "", 112, 118, [](cairo_t* cr) { side_button(cr, "Stars", hex(0xf0a020), icon_star); });
   p.add("superl_mapbtn.png", dir, 112, 118, [](cairo_t* cr) { side_button(cr, "Gift", hex(0xe0405a), icon_gift); });
   p.add("main_shop.png", dir, 112, 118, [](cairo_t* cr) { side_button(cr, "Shop", hex(0x3d9be0), icon_shop); });

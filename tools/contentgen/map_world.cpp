@@ -87,9 +87,9 @@ int zone_at(double y) {
 
 Rgb grass_at(double y) {
   static const uint32_t g[6] = {0x8fd062, 0x9fd466, 0x86c95e, 0xa6d36a, 0x92cc6c, 0x9ccf60};
-  double up = (kWorldH - y) / (kInnerH / 6) - 0.5;
-  int a = std::clamp(static_cast<int>(std::floor(up)), 0, 5), b = std::clamp(a + 1, 0, 5);
-  double f = std::clamp(up - std::floor(up), 0.0, 1.0);
+  double up = std::clamp((kWorldH - y) / (kInnerH / 6) - 0.5, 0.0, 5.0);
+  int a = static_cast<int>(std::floor(up)), b = std::min(a + 1, 5);
+  double f = up - a;
   return mix(hex(g[a]), hex(g[b]), f);
 }
 

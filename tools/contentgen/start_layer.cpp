@@ -209,11 +209,11 @@ std::string start_layout() {
       "    end\n";
   for (int n = 1; n <= 5; ++n) s += slot_nodes(n, kSlots[n - 1]);
   s +=
-      "    node type=sprite name=start_shine pos=280,76 picture=start_shine.png visible=0\n"
-      "      key prop=visible frame=30 value=0\n"
-      "      key prop=visible frame=31 value=1\n"
-      "    end\n"
       "    node type=button name=btn pos=280,76 normal=start_play.png pressed=start_play_down.png\n"
+      "      node type=sprite name=start_shine pos=140,56 z=-1 picture=start_shine.png visible=0\n"
+      "        key prop=visible frame=30 value=0\n"
+      "        key prop=visible frame=31 value=1\n"
+      "      end\n"
       "    end\n"
       "    node type=button name=Button_3 pos=520,784 normal=start_close.png\n"
       "    end\n"

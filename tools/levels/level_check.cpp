@@ -8,10 +8,10 @@
 #include "engine/res/tmx.h"
 #include "game/board/check_point_scene.h"
 #include "game/board/kernel_game.h"
+#include "game/board/map_object.h"
 
 namespace {
 
-constexpr int kCell = 78;
 constexpr int kNone = INT_MIN;  // no object in the cell
 // Markers are tile objects of the tileset "markers", whose tile i shows code
 // i - 4 (tools/contentgen/map_markers.cpp, tools/levels/make_levels.py).
@@ -167,9 +167,9 @@ std::vector<LevelFault> checkLevel(int level) {
     std::set<int> tutorial;
     for (const engine::Value& obj : group->objects) {
       ++n;
-      int col = static_cast<int>(obj["x"].asDouble(0)) / kCell;
-      int row = static_cast<int>(obj["y"].asDouble(0)) / kCell + 1;
-      int code = static_cast<int>(obj["name"].asDouble(0));
+      const MapObject o = decodeMapObject(obj);
+      if (!o.fault.empty()) continue;  // the loader refuses these
+      const int row = o.row, col = o.col, code = o.code;
       std::string which = "object " + std::to_string(n) + " (code " + std::to_string(code) + ") at " + cellText(row, col);
       if (!b.inside(row, col)) continue;  // the loader refuses these
       if (std::string why = markerFault(m, obj, code); !why.empty()) fault(which + " " + why);

@@ -17,6 +17,7 @@
 #include "game/app/audio_system.h"
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
+#include "game/board/play_tags.h"
 #include "game/progress/gold_prop_system.h"
 #include "game/progress/shop_layer.h"
 
@@ -33,10 +34,8 @@ constexpr float kScoreRingStart = 12.5f;   // percent shown before any score
 constexpr int kShopZ = 10000;
 constexpr int kAimZ = 998;
 constexpr int kMovesZ = 10;
-constexpr int kStarTag = 1;
 constexpr int kStarZ = 2;
 constexpr int kScoreZ = 2;
-constexpr int kMovesPulseTag = 7302;
 
 // A sprite anchored at its bottom centre.
 Sprite* bottomCentred(const char* picture, float x, float y) {
@@ -73,112 +72,112 @@ void KernelGame::initUi() {
     const Size visible = Director::getInstance()->getVisibleSize();
     const float w = visible.width, h = visible.height;
 
-    hudBackground = bottomCentred("init_bg.png", w / 2, 0);
-    hudBackground->setScale(w / kDesignWidth);
-    addChild(hudBackground, 0);
+    hud.background = bottomCentred("init_bg.png", w / 2, 0);
+    hud.background->setScale(w / kDesignWidth);
+    addChild(hud.background, 0);
 
-    hudTopBand = Sprite::create("img04.png");
-    hudTopBand->setPosition(w / 2, h - hudTopBand->getContentSize().height / 2);
-    addChild(hudTopBand, 0);
+    hud.topBand = Sprite::create("img04.png");
+    hud.topBand->setPosition(w / 2, h - hud.topBand->getContentSize().height / 2);
+    addChild(hud.topBand, 0);
 
-    rightTopPanel = ui::loadLayout("csb/KG_right_top.csb");
-    rightTopPanel->setPosition(w - 155, h - 375);
-    addChild(rightTopPanel, 0);
+    hud.rightTopPanel = ui::loadLayout("csb/KG_right_top.csb");
+    hud.rightTopPanel->setPosition(w - 155, h - 375);
+    addChild(hud.rightTopPanel, 0);
 
-    const Node* scoreBack = ui::findNode(rightTopPanel, "score_bg");
+    const Node* scoreBack = ui::findNode(hud.rightTopPanel, "score_bg");
     const float scoreBackHeight = scoreBack ? scoreBack->getContentSize().height : 0.f;
-    scoreLabel = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(Game_Score));
-    scoreLabel->setPosition(rightTopPanel->getPositionX() - 10,
-                            rightTopPanel->getPositionY() + scoreBackHeight - 92);
-    addChild(scoreLabel, kScoreZ);
+    hud.scoreLabel = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(Game_Score));
+    hud.scoreLabel->setPosition(hud.rightTopPanel->getPositionX() - 10,
+                            hud.rightTopPanel->getPositionY() + scoreBackHeight - 92);
+    addChild(hud.scoreLabel, kScoreZ);
 
-    toolBand = bottomCentred("img03.png", w / 2, 0);
-    if (w > kToolBandWidth) toolBand->setScale(w / kToolBandWidth);
-    addChild(toolBand, 1);
+    hud.toolBand = bottomCentred("img03.png", w / 2, 0);
+    if (w > kToolBandWidth) hud.toolBand->setScale(w / kToolBandWidth);
+    addChild(hud.toolBand, 1);
 
-    aimOverlayDown = bottomCentred("propPoint_bg.png", w / 2, 0);
-    aimOverlayDown->setVisible(false);
-    addChild(aimOverlayDown, kAimZ);
-    aimOverlayUp = bottomCentred("propPoint_bg_up.png", w / 2, h);
-    aimOverlayUp->setVisible(false);
-    addChild(aimOverlayUp, kAimZ);
+    hud.aimOverlayDown = bottomCentred("propPoint_bg.png", w / 2, 0);
+    hud.aimOverlayDown->setVisible(false);
+    addChild(hud.aimOverlayDown, kAimZ);
+    hud.aimOverlayUp = bottomCentred("propPoint_bg_up.png", w / 2, h);
+    hud.aimOverlayUp->setVisible(false);
+    addChild(hud.aimOverlayUp, kAimZ);
 
-    movesCaption = Sprite::create("imgs/txt_kgMOVE.png");
-    movesCaption->setPosition(70, h - 30);
-    addChild(movesCaption, kMovesZ);
-    movesLabel = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(Game_Moves));
-    movesLabel->setScale(kMovesScale);
-    movesLabel->setPosition(70, h - 30 - 35);
-    addChild(movesLabel, kMovesZ);
+    hud.movesCaption = Sprite::create("imgs/txt_kgMOVE.png");
+    hud.movesCaption->setPosition(70, h - 30);
+    addChild(hud.movesCaption, kMovesZ);
+    hud.movesLabel = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(Game_Moves));
+    hud.movesLabel->setScale(kMovesScale);
+    hud.movesLabel->setPosition(70, h - 30 - 35);
+    addChild(hud.movesLabel, kMovesZ);
 }
 
 void KernelGame::initLeftTop() {
     const Size visible = Director::getInstance()->getVisibleSize();
     auto* panel = ui::loadLayout("csb/KG_left_top.csb");
-    leftTopPanel = panel;
+    hud.leftTopPanel = panel;
     panel->setPosition(125, visible.height - 375);
     addChild(panel, 0);
     panel->timeline().play(0, 150, true);
 
     // The labels always join the tree (on their backing when the layout has
     // it, else on the panel), so the per-frame update never reads a freed one.
-    levelLabel = Label::createWithBMFont("fonts/Scorefont3.fnt", std::to_string(curr_Level));
+    hud.levelLabel = Label::createWithBMFont("fonts/Scorefont3.fnt", std::to_string(curr_Level));
     if (Node* levelBack = ui::findNode(panel, "level_bg")) {
         const Size size = levelBack->getContentSize();
-        levelLabel->setPosition(size.width / 2 - 10, size.height / 2 - 5);
-        levelBack->addChild(levelLabel);
+        hud.levelLabel->setPosition(size.width / 2 - 10, size.height / 2 - 5);
+        levelBack->addChild(hud.levelLabel);
     } else {
-        panel->addChild(levelLabel);
+        panel->addChild(hud.levelLabel);
     }
 
-    goldLabel = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(GoldPropSystem::getInstance()->goldCount));
+    hud.goldLabel = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(GoldPropSystem::getInstance()->goldCount));
     if (Node* goldBack = ui::findNode(panel, "gold_bg")) {
-        goldLabel->setPosition(90, goldBack->getContentSize().height / 2);
-        goldBack->addChild(goldLabel);
+        hud.goldLabel->setPosition(90, goldBack->getContentSize().height / 2);
+        goldBack->addChild(hud.goldLabel);
     } else {
-        panel->addChild(goldLabel);
+        panel->addChild(hud.goldLabel);
     }
 
     if (auto* goldAdd = ui::findNode<ui::Widget>(panel, "gold_addBtn")) {
         goldAdd->setTouchEnabled(true);
-        goldAdd->addTouchEventListener([](ui::Widget*, ui::Widget::TouchEventType type) {
+        goldAdd->addTouchEventListener([this](ui::Widget*, ui::Widget::TouchEventType type) {
             if (type != ui::Widget::TouchEventType::Ended) return;
             AudioSystem::PlaySound_BtnClick();
-            if (GameScene::mySelf) GameScene::mySelf->addChild(ShopLayer::create(), kShopZ);
+            if (screen.show) screen.show(ShopLayer::create(), kShopZ);
         });
     }
 
-    scoreRing = turnIntoRing(ui::findNode(panel, "move_bg2"));
+    hud.scoreRing = turnIntoRing(ui::findNode(panel, "move_bg2"));
 
     for (int i = 0; i < 3; ++i) {
-        starMarks[i] = ui::findNode(panel, "star" + std::to_string(i + 1));
-        if (!starMarks[i]) continue;
-        starMarks[i]->setTag(kStarTag);
-        if (Node* parent = starMarks[i]->getParent()) parent->reorderChild(starMarks[i], kStarZ);
+        hud.starMarks[i] = ui::findNode(panel, "star" + std::to_string(i + 1));
+        if (!hud.starMarks[i]) continue;
+        hud.starMarks[i]->setTag(playTags::kStarMark);
+        if (Node* parent = hud.starMarks[i]->getParent()) parent->reorderChild(hud.starMarks[i], kStarZ);
     }
 }
 
 void KernelGame::RefreshMoveLab() {
-    if (!movesLabel) return;
-    movesLabel->setString(std::to_string(Game_Moves));
+    if (!hud.movesLabel) return;
+    hud.movesLabel->setString(std::to_string(Game_Moves));
     if (levelRunning) {
         if (Game_Moves == 5)
             ShowLeft5Moves();
         else if (Game_Moves <= 4)
             RemoveLeft5Moves();
     }
-    movesLabel->stopAllActionsByTag(kMovesPulseTag);
+    hud.movesLabel->stopAllActionsByTag(playTags::kMovesPulse);
     Action* pulse = Sequence::create(ScaleTo::create(kMovesPulseSeconds, kMovesPulse),
                                      ScaleTo::create(kMovesPulseSeconds, kMovesScale));
-    pulse->setTag(kMovesPulseTag);
-    movesLabel->runAction(pulse);
+    pulse->setTag(playTags::kMovesPulse);
+    hud.movesLabel->runAction(pulse);
 }
 
 void KernelGame::update(float) {
     refreshToolBar();
-    if (goldLabel) {
+    if (hud.goldLabel) {
         const std::string gold = std::to_string(GoldPropSystem::getInstance()->goldCount);
-        if (goldLabel->getString() != gold) goldLabel->setString(gold);
+        if (hud.goldLabel->getString() != gold) hud.goldLabel->setString(gold);
     }
     for (Node* character : {good_person, bad_person}) {
         auto* armature = dynamic_cast<Armature*>(character);
@@ -193,9 +192,15 @@ void KernelGame::initBackKey() {
 }
 
 void KernelGame::onKeyReleased(KeyCode key, Event*) {
-    if (key == KeyCode::Back && GameScene::mySelf) GameScene::mySelf->menuSettingCallBack();
+    if (key != KeyCode::Back) return;
+    // An armed tool is put down first; the next press opens the menu.
+    if (GameScene::m_tool_index >= 0) {
+        putToolDown();
+        return;
+    }
+    if (screen.backKey) screen.backKey();
 }
 
 void KernelGame::startBonusHandOver() {
-    if (GameScene::mySelf) GameScene::mySelf->MasjingAction();
+    if (screen.bonusHandOver) screen.bonusHandOver();
 }

@@ -1,0 +1,19 @@
+#pragma once
+// Pieces the end-of-level and lives dialogs share: the glow of a video
+// offer and buttons made from one picture. (Press feedback: onRelease in
+// game/progress/economy_show.h.)
+//
+//   addVideoGlow(videoButton, "imgs/WHT_videoguang.png", "imgs/WHT_videospr.png");
+#include <string>
+
+#include "engine/core/node.h"
+
+namespace engine::ui {
+class Widget;
+}
+// A halo turning once every 3 s for ever and a sparkle, both at (60, half
+// the button's height): what marks a button that plays a rewarded video.
+void addVideoGlow(engine::Node* button, const std::string& halo, const std::string& sparkle);
+
+// A button made from one picture, named for the driver's `press`.
+engine::ui::Widget* pictureButton(const std::string& picture, const std::string& name);
