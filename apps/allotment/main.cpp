@@ -14,6 +14,7 @@
 // `allotment-sim --replay FILE` plays the same game again.
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,21 @@ const char* kUsage =
     "                 [--host-reward|--host-video|--host-purchase yes|no|never]\n"
     "\n"
     "Starts the game as a player meets it: the loading screen, then level 1 on the\n"
-    "first run and the level map after that.\n"
-    "  --level N   developer's shortcut: opens level N (1-120) directly, past the\n"
-    "              loading screen, the map and the start dialog\n";
+    "first run and the level map after that. The mouse is the finger; Escape or\n"
+    "Backspace is the back key.\n"
+    "\n"
+    "  --content DIR        a content folder searched before the shipped one (repeatable)\n"
+    "  --window WxH         the window's size in pixels (default: 90 % of the screen's height)\n"
+    "  --save FILE          the settings file (default: the player's own folder); a file\n"
+    "                       that cannot be used is an error\n"
+    "  --screenshot FILE    run, save one frame as PNG and exit\n"
+    "  --after SECONDS      how much game time passes before the screenshot (default 1)\n"
+    "  --level N            developer's shortcut: opens level N (1-120) directly, past the\n"
+    "                       loading screen, the map and the start dialog\n"
+    "  --record FILE        write the run as a replay for allotment-sim --replay FILE\n"
+    "  --host-reward, --host-video, --host-purchase yes|no|never\n"
+    "                       how the desktop stand-in for the host answers\n"
+    "  --help               this text\n";
 
 // Reads the game's own options out of what the window left; false with a message.
 bool parseGameArgs(const std::vector<std::string>& args, GameOptions& out, std::string& error) {
@@ -196,6 +209,13 @@ int main(int argc, char** argv) {
     if (game.help) {
         std::fputs(kUsage, stdout);
         return 0;
+    }
+    for (const std::string& dir : options.contentDirs) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) {
+            std::fprintf(stderr, "allotment: --content: \"%s\" is not a readable folder\n", dir.c_str());
+            return 2;
+        }
     }
     DesktopHost::install(hostOptions);
     AllotmentApp app(game);

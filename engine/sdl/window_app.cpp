@@ -124,6 +124,13 @@ class WindowLoop {
       std::fprintf(stderr, "allotment: cannot start the video system: %s\n", SDL_GetError());
       return 1;
     }
+    if (!hasDisplay()) {
+      std::fprintf(stderr,
+                   "allotment: there is no display to open the window on (set DISPLAY, or run under xvfb-run;"
+                   " SDL_VIDEODRIVER=offscreen draws without one, for --screenshot)\n");
+      SDL_Quit();
+      return 1;
+    }
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     int w = o_.width, h = o_.height;
     if (w == 0 || h == 0) {
@@ -172,7 +179,10 @@ class WindowLoop {
     d->setRenderBackend(backend_.get());
     updateFrameSize();
 
-    openStore();
+    if (!openStore()) {
+      shutdown();
+      return 2;
+    }
     if (!shooting()) Audio::instance().openDevice();
 
     int code = 0;
@@ -190,16 +200,32 @@ class WindowLoop {
  private:
   bool shooting() const { return !o_.screenshot.empty(); }
 
-  void openStore() {
-    std::string path = o_.saveFile;
-    if (path.empty()) {
-      if (char* pref = SDL_GetPrefPath("allotment", "allotment")) {
-        path = std::string(pref) + "settings.db";
-        SDL_free(pref);
-      }
+  // SDL falls back to drawing off screen when no display answers; a player
+  // would see nothing, so only a driver asked for by name may do that.
+  static bool hasDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return true;
+    return driver && std::string(driver) != "offscreen" && std::string(driver) != "dummy";
+  }
+
+  // A --save file that cannot be used is refused, as the headless driver
+  // refuses it: playing on with progress that is never written would lose it.
+  // Without --save the player's own folder is used, or a temporary store.
+  bool openStore() {
+    auto& store = SettingsStore::instance();
+    if (!o_.saveFile.empty()) {
+      if (store.open(o_.saveFile)) return true;
+      std::fprintf(stderr, "allotment: cannot use the settings store \"%s\"\n", o_.saveFile.c_str());
+      return false;
     }
-    if (path.empty()) SettingsStore::instance().openTemporary();
-    else SettingsStore::instance().open(path);
+    std::string path;
+    if (char* pref = SDL_GetPrefPath("allotment", "allotment")) {
+      path = std::string(pref) + "settings.db";
+      SDL_free(pref);
+    }
+    if (path.empty() || !store.open(path)) store.openTemporary();
+    return true;
   }
 
   void updateFrameSize() {

@@ -101,44 +101,46 @@ Sprite* InterFaceLayer::badge(ui::Button* on, float inset, float scale) {
 // All of it lies below drawing order 0, where the dialogs go.
 void InterFaceLayer::buildPanels() {
     const Size window = Director::getInstance()->getVisibleSize();
-    ui::Button* lives = sideButton("map_lives", "imgs/wkBG.png", 1.f, &InterFaceLayer::openLives);
-    lives->setPosition(150, window.height - 50);
-    addChild(lives, kPanelZ);
-    const Size panel = lives->getContentSize();
-    const Vec2 livesAt = lives->getPosition() - Vec2(panel.width / 2, panel.height / 2);
+    const Vec2 livesAt = hudPanel("map_lives", Vec2(150, window.height - 50), 170, &InterFaceLayer::openLives);
+    const float half = getChildByName("map_lives")->getContentSize().height / 2;
     Sprite* heart = hudSprite("btn_live.png");
     heart->setPosition(livesAt + Vec2(0, 28));
     heart->setScale(kHeartScale);
     addChild(heart, kHeartZ);
-    livesLabel = Label::createWithBMFont(kLabelFont, "");
-    livesLabel->setName("map_lives_count");
-    livesLabel->setPosition(heart->getPosition());
+    livesLabel = hudNumber("map_lives_count", heart->getPosition(), kOverHeartZ);
     livesLabel->setScale(0.8f);
-    addChild(livesLabel, kOverHeartZ);
-    timerLabel = Label::createWithBMFont(kLabelFont, "");
-    timerLabel->setName("map_lives_timer");
-    timerLabel->setPosition(livesAt + Vec2(90, panel.height / 2));
+    timerLabel = hudNumber("map_lives_timer", livesAt + Vec2(90, half), kNumberZ);
     timerLabel->setScale(kTimerScale);
-    addChild(timerLabel, kNumberZ);
-    ui::Button* livesPlus = sideButton("map_lives_plus", "addBtn.png", 1.f, &InterFaceLayer::openLives);
-    livesPlus->setPosition(livesAt + Vec2(170, 28));
-    addChild(livesPlus, kPlusZ);
 
-    ui::Button* gold = sideButton("map_gold", "imgs/wkBG.png", 1.f, &InterFaceLayer::openShopGold);
-    gold->setPosition(window.width - 150, window.height - 50);
-    addChild(gold, kPanelZ);
-    const Vec2 goldAt = gold->getPosition() - Vec2(panel.width / 2, panel.height / 2);
+    const Vec2 goldAt = hudPanel("map_gold", Vec2(window.width - 150, window.height - 50), 160,
+                                 &InterFaceLayer::openShopGold);
     Sprite* coin = hudSprite("gold_logo.png");
     coin->setPosition(goldAt + Vec2(0, 28));
     coin->setScale(kCoinScale);
     addChild(coin, kPlusZ);
-    goldLabel = Label::createWithBMFont(kLabelFont, "");
-    goldLabel->setName("map_gold_count");
-    goldLabel->setPosition(goldAt + Vec2(90, panel.height / 2));
-    addChild(goldLabel, kNumberZ);
-    ui::Button* goldPlus = sideButton("map_gold_plus", "addBtn.png", 1.f, &InterFaceLayer::openShopGold);
-    goldPlus->setPosition(goldAt + Vec2(160, 28));
-    addChild(goldPlus, kPlusZ);
+    goldLabel = hudNumber("map_gold_count", goldAt + Vec2(90, half), kNumberZ);
+}
+
+// A wooden panel centred at `centre` with its plus button `plusX` along it;
+// both open the same dialog. Returns the panel's lower left corner.
+Vec2 InterFaceLayer::hudPanel(const std::string& name, Vec2 centre, float plusX, void (InterFaceLayer::*tapped)()) {
+    ui::Button* panel = sideButton(name, "imgs/wkBG.png", 1.f, tapped);
+    panel->setPosition(centre);
+    addChild(panel, kPanelZ);
+    const Size size = panel->getContentSize();
+    const Vec2 corner = centre - Vec2(size.width / 2, size.height / 2);
+    ui::Button* plus = sideButton(name + "_plus", "addBtn.png", 1.f, tapped);
+    plus->setPosition(corner + Vec2(plusX, 28));
+    addChild(plus, kPlusZ);
+    return corner;
+}
+
+Label* InterFaceLayer::hudNumber(const std::string& name, Vec2 at, int z) {
+    Label* number = Label::createWithBMFont(kLabelFont, "");
+    number->setName(name);
+    number->setPosition(at);
+    addChild(number, z);
+    return number;
 }
 
 void InterFaceLayer::buildSideButtons() {

@@ -7,10 +7,15 @@
 //
 // Built by InterFaceScene::createScene() before the map itself, so an
 // automatic star reward dialog here cancels the automatic level start.
+//
+// Button names (for the driver's `press`): map_lives, map_lives_plus,
+// map_gold, map_gold_plus, map_stars, map_gift, map_video, map_shop,
+// map_backpack, map_daily, map_settings, map_help, map_music, map_sound.
 
 #include <string>
 
 #include "engine/core/event.h"
+#include "engine/core/geometry.h"
 #include "engine/core/layer.h"
 
 namespace engine {
@@ -66,6 +71,8 @@ private:
     engine::ui::Button* sideButton(const std::string& name, const std::string& picture, float scale,
                                    void (InterFaceLayer::*tapped)());
     engine::Sprite* badge(engine::ui::Button* on, float inset, float scale);
+    engine::Vec2 hudPanel(const std::string& name, engine::Vec2 centre, float plusX, void (InterFaceLayer::*tapped)());
+    engine::Label* hudNumber(const std::string& name, engine::Vec2 at, int z);
     void buildPanels();
     void buildSideButtons();
     void buildSettings();

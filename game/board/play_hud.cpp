@@ -87,6 +87,7 @@ void KernelGame::initUi() {
     const Node* scoreBack = ui::findNode(hud.rightTopPanel, "score_bg");
     const float scoreBackHeight = scoreBack ? scoreBack->getContentSize().height : 0.f;
     hud.scoreLabel = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(Game_Score));
+    hud.scoreLabel->setName("scoreLabel");
     hud.scoreLabel->setPosition(hud.rightTopPanel->getPositionX() - 10,
                             hud.rightTopPanel->getPositionY() + scoreBackHeight - 92);
     addChild(hud.scoreLabel, kScoreZ);
@@ -106,6 +107,7 @@ void KernelGame::initUi() {
     hud.movesCaption->setPosition(70, h - 30);
     addChild(hud.movesCaption, kMovesZ);
     hud.movesLabel = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(Game_Moves));
+    hud.movesLabel->setName("movesLabel");
     hud.movesLabel->setScale(kMovesScale);
     hud.movesLabel->setPosition(70, h - 30 - 35);
     addChild(hud.movesLabel, kMovesZ);
@@ -122,6 +124,7 @@ void KernelGame::initLeftTop() {
     // The labels always join the tree (on their backing when the layout has
     // it, else on the panel), so the per-frame update never reads a freed one.
     hud.levelLabel = Label::createWithBMFont("fonts/Scorefont3.fnt", std::to_string(curr_Level));
+    hud.levelLabel->setName("levelLabel");
     if (Node* levelBack = ui::findNode(panel, "level_bg")) {
         const Size size = levelBack->getContentSize();
         hud.levelLabel->setPosition(size.width / 2 - 10, size.height / 2 - 5);
@@ -131,6 +134,7 @@ void KernelGame::initLeftTop() {
     }
 
     hud.goldLabel = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(GoldPropSystem::getInstance()->goldCount));
+    hud.goldLabel->setName("goldLabel");
     if (Node* goldBack = ui::findNode(panel, "gold_bg")) {
         hud.goldLabel->setPosition(90, goldBack->getContentSize().height / 2);
         goldBack->addChild(hud.goldLabel);

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -28,6 +30,43 @@ TEST(WindowProgram, DrawsAFrameAndEndsCleanly) {
   EXPECT_EQ(WEXITSTATUS(raw), 0) << "see " << (dir / "log.txt");
   EXPECT_TRUE(fs::exists(shot));
   if (!HasFailure()) fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+struct Refusal {
+  const char* name;
+  const char* env;    // what the environment holds for the run
+  const char* args;
+  int status;
+  const char* message;  // on stderr, or stdout for --help
+};
+
+// What the window does with a bad start: it says why and stops, never runs
+// invisible or plays on with progress that cannot be saved.
+TEST(WindowProgram, BadStartsAreRefusedWithAReason) {
+  const Refusal cases[] = {
+      {"no display", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "", 1, "there is no display"},
+      {"missing content folder", "SDL_VIDEODRIVER=offscreen", "--content /nonexistent/content", 2,
+       "--content: \"/nonexistent/content\" is not a readable folder"},
+      {"unusable save", "SDL_VIDEODRIVER=offscreen", "--save /nonexistent/dir/save.db --screenshot /dev/null", 2,
+       "cannot use the settings store \"/nonexistent/dir/save.db\""},
+      {"help", "", "--help", 0, "--content DIR"},
+  };
+  const fs::path out = fs::temp_directory_path() / ("allotment-window-out-" + std::to_string(::getpid()));
+  for (const Refusal& c : cases) {
+    const std::string cmd = std::string(c.env) + " SDL_AUDIODRIVER=dummy '" ALLOTMENT_BINARY_DIR "/apps/allotment' " +
+                            c.args + " > '" + out.string() + "' 2>&1";
+    int raw = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(raw)) << c.name;
+    EXPECT_EQ(WEXITSTATUS(raw), c.status) << c.name;
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(c.message), std::string::npos) << c.name << ": " << text;
+  }
+  fs::remove(out);
 }
 
 }  // namespace

@@ -59,8 +59,13 @@ std::string lineWith(const std::string& trace, const std::string& what) {
 }
 
 TEST(Press, OpensTheSettingsMenuAndSwitchesTheMusicOff) {
-  SimRun r = drive(3, "press settingsButton\nwait 0.3\npress musicButton\nwait 0.1\npress musicButton\n");
+  SimRun r = drive(3, "press settingsButton\nwait 0.3\npress musicButton\nwait 0.1\npress musicButton\n",
+                   "--trace-saves");
   ASSERT_EQ(r.status, 0) << r.err;
+  // The switch writes "music" at once, off and then on again.
+  const size_t saved = r.trace.find("\"event\":\"save\",\"key\":\"music\",\"value\":\"false\"");
+  ASSERT_NE(saved, std::string::npos) << r.trace;
+  EXPECT_NE(r.trace.find("\"event\":\"save\",\"key\":\"music\",\"value\":\"true\"", saved), std::string::npos);
   // Off stops the game music; on again starts it.
   const size_t off = r.trace.find("\"event\":\"music\",\"file\":null", r.trace.find("\"t\":2.6"));
   ASSERT_NE(off, std::string::npos) << r.trace;
@@ -117,10 +122,10 @@ TEST(Ui, ListsThePlayScreensHeadsUpWidgetsAndTexts) {
   EXPECT_TRUE(has(ui, "[\"gold_addBtn\",181,897,44,44,true,true]")) << ui;
   EXPECT_TRUE(has(ui, "[\"settingsButton\",655,30,90,90,true,true]")) << ui;
   // The level, the gold, the score and the moves.
-  EXPECT_TRUE(has(ui, "[null,\"3\",115,1155]")) << ui;
-  EXPECT_TRUE(has(ui, "[null,\"100\",115,919]")) << ui;
-  EXPECT_TRUE(has(ui, "[null,\"0\",635,1113]")) << ui;
-  EXPECT_TRUE(has(ui, "[null,\"12\",70,1215]")) << ui;
+  EXPECT_TRUE(has(ui, "[\"levelLabel\",\"3\",115,1155]")) << ui;
+  EXPECT_TRUE(has(ui, "[\"goldLabel\",\"100\",115,919]")) << ui;
+  EXPECT_TRUE(has(ui, "[\"scoreLabel\",\"0\",635,1113]")) << ui;
+  EXPECT_TRUE(has(ui, "[\"movesLabel\",\"12\",70,1215]")) << ui;
 }
 
 TEST(Dialog, OpensAndClosesAroundTheShopOfTheFiveMoreMovesOffer) {
