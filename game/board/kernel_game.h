@@ -49,6 +49,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -205,9 +206,14 @@ class KernelGame : public engine::Layer {
   // A line can stand unresolved when its crossing vegetable lies under an
   // obstacle the pass does not visit; callers then go on as if there were no line.
   bool ValidationAll(bool act);
+  // The first match of a whole-board pass, resolved without its follow-up: the
+  // pause the refill waits after it, none when no line could be resolved.
+  std::optional<float> resolveFirstLine();
 
   // ---- resolution ----
-  void doPepperActionWithEff(int row, int col, PepperList list, int code);
+  // Merges one match into its centre; returns the pause the refill waits after it
+  // (PauseTime). The caller resolves what else stands and schedules the refill.
+  float doPepperActionWithEff(int row, int col, PepperList list, int code);
   void doClearPeppAcion(PepperBox* p, bool remove, bool collect, float delay);
   bool doEffActioncenter(PepperBox* centre, int code, int kind, const CellList& cells, bool apply, float delay);
 
@@ -221,6 +227,14 @@ class KernelGame : public engine::Layer {
   bool canLeftRight(int row, int col);
   void addNewPepperBox(int row, int col);
   void doDownActionKernel();
+  // Resolves the lines standing on the board, one match at a time, each time from
+  // the first cell of the pass again; the pause of the last one, none when no line
+  // could be resolved (board/settle.cpp).
+  std::optional<float> resolveStandingLines();
+  // One refill after `pause` + 0.4 s (on level 4's guide step, that step instead).
+  void scheduleRefill(float pause);
+  // resolveStandingLines and, when it resolved any, the one refill that follows.
+  bool resolveLinesThenRefill();
 
   // ---- move search, hint, reshuffle, target marks ----
   int isNotRestart(int typeCode, int row, int col, int dr, int dc, bool show);

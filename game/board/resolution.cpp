@@ -15,12 +15,12 @@
 
 using namespace engine;
 
-void KernelGame::doPepperActionWithEff(int row, int col, PepperList list, int code) {
+float KernelGame::doPepperActionWithEff(int row, int col, PepperList list, int code) {
   RemoveNewComerGuide();
   if (curr_Level == 9 && tipNumber == 101) showLevel9CollectTip();
 
   PepperBox* centre = getPepperItem(row, col);
-  if (!centre) return;
+  if (!centre) return PauseTime;
   Ref<PepperBox> keepCentre(centre);
   int kind = centre->kind();
   int sum = centre->grade;
@@ -78,13 +78,7 @@ void KernelGame::doPepperActionWithEff(int row, int col, PepperList list, int co
       DelayTime::create(0.2f), CallFunc::create([this, row, col, n] { growCentre(row, col, n); }),
       ScaleTo::create(0.1f, 1.4f), ScaleTo::create(0.1f, 1.f)));
 
-  if (ValidationAll(false) && ValidationAll(true)) {
-    // the last match resolved schedules the refill
-  } else if (curr_Level == 4 && tipNumber == 102) {
-    after(PauseTime + 0.4f + 0.3f, [this] { New_ShowtipUse(); });
-  } else {
-    after(PauseTime + 0.4f, [this] { FillPepper(); });
-  }
+  return PauseTime;
 }
 
 // The vegetable now in the centre cell takes grade n.

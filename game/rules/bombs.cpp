@@ -176,7 +176,7 @@ void KernelGame::doBombPepperAction(PepperBox* b) {
   }
 
   after(std::max(0.15f, longest) + 0.35f, [this] {
-    if (!(ValidationAll(false) && ValidationAll(true))) FillPepper();
+    if (!resolveLinesThenRefill()) FillPepper();
   });
 }
 
