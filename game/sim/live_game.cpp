@@ -368,7 +368,9 @@ bool LiveGame::settled() const {
   if (!field || !field->levelRunning) return true;
   // Out of moves the board stays locked while the dialog waits for the player.
   if (field->getChildByName("OutOfMove")) return true;
-  if (!KernelGame::ControlTouch) return false;
+  // The input lock, and the reshuffle's and the thief's touch-blocking
+  // overlays: a swap made while one is up is dropped.
+  if (!field->acceptsInput()) return false;
   // The reshuffle puts a touch-swallowing layer over the board (z-order 100
   // on the screen that holds the play field) for 0.9 s: the board takes no
   // touch until it is gone.
