@@ -139,9 +139,12 @@ bool write_jpeg(cairo_surface_t* s, const std::string& path) {
   return write_file(path, bytes);
 }
 
-void button(cairo_t* cr, double w, double h, Rgb top, Rgb bottom, Rgb rim, const std::string& text, double size) {
+// `textX` < 0 centres the text; a video button keeps its left end (where the
+// game puts the play sign, at x 60) free and centres the text on the rest.
+void button(cairo_t* cr, double w, double h, Rgb top, Rgb bottom, Rgb rim, const std::string& text, double size,
+            double textX = -1) {
   panel(cr, 3, 3, w - 6, h - 6, h / 2.6, top, bottom, rim);
-  text_centered(cr, text, w / 2, h / 2 - 1, size, {1, 1, 1}, rim, size * 0.16);
+  text_centered(cr, text, textX < 0 ? w / 2 : textX, h / 2 - 1, size, {1, 1, 1}, rim, size * 0.16);
 }
 
 void play_triangle(cairo_t* cr, double cx, double cy, double r) {
@@ -189,8 +192,8 @@ void make_loading(Pictures& p) {
     }
   });
   const Rgb green = hex(0x6ad040), green2 = hex(0x2f8a20), rim = hex(0x1a4a10);
-  p.add("imgs/WHT_VideogoldBtu.png", "", 240, 90, [&](cairo_t* cr) { button(cr, 240, 90, lighter(green, 0.2), green2, rim, "Free gold", 30); });
-  p.add("imgs/WHT_VideoLifeBtu.png", "", 240, 90, [&](cairo_t* cr) { button(cr, 240, 90, hex(0xff8a9a), hex(0xc02a40), hex(0x5a0a18), "Free life", 30); });
+  p.add("imgs/WHT_VideogoldBtu.png", "", 270, 90, [&](cairo_t* cr) { button(cr, 270, 90, lighter(green, 0.2), green2, rim, "Free gold", 30, 180); });
+  p.add("imgs/WHT_VideoLifeBtu.png", "", 270, 90, [&](cairo_t* cr) { button(cr, 270, 90, hex(0xff8a9a), hex(0xc02a40), hex(0x5a0a18), "Free life", 30, 180); });
   p.add("imgs/WHT_videoBtn.png", "", 120, 120, [](cairo_t* cr) {
     cairo_arc(cr, 60, 60, 54, 0, 2 * M_PI);
     fill_vgrad(cr, 6, 114, hex(0xff9a5a), hex(0xd04a10), true);
