@@ -46,7 +46,7 @@ TEST_F(MapContent, ButtonPicturesLieOnTheirFontsPage) {
        {"bt00.png", "bt01.png", "imgs/pingxing0.png", "imgs/pingxing1.png", "imgs/pingxing2.png", "map_tip.png"}},
       {"fonts/shop2.plist", "shop2.png",
        {"imgs/wkBG.png", "imgs/main_star.png", "superl_mapbtn.png", "main_shop.png", "main_package.png",
-        "main_dailyReward.png", "imgs/ONE.png"}},
+        "main_dailyReward.png", "imgs/ONE.png", "imgs/btn_role01.png", "imgs/WHT_videoguang.png"}},
   };
   for (const auto& c : cases) {
     auto list = engine::readPlistFile(c.frames);
