@@ -44,12 +44,16 @@ def parse(path):
         else:
             row = []
             for t in words:
-                if t in TOKENS:
-                    row.append(TOKENS[t])
-                elif t.lstrip("-").isdigit():
-                    row.append(int(t))
-                else:
-                    sys.exit(f"{path}:{n}: unknown cell '{t}'")
+                # "21+101": several objects on one cell (a placed vegetable and a tip position).
+                codes = []
+                for part in t.split("+"):
+                    if part in TOKENS:
+                        codes.append(TOKENS[part])
+                    elif part.lstrip("-").isdigit():
+                        codes.append(int(part))
+                    else:
+                        sys.exit(f"{path}:{n}: unknown cell '{t}'")
+                row.append(codes[0] if len(codes) == 1 else codes)
             cur["rows"].append(row)
     return levels
 
@@ -75,7 +79,7 @@ def tmx(rows):
     for top, row in enumerate(rows):
         cells = []
         for col, code in enumerate(row):
-            hole = code is not None and code <= 0
+            hole = any(c is not None and c <= 0 for c in (code if isinstance(code, list) else [code]))
             cells.append("0" if hole else str(1 + (top + col) % 2))
         lines.append(",".join(cells))
     out.append(",\n".join(lines))
@@ -83,7 +87,8 @@ def tmx(rows):
     oid = 1
     for top, row in enumerate(rows):
         game_row = h - 1 - top
-        for col, code in enumerate(row):
+        for col, cell in enumerate(row):
+          for code in (cell if isinstance(cell, list) else [cell]):
             if code is None:
                 continue
             # A tile object showing its code's marker: its y is its bottom
@@ -144,9 +149,8 @@ def board_from_tmx(path):
             if not (0 <= row < h and 0 <= col < w):
                 sys.exit(f"{path}: object {o.get('id')} (code {code}) lies outside the {w} x {h} map")
             top = h - 1 - row
-            if rows[top][col] != ".":
-                sys.exit(f"{path}: cell ({row}, {col}) has two markers; levels.txt holds one a cell")
-            rows[top][col] = names.get(code, str(code))
+            token = names.get(code, str(code))
+            rows[top][col] = token if rows[top][col] == "." else rows[top][col] + "+" + token
     return [" ".join(r) for r in rows]
 
 
