@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
+#include "engine/core/scene.h"
 #include "engine/core/event.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
@@ -368,7 +370,10 @@ class WindowLoop {
       double dt = double(now - last_) / freq;
       last_ = now;
       d->frame(std::min(dt, 0.25));   // a stall is not a jump in the game's time
-      if (backend_->takeRendered()) SDL_RenderPresent(renderer_);
+      if (backend_->takeRendered()) {
+        SDL_RenderPresent(renderer_);
+        noteSceneShown();
+      }
 
       // Without vsync (or in the background) hold the loop to the frame interval.
       double spent = double(SDL_GetPerformanceCounter() - now) / freq;
@@ -377,6 +382,20 @@ class WindowLoop {
         SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
     }
     return 0;
+  }
+
+  // One log line when a new scene is first on screen, stamped with the
+  // system's monotonic clock, so that a start-up benchmark outside the
+  // program can tell how long each screen took to appear.
+  void noteSceneShown() {
+    const Scene* scene = Director::getInstance()->getRunningScene();
+    if (scene == shownScene_) return;
+    shownScene_ = scene;
+    if (!scene) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    log::info("on screen: %s at monotonic %.3f ms", scene->getName().empty() ? "Scene" : scene->getName().c_str(),
+              now.tv_sec * 1e3 + now.tv_nsec / 1e6);
   }
 
   void shutdown() {
@@ -406,6 +425,7 @@ class WindowLoop {
   bool inBackground_ = false;
   bool touching_ = false;
   Vec2 lastTouch_;
+  const Scene* shownScene_ = nullptr;   // compared only, never used
   Uint64 last_ = 0;
 };
 

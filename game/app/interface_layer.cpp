@@ -15,7 +15,7 @@
 #include "game/progress/gold_prop_system.h"
 #include "game/progress/life_system.h"
 #include "game/progress/settings.h"
-#include "game/progress/time_recorder.h"
+#include "game/progress/star_layer.h"
 
 using namespace engine;
 
@@ -32,9 +32,6 @@ constexpr float kTimerScale = 0.85f;
 constexpr int kPanelZ = -6, kNumberZ = -5, kHeartZ = -4, kPlusZ = -3, kOverHeartZ = -2;
 constexpr int kDialogZ = 100;
 constexpr int kSettingsZ = 100;
-// Stars needed for each tier of star rewards, tier 1 first.
-constexpr int kStarTiers[12] = {15, 30, 60, 90, 110, 130, 150, 180, 200, 250, 300, 360};
-constexpr int kStarsPopFromLevel = 7;  // the star dialog pops by itself only past this level
 
 // Side buttons stand against the left or the right edge of the window.
 void atLeft(Node* button, float gap, float y) {
@@ -172,11 +169,9 @@ void InterFaceLayer::buildSideButtons() {
 // A star reward waiting: the badge, and on a day the check-in is already
 // taken the star dialog opens by itself (instead of the level start).
 void InterFaceLayer::showStarBadge() {
-    const int tier = readSetting(SaveKey::NextStarTier);
-    if (tier < 1 || tier > 12) return;
-    if (readSetting(SaveKey::TotalStars) < kStarTiers[tier - 1]) return;
+    if (!StarLayer::nextTierReachable()) return;
     starBadge->setVisible(true);
-    if (TimeRecorder::isSameDate(SaveKey::RewardLastDate) && readSetting(SaveKey::MaxLevel) > kStarsPopFromLevel) {
+    if (StarLayer::shouldPopUp()) {
         InterFaceScene::IsPopBegin = false;
         AudioSystem::PlaySound_BtnClick();
         openStars();

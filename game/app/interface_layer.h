@@ -7,6 +7,10 @@
 //
 // Built by InterFaceScene::createScene() before the map itself, so an
 // automatic star reward dialog here cancels the automatic level start.
+//
+// Button names (for the driver's `press`): map_lives, map_lives_plus,
+// map_gold, map_gold_plus, map_stars, map_gift, map_video, map_shop,
+// map_backpack, map_daily, map_settings, map_help, map_music, map_sound.
 
 #include <string>
 

@@ -30,9 +30,9 @@ Scene* InterFaceScene::createScene() {
     myScene = scene;
     InterFaceLayer* hud = InterFaceLayer::create();
     myInterFaceLayer = hud;
-    LevelSceneTwo* map = LevelSceneTwo::create();
+    LevelSceneTwo* map = LevelSceneTwo::create();  // null when the layout lacks the map's nodes
     LevelSceneTwo::myScene = scene;
-    scene->addChild(map);
+    if (map) scene->addChild(map);
     scene->addChild(hud);
     return scene;
 }

@@ -26,6 +26,12 @@ const InterFaceTarget::PropDemo InterFaceTarget::kPropDemos[7] = {
 namespace {
 
 constexpr int kTargetsZ = 100;
+
+// The dim is the layer's own colour: what stands on it keeps its own.
+void standsOnTheDim(Node* node) {
+    node->setCascadeOpacityEnabled(false);
+    node->setCascadeColorEnabled(false);
+}
 constexpr int kThiefLevel = 19;
 
 }  // namespace
@@ -64,6 +70,7 @@ bool InterFaceTarget::init() {
 void InterFaceTarget::showPropDemo(const PropDemo& demo) {
     const Size win = Director::getInstance()->getWinSize();
     Node* board = createPropDemonstration(demo.demoId);
+    standsOnTheDim(board);
     board->setPosition(win.width / 2, win.height / 2);
     addChild(board, kDemoZ);
     board->runAction(Sequence::create(DelayTime::create(demo.seconds), RemoveSelf::create()));
@@ -75,6 +82,7 @@ void InterFaceTarget::addTarget() {
     box->setContentSize(Size(win.width, kBoxHeight));
     box->setAnchorPoint(Vec2(0.5f, 0.5f));
     box->setPosition(win.width / 2, win.height / 2);
+    standsOnTheDim(box);
     addChild(box);
     box_ = box;
 

@@ -20,8 +20,8 @@
 #include "game/app/map_dialogs.h"
 #include "game/bridge/sdk_util.h"
 #include "game/board/kernel_game.h"
+#include "game/progress/check_layer.h"
 #include "game/progress/settings.h"
-#include "game/progress/time_recorder.h"
 
 using namespace engine;
 
@@ -41,14 +41,7 @@ constexpr float kArrivalRise = 18.f;    // ... and lands this far above the new 
 constexpr float kMoveSeconds = 0.5f;
 constexpr float kArrivalPause = 0.2f;
 constexpr float kPopDelay = 0.3f;
-constexpr int kCheckInFromLevel = 5;
-constexpr float kButtonReach = 60.f;     // a button's half height with its stars    // the check-in pops only past this level
-
-// The check-in pops by itself once per launch, on a day its reward is still
-// waiting, for players past the first levels.
-bool checkInPopsNow(int maxLevel) {
-    return !TimeRecorder::isSameDate(SaveKey::RewardLastDate) && readSetting(SaveKey::ShowDayLoad) && maxLevel > kCheckInFromLevel;
-}
+constexpr float kButtonReach = 60.f;     // a button's half height with its stars
 
 // The marker's glow is an armature the loading screen registers; a map
 // opened without it (the driver's direct start) registers it here.
@@ -159,11 +152,11 @@ void LevelSceneTwo::rockMarker() {
 
 void LevelSceneTwo::goToNext() {
     const int maxLevel = readSetting(SaveKey::MaxLevel);
-    if (checkInPopsNow(maxLevel)) {
+    if (CheckLayer::shouldPopUp()) {
         // Tagged like the check-in opened by its button, so that the back key closes it too.
         if (InterFaceScene::myInterFaceLayer)
             InterFaceScene::myInterFaceLayer->addChild(MapDialogs::checkIn(), kCheckInZ, MapTag::CheckIn);
-        writeSetting(SaveKey::ShowDayLoad, false);
+        CheckLayer::notePoppedUp();
         dailyShown = true;
     }
     const int next = std::min(InterFaceScene::NextLevel, InterFaceScene::kLevelCount);

@@ -1,6 +1,9 @@
 #include "game/app/loading_scene_two.h"
 
+#include <chrono>
+
 #include "engine/core/director.h"
+#include "engine/core/log.h"
 #include "engine/core/sprite.h"
 #include "engine/fx/armature.h"
 #include "engine/res/sprite_frame_cache.h"
@@ -86,6 +89,7 @@ LoadingSceneTwo* LoadingSceneTwo::create() { return ui::finishCreate(new Loading
 
 bool LoadingSceneTwo::init() {
     if (!Layer::init()) return false;
+    started_ = std::chrono::steady_clock::now();
     // The level map shows the daily check-in once per start of the game.
     writeSetting(SaveKey::ShowDayLoad, true);
     if (readSetting(SaveKey::MaxLevel) <= 1) {
@@ -157,7 +161,10 @@ int LoadingSceneTwo::percentFor(int loaded) { return loaded * 100 / kTotalToLoad
 void LoadingSceneTwo::progress() {
     ++loaded_;
     bar_->setPercentage(static_cast<float>(percentFor(loaded_)));
-    if (loaded_ == kTotalToLoad) leave();
+    if (loaded_ != kTotalToLoad) return;
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started_;
+    log::info("loading: %d pictures and sheets in %.1f ms", kTotalToLoad, took.count());
+    leave();
 }
 
 void LoadingSceneTwo::leave() {

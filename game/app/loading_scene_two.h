@@ -18,6 +18,7 @@
 // the developer's shortcut straight into a level uses it so that the level
 // finds the same sheets and armatures as after the loading screen.
 
+#include <chrono>
 #include <memory>
 
 #include "engine/core/layer.h"
@@ -84,5 +85,6 @@ private:
 
     int loaded_ = 0;
     int sheetIndex_ = 0;
+    std::chrono::steady_clock::time_point started_;  // for the log only
     engine::ui::ProgressTimer* bar_ = nullptr;
 };

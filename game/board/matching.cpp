@@ -66,7 +66,9 @@ bool KernelGame::ValidationItem(int row, int col, bool act) {
   PepperList list;
   int code = 0;
   if (!findMatch(row, col, list, code)) return false;
-  doPepperActionWithEff(row, col, list, code);
+  float pause = doPepperActionWithEff(row, col, list, code);
+  if (std::optional<float> later = resolveStandingLines()) pause = *later;
+  scheduleRefill(pause);
   return true;
 }
 
@@ -125,12 +127,26 @@ bool KernelGame::isT_effType(PepperBox* centre, const PepperList& list) {
   return count == 1;
 }
 
+// The whole-board pass visits a cell only if it holds no obstacle or a chain.
+static bool visitedByBoardPass(int row, int col) {
+  ObstacleBox* o = KernelGame::ObstacleBox_Arr[KernelGame::cellIndex(row, col)];
+  return !o || isChainCode(o->code);
+}
+
+std::optional<float> KernelGame::resolveFirstLine() {
+  PepperList list;
+  int code = 0;
+  for (int r = 0; r < Row_InMap; ++r)
+    for (int c = 0; c < Col_InMap; ++c)
+      if (visitedByBoardPass(r, c) && findMatch(r, c, list, code)) return doPepperActionWithEff(r, c, list, code);
+  return std::nullopt;
+}
+
 bool KernelGame::ValidationAll(bool act) {
   bool resolved = false;
   for (int r = 0; r < Row_InMap; ++r)
     for (int c = 0; c < Col_InMap; ++c) {
-      ObstacleBox* o = ObstacleBox_Arr[cellIndex(r, c)];
-      if (o && !isChainCode(o->code)) continue;
+      if (!visitedByBoardPass(r, c)) continue;
       if (act) {
         if (ValidationItem(r, c, true)) resolved = true;
       } else if (ValidationItem(r, c, false)) {

@@ -88,7 +88,7 @@ void KernelGame::reshuffleFollowUp() {
   deadReshuffles = 0;
   if (ValidationAll(false)) {
     ControlTouch = false;
-    if (!ValidationAll(true)) FillPepper();   // nothing resolved: settle, which hands the board back
+    if (!resolveLinesThenRefill()) FillPepper();   // nothing resolved: settle, which hands the board back
   }
 }
 

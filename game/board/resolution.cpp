@@ -12,15 +12,16 @@
 #include "game/board/play_tags.h"
 #include "game/progress/save_keys.h"
 #include "game/progress/settings.h"
+#include "game/rules/score.h"
 
 using namespace engine;
 
-void KernelGame::doPepperActionWithEff(int row, int col, PepperList list, int code) {
+float KernelGame::doPepperActionWithEff(int row, int col, PepperList list, int code) {
   RemoveNewComerGuide();
   if (curr_Level == 9 && tipNumber == 101) showLevel9CollectTip();
 
   PepperBox* centre = getPepperItem(row, col);
-  if (!centre) return;
+  if (!centre) return PauseTime;
   Ref<PepperBox> keepCentre(centre);
   int kind = centre->kind();
   int sum = centre->grade;
@@ -62,8 +63,8 @@ void KernelGame::doPepperActionWithEff(int row, int col, PepperList list, int co
   }
 
   int n = sum - 1;
-  if (n <= 5) {
-    AddGameScoreAction((sum - 2) * 200);
+  if (!matchMakesBomb(sum)) {
+    AddGameScoreAction(matchPoints(sum));
   } else if (!ValidationItem(row, col, false)) {
     PushBackBomb(centre, -1);
   }
@@ -78,13 +79,7 @@ void KernelGame::doPepperActionWithEff(int row, int col, PepperList list, int co
       DelayTime::create(0.2f), CallFunc::create([this, row, col, n] { growCentre(row, col, n); }),
       ScaleTo::create(0.1f, 1.4f), ScaleTo::create(0.1f, 1.f)));
 
-  if (ValidationAll(false) && ValidationAll(true)) {
-    // the last match resolved schedules the refill
-  } else if (curr_Level == 4 && tipNumber == 102) {
-    after(PauseTime + 0.4f + 0.3f, [this] { New_ShowtipUse(); });
-  } else {
-    after(PauseTime + 0.4f, [this] { FillPepper(); });
-  }
+  return PauseTime;
 }
 
 // The vegetable now in the centre cell takes grade n.
@@ -180,8 +175,4 @@ void KernelGame::showLevel9CollectTip() {
   text->setPosition(Vec2(s.width / 2, s.height / 2));
   board->addChild(text);
   writeSetting(SaveKey::ShowTip, curr_Level, true);
-}
-
-void KernelGame::after(float delay, std::function<void()> fn) {
-  runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(fn))));
 }

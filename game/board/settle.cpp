@@ -1,4 +1,18 @@
-// The settle step: what happens once the refill's longest movement has ended.
+// The settle step: what happens once the refill's longest movement has ended,
+// and the one way lines standing on the board are resolved.
+//
+// A turn's entry points, in order:
+//   touch      BoardTouch (board/board_touch.cpp) turns a drag into SwapCenter
+//   swap       SwapCenter -> SwapPepperBox / SwapCatalyst (board/swap.cpp); afterSwap
+//              resolves the lines through the two cells (ValidationItem) or swaps back
+//   resolve    ValidationItem -> doPepperActionWithEff (board/resolution.cpp) merges a
+//              match into its centre and returns its pause; resolveStandingLines then
+//              resolves what else stands, and scheduleRefill schedules one refill
+//   fall       FillPepper (board/refill.cpp): gravity, slides, new vegetables, then
+//              doDownActionKernel when the longest movement ends
+//   settle     doDownActionKernel (below): the bomb queue, new lines (a cascade),
+//              moves run out, the win, the thief's turn, a dead board's reshuffle
+//   next move  the input lock opens and the idle hint's timer starts
 #include "game/app/audio_system.h"
 #include "game/board/kernel_game.h"
 #include "game/board/play_tags.h"
@@ -23,7 +37,7 @@ void KernelGame::doDownActionKernel() {
   }
   if (ValidationAll(false)) {
     ++cascadeCount;
-    if (ValidationAll(true)) return;   // its resolution schedules the next refill
+    if (resolveLinesThenRefill()) return;
     --cascadeCount;                    // a line that cannot be resolved: the board rests
   }
   // With no moves left the out-of-moves offer opens or the win sequence starts.
@@ -88,4 +102,29 @@ void KernelGame::startCelebration() {
       after(0.1f, [this] { useParticle(); });
     });
   }
+}
+
+std::optional<float> KernelGame::resolveStandingLines() {
+  std::optional<float> pause;
+  while (ValidationAll(false)) {
+    std::optional<float> one = resolveFirstLine();
+    if (!one) break;   // a line held back by an obstacle the pass does not visit
+    pause = one;
+  }
+  return pause;
+}
+
+void KernelGame::scheduleRefill(float pause) {
+  if (curr_Level == 4 && tipNumber == 102) {
+    after(pause + 0.4f + 0.3f, [this] { New_ShowtipUse(); });
+  } else {
+    after(pause + 0.4f, [this] { FillPepper(); });
+  }
+}
+
+bool KernelGame::resolveLinesThenRefill() {
+  std::optional<float> pause = resolveStandingLines();
+  if (!pause) return false;
+  scheduleRefill(*pause);
+  return true;
 }

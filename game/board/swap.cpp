@@ -118,7 +118,7 @@ void KernelGame::afterSwap(PepperBox* a, PepperBox* b) {
   // Both cells may hand their match to a member of a line that already stood on
   // the board; then the whole board is resolved, or the board refills and settles,
   // so that it never stays locked after an accepted swap.
-  if (!resolvedA && !resolvedB && !(ValidationAll(false) && ValidationAll(true))) FillPepper();
+  if (!resolvedA && !resolvedB && !resolveLinesThenRefill()) FillPepper();
   cascadeCount = 0;
   spendMove(false);
 }

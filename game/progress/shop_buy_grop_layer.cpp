@@ -140,7 +140,7 @@ void ShopBuyGropLayer::makeShow(Node* page, int demonstration, float enableDelay
     board->setPosition(start);
     panel->addChild(board, 1000, kDemoTag);
     board->runAction(Sequence::create(MoveTo::create(0.4f, centre), DelayTime::create(returnDelay),
-                                      MoveTo::create(0.3f, start)));
+                                      MoveTo::create(0.3f, start), RemoveSelf::create()));
 }
 
 void ShopBuyGropLayer::makePrice(int unitPrice) {

@@ -226,9 +226,11 @@ void ShopLayer::wireGoldPage() {
     }
 }
 
-void ShopLayer::getShopGold() {
-    chooseTab(GoldTab);
-    playPageAnimation(GoldTab);
+void ShopLayer::getShopGold() { showTab(GoldTab); }
+
+void ShopLayer::showTab(int tab) {
+    chooseTab(tab);
+    playPageAnimation(tab);
 }
 
 void ShopLayer::SucceedCallBack(int index, int result) {

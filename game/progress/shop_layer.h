@@ -32,6 +32,8 @@ public:
 
     // Switches to the gold page (gold is short).
     void getShopGold();
+    // Switches to a page, as touching its tab does (without the sound).
+    void showTab(int tab);
     // A money purchase the host reported (the goods are already credited).
     void SucceedCallBack(int index, int result);
     // The success show of picture set 11-13 (value packs) or 31-35 (gold packs).

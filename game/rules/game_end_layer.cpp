@@ -33,6 +33,7 @@ namespace {
 constexpr int kLastLevel = 120;
 constexpr float kStarDrop[3] = {0.3f, 0.6f, 0.8f};
 constexpr float kStarRise = 500.f;
+constexpr float kStarScale = 1.45f;
 constexpr int kVideoZ = 100;
 
 }  // namespace
@@ -83,6 +84,7 @@ bool GameEndLayer::init() {
     const Size size = slot->getContentSize();
     Sprite* star = Sprite::create("imgs/star_" + std::to_string(k + 1) + ".png");
     star->setPosition(size.width / 2, size.height / 2 + kStarRise);
+    star->setScale(kStarScale);   // the star fills its slot
     star->setOpacity(k < stars ? 255 : 0);
     slot->addChild(star);
     stars_[k] = star;

@@ -16,6 +16,7 @@
 #include "game/progress/save_keys.h"
 #include "game/progress/settings.h"
 #include "game/progress/shop_layer.h"
+#include "game/progress/swallow_layer.h"
 #include "game/rules/character_armatures.h"
 #include "game/rules/rule_events.h"
 
@@ -32,12 +33,30 @@ constexpr float kPanelX = 250.f;
 constexpr float kPanelShownY = 1238.f;
 constexpr float kPanelHiddenY = 1500.f;
 constexpr int kPushAnimationTag = 7302;
+constexpr int kPawMoveTag = 7303;   // the paw's move to her next row after a turn
 
 Armature* asArmature(Node* n) { return dynamic_cast<Armature*>(n); }
 
 }  // namespace
 
 // ---- the paw and the row markers ----
+
+namespace {
+
+// A marker on every cell of the row whose obstacle, if any, is above 60 (so
+// not on holes); the set-up names the picture by its file, later turns by its frame.
+void putRowMarkers(KernelGame* field, int row, const char* picture = "hhhhh.png") {
+  for (int c = 0; c < KernelGame::Col_InMap; ++c) {
+    ObstacleBox* o = KernelGame::getObstacleItem(row, c);
+    if (o && o->code <= 60) continue;
+    Sprite* mark = boardSprite(picture);
+    mark->setPosition(field->getPoint(row, c));
+    mark->setOpacity(150);
+    field->addChild(mark, kMarkerZ, c + ThiefParts::kMarkerTagBase);
+  }
+}
+
+}  // namespace
 
 void KernelGame::initWitchPieces() {
   thiefRow = std::clamp(thiefRow, 0, std::max(0, Row_InMap - 1));
@@ -50,28 +69,10 @@ void KernelGame::initWitchPieces() {
     thief.paw = paw;
   }
   thief.paw->setVisible(true);
-  for (int c = 0; c < Col_InMap; ++c) {
-    ObstacleBox* o = getObstacleItem(thiefRow, c);
-    if (o && o->code <= 60) continue;
-    Sprite* mark = boardSprite("imgs/hhhhh.png");
-    mark->setPosition(getPoint(thiefRow, c));
-    mark->setOpacity(150);
-    addChild(mark, kMarkerZ, c + ThiefParts::kMarkerTagBase);
-  }
+  putRowMarkers(this, thiefRow, "imgs/hhhhh.png");
 }
 
 namespace {
-
-void putRowMarkers(KernelGame* field, int row) {
-  for (int c = 0; c < KernelGame::Col_InMap; ++c) {
-    ObstacleBox* o = KernelGame::getObstacleItem(row, c);
-    if (o && o->code <= 60) continue;
-    Sprite* mark = boardSprite("hhhhh.png");
-    mark->setPosition(field->getPoint(row, c));
-    mark->setOpacity(150);
-    field->addChild(mark, kMarkerZ, c + ThiefParts::kMarkerTagBase);
-  }
-}
 
 // Markers carry their column only: every marker of any row goes.
 void removeRowMarkers(KernelGame* field) {
@@ -132,6 +133,7 @@ void KernelGame::initWitchButtons() {
 
 void KernelGame::witchGetReady(bool afterCatalyst) {
   if (!thief.paw || thief.paw->isVisible()) return;
+  thief.paw->setPositionY(getPoint(thiefRow, 0).y);   // her row, also if dizziness cut her paw's move short
   if (!afterCatalyst) {
     thief.paw->setVisible(true);
     if (thief.panel) thief.panel->runAction(MoveTo::create(0.5f, Vec2(kPanelX, kPanelShownY)));
@@ -224,12 +226,14 @@ void KernelGame::ShowWitchAction() {
   paw->setVisible(false);
   const float pawX = paw->getPositionX(), nextY = getPoint(thiefRow, 0).y;
   const int nextRow = thiefRow;
-  paw->runAction(Sequence::create(DelayTime::create(0.6f), CallFunc::create([this, paw] {
-                                    paw->setVisible(true);
-                                    removeRowMarkers(this);
-                                  }),
-                                  MoveTo::create(0.3f, Vec2(pawX, nextY)),
-                                  CallFunc::create([this, nextRow] { putRowMarkers(this, nextRow); })));
+  Action* pawMove = Sequence::create(DelayTime::create(0.6f), CallFunc::create([this, paw] {
+                                       paw->setVisible(true);
+                                       removeRowMarkers(this);
+                                     }),
+                                     MoveTo::create(0.3f, Vec2(pawX, nextY)),
+                                     CallFunc::create([this, nextRow] { putRowMarkers(this, nextRow); }));
+  pawMove->setTag(kPawMoveTag);
+  paw->runAction(pawMove);
 }
 
 // ---- dizziness ----
@@ -240,7 +244,7 @@ namespace {
 void showDizzyThief(KernelGame* field) {
   const Size vis = Director::getInstance()->getVisibleSize();
   Node* screen = field->getParent() ? field->getParent() : field;
-  Node* blocker = makeTouchBlocker();
+  Node* blocker = SwallowLayer::create();
   screen->addChild(blocker, 1000);
   Armature* cat = createArmature("huaijuese");
   cat->setPosition(vis.width / 2, vis.height / 2 - 100);
@@ -268,6 +272,8 @@ void KernelGame::WitchGiddy(int n) {
       thief.panel->stopAllActions();
       thief.panel->runAction(MoveTo::create(0.5f, Vec2(235, kPanelHiddenY)));
     }
+    // A paw still on its way from her last turn stays hidden: she is dizzy now.
+    thief.paw->stopAllActionsByTag(kPawMoveTag);
     thief.paw->setVisible(false);
     removeRowMarkers(this);
   }
@@ -286,7 +292,9 @@ void KernelGame::onClickQuXiaoKuangButton() {
   } else {
     Node* screen = getParent();
     Node* host = screen && screen->getParent() ? screen->getParent() : (screen ? screen : this);
-    host->addChild(ShopLayer::create(), 10000);
+    ShopLayer* shop = ShopLayer::create();
+    host->addChild(shop, 10000);
+    shop->getShopGold();
     ruleEvent("thief_away", {{"away", 0}, {"gold", inventory->goldCount}});
   }
   if (firstFree && curr_Level == 19) writeSetting(SaveKey::IsOneQuXiao, false);
@@ -301,7 +309,7 @@ void KernelGame::doTool_SpecialKiller() {
   thiefCountdown += 999999;
   ruleEvent("thief_away", {{"away", 1}, {"gold", GoldPropSystem::getInstance()->goldCount}});
 
-  Node* blocker = makeTouchBlocker();
+  Node* blocker = SwallowLayer::create();
   addChild(blocker, 999);
   ++thief.blockers;
 

@@ -17,7 +17,7 @@
 #include "game/progress/prop_table.h"
 #include "game/progress/save_keys.h"
 #include "game/progress/settings.h"
-#include "game/progress/shop_layer.h"
+#include "game/progress/shop_buy_grop_layer.h"
 
 using namespace engine;
 
@@ -215,8 +215,7 @@ void KernelGame::useToolAt(Vec2 point) {
 }
 
 void KernelGame::addBtnDown(int slot) {
+  if (slot < 0 || slot > 3) return;
   AudioSystem::PlaySound_BtnClick();
-  // not built yet: the buy-one dialog of a prop (ShopBuyGropLayer); the shop stands in
-  addChild(ShopLayer::create(), 1000);
-  (void)slot;
+  addChild(ShopBuyGropLayer::create(kToolSlots[slot].propId, 1.f), 1000);
 }

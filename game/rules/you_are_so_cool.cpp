@@ -11,8 +11,8 @@
 #include "engine/core/sprite.h"
 #include "engine/ui/make.h"
 #include "game/app/audio_system.h"
+#include "game/progress/five_stars_layer.h"
 #include "game/progress/rating_prompt.h"
-#include "game/progress/settings.h"
 #include "game/rules/game_end_layer.h"
 
 using namespace engine;
@@ -64,13 +64,11 @@ void YouAreSoCool::setLevel(int lv, int sc, int st) {
   stars = st;
 }
 
-bool YouAreSoCool::ratingTakesOver(int level, bool rated) { return level >= 10 && level % 5 == 0 && !rated; }
-
 void YouAreSoCool::handOver() {
   AudioSystem::StopPlayMusic();
   Node* field = getParent();
   if (field) {
-    if (!ratingTakesOver(level, readSetting(SaveKey::Comment))) {
+    if (!FiveStarsLayer::shouldAsk(level)) {
       field->addChild(GameEndLayer::create(level, stars, score), kDialogZ);
       AudioSystem::PlaySound_Victory();
     } else {

@@ -13,9 +13,6 @@ class YouAreSoCool : public engine::Layer {
   static YouAreSoCool* create();
   bool init() override;
   void setLevel(int level, int score, int stars);
-  // The rating prompt stands in for the win dialog on levels 10, 15, 20, ...
-  // while the player has not rated the game.
-  static bool ratingTakesOver(int level, bool rated);
 
   int level = 1;
   int score = 0;

@@ -372,7 +372,9 @@ bool LiveGame::settled() const {
   if (field->guideWaitsForPlayer()) return true;
   // A level with a guide is not at rest until its guide has begun.
   if (field->isScheduled("guides") && (field->tipNumber > 0 || KernelGame::curr_Level == 18)) return false;
-  if (!KernelGame::ControlTouch) return false;
+  // The input lock, and the reshuffle's and the thief's touch-blocking
+  // overlays: a swap made while one is up is dropped.
+  if (!field->acceptsInput()) return false;
   // The reshuffle puts a touch-swallowing layer over the board (z-order 100
   // on the screen that holds the play field) for 0.9 s: the board takes no
   // touch until it is gone.

@@ -156,7 +156,7 @@ TEST_F(PlayScreen, MusicAndSoundStayOffAcrossLevels) {
     EXPECT_EQ(normalPicture(screen->soundButton), "main_sound2.png");
     EXPECT_EQ(pressedPicture(screen->soundButton), "main_sound1.png");
 
-    // Leave the level: the level chooser stands in for the map.
+    // Leave the level for the level map.
     screen->menuExitCallback();
     EXPECT_FALSE(screen->controlsEnabled);
     advance(0.1);

@@ -15,6 +15,7 @@
 #include "game/board/kernel_game.h"
 #include "game/board/pepper_box.h"
 #include "game/bridge/sdk_util.h"
+#include "game/progress/five_stars_layer.h"
 #include "game/progress/gold_prop_system.h"
 #include "game/progress/settings.h"
 #include "game/rules/game_end_layer.h"
@@ -199,14 +200,15 @@ INSTANTIATE_TEST_SUITE_P(Buttons, LevelEndNext,
                          ::testing::Values(NextCase{1, "btn", 2, true}, NextCase{1, "Button_3", 2, false},
                                            NextCase{120, "btn", 120, false}, NextCase{120, "Button_3", 120, false}));
 
-TEST(YouAreSoCool, TheRatingPromptTakesOverOnEveryFifthLevelFromTenUntilRated) {
+TEST_F(LevelEnd, TheRatingPromptTakesOverOnEveryFifthLevelFromTenUntilRated) {
   const struct {
     int level;
     bool rated, rating;
   } cases[] = {{5, false, false}, {9, false, false}, {10, false, true}, {11, false, false},
                {15, false, true}, {120, false, true}, {10, true, false}};
   for (const auto& c : cases) {
-    EXPECT_EQ(YouAreSoCool::ratingTakesOver(c.level, c.rated), c.rating) << c.level << " " << c.rated;
+    writeSetting(SaveKey::Comment, c.rated);
+    EXPECT_EQ(FiveStarsLayer::shouldAsk(c.level), c.rating) << c.level << " " << c.rated;
   }
 }
 

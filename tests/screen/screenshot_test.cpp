@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <fstream>
 #include <cstdlib>
 #include <string>
 
@@ -15,6 +16,9 @@
 #include "engine/sdl/sdl_render_backend.h"
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
+#include "game/progress/gold_prop_system.h"
+#include "game/progress/save_keys.h"
+#include "game/progress/settings.h"
 #include "tests/screen/screen_fixture.h"
 
 namespace fs = std::filesystem;
@@ -59,8 +63,31 @@ protected:
         SDL_Quit();
     }
 
+    // Draws the screen into build/screenshots/<name> and reads it back (RGBA);
+    // null, with a failure, when it cannot. The caller frees it.
+    SDL_Surface* shoot(const std::string& name) {
+        const fs::path dir = fs::path(ALLOTMENT_BINARY_DIR) / "screenshots";
+        fs::create_directories(dir);
+        shot_ = (dir / name).string();
+        std::string error;
+        EXPECT_TRUE(backend_->saveScreenshot(shot_, error)) << error;
+        SDL_Surface* raw = IMG_Load(shot_.c_str());
+        EXPECT_NE(raw, nullptr) << IMG_GetError();
+        if (!raw) return nullptr;
+        SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        return img;
+    }
+    static int placeholdersIn(SDL_Surface* img) {
+        int n = 0;
+        for (int y = 0; y < img->h; ++y)
+            for (int x = 0; x < img->w; ++x) n += isPlaceholder(pixelAt(img, x, y));
+        return n;
+    }
+
     // Half the design canvas: one pixel is two design points.
     static constexpr int kWidth = 400, kHeight = 640;
+    std::string shot_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderBackend> backend_;
@@ -69,23 +96,11 @@ protected:
 TEST_F(PlayScreenShot, EveryPictureIsFoundAndInPlace) {
     GameScene* screen = open(kLiveBoard);
     passBanner();
-    const fs::path dir = fs::path(ALLOTMENT_BINARY_DIR) / "screenshots";
-    fs::create_directories(dir);
-    const std::string shot = (dir / "play_screen.png").string();
-    std::string error;
-    ASSERT_TRUE(backend_->saveScreenshot(shot, error)) << error;
-
-    SDL_Surface* raw = IMG_Load(shot.c_str());
-    ASSERT_NE(raw, nullptr) << IMG_GetError();
-    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
+    SDL_Surface* img = shoot("play_screen.png");
+    ASSERT_NE(img, nullptr);
     ASSERT_EQ(img->w, kWidth);
     ASSERT_EQ(img->h, kHeight);
-
-    int placeholders = 0;
-    for (int y = 0; y < img->h; ++y)
-        for (int x = 0; x < img->w; ++x) placeholders += isPlaceholder(pixelAt(img, x, y));
-    EXPECT_EQ(placeholders, 0) << "a picture is missing: see " << shot;
+    EXPECT_EQ(placeholdersIn(img), 0) << "a picture is missing: see " << shot_;
 
     // Design point to pixel: half, with y counted from the top.
     auto at = [img](Vec2 design) { return pixelAt(img, int(design.x / 2), int((1280 - design.y) / 2)); };
@@ -110,6 +125,29 @@ TEST_F(PlayScreenShot, EveryPictureIsFoundAndInPlace) {
     const Pixel a = at(screen->playField->getPoint(4, 0));
     const Pixel b = at(screen->playField->getPoint(4, 1));
     EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 60) << "two kinds look alike";
+    SDL_FreeSurface(img);
+}
+
+// A thief level with the hammer armed: the thief, her paw and row markers,
+// the drive-away panel, the aiming overlays and the hint panel all find their pictures.
+TEST_F(PlayScreenShot, TheThiefAndAnArmedToolFindTheirPictures) {
+    writeSetting(SaveKey::MaxLevel, 9);
+    GoldPropSystem::getInstance()->LoadGoldPropSystemData();
+    LevelSpec entry;
+    entry.witch = true;
+    writeLevels(kLiveBoard, entry);
+    std::ofstream(dir_ + "/level9.tmx") << tmxFor(kLiveBoard);
+    ASSERT_EQ(GameScene::startLevel(9), "");
+    passBanner();
+    advance(4.5);   // past the hammer's demonstration on its level; the drive-away panel is down
+    GameScene* screen = GameScene::mySelf;
+    ASSERT_NE(screen, nullptr);
+    screen->playField->toolButtonPressed(0);
+    ASSERT_EQ(GameScene::m_tool_index, 0);
+    advance(0.5);
+    SDL_Surface* img = shoot("thief_armed_tool.png");
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(placeholdersIn(img), 0) << "a picture is missing: see " << shot_;
     SDL_FreeSurface(img);
 }
 

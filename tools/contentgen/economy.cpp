@@ -198,9 +198,9 @@ void halo(cairo_t* cr, double size) {
 void make_economy(Pictures& p) {
   const std::string dir = "imgs";
   p.add("eco_board.png", dir, 240, 240, board);
-  p.add("eco_ribbon.png", dir, 300, 90, [](cairo_t* cr) {
+  p.add("eco_ribbon.png", dir, 380, 90, [](cairo_t* cr) {
     for (int s : {-1, 1}) {  // the ribbon's folded tails
-      double x = s < 0 ? 6 : 294;
+      double x = s < 0 ? 6 : 374;
       cairo_move_to(cr, x, 30);
       cairo_line_to(cr, x + s * -50, 30);
       cairo_line_to(cr, x + s * -50, 84);
@@ -210,7 +210,7 @@ void make_economy(Pictures& p) {
       set(cr, hex(0xa02a20));
       cairo_fill(cr);
     }
-    panel(cr, 40, 8, 220, 72, 20, hex(0xf06a4a), hex(0xc03a2a), hex(0x5a1208));
+    panel(cr, 40, 8, 300, 72, 20, hex(0xf06a4a), hex(0xc03a2a), hex(0x5a1208));
   });
   p.add("eco_close.png", dir, 90, 90, [](cairo_t* cr) {
     cairo_arc(cr, 45, 48, 40, 0, 2 * M_PI);
@@ -626,16 +626,16 @@ void props_page(Writer& w) {
   const char* names[7] = {"hammer", "wand", "jar", "torch", "potions", "bomb", "cross"};
   const int prices[9] = {150, 150, 200, 200, 100, 100, 100, 200, 5};
   for (int i = 0; i < 9; ++i) {
-    double x = -165 + (i % 3) * 165, y = 650 - (i / 3) * 230;
+    double x = -165 + (i % 3) * 165, y = 700 - (i / 3) * 230;
     const std::string pic = i < 7 ? std::string("btn_") + names[i] + ".png" : i == 7 ? "btn_lives.png" : "";
     w.open("type=image name=block" + n(i + 1) + " pos=" + at(x, y) + " size=150,210 picture=eco_card.png insets=30,30,30,30");
     if (i < 7) {
       sprite(w, "prop_base", 75, 125, "grayBtn_" + std::string(names[i]) + ".png", " scale=0.8");
       w.open("type=node name=prop_" + std::string(names[i]) + " pos=75,125 visible=0");
       sprite(w, "prop_pic", 0, 0, pic, " scale=0.8");
-      w.key("position", 44 + i * 4, "0,0", "inout");
-      w.key("position", 74 + i * 4, "0,8", "inout");
-      w.key("position", 104, "0,0");
+      w.key("position", 44 + i * 4, "75,125", "inout");
+      w.key("position", 74 + i * 4, "75,133", "inout");
+      w.key("position", 104, "75,125");
       w.close();
       sprite(w, "lock" + n(i + 1), 75, 125, "eco_lock.png", " scale=0.8");
       green_button(w, "buyBtn" + n(i + 1), 75, 36, n(prices[i]), true, " scale=0.72 fontsize=34 visible=0");
@@ -668,8 +668,8 @@ void gold_page(Writer& w) {
     sprite(w, "gold_coin", 175, 68, "gold_logo.png", " scale=0.4");
     label(w, "gold_text", 265, 68, amounts[i], 38);
     if (i >= 2) {
-      sprite(w, "gold_badge", 30, 112, "eco_badge.png", " scale=0.5");
-      label(w, "gold_badge_text", 30, 112, i == 4 ? "+50%" : i == 3 ? "+33%" : "+20%", 24, "255,255,255");
+      sprite(w, "gold_badge", 34, 108, "eco_badge.png", " scale=0.68");
+      label(w, "gold_badge_text", 34, 108, i == 4 ? "+50%" : i == 3 ? "+33%" : "+20%", 24, "255,255,255");
     }
     green_button(w, "buyBtn" + n(i + 1), 415, 68, prices[i], true, " scale=0.8");
     w.close();
@@ -692,14 +692,15 @@ std::string shop_layer() {
   w.key("opacity", 121, "0");
   w.open("type=image name=box_bg pos=0,0 size=580,1060 picture=eco_board.png insets=80,80,80,80");
   title(w, 290, 1040, "Shop");
-  close_button(w, "Button_3", 550, 1030);
+  close_button(w, "Button_3", 530, 1030);
   const char* tabs[3][2] = {{"supperBtn", "Packs"}, {"propBtn", "Props"}, {"goldBtn", "Gold"}};
   for (int i = 0; i < 3; ++i) {
     w.open("type=button name=" + std::string(tabs[i][0]) + " pos=" + at(120 + i * 170, 935) +
            " normal=shop_tab_on.png disabled=shop_tab.png title=" + quoted(tabs[i][1]) + " font=" + kFont +
            " fontsize=30");
-    // The page, placed so that it stands on the panel below the tabs.
-    w.open(std::string("type=node name=down pos=") + at(170 - i * 170, -935) + (i == 0 ? "" : " visible=0"));
+    // The page, placed so that its origin stands at the middle of the
+    // panel's bottom edge (the tab's own origin is its lower left corner).
+    w.open(std::string("type=node name=down pos=") + at(255 - i * 170, -895) + (i == 0 ? "" : " visible=0"));
     if (i == 0) value_page(w);
     if (i == 1) props_page(w);
     if (i == 2) gold_page(w);
@@ -775,17 +776,15 @@ std::string gift_layer() {
   title(w, 280, 700, "Special Gift");
   w.leaf("type=button name=Button_close pos=530,690 normal=eco_close.png");
   sprite(w, "gift_light", 280, 470, "gift_light.png", " scale=0.8");
-  sprite(w, "gift_pic", 280, 470, "gift_main.png");
+  // Tapping the gift itself buys it too.
+  w.leaf("type=button name=buyBtn2 pos=280,470 normal=gift_main.png");
   w.open("type=image name=gift_contents pos=280,270 size=420,120 picture=eco_card.png insets=30,30,30,30");
   sprite(w, "gift_gold", 80, 60, "gold_logo.png", " scale=0.6");
   label(w, "gift_gold_text", 170, 60, "+100", 34);
   sprite(w, "gift_potions", 280, 60, "btn_potions.png", " scale=0.6");
   label(w, "gift_potions_text", 360, 60, "x1", 34);
   w.close();
-  green_button(w, "buyBtn1", 280, 130, "$0.99");
-  w.open("type=button name=buyBtn2 pos=280,50 normal=eco_btn_small.png title=\"Get it\" font=" + kFont +
-         " fontsize=26 scale=0.8");
-  w.close();
+  green_button(w, "buyBtn1", 280, 110, "$0.99");
   w.close();
   w.close();
   return w.text;

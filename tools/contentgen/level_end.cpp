@@ -2,6 +2,7 @@
 // the win, fail and out-of-moves dialogs, the lives offers, and the layouts
 // "csb/BonusTimeEffect.csb", "csb/EndSuccessLayer.csb", "csb/EndFailLayer.csb"
 // and "csb/BuyLifeLayer.csb" with the node names the game looks up.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -115,7 +116,8 @@ void heart(cairo_t* cr, double cx, double cy, double r) {
 // A button that buys with gold: the offer's words above a coin and the price.
 void price_button(cairo_t* cr, double w, double h, const std::string& offer, int price) {
   panel(cr, 4, 4, w - 8, h - 8, 30, kGreenTop, kGreenBottom, kGreenRim);
-  text_centered(cr, offer, w / 2, h * 0.32, h * 0.26, {1, 1, 1}, kGreenRim, 6);
+  text_centered(cr, offer, w / 2, h * 0.32, std::min(h * 0.26, (w - 24) / (0.62 * offer.size())), {1, 1, 1},
+                kGreenRim, 6);
   const std::string p = std::to_string(price);
   const double tw = text_width(cr, p, h * 0.28);
   coin(cr, w / 2 - tw / 2 - 10, h * 0.7, h * 0.13);
@@ -332,9 +334,9 @@ std::string buy_life_layer() {
     if (third) s += "    node type=node name=box_main pos=0,0 size=640,860\n";
     s += in + "node type=image name=life_offer" + n + " pos=320," + y + " picture=imgs/life_offer.png\n" + in + "end\n";
     s += in + "node type=sprite name=liveImg" + n + " pos=120," + y + " picture=liveImg_" + n + ".png\n" + in + "end\n";
-    s += in + "node type=sprite name=" + (third ? "liveTxt3" : "liveTxt" + n) + " pos=290," + y + " picture=" +
+    s += in + "node type=sprite name=" + (third ? "liveTxt3" : "liveTxt" + n) + " pos=280," + y + " picture=" +
          words[i] + "\n" + in + "end\n";
-    s += in + "node type=button name=buyBtn" + n + " pos=480," + y + " normal=imgs/btn_lifeBuy" + n +
+    s += in + "node type=button name=buyBtn" + n + " pos=495," + y + " normal=imgs/btn_lifeBuy" + n +
          ".png pressed=imgs/btn_lifeBuy" + n + ".png disabled=imgs/btn_lifeBuyGrey.png\n" + in + "end\n";
     if (third) s += "    end\n";
   }
@@ -369,8 +371,9 @@ void make_level_end(Pictures& p) {
   p.add("imgs/outLabel_word.png", "", 640, 50, [](cairo_t* cr) {
     text_centered(cr, "Get more moves and finish the level", 320, 25, 28, kCream, kWoodDark, 4);
   });
-  p.add("imgs/btn_outMove1.png", "", 300, 130, [](cairo_t* cr) { price_button(cr, 300, 130, "+5 moves", 40); });
-  p.add("imgs/btn_outMove2.png", "", 300, 130, [](cairo_t* cr) { price_button(cr, 300, 130, "+15 moves", 80); });
+  // 200 wide: at the dialog's places (centre -/+ 200, scale 0.9) both fit a tall phone's width.
+  p.add("imgs/btn_outMove1.png", "", 200, 130, [](cairo_t* cr) { price_button(cr, 200, 130, "+5 moves", 40); });
+  p.add("imgs/btn_outMove2.png", "", 200, 130, [](cairo_t* cr) { price_button(cr, 200, 130, "+15 moves", 80); });
   p.add("btnCom_close.png", "imgs", 90, 90, [](cairo_t* cr) { round_close(cr, 90); });
   p.add("imgs/txt_endFail.png", "", 460, 90, [](cairo_t* cr) {
     big_words(cr, 460, 90, "Level failed", 62, hex(0xffd0a0), hex(0xff6a3a), hex(0x5a1a00));
@@ -410,8 +413,8 @@ void make_level_end(Pictures& p) {
     cairo_stroke(cr);
   });
   p.add("liveImg_1.png", "imgs", 130, 120, [](cairo_t* cr) {
-    heart(cr, 65, 62, 48);
-    text_centered(cr, "5", 65, 58, 46, {1, 1, 1}, hex(0x8a0a1a), 6);
+    heart(cr, 65, 62, 52);
+    text_centered(cr, "Full", 65, 56, 28, {1, 1, 1}, hex(0x8a0a1a), 5);
   });
   p.add("liveImg_2.png", "imgs", 130, 120, [](cairo_t* cr) {
     heart(cr, 65, 62, 48);
@@ -423,18 +426,18 @@ void make_level_end(Pictures& p) {
   });
   const char* offers[3] = {"Full lives", "2 hours free", "10 lives max"};
   for (int i = 0; i < 3; ++i)
-    p.add("imgs/life_txt" + num(i + 1) + ".png", "", 220, 80, [&offers, i](cairo_t* cr) {
-      text_centered(cr, offers[i], 110, 40, 30, kBrownText, kCream, 0);
+    p.add("imgs/life_txt" + num(i + 1) + ".png", "", 200, 80, [&offers, i](cairo_t* cr) {
+      text_centered(cr, offers[i], 100, 40, 26, kBrownText, kCream, 0);
     });
   const int prices[3] = {200, 500, 1000};
   for (int i = 0; i < 3; ++i)
-    p.add("imgs/btn_lifeBuy" + num(i + 1) + ".png", "", 170, 96, [&prices, i](cairo_t* cr) {
-      panel(cr, 4, 4, 162, 88, 30, kGreenTop, kGreenBottom, kGreenRim);
-      coin(cr, 38, 48, 18);
-      text_centered(cr, num(prices[i]), 100, 47, 34, {1, 1, 1}, kGreenRim, 6);
+    p.add("imgs/btn_lifeBuy" + num(i + 1) + ".png", "", 180, 96, [&prices, i](cairo_t* cr) {
+      panel(cr, 4, 4, 172, 88, 30, kGreenTop, kGreenBottom, kGreenRim);
+      coin(cr, 36, 48, 17);
+      text_centered(cr, num(prices[i]), 110, 47, 32, {1, 1, 1}, kGreenRim, 6);
     });
-  p.add("imgs/btn_lifeBuyGrey.png", "", 170, 96, [](cairo_t* cr) {
-    panel(cr, 4, 4, 162, 88, 30, hex(0xc0c0c0), hex(0x8a8a8a), hex(0x4a4a4a));
+  p.add("imgs/btn_lifeBuyGrey.png", "", 180, 96, [](cairo_t* cr) {
+    panel(cr, 4, 4, 172, 88, 30, hex(0xc0c0c0), hex(0x8a8a8a), hex(0x4a4a4a));
   });
 }
 

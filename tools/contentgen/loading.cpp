@@ -17,16 +17,29 @@ namespace gen {
 
 namespace {
 
-// The garden at dawn with the game's name and a heap of vegetables.
+// The garden at dawn with the game's name over a heap of vegetables and a
+// wooden sign behind the loading bar. Everything that must be seen stays in
+// the middle 560 points, which the tallest phones still show (the picture is
+// cut at the sides there); the band of the bar and its text (y 580 to 730
+// from the top) holds only the sign.
 void title_art(cairo_t* cr) {
   cairo_rectangle(cr, 0, 0, 800, 1280);
   fill_vgrad(cr, 0, 800, hex(0xffd7a0), hex(0xbfe8ff));
-  glow(cr, 600, 260, 260, hex(0xfff4c0), 0.9);
+  glow(cr, 560, 200, 280, hex(0xfff4c0), 0.9);
+  Random rnd(11);
+  for (int i = 0; i < 5; ++i) {  // a few soft clouds
+    double cx = rnd.range(60, 740), cy = rnd.range(90, 240), w = rnd.range(60, 110);
+    for (int k = 0; k < 4; ++k) {
+      cairo_arc(cr, cx + (k - 1.5) * w * 0.45, cy - (k % 2) * w * 0.18, w * 0.36, 0, 2 * M_PI);
+      set(cr, {1, 1, 1}, 0.55);
+      cairo_fill(cr);
+    }
+  }
   cairo_move_to(cr, 0, 1280);
-  for (int x = 0; x <= 800; x += 10) cairo_line_to(cr, x, 760 + 40 * std::sin(x / 160.0));
+  for (int x = 0; x <= 800; x += 10) cairo_line_to(cr, x, 770 + 36 * std::sin(x / 160.0));
   cairo_line_to(cr, 800, 1280);
   cairo_close_path(cr);
-  fill_vgrad(cr, 720, 1280, hex(0x8ed45e), hex(0x3f8f2a));
+  fill_vgrad(cr, 730, 1280, hex(0x8ed45e), hex(0x3f8f2a));
   // beds of soil with rows of vegetables
   for (int i = 0; i < 3; ++i) {
     double y = 900 + i * 120;
@@ -39,12 +52,14 @@ void title_art(cairo_t* cr) {
       cairo_restore(cr);
     }
   }
-  // the name
-  font_face(cr, 118);
-  cairo_text_extents_t e;
+  // the name, as wide as the middle allows
   const char* name = "Allotment";
+  double size = 118;
+  while (size > 40 && text_width(cr, name, size) > 520) size -= 2;
+  font_face(cr, size);
+  cairo_text_extents_t e;
   cairo_text_extents(cr, name, &e);
-  double x = 400 - e.width / 2 - e.x_bearing, y = 470;
+  double x = 400 - e.width / 2 - e.x_bearing, y = 330;
   cairo_move_to(cr, x, y + 6);
   cairo_text_path(cr, name);
   set(cr, {0, 0, 0}, 0.3);
@@ -57,10 +72,35 @@ void title_art(cairo_t* cr) {
   cairo_set_line_width(cr, 20);
   cairo_stroke_preserve(cr);
   fill_vgrad(cr, y - 100, y, hex(0xfff6a0), hex(0x6ad040));
-  cairo_save(cr);
-  cairo_translate(cr, 400, 600);
-  draw_vegetable(cr, 0, 70, 6);
-  cairo_restore(cr);
+  // a heap of the six kinds below the name, the tomato in front
+  const struct {
+    int kind;
+    double x, y, r;
+  } heap[] = {{3, 250, 500, 40}, {5, 550, 500, 40}, {1, 320, 470, 46}, {2, 480, 468, 46}, {4, 400, 440, 44},
+              {0, 400, 500, 62}};
+  for (const auto& v : heap) {
+    cairo_save(cr);
+    cairo_translate(cr, v.x, v.y);
+    draw_vegetable(cr, v.kind, v.r, 6);
+    cairo_restore(cr);
+  }
+  // the wooden sign under the loading bar
+  rounded_rect(cr, 112, 592, 576, 132, 30);
+  set(cr, {0, 0, 0}, 0.25);
+  cairo_fill(cr);
+  rounded_rect(cr, 112, 586, 576, 132, 30);
+  fill_vgrad(cr, 586, 718, hex(0xba8553), hex(0xa06e3f), true);
+  set(cr, hex(0x533519));
+  cairo_set_line_width(cr, 5);
+  cairo_stroke(cr);
+  for (int g = 0; g < 5; ++g) {  // light grain
+    double gy = 606 + g * 24;
+    cairo_move_to(cr, 130, gy);
+    for (double gx = 130; gx <= 670; gx += 20) cairo_line_to(cr, gx, gy + 3 * std::sin(gx / 37.0 + g));
+    set(cr, hex(0x533519), 0.18);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+  }
 }
 
 bool write_jpeg(cairo_surface_t* s, const std::string& path) {
@@ -99,9 +139,12 @@ bool write_jpeg(cairo_surface_t* s, const std::string& path) {
   return write_file(path, bytes);
 }
 
-void button(cairo_t* cr, double w, double h, Rgb top, Rgb bottom, Rgb rim, const std::string& text, double size) {
+// `textX` < 0 centres the text; a video button keeps its left end (where the
+// game puts the play sign, at x 60) free and centres the text on the rest.
+void button(cairo_t* cr, double w, double h, Rgb top, Rgb bottom, Rgb rim, const std::string& text, double size,
+            double textX = -1) {
   panel(cr, 3, 3, w - 6, h - 6, h / 2.6, top, bottom, rim);
-  text_centered(cr, text, w / 2, h / 2 - 1, size, {1, 1, 1}, rim, size * 0.16);
+  text_centered(cr, text, textX < 0 ? w / 2 : textX, h / 2 - 1, size, {1, 1, 1}, rim, size * 0.16);
 }
 
 void play_triangle(cairo_t* cr, double cx, double cy, double r) {
@@ -149,8 +192,8 @@ void make_loading(Pictures& p) {
     }
   });
   const Rgb green = hex(0x6ad040), green2 = hex(0x2f8a20), rim = hex(0x1a4a10);
-  p.add("imgs/WHT_VideogoldBtu.png", "", 240, 90, [&](cairo_t* cr) { button(cr, 240, 90, lighter(green, 0.2), green2, rim, "Free gold", 30); });
-  p.add("imgs/WHT_VideoLifeBtu.png", "", 240, 90, [&](cairo_t* cr) { button(cr, 240, 90, hex(0xff8a9a), hex(0xc02a40), hex(0x5a0a18), "Free life", 30); });
+  p.add("imgs/WHT_VideogoldBtu.png", "", 270, 90, [&](cairo_t* cr) { button(cr, 270, 90, lighter(green, 0.2), green2, rim, "Free gold", 30, 180); });
+  p.add("imgs/WHT_VideoLifeBtu.png", "", 270, 90, [&](cairo_t* cr) { button(cr, 270, 90, hex(0xff8a9a), hex(0xc02a40), hex(0x5a0a18), "Free life", 30, 180); });
   p.add("imgs/WHT_videoBtn.png", "", 120, 120, [](cairo_t* cr) {
     cairo_arc(cr, 60, 60, 54, 0, 2 * M_PI);
     fill_vgrad(cr, 6, 114, hex(0xff9a5a), hex(0xd04a10), true);

@@ -7,7 +7,8 @@
 // The level buttons, their stars and the marker share the page of the
 // level-number font "fonts/font1.fnt" (listed as sprite frames in
 // "fonts/font1.plist"), and the head-up pictures share the page of
-// "fonts/shop2.fnt" ("fonts/shop2.plist"): a button and its number then draw
+// "fonts/shop2.fnt" ("fonts/shop2.plist", with the gold video's button and
+// glow from the loading screen's pictures): a button and its number then draw
 // from one texture, so a whole screen of them is one batch.
 #include <cmath>
 #include <string>
@@ -252,7 +253,7 @@ const std::vector<std::string>& map_button_pictures() {
 const std::vector<std::string>& map_hud_pictures() {
   static const std::vector<std::string> names = {"imgs/wkBG.png",    "imgs/main_star.png",   "superl_mapbtn.png",
                                                  "main_shop.png",    "main_package.png",     "main_dailyReward.png",
-                                                 "imgs/ONE.png"};
+                                                 "imgs/ONE.png",     "imgs/btn_role01.png",  "imgs/WHT_videoguang.png"};
   return names;
 }
 
