@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/director.h"
@@ -30,8 +31,8 @@ struct BenchLevel {
   ~BenchLevel() {
     opened = OpenedLevel();
     engine::Director::getInstance()->reset();
-    std::string cmd = "rm -rf '" + dir + "'";
-    (void)std::system(cmd.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
   }
   BenchLevel(const BenchLevel&) = delete;
   BenchLevel& operator=(const BenchLevel&) = delete;

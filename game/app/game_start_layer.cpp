@@ -80,6 +80,8 @@ GameStartLayer* GameStartLayer::create(int level) { return ui::finishCreate(new 
 
 bool GameStartLayer::init() {
     if (!Layer::init()) return false;
+    setName("GameStartLayer");
+    setDialog(true);  // the driver's trace shows it open and close
     visibleSize = Director::getInstance()->getVisibleSize();
     addChild(SwallowLayer::create(), 0, SwallowLayer::kTag);
     // The play screen's booster flags always equal this dialog's selection.

@@ -1,6 +1,8 @@
-// The board model: statics, construction, cell queries and path animation.
+// The board model: statics, construction, cell queries, path animation and the
+// play field's own clock (after).
 #include <algorithm>
 
+#include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
@@ -15,6 +17,7 @@ int KernelGame::curr_Level = 0;
 int KernelGame::Target_Type = 1;
 int KernelGame::Game_Moves = 40;
 const int* KernelGame::Probabity_type = nullptr;
+std::array<int, 6> KernelGame::spawnWeights{};
 int KernelGame::CollectTarget_num = 5;
 std::vector<std::array<int, 2>> KernelGame::MycollectTag;
 int KernelGame::FormTarget_num = 0;
@@ -186,4 +189,8 @@ void KernelGame::removePepper(PepperBox* p) {
   if (inGrid(p->row, p->col) && PepperBox_Arr[cellIndex(p->row, p->col)] == p)
     PepperBox_Arr[cellIndex(p->row, p->col)] = nullptr;
   p->removeFromParent();
+}
+
+void KernelGame::after(float delay, std::function<void()> fn) {
+  runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(fn))));
 }

@@ -15,11 +15,15 @@ std::vector<CheckPointScene*>& table() {
   return levels;
 }
 
-// Every record ever read; a reload leaves the old ones alive (the play field's
-// statics may still point at their weights).
-CheckPointScene* keep(CheckPointScene* rec) {
+// The records of the table as last read. A reload frees the old ones: the play
+// field keeps copies of what it takes from a record (KernelGame::takeLevelRecord).
+std::vector<std::unique_ptr<CheckPointScene>>& owned() {
   static std::vector<std::unique_ptr<CheckPointScene>> all;
-  all.emplace_back(rec);
+  return all;
+}
+
+CheckPointScene* keep(CheckPointScene* rec) {
+  owned().emplace_back(rec);
   return rec;
 }
 
@@ -145,6 +149,7 @@ const std::vector<CheckPointScene*>& CheckPointScene::getLevels() {
 
 void CheckPointScene::reloadLevels() {
   table().clear();
+  owned().clear();
   const std::string file = "target.plist";
   auto plist = engine::readPlistFile(file);
   for (int level = 1; level <= kLevelCount; ++level) {

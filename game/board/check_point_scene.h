@@ -40,7 +40,7 @@ class CheckPointScene {
   std::string fault;                             // empty for a playable record
 
   // The 120 records, index = level - 1. Read on the first call; later calls
-  // return the same records (they live until the program ends).
+  // return the same records (they live until the table is read again).
   static const std::vector<CheckPointScene*>& getLevels();
   // Reads the table again (tests and the headless driver switch content roots).
   static void reloadLevels();

@@ -2,7 +2,7 @@
 // The play field of one level: the board tables, the level statics and every
 // operation of a turn (swap, matching, resolution, refill, settle, hint,
 // reshuffle). Declared here once; implemented in files by concern:
-//   board/board_model.cpp      statics, construction, cell queries, animating paths
+//   board/board_model.cpp      statics, construction, cell queries, animating paths, after()
 //   board/level_setup.cpp      taking a level record, checking and laying out the map
 //   board/board_frame.cpp      the frame around the board's outline
 //   board/swap.cpp             the swap gate, ordinary and catalyst swaps
@@ -13,6 +13,9 @@
 //   board/move_search.cpp      the move search and the idle hint
 //   board/reshuffle.cpp        reshuffling a dead board
 //   board/target_marks.cpp     marks that preview where an armed prop acts
+//   board/piece_codes.h        piece and obstacle codes by name; play_tags.h the node tags
+//   rules/score.h              what a match, a bomb and the grand clearance score
+//   rules/meteor.cpp           the meteors of the same-kind effect and of bombs
 //   rules/*.cpp                operations of the level rules, props, thief,
 //                              guides and level end
 //   board/play_hud.cpp         the heads-up display and the play screen's hooks
@@ -23,8 +26,10 @@
 //   guandian                   the hint dots, one per cell, lit while the hint shows a move
 //   Witch, bad_person          the thief, who steals vegetables (rules/thief.cpp)
 //   good_person                the friendly character beside the board
-//   tools, Prower, Tools       props: hammer, cross, bomb, catalyst (rules/props.cpp)
-//   Buy_*Prower                boosters bought on the level start dialog for this level
+//   tools, Tools               the props of the tool bar: hammer, magic wand, glass jar,
+//                              fire torch (rules/tool_bar.cpp, rules/props.cpp)
+//   Buy_*Prower                the boosters (catalyst, bomb, cross) bought on the level
+//                              start dialog for this level (rules/boosters.cpp)
 //   Contingent_IceNumber/_IronNumber   ice and chains still on the board
 //   Contingent_boolTarget      the shape target is still to be met (switches spawn weights)
 //   Probabity_type             the six spawn weights of the level (rules for values >= 100 in
@@ -86,7 +91,8 @@ class KernelGame : public engine::Layer {
   static int curr_Level;
   static int Target_Type;
   static int Game_Moves;
-  static const int* Probabity_type;                      // 6 spawn weights, the level record's own
+  static const int* Probabity_type;                      // 6 spawn weights: spawnWeights, or a test's own
+  static std::array<int, 6> spawnWeights;                // the current level's copy of its record's weights
   static int CollectTarget_num;
   static std::vector<std::array<int, 2>> MycollectTag;   // (code, remaining); empty = none
   static int FormTarget_num;
@@ -112,6 +118,9 @@ class KernelGame : public engine::Layer {
   static int Col_InMap;
 
   // ---- the three board tables, index row * 20 + column, null where empty ----
+  // Non-owning views of the live play field's children: a piece belongs to the
+  // field (its parent) and goes with it; removePepper and removeObstacle clear the
+  // entry before the piece is detached, and the field's destructor clears them all.
   static PepperBox* PepperBox_Arr[kCells];
   static ObstacleBox* ObstacleBox_Arr[kCells];
   static engine::Sprite* guandianBox_Arr[kCells];

@@ -23,7 +23,8 @@ void KernelGame::takeLevelRecord(int level) {
   curr_Level = level;
   Target_Type = rec.targetType;
   Game_Moves = rec.moves;
-  Probabity_type = rec.weights.data();
+  spawnWeights = rec.weights;
+  Probabity_type = spawnWeights.data();
   Witch_show = rec.witch;
   for (int i = 0; i < 3; ++i) Star_Score[i] = rec.stars[i];
   if (rec.targetType == 1) {

@@ -12,6 +12,7 @@
 #include "game/board/play_tags.h"
 #include "game/progress/save_keys.h"
 #include "game/progress/settings.h"
+#include "game/rules/score.h"
 
 using namespace engine;
 
@@ -62,8 +63,8 @@ float KernelGame::doPepperActionWithEff(int row, int col, PepperList list, int c
   }
 
   int n = sum - 1;
-  if (n <= 5) {
-    AddGameScoreAction((sum - 2) * 200);
+  if (!matchMakesBomb(sum)) {
+    AddGameScoreAction(matchPoints(sum));
   } else if (!ValidationItem(row, col, false)) {
     PushBackBomb(centre, -1);
   }
@@ -174,8 +175,4 @@ void KernelGame::showLevel9CollectTip() {
   text->setPosition(Vec2(s.width / 2, s.height / 2));
   board->addChild(text);
   writeSetting(SaveKey::ShowTip, curr_Level, true);
-}
-
-void KernelGame::after(float delay, std::function<void()> fn) {
-  runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(fn))));
 }

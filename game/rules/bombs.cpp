@@ -15,6 +15,7 @@
 #include "game/board/play_tags.h"
 #include "game/rules/meteor.h"
 #include "game/rules/rule_events.h"
+#include "game/rules/score.h"
 
 using namespace engine;
 
@@ -101,7 +102,7 @@ void KernelGame::doBombQueueStep() {
         EaseOut::create(Spawn::create(ScaleTo::create(0.6f, 1.5f), MoveBy::create(0.6f, Vec2(0, 70))), 2.f),
         FadeOut::create(0.3f), RemoveSelf::create()));
     AudioSystem::PlaySound_10Bomb(n + 1);
-    const int points = (n + 1) * 100 + 1000;
+    const int points = chainBombPoints(n + 1);
     Label* l = riseLabel(this, points, at + Vec2(0, -60), 105);
     l->setScale(0.8f);
     l->setOpacity(255);
@@ -194,13 +195,13 @@ void KernelGame::doFinalBigBombAction() {
       if (!(isTopGrade(v->grade) || free)) continue;
       const Vec2 at = v->getPosition();
       if (isTopGrade(v->grade)) {
-        Label* l = riseLabel(this, 2000, at + Vec2(0, -30), 10);
+        Label* l = riseLabel(this, kTopGradeClearancePoints, at + Vec2(0, -30), 10);
         l->runAction(Sequence::create(Spawn::create(ScaleTo::create(0.6f, 1.3f), MoveBy::create(0.6f, Vec2(0, 70))),
                                       RemoveSelf::create()));
-        AddGameScoreAction(2000);
+        AddGameScoreAction(kTopGradeClearancePoints);
         doClearPeppAcion(v, true, true, 0.8f);
       } else if (v->grade >= 2) {
-        Label* l = riseLabel(this, (v->grade - 1) * 200, at + Vec2(0, -30), 10);
+        Label* l = riseLabel(this, clearancePoints(v->grade), at + Vec2(0, -30), 10);
         l->runAction(Sequence::create(DelayTime::create(0.2f),
                                       Spawn::create(ScaleTo::create(0.6f, 1.3f), MoveBy::create(0.6f, Vec2(0, 100))),
                                       RemoveSelf::create()));
@@ -208,7 +209,7 @@ void KernelGame::doFinalBigBombAction() {
         v->runAction(Sequence::create(JumpBy::create(0.5f, Vec2(0, 0), 8.f, 2), CallFunc::create([this, weak] {
                                         PepperBox* p = weak.get();
                                         if (!onBoard(p)) return;
-                                        AddGameScoreAction(p->grade * 200 - 200);
+                                        AddGameScoreAction(clearancePoints(p->grade));
                                         doClearPeppAcion(p, true, false, 0.8f);
                                       })));
       } else if (v->isTools()) {

@@ -50,6 +50,14 @@ void tellProp(int id, int row, int col, int changed) {
   ruleEvent("prop", {{"id", id}, {"row", row}, {"col", col}, {"changed", changed}});
 }
 
+// A tool from the bar used up: one fewer in the inventory, one more use today
+// (the hammer has no daily counter), and the use told.
+void spendTool(int GoldPropSystem::*count, int DailyTaskSystem::*today, int id, int row, int col, int changed) {
+  GoldPropSystem::getInstance()->*count -= 1;
+  if (today) DailyTaskSystem::getInstance()->*today += 1;
+  tellProp(id, row, col, changed);
+}
+
 }  // namespace
 
 void KernelGame::doToolsCenterWithId(int id, int row, int col) {
@@ -113,8 +121,7 @@ void KernelGame::doTool_ShovelEff(int row, int col) {
       doClearPeppAcion(vegetable, true, true, 0.8f);
     }
   });
-  GoldPropSystem::getInstance()->hammerCount -= 1;
-  tellProp(0, row, col, 1);
+  spendTool(&GoldPropSystem::hammerCount, nullptr, 0, row, col, 1);
 }
 
 void KernelGame::doTool_Growth_hormoneEff(int row, int col) {
@@ -132,9 +139,7 @@ void KernelGame::doTool_Growth_hormoneEff(int row, int col) {
       }
   }
   FillPepper();
-  GoldPropSystem::getInstance()->wandCount -= 1;
-  DailyTaskSystem::getInstance()->wandUsesToday += 1;
-  tellProp(1, row, col, grown);
+  spendTool(&GoldPropSystem::wandCount, &DailyTaskSystem::wandUsesToday, 1, row, col, grown);
 }
 
 void KernelGame::doTool_Pepper_CollectorEff(int row, int col) {
@@ -169,9 +174,7 @@ void KernelGame::doTool_Pepper_CollectorEff(int row, int col) {
             })));
       }
   }
-  GoldPropSystem::getInstance()->jarCount -= 1;
-  DailyTaskSystem::getInstance()->jarUsesToday += 1;
-  tellProp(2, row, col, collected);
+  spendTool(&GoldPropSystem::jarCount, &DailyTaskSystem::jarUsesToday, 2, row, col, collected);
 }
 
 void KernelGame::doTool_TorchEff(int row, int col) {
@@ -189,9 +192,7 @@ void KernelGame::doTool_TorchEff(int row, int col) {
     ++changed;
   }
   FillPepper();
-  GoldPropSystem::getInstance()->torchCount -= 1;
-  DailyTaskSystem::getInstance()->torchUsesToday += 1;
-  tellProp(3, row, col, changed);
+  spendTool(&GoldPropSystem::torchCount, &DailyTaskSystem::torchUsesToday, 3, row, col, changed);
 }
 
 void KernelGame::doTool_CatalystEff(int row, int col) {

@@ -1,3 +1,3 @@
 #include "game/tutorial/help.h"
 
-engine::Layer* Help::create() { return ModalPlaceholder::create("main_help.png", "Help"); }  // completed by the help-screen task
+engine::Layer* Help::create() { return ModalPlaceholder::create("main_help.png", "Help"); }  // not built yet: the help screen

@@ -5,5 +5,5 @@
 
 class Help {
 public:
-    static engine::Layer* create();  // completed by the help-screen task
+    static engine::Layer* create();  // not built yet: the help screen
 };

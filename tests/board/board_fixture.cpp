@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -115,8 +116,8 @@ void BoardTest::TearDown() {
   Audio::instance().setObserver(nullptr);
   level_ = OpenedLevel();
   Director::getInstance()->reset();
-  std::string cmd = "rm -rf '" + dir_ + "'";
-  (void)std::system(cmd.c_str());
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
   FileUtils::instance().reset();
   CheckPointScene::reloadLevels();
 }

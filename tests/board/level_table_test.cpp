@@ -305,7 +305,13 @@ TEST_F(LevelMap, TakingARecordFillsTheStatics) {
   EXPECT_EQ(KernelGame::FormTargetTag, (std::vector<int>{32, 47}));
   EXPECT_TRUE(KernelGame::Witch_show);
   EXPECT_EQ(KernelGame::Star_Score[2], 30);
-  EXPECT_EQ(KernelGame::Probabity_type, CheckPointScene::getLevels()[0]->weights.data());
+  const std::array<int, 6> weights = CheckPointScene::getLevels()[0]->weights;
+  EXPECT_EQ(std::vector<int>(KernelGame::Probabity_type, KernelGame::Probabity_type + 6),
+            std::vector<int>(weights.begin(), weights.end()));
+  CheckPointScene::reloadLevels();   // frees the records read before
+  EXPECT_EQ(std::vector<int>(KernelGame::Probabity_type, KernelGame::Probabity_type + 6),
+            std::vector<int>(weights.begin(), weights.end()))
+      << "the play field keeps its own copy of the weights";
 }
 
 }  // namespace

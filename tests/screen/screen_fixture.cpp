@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include <rapidjson/document.h>
@@ -88,7 +89,8 @@ void ScreenTest::TearDown() {
     SettingsStore::instance().close();
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::remove((store_ + suffix).c_str());
     clearFixedRandomSeed();
-    (void)std::system(("rm -rf '" + dir_ + "'").c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
     FileUtils::instance().reset();
     CheckPointScene::reloadLevels();
 }

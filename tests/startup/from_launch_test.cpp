@@ -67,18 +67,19 @@ std::string event(const char* code, const char* info) {
     return std::string("\\\"eventcode\\\":\\\"") + code + "\\\",\\\"info\\\":\\\"" + info + "\\\"";
 }
 
-TEST(FromLaunch, ANewPlayerGoesThroughLoadingStraightIntoLevelOneAndWinsIt) {
+TEST(FromLaunch, ANewPlayerGoesThroughLoadingStraightIntoLevelOneAndAfterItsWinToTheMap) {
     const std::string save = temp("first.db");
     SimRun r = fromLaunch(kFixtures + "/first_run.txt", save);
     ASSERT_EQ(r.status, 0) << r.trace;
     expectInOrder(r.trace, {"\"event\":\"scene\",\"name\":\"LoadingSceneTwo\"", event("start_level", "0"),
                             event("finish_level", "0"), event("start_level", "1"),
                             "\"event\":\"scene\",\"name\":\"GameScene\"", "\"level\":1,"});
-    EXPECT_EQ(r.trace.find("InterFaceScene"), std::string::npos) << "no map before level 1";
-    // The last board: both targets collected.
-    const size_t last = r.trace.rfind("\"event\":\"board\"");
-    ASSERT_NE(last, std::string::npos);
-    EXPECT_NE(r.trace.find("\"collect\":[[0,0],[1,0]]", last), std::string::npos) << r.trace.substr(last);
+    // No map before level 1; after its win the map, and level 2's start dialog by itself.
+    const size_t won = r.trace.find("\"event\":\"level_end\",\"won\":1");
+    ASSERT_NE(won, std::string::npos) << r.trace;
+    EXPECT_GT(r.trace.find("InterFaceScene"), won);
+    expectInOrder(r.trace.substr(won), {"\"name\":\"GameEndLayer\",\"open\":true", "\"name\":\"InterFaceScene\"",
+                                        "\"name\":\"GameStartLayer\",\"open\":true"});
     for (const char* s : {"", "-journal"}) std::remove((save + s).c_str());
 }
 
