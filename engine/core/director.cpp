@@ -124,11 +124,24 @@ void Director::setFrameSize(float widthPixels, float heightPixels) {
   frameSize_ = Size(widthPixels, heightPixels);
 }
 
-Size Director::getVisibleSize() const {
-  return Size(1280.f * frameSize_.width / frameSize_.height, 1280.f);
+Director::Fit Director::fitDesign(float widthPixels, float heightPixels) {
+  const Size design(800.f, 1280.f);
+  if (widthPixels * design.height < heightPixels * design.width)   // narrower than the canvas
+    return Fit{widthPixels / design.width, Size(design.width, design.width * heightPixels / widthPixels)};
+  return Fit{heightPixels / design.height, Size(design.height * widthPixels / heightPixels, design.height)};
 }
 
-float Director::getContentScale() const { return frameSize_.height / 1280.f; }
+Size Director::getVisibleSize() const { return fitDesign(frameSize_.width, frameSize_.height).visible; }
+
+float Director::getContentScale() const { return fitDesign(frameSize_.width, frameSize_.height).scale; }
+
+Vec2 Director::getSceneOffset() const {
+  if (!running_) return Vec2(0.f, 0.f);
+  Size visible = getVisibleSize();
+  Size laidOut = running_->getContentSize();
+  if (laidOut.width <= 0.f || laidOut.height <= 0.f) return Vec2(0.f, 0.f);
+  return Vec2(std::round((visible.width - laidOut.width) / 2.f), std::round((visible.height - laidOut.height) / 2.f));
+}
 
 // ---- loop -----------------------------------------------------------------
 
@@ -161,7 +174,8 @@ void Director::renderFrame() {
   queue_.clear();
   AffineTransform identity;
   DrawState root;
-  if (running_) running_->visit(queue_, identity, root);
+  Vec2 offset = getSceneOffset();
+  if (running_) running_->visit(queue_, AffineTransform::translation(offset.x, offset.y), root);
   if (fade_ && fade_->overlay) {
     double p = static_cast<double>(clock_.now() - fade_->start) / static_cast<double>(fade_->duration);
     double a = p < 0.5 ? p * 2.0 : (1.0 - p) * 2.0;

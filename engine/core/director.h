@@ -6,10 +6,18 @@
 // replacing). The scheduler, action manager and dispatcher belong to it.
 // The render backend is not owned (whoever creates it keeps it alive).
 //
-// Resolution: the design canvas is 800 x 1280 with a fixed height. For a
-// window (frame) of w x h pixels the visible size is (1280 * w / h, 1280)
-// design points and the visible origin is (0, 0); getWinSize() is the
-// visible size. Default frame: 800 x 1280.
+// Resolution: the design canvas is 800 x 1280. A window (frame) of w x h
+// pixels at least as wide as 800:1280 keeps the height fixed: the visible
+// size is (1280 * w / h, 1280) design points. A narrower one (most phones
+// today, 9:19.5 and the like) keeps the width fixed instead, so the board and
+// its panels are never cut off at the sides: the visible size is
+// (800, 800 * h / w). The visible origin is (0, 0); getWinSize() is the
+// visible size. Default frame: 800 x 1280. fitDesign() is the one rule; the
+// renderer and the window's mouse mapping use it too.
+//
+// A scene is laid out in the visible size of the moment it was made. When the
+// window changes size under it, the scene is drawn centred in the new visible
+// area (getSceneOffset) until the next scene is laid out afresh.
 //
 // One frame, frame(dt), in this order:
 //   1. objects created outside call-backs and never taken are deleted
@@ -92,8 +100,19 @@ class Director {
   Size getVisibleSize() const;
   Vec2 getVisibleOrigin() const { return Vec2(0.f, 0.f); }
   Size getWinSize() const { return getVisibleSize(); }
-  // Window pixels per design point (frame height / 1280).
+  // Window pixels per design point: frame height / 1280, or frame width /
+  // 800 in a window narrower than the canvas.
   float getContentScale() const;
+  // Where the running scene's (0, 0) stands in the visible area: half the
+  // difference between the visible size and the scene's own size.
+  Vec2 getSceneOffset() const;
+
+  // The resolution rule for a frame of w x h pixels (both > 0).
+  struct Fit {
+    float scale;    // pixels per design point
+    Size visible;   // design points across and up
+  };
+  static Fit fitDesign(float widthPixels, float heightPixels);
 
   // ---- loop -----------------------------------------------------------
   void setAnimationInterval(double seconds);    // <= 0 ignored

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/texture.h"
 
@@ -28,7 +29,7 @@ void SdlRenderBackend::destroyTexture(void* handle) { SDL_DestroyTexture(static_
 void SdlRenderBackend::render(const RenderQueue& queue) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  const float scale = outH > 0 ? float(outH) / 1280.f : 1.f;
+  const float scale = outW > 0 && outH > 0 ? Director::fitDesign(float(outW), float(outH)).scale : 1.f;
   const float height = float(outH);
 
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -3,8 +3,9 @@
 // call per batch (the queue already joins consecutive geometry of one
 // atlas), and makes textures for the texture cache.
 //
-// Design points map to window pixels with the fixed-height rule: scale =
-// output height / 1280, x right, y flipped (design origin is bottom-left).
+// Design points map to window pixels with the Director's resolution rule
+// (Director::fitDesign: fixed height, or fixed width on a narrower screen),
+// x right, y flipped (design origin is bottom-left).
 #include <SDL.h>
 
 #include <cstddef>

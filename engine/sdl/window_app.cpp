@@ -264,8 +264,11 @@ class WindowLoop {
     SDL_GetRendererOutputSize(renderer_, &pw, &ph);
     float px = float(x) * float(pw) / float(std::max(1, ww));
     float py = float(y) * float(ph) / float(std::max(1, wh));
-    float scale = float(ph) / 1280.f;
-    return Vec2(px / scale, (float(ph) - py) / scale);
+    // The same rule as the renderer's, then into the running scene's own
+    // coordinates (it is drawn centred when the window changed under it).
+    float scale = Director::fitDesign(float(std::max(1, pw)), float(std::max(1, ph))).scale;
+    Vec2 offset = Director::getInstance()->getSceneOffset();
+    return Vec2(px / scale - offset.x, (float(ph) - py) / scale - offset.y);
   }
 
   void background() {

@@ -1,5 +1,6 @@
 #include "game/app/loading_scene_two.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/core/director.h"
@@ -113,7 +114,9 @@ void LoadingSceneTwo::buildScreen() {
     Sprite* back = Sprite::create("home.jpg");
     back->setName("home");
     back->setPosition(centre);
-    back->setScale(win.width > 800.f ? win.width / 800.f : 1.f);
+    // Covers the whole screen: wider than the picture on a wide screen, taller
+    // on a tall phone (the picture is 800 x 1280).
+    back->setScale(std::max({1.f, win.width / 800.f, win.height / 1280.f}));
     addChild(back);
 
     Sprite* text = Sprite::create("loading_txt.png");

@@ -2,6 +2,7 @@
 // with level, gold, score, score ring and stars, the tool-bar band, the aiming
 // overlays, the moves counter) and its hooks into the play screen: the back
 // key, the per-frame refresh and the hand-over of a won level.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/actions.h"
@@ -26,6 +27,7 @@ using namespace engine;
 namespace {
 
 constexpr float kDesignWidth = 800.f;
+constexpr float kDesignHeight = 1280.f;
 constexpr float kToolBandWidth = 1200.f;   // the band's picture; wider screens stretch it
 constexpr float kMovesScale = 1.2f;
 constexpr float kMovesPulse = 1.4f;
@@ -73,7 +75,9 @@ void KernelGame::initUi() {
     const float w = visible.width, h = visible.height;
 
     hud.background = bottomCentred("init_bg.png", w / 2, 0);
-    hud.background->setScale(w / kDesignWidth);
+    // Wider screens stretch it by the width; taller ones (fixed-width phones)
+    // by the height, so no band of the window is left bare.
+    hud.background->setScale(std::max(w / kDesignWidth, h / kDesignHeight));
     addChild(hud.background, 0);
 
     hud.topBand = Sprite::create("img04.png");
@@ -93,7 +97,10 @@ void KernelGame::initUi() {
     addChild(hud.scoreLabel, kScoreZ);
 
     hud.toolBand = bottomCentred("img03.png", w / 2, 0);
-    if (w > kToolBandWidth) hud.toolBand->setScale(w / kToolBandWidth);
+    // Stretched across a screen wider than its picture, but not taller: its
+    // height is the band the board stands on, and a taller one would reach
+    // into the board's bottom row.
+    if (w > kToolBandWidth) hud.toolBand->setScaleX(w / kToolBandWidth);
     addChild(hud.toolBand, 1);
 
     hud.aimOverlayDown = bottomCentred("propPoint_bg.png", w / 2, 0);

@@ -4,8 +4,6 @@
 
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
-#include "engine/core/event_dispatcher.h"
-#include "engine/core/event_listener.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/ui/layout_loader.h"
@@ -49,10 +47,7 @@ bool BuyLifeLayer::init() {
   setName("BuyLifeLayer");
   setDialog(true);
   addChild(SwallowLayer::create(), 0, SwallowLayer::kTag);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](Touch*, Event*) { return true; };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  takeEveryTouch(this);
 
   const Size visible = Director::getInstance()->getVisibleSize();
   root_ = ui::loadLayout("csb/BuyLifeLayer.csb");
@@ -84,9 +79,7 @@ bool BuyLifeLayer::init() {
     hide(videoButton);
   }
 
-  auto* keys = EventListenerKeyboard::create();
-  keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+  onBackKey(this, [this] { close(); });
   return true;
 }
 
@@ -179,10 +172,4 @@ void BuyLifeLayer::close() {
     root_->timeline().play(20, 37, false, [this] { removeFromParent(); });
   else
     removeFromParent();
-}
-
-void BuyLifeLayer::onKeyReleased(KeyCode key, Event* event) {
-  if (key != KeyCode::Back) return;
-  event->stopPropagation();
-  close();
 }

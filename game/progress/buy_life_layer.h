@@ -8,7 +8,6 @@
 //
 // Buttons: "buyBtn1", "buyBtn2", "buyBtn3", the video "WHT_VideoLifeBtu" and
 // "Button_3" (close; also the back key). Main thread only.
-#include "engine/core/event.h"
 #include "engine/core/layer.h"
 
 namespace engine::ui {
@@ -43,7 +42,6 @@ class BuyLifeLayer : public engine::Layer {
   void hideTenLivesOffer();
   void flyOffer(int offer);
   void close();
-  void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
   engine::ui::LayoutRoot* root_ = nullptr;
   engine::Node* panel_ = nullptr;

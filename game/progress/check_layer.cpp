@@ -195,7 +195,7 @@ void CheckLayer::onExit() {
     if (pendingReward_ >= 0) getReward(pendingReward_);
     if (claimedNow) {
         SDKUtil::getInstance()->addInterstitialEvent(Interstitial_Daily);
-        openLevelStartForMaxLevel(Director::getInstance()->getRunningScene());
+        openLevelStartForMaxLevel();
     }
     Layer::onExit();
 }

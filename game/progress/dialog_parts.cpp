@@ -2,6 +2,8 @@
 
 
 #include "engine/core/actions.h"
+#include "engine/core/event_dispatcher.h"
+#include "engine/core/event_listener.h"
 #include "engine/core/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/widget.h"
@@ -24,4 +26,21 @@ ui::Widget* pictureButton(const std::string& picture, const std::string& name) {
   ui::Button* button = ui::Button::create(picture);
   button->setName(name);
   return button;
+}
+
+void takeEveryTouch(Node* node) {
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [](Touch*, Event*) { return true; };
+  node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+}
+
+void onBackKey(Node* node, std::function<void()> action) {
+  auto* keys = EventListenerKeyboard::create();
+  keys->onKeyReleased = [action](KeyCode key, Event* event) {
+    if (key != KeyCode::Back) return;
+    event->stopPropagation();
+    if (action) action();
+  };
+  node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, node);
 }

@@ -9,6 +9,7 @@
 #include "game/progress/economy_show.h"
 #include "game/progress/settings.h"
 #include "game/progress/swallow_layer.h"
+#include "game/rules/game_end_layer.h"
 
 using namespace engine;
 
@@ -71,7 +72,7 @@ void FiveStarsLayer::later() {
     removeFromParent();
 }
 
+// The level-won dialog, on the play screen's layer the prompt stands on.
 void FiveStarsLayer::openLevelWon() {
-    // not built yet: the level-won dialog (GameEndLayer::create(level, first, second)) added to the play
-    // screen's layer at z order kWinDialogZOrder
+    if (Node* field = getParent()) field->addChild(GameEndLayer::create(level, first, second), kWinDialogZOrder);
 }

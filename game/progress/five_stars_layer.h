@@ -30,7 +30,7 @@ public:
     bool init() override;
     ~FiveStarsLayer() override;
 
-    // What the level-won dialog will need.
+    // What the level-won dialog will need: the level, its stars and score.
     void setLevel(int level, int first, int second);
 
     engine::Size visibleSize;

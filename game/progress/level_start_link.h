@@ -1,9 +1,6 @@
 #pragma once
 // After a reward claimed on the map (check-in, star rewards) the game leads
 // the player on: the current level becomes "maxlevel" and its start dialog
-// opens in the map scene (z order 100, tag 10000).
-#include "engine/core/scene.h"
+// opens in the map scene (z order 100, tag 10000), if the map is still up.
 
-inline constexpr int LevelStartDialogTag = 10000;
-
-void openLevelStartForMaxLevel(engine::Scene* mapScene);
+void openLevelStartForMaxLevel();

@@ -200,6 +200,6 @@ void StarLayer::close() {
 
 void StarLayer::onExit() {
     SDKUtil::getInstance()->addUserEvent("mission", "gone");
-    if (claimedNow) openLevelStartForMaxLevel(Director::getInstance()->getRunningScene());
+    if (claimedNow) openLevelStartForMaxLevel();
     Layer::onExit();
 }

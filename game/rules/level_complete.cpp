@@ -1,11 +1,10 @@
 #include "game/rules/level_complete.h"
 
 #include "engine/core/director.h"
-#include "engine/core/event_dispatcher.h"
-#include "engine/core/event_listener.h"
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/make.h"
 #include "game/app/audio_system.h"
+#include "game/progress/dialog_parts.h"
 #include "game/board/kernel_game.h"
 
 using namespace engine;
@@ -16,10 +15,7 @@ bool LevelComplete::init() {
   if (!Layer::init()) return false;
   setName("LevelComplete");
   setDialog(true);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](Touch*, Event*) { return true; };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  takeEveryTouch(this);
   addChild(LayerColor::create(Color4B(0, 0, 0, 0)), 0, kBlockerTag);
 
   const Size visible = Director::getInstance()->getVisibleSize();

@@ -4,8 +4,6 @@
 
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
-#include "engine/core/event_dispatcher.h"
-#include "engine/core/event_listener.h"
 #include "engine/core/sprite.h"
 #include "engine/fx/armature.h"
 #include "engine/res/label.h"
@@ -56,10 +54,7 @@ bool OutOfMove::init() {
 
   dark_ = LayerColor::create(Color4B(0, 0, 0, 150));
   addChild(dark_, 0);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](Touch*, Event*) { return true; };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  takeEveryTouch(this);
 
   Sprite* loser = Sprite::create("HelpLayer/help_loser.png");
   loser->setPosition(w / 2 - 250, h / 2 + 250);
@@ -114,9 +109,7 @@ bool OutOfMove::init() {
     videoButton->setTouchEnabled(false);
   }
 
-  auto* keys = EventListenerKeyboard::create();
-  keys->onKeyReleased = [this](KeyCode key, Event* event) { onKeyReleased(key, event); };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+  onBackKey(this, [this] { close(); });
   return true;
 }
 
@@ -232,10 +225,4 @@ void OutOfMove::close() {
                                if (screen) screen->addChild(GameFailLayer::create(), kFailZ);
                                removeFromParent();
                              })));
-}
-
-void OutOfMove::onKeyReleased(KeyCode key, Event* event) {
-  if (key != KeyCode::Back) return;
-  event->stopPropagation();
-  close();
 }

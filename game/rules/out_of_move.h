@@ -8,7 +8,6 @@
 #include <array>
 #include <vector>
 
-#include "engine/core/event.h"
 #include "engine/core/layer.h"
 
 namespace engine::ui {
@@ -43,7 +42,6 @@ class OutOfMove : public engine::Layer {
   void buyMoves(int moves, int price, const char* eventText);
   void addMoves(int moves);
   void close();
-  void onKeyReleased(engine::KeyCode key, engine::Event* event);
 
   engine::Node* panel_ = nullptr;
   engine::LayerColor* dark_ = nullptr;

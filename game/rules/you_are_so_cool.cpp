@@ -6,11 +6,10 @@
 #include "engine/core/actions.h"
 #include "engine/core/animation.h"
 #include "engine/core/director.h"
-#include "engine/core/event_dispatcher.h"
-#include "engine/core/event_listener.h"
 #include "engine/core/sprite.h"
 #include "engine/ui/make.h"
 #include "game/app/audio_system.h"
+#include "game/progress/dialog_parts.h"
 #include "game/progress/five_stars_layer.h"
 #include "game/progress/rating_prompt.h"
 #include "game/rules/game_end_layer.h"
@@ -30,10 +29,7 @@ bool YouAreSoCool::init() {
   if (!Layer::init()) return false;
   setName("YouAreSoCool");
   setDialog(true);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](Touch*, Event*) { return true; };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  takeEveryTouch(this);
 
   const Size visible = Director::getInstance()->getVisibleSize();
   Sprite* title = Sprite::create("imgs/txt_kgLEVELCOMPLETED.png");

@@ -9,6 +9,7 @@
 #include "game/progress/life_system.h"
 #include "game/progress/package_layer_two.h"
 #include "game/progress/settings.h"
+#include "game/rules/game_end_layer.h"
 #include "tests/economy/economy_fixture.h"
 
 namespace {
@@ -134,6 +135,10 @@ TEST_F(EconomyTest, RateIsAskedOnceAndLaterComesBack) {
     ASSERT_TRUE(press("Button_3"));
     advance(0.1);
     EXPECT_EQ(FiveStarsLayer::mySelf, nullptr);
+    bool winDialog = false;
+    for (engine::Node* child : layer->getChildren())
+        winDialog = winDialog || (dynamic_cast<GameEndLayer*>(child) && child->getLocalZOrder() == 2002);
+    EXPECT_TRUE(winDialog) << "the level-won dialog follows";
     EXPECT_TRUE(FiveStarsLayer::shouldAsk(15));
 
     show(FiveStarsLayer::create(), FiveStarsLayer::kZOrder);

@@ -7,19 +7,31 @@ namespace {
 
 class DirectorTest : public enginetest::EngineTest {};
 
-TEST_F(DirectorTest, VisibleSizeFollowsTheWindowAtFixedHeight) {
+TEST_F(DirectorTest, VisibleSizeKeepsTheWholeCanvasOnEveryShape) {
+  // Wider than 800:1280: fixed height. Narrower (tall phones): fixed width.
   struct Case {
-    float w, h, visibleWidth;
+    float w, h, visibleWidth, visibleHeight, scale;
   };
-  for (Case c : {Case{800, 1280, 800}, Case{1080, 1920, 720}, Case{1440, 3200, 576}, Case{400, 640, 800},
-                 Case{1280, 1280, 1280}}) {
+  for (Case c : {Case{800, 1280, 800, 1280, 1}, Case{1280, 1280, 1280, 1280, 1}, Case{400, 640, 800, 1280, 0.5f},
+                 Case{1000, 800, 1600, 1280, 0.625f}, Case{1080, 1920, 800, 1422.2222f, 1.35f},
+                 Case{450, 975, 800, 1733.3334f, 0.5625f}, Case{1440, 3200, 800, 1777.7778f, 1.8f}}) {
     director()->setFrameSize(c.w, c.h);
     EXPECT_FLOAT_EQ(director()->getVisibleSize().width, c.visibleWidth) << c.w << "x" << c.h;
-    EXPECT_FLOAT_EQ(director()->getVisibleSize().height, 1280.f);
+    EXPECT_FLOAT_EQ(director()->getVisibleSize().height, c.visibleHeight) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(director()->getContentScale(), c.scale) << c.w << "x" << c.h;
     EXPECT_EQ(director()->getVisibleOrigin(), Vec2(0, 0));
   }
   director()->setFrameSize(0, 100);   // not a window: ignored
-  EXPECT_FLOAT_EQ(director()->getVisibleSize().width, 1280.f);
+  EXPECT_FLOAT_EQ(director()->getVisibleSize().width, 800.f);
+}
+
+TEST_F(DirectorTest, ASceneIsDrawnCentredWhenTheWindowChangesUnderIt) {
+  // The fixture's scene was laid out in 800 x 1280.
+  EXPECT_EQ(director()->getSceneOffset(), Vec2(0, 0));
+  director()->setFrameSize(1000, 800);   // 1600 x 1280 visible
+  EXPECT_EQ(director()->getSceneOffset(), Vec2(400, 0));
+  director()->setFrameSize(450, 975);    // 800 x 1733 visible
+  EXPECT_EQ(director()->getSceneOffset(), Vec2(0, 227));
 }
 
 TEST_F(DirectorTest, AdvanceIsWholeFramesOfTheInterval) {

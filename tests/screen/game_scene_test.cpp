@@ -277,7 +277,8 @@ TEST_P(PlayScreenWidths, BandAndBackgroundScaleWithTheVisibleWidth) {
     GameScene* screen = open(kLiveBoard);
     ASSERT_FLOAT_EQ(Director::getInstance()->getVisibleSize().width, w.visibleWidth);
     KernelGame* field = screen->playField;
-    EXPECT_FLOAT_EQ(field->hud.toolBand->getScale(), w.bandScale);
+    EXPECT_FLOAT_EQ(field->hud.toolBand->getScaleX(), w.bandScale);
+    EXPECT_FLOAT_EQ(field->hud.toolBand->getScaleY(), 1.f);   // wider, never taller
     EXPECT_FLOAT_EQ(field->hud.background->getScale(), w.backgroundScale);
     EXPECT_FLOAT_EQ(field->hud.toolBand->getPositionX(), w.visibleWidth / 2);
     // The menu keeps to the lower right corner.

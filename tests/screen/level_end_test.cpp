@@ -186,6 +186,7 @@ class LevelEndNext : public LevelEnd, public ::testing::WithParamInterface<NextC
 TEST_P(LevelEndNext, TheWinDialogSendsThePlayerToTheMap) {
   const NextCase& c = GetParam();
   writeSetting(SaveKey::MaxLevel, 5);
+  writeSetting(SaveKey::Comment, true);  // rated already: level 120 goes straight to the win dialog
   openLevel(oneLineLevel(1), c.level);
   winAndWaitForTheDialog();
   advance(2.0);   // the next button grows in after 1.2 s

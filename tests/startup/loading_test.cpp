@@ -113,25 +113,27 @@ TEST_F(Loading, TheCheckInMayShowAfterEveryLaunch) {
 }
 
 struct Width {
-    float frameWidth;
-    float scale;
+    float frameWidth, frameHeight;
+    float scale, centreX;
 };
 
 class LoadingBackground : public Loading, public ::testing::WithParamInterface<Width> {};
 
-// The frame is 1280 high, so its width is the visible design width.
-TEST_P(LoadingBackground, IsScaledOnlyAboveEightHundredWide) {
-    setVisibleSize(GetParam().frameWidth, 1280);
+// The picture covers the whole screen, grown only where the screen is wider
+// or taller than the canvas.
+TEST_P(LoadingBackground, CoversTheScreenAndGrowsOnlyWhereItMust) {
+    setVisibleSize(GetParam().frameWidth, GetParam().frameHeight);
     LoadingSceneTwo* screen = launch();
     ASSERT_NE(screen, nullptr);
     auto* home = dynamic_cast<Sprite*>(screen->getChildByName("home"));
     ASSERT_NE(home, nullptr);
     EXPECT_FLOAT_EQ(home->getScaleX(), GetParam().scale);
-    EXPECT_FLOAT_EQ(home->getPositionX(), GetParam().frameWidth / 2);
+    EXPECT_FLOAT_EQ(home->getPositionX(), GetParam().centreX);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, LoadingBackground,
-                         ::testing::Values(Width{590, 1.f}, Width{800, 1.f}, Width{801, 801.f / 800}, Width{1200, 1.5f}));
+                         ::testing::Values(Width{450, 975, 975.f / 450 * 800 / 1280, 400}, Width{800, 1280, 1.f, 400},
+                                           Width{801, 1280, 801.f / 800, 400.5f}, Width{1200, 1280, 1.5f, 600}));
 
 TEST_F(Loading, ABrokenPictureOrSheetStillLetsTheLoadingFinish) {
     writeSetting(SaveKey::IsOneComeOn1Level, false);

@@ -378,7 +378,8 @@ PlayResult playLevel(int level, uint64_t seed, Player player, const BotSetup& se
       }
       if (!b.running || b.moves <= 0) break;
       if (++swaps > kMaxSwaps || refusedInARow > kMaxRefusedInARow) {
-        r.failure = "stuck: the board took no swap " + std::to_string(refusedInARow) + " times in a row";
+        r.failure = "stuck: the board took no swap " + std::to_string(refusedInARow) + " times in a row" +
+                    (refusedInARow > kMaxRefusedInARow ? "" : " (too many swaps)");
         break;
       }
       std::vector<RankedSwap> ranked = rankSwaps(b);
@@ -387,6 +388,12 @@ PlayResult playLevel(int level, uint64_t seed, Player player, const BotSetup& se
                                     return std::find(refused.begin(), refused.end(), s.swap) != refused.end();
                                   }),
                    ranked.end());
+      if (ranked.empty() && !refused.empty()) {
+        // Every swap was given back: try them again once time has passed
+        // (a guide's gate lifts, a touch-blocking overlay goes).
+        refused.clear();
+        continue;
+      }
       if (ranked.empty()) {
         r.failure = "stuck: no swap makes a line and the board was not reshuffled";
         break;
@@ -409,6 +416,7 @@ PlayResult playLevel(int level, uint64_t seed, Player player, const BotSetup& se
         // does not model): never offer it again on this board.
         refused.push_back(s);
         ++refusedInARow;
+        if (!play.run("wait 0.25")) break;
       } else {
         refused.clear();
         refusedInARow = 0;

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
-"""Writes content/maps/target.plist and content/maps/level<N>.tmx from
-tools/levels/levels.txt. Levels the file does not describe (up to 120) get a
-plain placeholder: an 8 x 8 board and a small collect target, until the level
-bot writes them.
+"""Writes content/maps/target.plist, content/maps/level<N>.tmx and the
+prepared boards of the guides (a "board NAME" section: content/maps/NAME.tmx)
+from tools/levels/levels.txt, which must describe all 120 levels.
 
     tools/levels/make_levels.py [--out content/maps]
     tools/levels/make_levels.py --import build/release/content/maps/level7.tmx --level 7
@@ -27,8 +26,24 @@ TOKENS = {".": None, "#": 0, "|": -1, "S1": 66, "S2": 67, "S3": 68, "I1": 76, "I
 FIELDS = ("type", "witch", "condition", "move", "show", "star")
 
 
+def cell(token, path, n):
+    """One cell of a board: its object code (None for a random vegetable) and
+    the tutorial marks on it ("01+102+112": a tomato marked 102 and 112)."""
+    base, *tips = token.split("+")
+    if base in TOKENS:
+        code = TOKENS[base]
+    elif base.lstrip("-").isdigit():
+        code = int(base)
+    else:
+        sys.exit(f"{path}:{n}: unknown cell '{token}'")
+    if any(not t.isdigit() or not (100 < int(t) < 200 and int(t) % 10) for t in tips):
+        sys.exit(f"{path}:{n}: '{token}': a tutorial mark is a code from 101 to 199 not ending in 0")
+    return code, [int(t) for t in tips]
+
+
 def parse(path):
-    levels, cur = {}, None
+    """The levels (by number) and the prepared boards (by name) of the source."""
+    levels, boards, cur = {}, {}, None
     for n, raw in enumerate(open(path, encoding="utf-8"), 1):
         line = raw.strip()
         if not line or line.startswith(";"):
@@ -37,21 +52,16 @@ def parse(path):
         if words[0] == "level":
             cur = {"rows": [], "line": n}
             levels[int(words[1])] = cur
+        elif words[0] == "board":
+            cur = {"rows": [], "line": n}
+            boards[words[1]] = cur
         elif cur is None:
             continue
         elif words[0] in FIELDS:
             cur[words[0]] = words[1]
         else:
-            row = []
-            for t in words:
-                if t in TOKENS:
-                    row.append(TOKENS[t])
-                elif t.lstrip("-").isdigit():
-                    row.append(int(t))
-                else:
-                    sys.exit(f"{path}:{n}: unknown cell '{t}'")
-            cur["rows"].append(row)
-    return levels
+            cur["rows"].append([cell(t, path, n) for t in words])
+    return levels, boards
 
 
 def tmx(rows):
@@ -74,7 +84,7 @@ def tmx(rows):
     lines = []
     for top, row in enumerate(rows):
         cells = []
-        for col, code in enumerate(row):
+        for col, (code, _) in enumerate(row):
             hole = code is not None and code <= 0
             cells.append("0" if hole else str(1 + (top + col) % 2))
         lines.append(",".join(cells))
@@ -83,18 +93,17 @@ def tmx(rows):
     oid = 1
     for top, row in enumerate(rows):
         game_row = h - 1 - top
-        for col, code in enumerate(row):
-            if code is None:
-                continue
-            # A tile object showing its code's marker: its y is its bottom
-            # edge, measured downwards, so the editor draws it on its cell.
-            if not MARKER_FIRST_CODE <= code <= MARKER_LAST_CODE:
-                raise ValueError(f"object code {code} has no marker tile")
-            x, y = col * CELL, (h - game_row) * CELL
-            gid = MARKER_FIRSTGID + code - MARKER_FIRST_CODE
-            out.append(f'  <object id="{oid}" name="{code}" gid="{gid}" x="{x}" y="{y}" '
-                       f'width="{CELL}" height="{CELL}"/>')
-            oid += 1
+        for col, (code, tips) in enumerate(row):
+            for c in ([] if code is None else [code]) + tips:
+                # A tile object showing its code's marker: its y is its bottom
+                # edge, measured downwards, so the editor draws it on its cell.
+                if not MARKER_FIRST_CODE <= c <= MARKER_LAST_CODE:
+                    raise ValueError(f"object code {c} has no marker tile")
+                x, y = col * CELL, (h - game_row) * CELL
+                gid = MARKER_FIRSTGID + c - MARKER_FIRST_CODE
+                out.append(f'  <object id="{oid}" name="{c}" gid="{gid}" x="{x}" y="{y}" '
+                           f'width="{CELL}" height="{CELL}"/>')
+                oid += 1
     out += [' </objectgroup>', '</map>', '']
     return "\n".join(out)
 
@@ -120,11 +129,6 @@ def plist(levels):
     return "\n".join(out)
 
 
-def placeholder():
-    return {"type": "1", "witch": "0", "condition": "0:10", "move": "30", "show": "20:20:20:20:20:0",
-            "star": "1000:3000:5000", "rows": [[None] * 8 for _ in range(8)]}
-
-
 def board_from_tmx(path):
     """The board of a level map as text rows, top row first (one token per cell)."""
     root = ET.parse(path).getroot()
@@ -144,9 +148,13 @@ def board_from_tmx(path):
             if not (0 <= row < h and 0 <= col < w):
                 sys.exit(f"{path}: object {o.get('id')} (code {code}) lies outside the {w} x {h} map")
             top = h - 1 - row
-            if rows[top][col] != ".":
+            if code > 100:
+                rows[top][col] += f"+{code}"   # a tutorial mark goes with what the cell holds
+                continue
+            base, _, tips = rows[top][col].partition("+")
+            if base != ".":
                 sys.exit(f"{path}: cell ({row}, {col}) has two markers; levels.txt holds one a cell")
-            rows[top][col] = names.get(code, str(code))
+            rows[top][col] = names.get(code, str(code)) + (f"+{tips}" if tips else "")
     return [" ".join(r) for r in rows]
 
 
@@ -177,10 +185,10 @@ def main():
         if not a.level:
             sys.exit("--import needs --level N")
         replace_board(a.source, a.level, board_from_tmx(a.imported))
-    levels = parse(a.source)
+    levels, boards = parse(a.source)
     for n in range(1, LEVELS + 1):
         if n not in levels:
-            levels[n] = placeholder()
+            sys.exit(f"{a.source}: level {n} is missing")
         missing = [f for f in FIELDS if f not in levels[n]]
         if missing:
             sys.exit(f"level {n}: missing {', '.join(missing)}")
@@ -188,6 +196,9 @@ def main():
     for n in range(1, LEVELS + 1):
         with open(os.path.join(a.out, f"level{n}.tmx"), "w", encoding="utf-8") as f:
             f.write(tmx(levels[n]["rows"]))
+    for name, board in boards.items():
+        with open(os.path.join(a.out, f"{name}.tmx"), "w", encoding="utf-8") as f:
+            f.write(tmx(board["rows"]))
     with open(os.path.join(a.out, "target.plist"), "w", encoding="utf-8") as f:
         f.write(plist(levels))
 
