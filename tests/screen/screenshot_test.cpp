@@ -48,6 +48,9 @@ protected:
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
         backend_ = std::make_unique<SdlRenderBackend>(renderer_);
         TextureCache::instance().setUploader(backend_.get());
+        // Pictures complete at the frame after their request, whatever the
+        // machine's load, as the window does for its screenshots.
+        TextureCache::instance().setCompletionsAtNextFrame(true);
         ScreenTest::SetUp();
         Director::getInstance()->setFrameSize(kWidth, kHeight);
         Director::getInstance()->setRenderBackend(backend_.get());
@@ -55,6 +58,7 @@ protected:
     void TearDown() override {
         Director::getInstance()->setRenderBackend(nullptr);
         ScreenTest::TearDown();
+        TextureCache::instance().setCompletionsAtNextFrame(false);
         TextureCache::instance().setUploader(nullptr);
         drainPool();
         backend_.reset();
