@@ -69,6 +69,7 @@
 #include "game/board/play_hud.h"
 #include "game/board/play_screen_hooks.h"
 #include "game/board/play_tags.h"
+#include "game/rules/guide_parts.h"
 #include "game/rules/rules_state.h"
 #include "game/rules/thief_parts.h"
 #include "game/rules/tool_bar_parts.h"
@@ -333,12 +334,24 @@ class KernelGame : public engine::Layer {
   void Person_GameWinShowAni();
   void useParticle();
   void startCelebration();
+  // ---- the guides of the first levels (rules/guides.cpp, guide_steps.cpp, guide_props.cpp) ----
   void RemoveNewComerGuide();
   void New_ShowtipUse();
   void Level212223AddNewTip();
   void showNewComerGuideCenter();
   void InitNew_ShowtipCenter();
+  void initNewComerGuideWithLevel();
+  void showNewComerGuideLayer();
+  void menuTipPlayCallBack(engine::Node* pressed);
+  void SpecialLevel11Guide();
+  void ShowPropTipNew(int unused);
+  static bool isTipLevel();
+  static bool isNewTipLevel();
+  static bool isPropTipLevel();
   void showLevel9CollectTip();
+  guide::FieldState guides;
+  // A guide's bubble is up and waits for a tap or its go button.
+  bool guideWaitsForPlayer() const;
   void showOutOfMove();
   void showLevelComplete();
   // ---- heads-up display and play-screen hooks (board/play_hud.cpp) ----
@@ -358,6 +371,26 @@ class KernelGame : public engine::Layer {
   void initBackKey();
 
  private:
+  // Guide steps (rules/guide_*.cpp).
+  engine::LayerColor* newGuideLayer(bool takesTouches, int z);
+  void endGuide();
+  void liftTargetDisplay(int panelZ, int pictureZ);
+  void liftTopBar(int by);
+  void tellGuide();
+  bool guidedSwapPlays(int group);
+  void openBoardIfGuidedSwapFails();
+  void showGuideStep();
+  void showLevelEnding(const std::string& text);
+  void showLevel1Start();
+  void showLevel4Start();
+  void showLevel7Start();
+  void level7Tap();
+  void showLevel9Start();
+  void showLevel13Start();
+  void showSlidingStep(const std::string& text, float height);
+  void showPropUseStep();
+  void showLevel18ThiefBubble();
+  void readExchangeBoard(const std::string& file);
   void randomFill();
   void readTipPosition(int code, int row, int col);
   void swapBack(PepperBox* a, PepperBox* b);

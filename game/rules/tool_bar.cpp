@@ -31,6 +31,7 @@ constexpr int kArmedBaseZ = 999;
 constexpr int kHintTag = -999;
 constexpr int kHintZ = 999;
 constexpr int kGuideLayerTag = 5555;
+constexpr int kGuidedToolZ = 200;   // a prop guide's tool, above the guide's dimming
 
 int& inventoryCount(int slot) {
   return GoldPropSystem::getInstance()->*(propInfo(kToolSlots[slot].propId)->count);
@@ -157,6 +158,11 @@ void KernelGame::toolButtonPressed(int slot) {
     text->setPosition(Vec2(s.width / 2 + 40, s.height / 2));
     box->addChild(text);
   }
+  // A prop guide waiting for its tool goes on to the step that aims it.
+  if (isNewTipLevel() && isPropTipLevel() && tipNumber > 0 && !readSetting(SaveKey::ShowTip, curr_Level)) {
+    removeChildByTag(kGuideLayerTag);
+    New_ShowtipUse();
+  }
 }
 
 void KernelGame::putToolDown() {
@@ -167,6 +173,11 @@ void KernelGame::putToolDown() {
     reorderChild(button, kButtonZ);
   }
   if (toolBar.base[slot]) reorderChild(toolBar.base[slot], kBaseZ);
+  // While a prop guide still shows, its tool stays above the guide so it can be picked up again.
+  if (isNewTipLevel() && isPropTipLevel() && getChildByTag(kGuideLayerTag)) {
+    if (Node* button = tools_Arr[slot]) reorderChild(button, kGuidedToolZ);
+    if (toolBar.base[slot]) reorderChild(toolBar.base[slot], kGuidedToolZ - 1);
+  }
   if (hud.aimOverlayDown) hud.aimOverlayDown->setVisible(false);
   if (hud.aimOverlayUp) hud.aimOverlayUp->setVisible(false);
   removeChildByTag(kHintTag);

@@ -368,6 +368,10 @@ bool LiveGame::settled() const {
   if (!field || !field->levelRunning) return true;
   // Out of moves the board stays locked while the dialog waits for the player.
   if (field->getChildByName("OutOfMove")) return true;
+  // So does a guide's bubble, until the player taps it or its go button.
+  if (field->guideWaitsForPlayer()) return true;
+  // A level with a guide is not at rest until its guide has begun.
+  if (field->isScheduled("guides") && (field->tipNumber > 0 || KernelGame::curr_Level == 18)) return false;
   // The input lock, and the reshuffle's and the thief's touch-blocking
   // overlays: a swap made while one is up is dropped.
   if (!field->acceptsInput()) return false;

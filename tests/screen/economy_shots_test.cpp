@@ -1,5 +1,5 @@
 // The economy dialogs drawn through the window renderer (SDL's dummy video
-// driver, software renderer) over the level map, at the design size and at
+// driver, software renderer) over the level map, at half the design size and at
 // a tall phone's shape: every picture is found (no placeholder checkerboard)
 // and the pictures are kept in the build folder for a person to look at.
 #include <SDL.h>
@@ -132,6 +132,6 @@ TEST_P(EconomyShot, EveryPictureIsFound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, EconomyShot,
-                         ::testing::Combine(::testing::Range(0, 9), ::testing::Values(Size2{800, 1280}, Size2{450, 975})));
+                         ::testing::Combine(::testing::Range(0, 9), ::testing::Values(Size2{400, 640}, Size2{450, 975})));
 
 }  // namespace

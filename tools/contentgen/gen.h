@@ -113,6 +113,8 @@ void make_economy(Pictures& p);  // economy.cpp, with its sheets and layouts
 std::vector<std::pair<std::string, std::vector<std::string>>> economy_sheets();
 bool write_economy_layouts(const std::string& root);
 void make_map_markers(Pictures& p);  // after the board: it shows the board's pictures
+void make_guides(Pictures& p);                    // guides.cpp, with the demonstration boards
+bool write_guide_maps(const std::string& root);   // guides.cpp
 
 // ---------------------------------------------------------------- output
 bool write_file(const std::string& path, const std::string& bytes);

@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
   gen::make_map_pictures(pics);
   gen::make_economy(pics);
   gen::make_map_markers(pics);
+  gen::make_guides(pics);
 
   bool ok = true;
   for (const auto& p : pics.all()) ok = gen::write_png(p.surface, out + "/" + p.path()) && ok;
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
   ok = gen::write_layouts(out) && ok && gen::write_map_layout(out);
   ok = gen::write_props_play_layouts(out) && ok;
   ok = gen::write_level_end_layouts(out) && ok;
-  ok = gen::write_particles(out) && ok;
+  ok = gen::write_particles(out) && ok && gen::write_guide_maps(out);
   if (!ok) {
     std::fprintf(stderr, "contentgen: could not write every file below %s\n", out.c_str());
     return 1;
