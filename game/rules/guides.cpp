@@ -150,7 +150,13 @@ void KernelGame::showNewComerGuideCenter() {
   bool* pending = guide::run().pending[run];
   if (tipNumber == 0) {
     if (!pending[1]) return;
-    LayerColor* dim = guide::dimLayer(nullptr, true);
+    LayerColor* dim = guide::dimLayer(
+        [this] {
+          if (!guides.tap) return;
+          auto tap = guides.tap;
+          tap();
+        },
+        true);
     addChild(dim, 100, guide::kThiefDimTag);
     pending[1] = false;
     writeSetting(SaveKey::ShowTip, curr_Level, true);
@@ -332,7 +338,9 @@ void KernelGame::RemoveNewComerGuide() {
 
 void KernelGame::New_ShowtipUse() {
   if (!isNewTipLevel() || guideGiven(curr_Level) || tipNumber == 0) {
+    const bool cleared = tipNumber != 0;
     tipNumber = 0;
+    if (cleared) tellGuide();   // the guide is over
     return;
   }
   if (isPropTipLevel()) {

@@ -164,8 +164,8 @@ void ShopPropGifLayer::showTipGif_MagicWind() {
   growCells(cellsOfKind(aim->kind()), at + 0.3f);
 }
 
-// The hammer strikes (2, 1): the vegetable breaks, the one above falls into
-// its place and a new one drops in at the top.
+// The hammer strikes (2, 1): the vegetable breaks and the column above falls
+// one cell.
 void ShopPropGifLayer::showTipGif_Hammer() {
   if (!board_->at(2, 1)) return;
   Node* hammer = nullptr;

@@ -6,10 +6,15 @@ from tools/levels/levels.txt, which must describe all 120 levels.
     tools/levels/make_levels.py [--out content/maps]
     tools/levels/make_levels.py --import build/release/content/maps/level7.tmx --level 7
 
+    tools/levels/make_levels.py --stars sweep/report.csv
+
 --import takes a map edited in Tiled back into levels.txt (the board of that
 level, whose table fields stay as they are) and then writes every map, so
-this script stays the one writer of content/maps.
+this script stays the one writer of content/maps. --stars sets the star
+scores of every level the report of a level sweep covers to the ones the
+greedy player's plays suggest (docs/level-sweep.md), then writes every map.
 """
+import csv
 import argparse
 import os
 import sys
@@ -173,6 +178,26 @@ def replace_board(source, level, board):
         f.write("\n".join(lines))
 
 
+def set_stars(source, report):
+    """Writes the star scores a sweep report suggests into the levels text."""
+    stars = {}
+    for row in csv.DictReader(open(report, encoding="utf-8")):
+        if row["player"] == "greedy" and int(row["wins"]) > 0:
+            stars[int(row["level"])] = ":".join(row[f"star{k}_score"] for k in (1, 2, 3))
+    lines = open(source, encoding="utf-8").read().split("\n")
+    level = None
+    for i, line in enumerate(lines):
+        words = line.split()
+        if words[:1] == ["level"]:
+            level = int(words[1])
+        elif words[:1] == ["board"]:
+            level = None
+        elif words[:1] == ["star"] and level in stars:
+            lines[i] = f"star {stars[level]}"
+    with open(source, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser()
@@ -180,7 +205,10 @@ def main():
     ap.add_argument("--out", default=os.path.join(here, "..", "..", "content", "maps"))
     ap.add_argument("--import", dest="imported", help="a level map edited in Tiled, taken into the source")
     ap.add_argument("--level", type=int, help="the level --import replaces")
+    ap.add_argument("--stars", help="a sweep's report.csv whose suggested star scores the levels take")
     a = ap.parse_args()
+    if a.stars:
+        set_stars(a.source, a.stars)
     if a.imported:
         if not a.level:
             sys.exit("--import needs --level N")
