@@ -17,7 +17,11 @@ namespace engine {
 
 namespace {
 
-constexpr unsigned kLoaderThreads = 4;
+// Decoding on four threads took the loading screen's 31 loads from about
+// 300 to 250 ms, but pictures drawn through the window then sometimes came
+// out as the placeholder under a heavily loaded machine; until that is
+// understood the loader decodes on one thread.
+constexpr unsigned kLoaderThreads = 1;
 
 std::uint32_t nextTextureId() {
   static std::atomic<std::uint32_t> next{0x100000};

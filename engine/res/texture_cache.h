@@ -7,11 +7,11 @@
 //     // on the main thread, at the Director's posted-task point of a frame
 //   });
 //
-// Asynchronous loads are decoded on a few loader threads at once (up to
-// four). Their completions run on the main thread in the order the loads
-// were requested, whichever decode finished first, a failed load included
-// (it completes with nullptr; the failure is logged once per file). A
-// request for a picture already loaded still waits its turn behind the
+// Asynchronous loads are decoded on loader threads (kLoaderThreads in the
+// source; one today). Their completions run on the main thread in the order
+// the loads were requested, whichever decode finished first, a failed load
+// included (it completes with nullptr; the failure is logged once per file).
+// A request for a picture already loaded still waits its turn behind the
 // requests before it.
 //
 // Headless (no uploader set): no pixels are kept; a texture carries its
