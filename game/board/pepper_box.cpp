@@ -142,3 +142,17 @@ float PepperBox::move(std::function<void()> callback) {
   runAction(Sequence::createWithVector(steps));
   return total + 0.15f;
 }
+
+void PepperBox::visit(engine::RenderQueue& queue, const engine::AffineTransform& parent,
+                      const engine::DrawState& parentState) {
+  if (dropEdge_ != kNoEdge && getPositionY() + 39.f <= dropEdge_) dropEdge_ = kNoEdge;   // landed
+  if (dropEdge_ == kNoEdge || !isVisible()) {
+    Sprite::visit(queue, parent, parentState);
+    return;
+  }
+  // Everything below the edge, across the whole field.
+  const float reach = 100000.f;
+  queue.pushClip(parent.apply(engine::Rect(-reach, dropEdge_ - reach, 2 * reach, reach)));
+  Sprite::visit(queue, parent, parentState);
+  queue.popClip();
+}

@@ -48,10 +48,20 @@ class PepperBox : public engine::Sprite {
   void AddToolTipEff();
   // Plays the path and returns its length in seconds (0 and nothing when empty).
   float move(std::function<void()> callback);
+  // A new vegetable starts above the board and drops in: until it is wholly
+  // below `topEdge` (the y of its entry cell's upper edge, in the play field's
+  // points) it is drawn only below that edge, so it appears from under the
+  // frame instead of over the sky and the panels. Drawing only: the rules
+  // never look at it.
+  void dropInBelow(float topEdge) { dropEdge_ = topEdge; }
+  void visit(engine::RenderQueue& queue, const engine::AffineTransform& parent,
+             const engine::DrawState& parentState) override;
 
   bool init(int typeCode, int grade, int row, int col);
 
  private:
+  static constexpr float kNoEdge = 1e9f;
+  float dropEdge_ = kNoEdge;
   void refreshPicture();
   void showTopGrade();
 };

@@ -32,6 +32,8 @@ constexpr float kToolBandWidth = 1200.f;   // the band's picture; wider screens 
 constexpr float kMovesScale = 1.2f;
 constexpr float kMovesPulse = 1.4f;
 constexpr float kMovesPulseSeconds = 0.2f;
+constexpr float kLevelNumberLeft = 84.f;    // past "LEVEL" on its 200-point backing
+constexpr float kLevelNumberMargin = 14.f;
 constexpr float kScoreRingStart = 12.5f;   // percent shown before any score
 constexpr int kShopZ = 10000;
 constexpr int kAimZ = 998;
@@ -134,7 +136,13 @@ void KernelGame::initLeftTop() {
     hud.levelLabel->setName("levelLabel");
     if (Node* levelBack = ui::findNode(panel, "level_bg")) {
         const Size size = levelBack->getContentSize();
-        hud.levelLabel->setPosition(size.width / 2 - 10, size.height / 2 - 5);
+        // Beside the "LEVEL" caption (the backing's left part), never over it:
+        // the number starts after the caption and shrinks to the room left.
+        hud.levelLabel->setAnchorPoint(Vec2(0.f, 0.5f));
+        hud.levelLabel->setPosition(kLevelNumberLeft, size.height / 2 - 5);
+        const float room = size.width - kLevelNumberLeft - kLevelNumberMargin;
+        const float wide = hud.levelLabel->getContentSize().width;
+        if (wide > room) hud.levelLabel->setScale(room / wide);
         levelBack->addChild(hud.levelLabel);
     } else {
         panel->addChild(hud.levelLabel);

@@ -168,6 +168,7 @@ void KernelGame::addNewPepperBox(int r, int c) {
   int k = spawnCounts[c] + 1;
   PepperBox* p = PepperBox::createRandomBox(r, c);
   p->setPosition(getPoint(r + k, c));
+  p->dropInBelow(getPoint(r, c).y + kCellSize / 2);
   for (int i = 0; i < k; ++i) p->path.push_back({-1.f, 0.f});
   addChild(p, 3);
   PepperBox_Arr[cellIndex(r, c)] = p;

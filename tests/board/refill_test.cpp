@@ -1,5 +1,8 @@
 // Gravity, diagonal slides, holes and new vegetables: the board before and after a refill.
+#include <optional>
 #include <sstream>
+
+#include "engine/core/render.h"
 
 #include "game/board/kernel_game.h"
 #include "game/board/pepper_box.h"
@@ -114,6 +117,36 @@ TEST_F(RefillTiming, NewVegetablesQueueAboveTheColumnWithOneStepPerRow) {
     EXPECT_EQ(p->getPosition(), field->getPoint(r + 3, 0));
   }
   EXPECT_TRUE(KernelGame::getPepperItem(0, 0)->getNumberOfRunningActions() > 0);
+}
+
+// A new vegetable is drawn only below its entry cell's upper edge while it
+// drops in (it appears from under the frame, not over the sky), and whole
+// again once it has landed (when it flies off to a target later, say).
+TEST_F(RefillTiming, NewVegetablesAreDrawnOnlyBelowTheBoardsTopEdgeUntilTheyLand) {
+  LevelEntry entry;
+  entry.show = "0:0:0:0:0:10";
+  KernelGame* field = openAsWritten({"11 21", "21 31", "31 41"}, entry);
+  field->removePepper(KernelGame::getPepperItem(2, 0));
+  field->FillPepper();
+  PepperBox* fresh = KernelGame::getPepperItem(2, 0);
+  auto clipOf = [fresh]() -> std::optional<engine::Rect> {
+    engine::RenderQueue q;
+    fresh->visit(q, engine::AffineTransform(), engine::DrawState());
+    for (const auto& b : q.batches())
+      if (b.indexCount) return b.clip;
+    return std::nullopt;
+  };
+  const float edge = field->getPoint(2, 0).y + KernelGame::kCellSize / 2;
+  std::optional<engine::Rect> clip = clipOf();
+  ASSERT_TRUE(clip.has_value());
+  EXPECT_FLOAT_EQ(clip->getMaxY(), edge);
+  EXPECT_LT(clip->getMinY(), 0.f);   // the whole field below the edge
+  advance(1.0);   // landed
+  EXPECT_LE(fresh->getPositionY() + KernelGame::kCellSize / 2, edge);
+  EXPECT_FALSE(clipOf().has_value());
+  // Pieces that were on the board all along are never cut.
+  fresh = KernelGame::getPepperItem(0, 1);
+  EXPECT_FALSE(clipOf().has_value());
 }
 
 TEST_F(RefillTiming, AFullBoardSettlesAtOnce) {

@@ -122,7 +122,7 @@ TEST(Ui, ListsThePlayScreensHeadsUpWidgetsAndTexts) {
   EXPECT_TRUE(has(ui, "[\"gold_addBtn\",181,897,44,44,true,true]")) << ui;
   EXPECT_TRUE(has(ui, "[\"settingsButton\",655,30,90,90,true,true]")) << ui;
   // The level, the gold, the score and the moves.
-  EXPECT_TRUE(has(ui, "[\"levelLabel\",\"3\",115,1155]")) << ui;
+  EXPECT_TRUE(has(ui, "[\"levelLabel\",\"3\",124,1155]")) << ui;
   EXPECT_TRUE(has(ui, "[\"goldLabel\",\"100\",115,919]")) << ui;
   EXPECT_TRUE(has(ui, "[\"scoreLabel\",\"0\",635,1113]")) << ui;
   EXPECT_TRUE(has(ui, "[\"movesLabel\",\"12\",70,1215]")) << ui;
