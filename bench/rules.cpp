@@ -3,8 +3,10 @@
 // chains (beams, meteors, obstacle hits and shape recognition all in play),
 // the same level with the thief taking her turn after every move, props from
 // the tool bar used one after another, and a chain of ten bombs that ends in
-// the grand clearance. Besides the rate, each reports the CPU time of the
-// worst single frame.
+// the grand clearance. With worst:1 each also reports the CPU time of the
+// worst single frame; reading the thread clock twice a frame costs more than
+// a frame at rest, so the rates are read from the worst:0 runs, which take
+// no clock readings of their own.
 //
 //   cmake --preset release && cmake --build build/release -j4 --target bench_rules
 //   build/release/bench/bench_rules
@@ -79,15 +81,19 @@ double threadCpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// One frame of 1/60 s; the worst frame's CPU time is kept.
-void frame(double& worst) {
+// One frame of 1/60 s; with `worst` given, the worst frame's CPU time is kept.
+void frame(double* worst) {
+  if (!worst) {
+    engine::Director::getInstance()->frame(1.0 / 60);
+    return;
+  }
   const double t0 = threadCpuSeconds();
   engine::Director::getInstance()->frame(1.0 / 60);
-  worst = std::max(worst, threadCpuSeconds() - t0);
+  *worst = std::max(*worst, threadCpuSeconds() - t0);
 }
 
 // Runs frames until the board is handed back; false if it never is.
-bool toRest(KernelGame* field, double& worst) {
+bool toRest(KernelGame* field, double* worst) {
   for (int frames = 0; frames < 100000; ++frames) {
     frame(worst);
     if (field->acceptsInput()) return true;
@@ -105,6 +111,7 @@ void BM_RulesTurn(benchmark::State& state) {
   auto level = std::make_unique<Level>(thief);
   KernelGame* field = level->opened.field;
   double worst = 0;
+  double* timed = state.range(1) != 0 ? &worst : nullptr;
   int64_t turns = 0, obstacles = 0;
   for (auto _ : state) {
     if (turns % 25 == 24) {
@@ -116,19 +123,19 @@ void BM_RulesTurn(benchmark::State& state) {
     }
     obstacles += KernelGame::Contingent_IceNumber + KernelGame::Contingent_IronNumber;
     PepperBox *a = nullptr, *b = nullptr;
-    while (!field->acceptsInput() || !findLineSwap(field, a, b)) frame(worst);
+    while (!field->acceptsInput() || !findLineSwap(field, a, b)) frame(timed);
     field->SwapCenter(a, b);
-    if (!toRest(field, worst)) {
+    if (!toRest(field, timed)) {
       state.SkipWithError("the board did not come to rest");
       return;
     }
     ++turns;
   }
   state.counters["turns/s"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
-  state.counters["worst frame ms"] = worst * 1000;
+  if (timed) state.counters["worst frame ms"] = worst * 1000;
   state.counters["ice and chains per turn"] = static_cast<double>(obstacles) / static_cast<double>(turns);
 }
-BENCHMARK(BM_RulesTurn)->ArgName("thief")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RulesTurn)->ArgNames({"thief", "worst"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond);
 
 // One prop from the tool bar, the four in turn (hammer, magic wand, glass jar,
 // fire torch), aimed at a vegetable, until the board is handed back.
@@ -137,6 +144,7 @@ void BM_PropUse(benchmark::State& state) {
   KernelGame* field = level->opened.field;
   GoldPropSystem* inventory = GoldPropSystem::getInstance();
   double worst = 0;
+  double* timed = state.range(0) != 0 ? &worst : nullptr;
   int64_t uses = 0;
   for (auto _ : state) {
     if (uses % 25 == 24) {
@@ -147,23 +155,23 @@ void BM_PropUse(benchmark::State& state) {
       state.ResumeTiming();
     }
     inventory->hammerCount = inventory->wandCount = inventory->jarCount = inventory->torchCount = 9;
-    while (!field->acceptsInput()) frame(worst);
+    while (!field->acceptsInput()) frame(timed);
     // The first vegetable free of obstacles, a little further on each time.
     int cell = static_cast<int>((uses * 13) % (kSize * kSize));
     while (!KernelGame::getPepperItem(cell / kSize, cell % kSize) ||
            KernelGame::getObstacleItem(cell / kSize, cell % kSize))
       cell = (cell + 1) % (kSize * kSize);
     field->doToolsCenterWithId(static_cast<int>(uses % 4), cell / kSize, cell % kSize);
-    if (!toRest(field, worst)) {
+    if (!toRest(field, timed)) {
       state.SkipWithError("the board did not come to rest");
       return;
     }
     ++uses;
   }
   state.counters["uses/s"] = benchmark::Counter(static_cast<double>(uses), benchmark::Counter::kIsRate);
-  state.counters["worst frame ms"] = worst * 1000;
+  if (timed) state.counters["worst frame ms"] = worst * 1000;
 }
-BENCHMARK(BM_PropUse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PropUse)->ArgName("worst")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Ten bombs queued at once: nine explode one by one at the settle steps, the
 // tenth sets off the grand clearance; then the board refills and comes to rest.
@@ -171,12 +179,12 @@ void BM_TenBombChain(benchmark::State& state) {
   Level level;
   KernelGame* field = level.opened.field;
   double worst = 0;
+  double* timed = state.range(0) != 0 ? &worst : nullptr;
   int clearances = 0;
   setRuleObserver([&clearances](const RuleEvent& e) { clearances += e.name == "grand_clearance"; });
   for (auto _ : state) {
     state.PauseTiming();
-    double ignored = 0;
-    if (!toRest(field, ignored)) {
+    if (!toRest(field, nullptr)) {
       state.SkipWithError("the board did not come to rest");
       return;
     }
@@ -191,7 +199,7 @@ void BM_TenBombChain(benchmark::State& state) {
     KernelGame::ControlTouch = false;
     state.ResumeTiming();
     field->doDownActionKernel();
-    if (!toRest(field, worst)) {
+    if (!toRest(field, timed)) {
       state.SkipWithError("the chain did not come to rest");
       return;
     }
@@ -199,8 +207,8 @@ void BM_TenBombChain(benchmark::State& state) {
   setRuleObserver(nullptr);
   state.counters["clearances per chain"] = static_cast<double>(clearances) / static_cast<double>(state.iterations());
   state.counters["chains/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["worst frame ms"] = worst * 1000;
+  if (timed) state.counters["worst frame ms"] = worst * 1000;
 }
-BENCHMARK(BM_TenBombChain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenBombChain)->ArgName("worst")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

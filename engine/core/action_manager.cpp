@@ -87,10 +87,19 @@ void ActionManager::finish(std::uint32_t slot, bool callStop) {
 void ActionManager::syncTarget(const Node* target, std::uint32_t except, Micros now) {
   auto it = targets_.find(target);
   if (it == targets_.end() || it->second.slots.size() < 2) return;
-  std::vector<std::uint32_t> slots = it->second.slots;
+  auto behind = [&](std::uint32_t s) {
+    const Running& r = running_[s];
+    return s != except && r.live && !r.paused && r.due != kNever && now < r.due;
+  };
+  // Most often no other action is behind: then nothing is stepped and the
+  // slot list need not be copied (a step may change it, hence the copy).
+  const std::vector<std::uint32_t>& current = it->second.slots;
+  auto first = std::find_if(current.begin(), current.end(), behind);
+  if (first == current.end()) return;
+  std::vector<std::uint32_t> slots(first, current.end());
   for (std::uint32_t s : slots) {
+    if (!behind(s)) continue;
     Running& r = running_[s];
-    if (s == except || !r.live || r.paused || r.due == kNever || now >= r.due) continue;
     r.action->step(now - r.start);
   }
 }

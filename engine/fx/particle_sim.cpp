@@ -24,8 +24,10 @@ ParticleSim::ParticleSim(ParticleSettings settings) : settings_(std::move(settin
 
 void ParticleSim::reset() {
     particles_.clear();
+    timeLeft_.clear();
     pendingSteps_.clear();
     pendingFrom_.clear();
+    live_ = 0;
     elapsedMicros_ = 0;
     born_ = 0;
     emitting_ = true;
@@ -45,26 +47,27 @@ void ParticleSim::updateWith(double seconds, float emitterX, float emitterY, Dra
     long long stepMicros = seconds > 0 ? std::llround(seconds * 1e6) : 0;
     seconds = double(stepMicros) / 1e6;
     // Age the living first, so that deaths inside this step free room for
-    // births; the survivors keep their order and owe this step's motion.
+    // births; the survivors owe this step's motion. The dead stay in place
+    // (timeLeft <= 0) until they outnumber the living or someone looks, so
+    // a step copies no particles; survivors keep their order either way.
     {
         const float dt = float(seconds);
-        std::size_t kept = 0;
-        const std::size_t n = particles_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Particle& p = particles_[i];
-            p.timeLeft -= dt;
-            if (p.timeLeft <= 0) continue;
-            if (kept != i) {
-                particles_[kept] = p;
-                pendingFrom_[kept] = pendingFrom_[i];
-            }
-            ++kept;
+        // Over the packed lives alone, without branches, so that it vectorises.
+        int died = 0;
+        for (float& t : timeLeft_) {
+            const bool alive = !(t <= 0);
+            const float after = t - dt;
+            died += int(alive & (after <= 0));
+            t = alive ? after : t;
         }
-        particles_.resize(kept);
-        pendingFrom_.resize(kept);
-        if (kept == 0) {
+        live_ -= died;
+        if (live_ == 0) {
+            particles_.clear();
+            timeLeft_.clear();
+            pendingFrom_.clear();
             pendingSteps_.clear();
         } else {
+            if (particles_.size() - std::size_t(live_) > std::size_t(live_)) dropDead();
             pendingSteps_.push_back(dt);
             if (pendingSteps_.size() >= kMaxPendingSteps) catchUp();
         }
@@ -78,7 +81,7 @@ void ParticleSim::updateWith(double seconds, float emitterX, float emitterY, Dra
             double birth = double(born_) / rate;
             if (birth > now) break;
             if (durationMicros >= 0 && birth * 1e6 >= double(durationMicros)) break;
-            if (int(particles_.size()) >= settings_.maxParticles) {
+            if (live_ >= settings_.maxParticles) {
                 // Full: the births due until now are lost; skip them in one step.
                 born_ = std::max(born_ + 1, (long long)(std::floor(now * rate)) + 1);
                 break;
@@ -150,11 +153,31 @@ void ParticleSim::spawn(float age, float emitterX, float emitterY, Draw& random)
     p.timeLeft -= age;
     if (step(p, age, s)) {
         particles_.push_back(p);
+        timeLeft_.push_back(p.timeLeft);
+        ++live_;
         pendingFrom_.push_back(std::uint32_t(pendingSteps_.size()));
     }
 }
 
+void ParticleSim::dropDead() const {
+    std::size_t kept = 0;
+    const std::size_t n = particles_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (timeLeft_[i] <= 0) continue;
+        if (kept != i) {
+            particles_[kept] = particles_[i];
+            timeLeft_[kept] = timeLeft_[i];
+            pendingFrom_[kept] = pendingFrom_[i];
+        }
+        ++kept;
+    }
+    particles_.resize(kept);
+    timeLeft_.resize(kept);
+    pendingFrom_.resize(kept);
+}
+
 void ParticleSim::catchUp() const {
+    if (particles_.size() != std::size_t(live_)) dropDead();
     if (pendingSteps_.empty()) return;
     const std::uint32_t end = std::uint32_t(pendingSteps_.size());
     for (std::size_t i = 0; i < particles_.size(); ++i) {

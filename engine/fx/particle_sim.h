@@ -59,7 +59,7 @@ struct Particle {
     ParticleColour colour, colourPerSecond;
     float size = 0, sizePerSecond = 0;
     float rotation = 0, rotationPerSecond = 0;
-    float timeLeft = 0;
+    float timeLeft = 0;  // at birth; the simulation keeps the running count apart
 };
 
 class ParticleSim {
@@ -81,8 +81,8 @@ public:
 
     bool emitting() const { return emitting_; }
     // Emission is over and the last particle has died.
-    bool finished() const { return !emitting_ && particles_.empty(); }
-    int liveCount() const { return int(particles_.size()); }
+    bool finished() const { return !emitting_ && live_ == 0; }
+    int liveCount() const { return live_; }
     double elapsed() const { return double(elapsedMicros_) / 1e6; }
     const std::vector<Particle>& particles() const {
         catchUp();
@@ -97,8 +97,10 @@ private:
     void spawn(float age, float emitterX, float emitterY, Draw& random);
     static bool step(Particle& p, float dt, const ParticleSettings& s);
     static void move(Particle& p, float dt, const ParticleSettings& s);
-    // Applies the motion steps the particles have not had yet.
+    // Applies the motion steps the particles have not had yet (dropping the dead first).
     void catchUp() const;
+    // Takes the dead out of particles_, keeping the order of the living.
+    void dropDead() const;
 
     ParticleSettings settings_;
     // Whether a particle lives depends on its age alone, and nothing but
@@ -109,6 +111,10 @@ private:
     mutable std::vector<Particle> particles_;
     mutable std::vector<float> pendingSteps_;           // steps not yet applied, oldest first
     mutable std::vector<std::uint32_t> pendingFrom_;    // per particle: its first step not yet applied
+    // Seconds left per entry of particles_, packed so that aging touches
+    // nothing else; entries <= 0 are the dead, kept until dropDead().
+    mutable std::vector<float> timeLeft_;
+    int live_ = 0;
     long long elapsedMicros_ = 0;  // whole microseconds, so that sums of frames are exact
     long long born_ = 0;  // particles whose birth time has passed (made or skipped at the cap)
     bool emitting_ = true;
