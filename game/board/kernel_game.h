@@ -372,7 +372,7 @@ class KernelGame : public engine::Layer {
 
  private:
   // Guide steps (rules/guide_*.cpp).
-  engine::LayerColor* newGuideLayer(bool takesTouches, int z);
+  engine::Layer* newGuideLayer(bool takesTouches, int z);
   void endGuide();
   void liftTargetDisplay(int panelZ, int pictureZ);
   void liftTopBar(int by);

@@ -7,6 +7,7 @@
 #include "engine/core/layer.h"
 #include "engine/core/sprite.h"
 #include "engine/res/label.h"
+#include "engine/res/sprite_frame_cache.h"
 #include "engine/ui/button.h"
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
@@ -15,9 +16,21 @@ using namespace engine;
 
 namespace guide {
 
-LayerColor* dimLayer(std::function<void()> onTap, bool takesTouches) {
-  LayerColor* layer = LayerColor::create(Color4B(0, 0, 0, 150));
+namespace {
+// The bubbles and go buttons are frames of the shared sheet the loading
+// screen registers; a level opened past it (a developer's shortcut) registers it here.
+void useCommonSheet() {
+  SpriteFrameCache& frames = SpriteFrameCache::instance();
+  if (!frames.isSheetLoaded("plist/common.plist")) frames.addSpriteFramesWithFile("plist/common.plist");
+}
+}  // namespace
+
+Layer* dimLayer(std::function<void()> onTap, bool takesTouches) {
+  // The shade is a child of its own, so the bubbles and buttons beside it
+  // keep their own colours.
+  Layer* layer = Layer::create();
   layer->setName("guide_layer");
+  layer->addChild(LayerColor::create(Color4B(0, 0, 0, 150)), -10);
   if (takesTouches) {
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -33,6 +46,7 @@ LayerColor* dimLayer(std::function<void()> onTap, bool takesTouches) {
 }
 
 Sprite* bubble(const std::string& text, Role role, int fontSize, Vec2 textOffset) {
+  useCommonSheet();
   Sprite* box = boardSprite("showBox2.png");
   const Size s = box->getContentSize();
   Label* label = Label::createWithTTF(text, "w9_BG.ttf", static_cast<float>(fontSize));
@@ -50,6 +64,7 @@ Sprite* bubble(const std::string& text, Role role, int fontSize, Vec2 textOffset
 }
 
 Node* goButton(std::function<void()> onGo) {
+  useCommonSheet();
   const Size vis = Director::getInstance()->getVisibleSize();
   auto* button = ui::Button::create("goBtn_up.png", "goBtn_down.png");
   button->setName("guide_go");

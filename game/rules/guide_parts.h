@@ -14,7 +14,7 @@
 #include "engine/core/geometry.h"
 
 namespace engine {
-class LayerColor;
+class Layer;
 class Node;
 class Sprite;
 }  // namespace engine
@@ -36,7 +36,7 @@ enum class Role { None, Left, Right };   // "show_role1.png" on the left edge, "
 // touch and a tap calls it (click sound first; an empty function swallows the
 // tap); without, touches pass through to the board, whose gate lets only the
 // lifted cells play.
-engine::LayerColor* dimLayer(std::function<void()> onTap, bool takesTouches);
+engine::Layer* dimLayer(std::function<void()> onTap, bool takesTouches);
 // The bubble "showBox2.png" with its text (w9_BG.ttf, green) at its centre +
 // textOffset and the character on the side given.
 engine::Sprite* bubble(const std::string& text, Role role, int fontSize = 30, engine::Vec2 textOffset = {0, 0});

@@ -121,7 +121,7 @@ void KernelGame::Level212223AddNewTip() {
                                         "Grade +1 for the vegetable \naround the Bomb.",
                                         "Grade +1 for the vegetable \nin the Cross range."};
   ControlTouch = false;
-  LayerColor* layer = newGuideLayer(false, 221);
+  Layer* layer = newGuideLayer(false, 221);
   writeSetting(SaveKey::BoosterTipPending, curr_Level, false);
   const Size vis = visible();
   Sprite* bubble = guide::bubble(kTexts[curr_Level - 21], Role::Left, 28, Vec2(10, 0));

@@ -47,7 +47,7 @@ void KernelGame::showGuideStep() {
     case 4103: showSlidingStep(" Form 5, the vegetable of \nthe same kinds all Grade +1.", 0.5f * vis.height + 200); break;
     case 4102: {
       ControlTouch = false;
-      LayerColor* layer = newGuideLayer(true, tipNumber - 1);
+      Layer* layer = newGuideLayer(true, tipNumber - 1);
       initNewComerGuideWithLevel();
       bubbleWithGo(this, layer,
                    guide::bubble("Collect when vegetable upgrade \nto 6th and the same kinds all \nGrade +1.", Role::Right),
@@ -62,7 +62,7 @@ void KernelGame::showGuideStep() {
     case 4101: showLevelEnding("There are 4 onions of 6th \ngrade need to collect this time."); break;
     case 13102: {
       ControlTouch = false;
-      LayerColor* layer = newGuideLayer(true, tipNumber - 1);
+      Layer* layer = newGuideLayer(true, tipNumber - 1);
       Sprite* bubble = guide::bubble("Form a T type of any kind.", Role::None);
       bubble->addChild(guide::mascot(Vec2(bubble->getContentSize().width / 2 + 300, -80)), 4);
       bubbleWithGo(this, layer, bubble, Vec2(vis.width / 2, vis.height / 2 + 10), [this] {
@@ -80,7 +80,7 @@ void KernelGame::showGuideStep() {
 
 // A bubble that slides in from the right while the player makes the lifted match.
 void KernelGame::showSlidingStep(const std::string& text, float height) {
-  LayerColor* layer = newGuideLayer(false, tipNumber - 1);
+  Layer* layer = newGuideLayer(false, tipNumber - 1);
   initNewComerGuideWithLevel();
   Sprite* bubble = guide::bubble(text, Role::None, 30, Vec2(0, 5));
   const float w = bubble->getContentSize().width;
@@ -99,7 +99,7 @@ void KernelGame::showLevelEnding(const std::string& text) {
   writeSetting(SaveKey::ShowTip, curr_Level, true);
   ControlTouch = false;
   const Size vis = visible();
-  LayerColor* layer = newGuideLayer(true, 100);
+  Layer* layer = newGuideLayer(true, 100);
   Sprite* bubble = guide::bubble(text, Role::None);
   bubble->addChild(guide::mascot(Vec2(bubble->getContentSize().width / 2 + 300, -80)), 4);
   liftTargetDisplay(101, 102);
@@ -111,7 +111,7 @@ void KernelGame::showLevelEnding(const std::string& text) {
 void KernelGame::showLevel1Start() {
   ControlTouch = false;
   const Size vis = visible();
-  LayerColor* layer = newGuideLayer(true, tipNumber - 1);
+  Layer* layer = newGuideLayer(true, tipNumber - 1);
   bubbleWithGo(this, layer, guide::bubble("Hello, everyone.\nI'm Vovure Rudo.", Role::Right),
                Vec2(vis.width / 2, vis.height / 2 + 150), [this, layer] {
                  layer->removeAllChildren();
@@ -132,7 +132,7 @@ void KernelGame::showLevel1Start() {
 void KernelGame::showLevel4Start() {
   ControlTouch = false;
   const Size vis = visible();
-  LayerColor* layer = newGuideLayer(true, tipNumber - 1);
+  Layer* layer = newGuideLayer(true, tipNumber - 1);
   Sprite* bubble = guide::bubble("There are 6 grades of vegetable\n just as the following.", Role::Right);
   const Size bs = bubble->getContentSize();
   bubble->getChildByName("guide_text")->setPosition(Vec2(bs.width / 2, 120));
@@ -143,7 +143,7 @@ void KernelGame::showLevel4Start() {
   }
   bubbleWithGo(this, layer, bubble, Vec2(vis.width / 2, vis.height / 2 + 120), [this] {
     ControlTouch = false;
-    LayerColor* next = newGuideLayer(true, tipNumber - 1);
+    Layer* next = newGuideLayer(true, tipNumber - 1);
     const Size v = visible();
     bubbleWithGo(this, next, guide::bubble("The grade depends on \nits seeds number.", Role::Right),
                  Vec2(v.width / 2, v.height / 2 + 120), [this] {
@@ -158,7 +158,7 @@ void KernelGame::showLevel4Start() {
 void KernelGame::showLevel7Start() {
   ControlTouch = false;
   const Size vis = visible();
-  LayerColor* layer = newGuideLayer(true, tipNumber - 1);
+  Layer* layer = newGuideLayer(true, tipNumber - 1);
   Sprite* bubble = guide::bubble(" Look, new target appears!", Role::Left);
   Sprite* any = boardSprite("imgs/huan_coll.png");
   any->setPosition(Vec2(bubble->getContentSize().width / 2 + 230, bubble->getContentSize().height / 2));
@@ -203,14 +203,14 @@ void KernelGame::level7Tap() {
 void KernelGame::showLevel9Start() {
   ControlTouch = false;
   const Size vis = visible();
-  LayerColor* layer = newGuideLayer(true, tipNumber - 1);
+  Layer* layer = newGuideLayer(true, tipNumber - 1);
   liftTargetDisplay(103, 104);
   layer->addChild(targetArrow(targetPanelPoint(this) - Vec2(250, 0)), 5);
   bubbleWithGo(this, layer, guide::bubble("This is my favorite pine cone.", Role::Left),
                Vec2(vis.width / 2, vis.height / 2), [this] {
                  ControlTouch = true;
                  liftTargetDisplay(1, 100);
-                 LayerColor* next = newGuideLayer(false, tipNumber - 1);
+                 Layer* next = newGuideLayer(false, tipNumber - 1);
                  initNewComerGuideWithLevel();
                  Sprite* bubble = guide::bubble("Form it!", Role::Left);
                  const Size v = visible();
@@ -225,13 +225,13 @@ void KernelGame::showLevel9Start() {
 void KernelGame::showLevel13Start() {
   ControlTouch = false;
   const Size vis = visible();
-  LayerColor* layer = newGuideLayer(true, tipNumber - 1);
+  Layer* layer = newGuideLayer(true, tipNumber - 1);
   removeChildByTag(guide::kLevel13ArrowTag);
   addChild(guide::arrow(Vec2(vis.width / 2 + 40, 0.85f * vis.height), 90.f, Vec2(40, 0), 0.5f, 0.5f), 2222,
            guide::kLevel13ArrowTag);
   bubbleWithGo(this, layer, guide::bubble(" Look,new target appears\n again!", Role::Left),
                Vec2(vis.width / 2, vis.height / 2 + 100), [this] {
-                 LayerColor* next = newGuideLayer(true, tipNumber - 1);
+                 Layer* next = newGuideLayer(true, tipNumber - 1);
                  Sprite* bubble = guide::bubble(" Form a L type of tomatoes.", Role::None);
                  bubble->addChild(guide::mascot(Vec2(bubble->getContentSize().width / 2 + 300, -80)), 4);
                  const Size v = visible();

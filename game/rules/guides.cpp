@@ -64,10 +64,10 @@ bool KernelGame::isPropTipLevel() {
 
 // A fresh dim layer for the current step (the old one goes first). A tap on
 // a layer that takes touches runs the step's `guides.tap`.
-LayerColor* KernelGame::newGuideLayer(bool takesTouches, int z) {
+Layer* KernelGame::newGuideLayer(bool takesTouches, int z) {
   removeChildByTag(guide::kLayerTag);
   guides.tap = nullptr;
-  LayerColor* layer = guide::dimLayer(
+  Layer* layer = guide::dimLayer(
       [this] {
         if (!guides.tap) return;
         auto tap = guides.tap;   // the step may replace it while it runs
@@ -150,7 +150,7 @@ void KernelGame::showNewComerGuideCenter() {
   bool* pending = guide::run().pending[run];
   if (tipNumber == 0) {
     if (!pending[1]) return;
-    LayerColor* dim = guide::dimLayer(
+    Layer* dim = guide::dimLayer(
         [this] {
           if (!guides.tap) return;
           auto tap = guides.tap;
