@@ -26,7 +26,7 @@ struct BenchLevel {
     CheckPointScene::reloadLevels();
     opened = openLevel(1);
     if (!opened.ok()) std::abort();
-    engine::Director::getInstance()->advance(2.0);   // past a start reshuffle
+    engine::Director::getInstance()->advance(2.0);  // past a start reshuffle
   }
   ~BenchLevel() {
     opened = OpenedLevel();

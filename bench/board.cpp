@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/bench_level.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -21,7 +22,6 @@
 #include "game/board/check_point_scene.h"
 #include "game/board/kernel_game.h"
 #include "game/board/level_open.h"
-#include "bench/bench_level.h"
 #include "game/board/pepper_box.h"
 
 namespace {
@@ -85,13 +85,13 @@ void BM_Turn(benchmark::State& state) {
   double virtualSeconds = 0;
   for (auto _ : state) {
     PepperBox *a = nullptr, *b = nullptr;
-    while (!field->acceptsInput() || !findLineSwap(field, a, b)) director->frame(frame);   // a reshuffle blocks input
+    while (!field->acceptsInput() || !findLineSwap(field, a, b)) director->frame(frame);  // a reshuffle blocks input
     double start = director->nowSeconds();
     field->SwapCenter(a, b);
     int frames = 0;
     do {
       director->frame(frame);
-      if (++frames == 100000) {   // a board that never comes to rest is a fault, not a slow turn
+      if (++frames == 100000) {  // a board that never comes to rest is a fault, not a slow turn
         state.SkipWithError("the board did not come to rest");
         return;
       }
@@ -114,13 +114,18 @@ void BM_RefillOverAnUnreachablePocket(benchmark::State& state) {
   for (auto _ : state) {
     field->FillPepper();
     state.PauseTiming();
-    director->advance(0.1);   // the settle step it scheduled
+    director->advance(0.1);  // the settle step it scheduled
     state.ResumeTiming();
   }
   if (KernelGame::getPepperItem(0, 0)) state.SkipWithError("the pocket was filled");
 }
 BENCHMARK(BM_RefillOverAnUnreachablePocket)->ArgName("depth")->Arg(8)->Arg(12)->Arg(19)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK(BM_Turn)->ArgNames({"n", "frames60"})->Args({9, 0})->Args({9, 1})->Args({20, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Turn)
+    ->ArgNames({"n", "frames60"})
+    ->Args({9, 0})
+    ->Args({9, 1})
+    ->Args({20, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -17,16 +17,18 @@ using namespace engine;
 namespace {
 
 ActionInterval* mixed(int i, const std::shared_ptr<Texture>& atlas, int* calls) {
-  float d = 0.3f + 0.05f * static_cast<float>(i % 23);   // spread the boundaries
+  float d = 0.3f + 0.05f * static_cast<float>(i % 23);  // spread the boundaries
   switch (i % 12) {
     case 0: return Sequence::create(MoveBy::create(d, Vec2(78, 0)), MoveBy::create(d, Vec2(-78, 0)));
     case 1: return RotateBy::create(d, 90.f);
     case 2: return Sequence::create(FadeOut::create(d), FadeIn::create(d));
     case 3: return Sequence::create(ScaleTo::create(d, 1.2f), ScaleTo::create(d, 1.f));
-    case 4: return EaseSineInOut::create(Sequence::create(MoveBy::create(d, Vec2(0, 78)), MoveBy::create(d, Vec2(0, -78))));
+    case 4:
+      return EaseSineInOut::create(Sequence::create(MoveBy::create(d, Vec2(0, 78)), MoveBy::create(d, Vec2(0, -78))));
     case 5: return JumpBy::create(d, Vec2(0, 0), 20.f, 2);
-    case 6: return Sequence::create(BezierBy::create(d, BezierConfig{{0, 40}, {40, 40}, {40, 0}}),
-                                    MoveBy::create(d, Vec2(-40, 0)));
+    case 6:
+      return Sequence::create(BezierBy::create(d, BezierConfig{{0, 40}, {40, 40}, {40, 0}}),
+                              MoveBy::create(d, Vec2(-40, 0)));
     case 7: return Sequence::create(TintTo::create(d, 255, 0, 0), TintTo::create(d, 255, 255, 255));
     case 8: return EaseBackOut::create(Sequence::create(ScaleTo::create(d, 0.8f), ScaleTo::create(d, 1.f)));
     case 9: {
@@ -40,9 +42,10 @@ ActionInterval* mixed(int i, const std::shared_ptr<Texture>& atlas, int* calls) 
       return Animate::create(Animation::createWithSpriteFrames(frames, d / 6.f));
     }
     case 10: return Sequence::create(DelayTime::create(d), CallFunc::create([calls] { ++*calls; }));
-    default: return Spawn::create(MoveBy::create(d, Vec2(5, 5)), Sequence::create(DelayTime::create(d / 2),
-                                                                                    CallFunc::create([calls] { ++*calls; })),
-                                  FadeTo::create(d, 200));
+    default:
+      return Spawn::create(MoveBy::create(d, Vec2(5, 5)),
+                           Sequence::create(DelayTime::create(d / 2), CallFunc::create([calls] { ++*calls; })),
+                           FadeTo::create(d, 200));
   }
 }
 
@@ -72,7 +75,7 @@ void BM_BusySceneFrame(benchmark::State& state) {
       s->runAction(RepeatForever::create(a));
     }
   }
-  d->frame(1.0 / 60);   // warm up: everything started
+  d->frame(1.0 / 60);  // warm up: everything started
   for (auto _ : state) d->frame(1.0 / 60);
   const auto running = static_cast<double>(d->getActionManager()->getNumberOfRunningActions());
   state.counters["actions"] = running;

@@ -50,7 +50,8 @@ fs::path makeContent() {
     SDL_Rect r{x, y, 78, 78};
     SDL_FillRect(atlas, &r, SDL_MapRGBA(atlas->format, Uint8(40 * (i % 6)), Uint8(40 * (i / 6)), 120, 255));
     frames += "<key>p" + std::to_string(i) + ".png</key><dict><key>frame</key><string>{{" + std::to_string(x) + "," +
-              std::to_string(y) + "},{78,78}}</string><key>offset</key><string>{0,0}</string><key>rotated</key>"
+              std::to_string(y) +
+              "},{78,78}}</string><key>offset</key><string>{0,0}</string><key>rotated</key>"
               "<false/><key>sourceSize</key><string>{78,78}</string></dict>";
   }
   IMG_SavePNG(atlas, (dir / "board.png").string().c_str());
@@ -66,7 +67,8 @@ fs::path makeContent() {
   std::ofstream fnt(dir / "digits.fnt");
   fnt << "common lineHeight=16 base=12 scaleW=160 scaleH=16 pages=1\npage id=0 file=\"digits.png\"\n";
   for (int d = 0; d < 10; ++d)
-    fnt << "char id=" << 48 + d << " x=" << d * 16 << " y=0 width=12 height=14 xoffset=1 yoffset=1 xadvance=13 page=0\n";
+    fnt << "char id=" << 48 + d << " x=" << d * 16
+        << " y=0 width=12 height=14 xoffset=1 yoffset=1 xadvance=13 page=0\n";
   return dir;
 }
 
@@ -81,8 +83,8 @@ engine::Scene* buildBoard(bool ttfLabels) {
   }
   for (int i = 0; i < 50; ++i) {
     std::string text = std::to_string(1000 + i * 37);
-    engine::Label* l = ttfLabels ? engine::Label::createWithTTF(text, kFont, 24)
-                                 : engine::Label::createWithBMFont("digits.fnt", text);
+    engine::Label* l =
+        ttfLabels ? engine::Label::createWithTTF(text, kFont, 24) : engine::Label::createWithBMFont("digits.fnt", text);
     l->setPosition(float(40 + (i % 10) * 75), float(1100 + (i / 10) * 30));
     scene->addChild(l, 2);
   }

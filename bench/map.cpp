@@ -35,53 +35,54 @@ namespace {
 constexpr float kStep = 60.f;  // points the map moves in one frame
 
 void BM_MapScroll(benchmark::State& state) {
-    engine::log::setSilenced(true);
-    AudioSystem::sound = false;
-    AudioSystem::music = false;
-    auto* d = engine::Director::getInstance();
-    d->reset();
-    engine::FileUtils::instance().setContentRoots({engine::FileUtils::defaultContentRoot()});
-    engine::FileUtils::instance().setSearchPaths({"maps", "sound", "star", "Effect", "loading", "imgs", "fonts"});
-    engine::TextureCache::installResolvers();
-    const std::string store = engine::SettingsStore::instance().openTemporary();
-    for (const char* sheet : LoadingSceneTwo::plistChar) engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
-    writeSetting(SaveKey::MaxLevel, 60);  // half the map open, with stars
-    for (int level = 1; level < 60; ++level) writeSetting(SaveKey::LevelStars, level, 1 + level % 3);
-    writeSetting(SaveKey::ShowDayLoad, false);
+  engine::log::setSilenced(true);
+  AudioSystem::sound = false;
+  AudioSystem::music = false;
+  auto* d = engine::Director::getInstance();
+  d->reset();
+  engine::FileUtils::instance().setContentRoots({engine::FileUtils::defaultContentRoot()});
+  engine::FileUtils::instance().setSearchPaths({"maps", "sound", "star", "Effect", "loading", "imgs", "fonts"});
+  engine::TextureCache::installResolvers();
+  const std::string store = engine::SettingsStore::instance().openTemporary();
+  for (const char* sheet : LoadingSceneTwo::plistChar)
+    engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+  writeSetting(SaveKey::MaxLevel, 60);  // half the map open, with stars
+  for (int level = 1; level < 60; ++level) writeSetting(SaveKey::LevelStars, level, 1 + level % 3);
+  writeSetting(SaveKey::ShowDayLoad, false);
 
-    engine::HeadlessBackend backend;
-    d->setRenderBackend(&backend);
-    d->runWithScene(InterFaceScene::createScene());
+  engine::HeadlessBackend backend;
+  d->setRenderBackend(&backend);
+  d->runWithScene(InterFaceScene::createScene());
+  d->frame(1.0 / 60);
+  LevelSceneTwo* map = LevelSceneTwo::myInterFaceScene;
+  engine::ui::ScrollView* scroll = map->scroll;
+  engine::Node* inner = scroll->getInnerContainer();
+  const float lowest = scroll->getContentSize().height - inner->getContentSize().height;
+  float y = lowest, dir = 1.f;
+  for (auto _ : state) {
+    y += dir * kStep;
+    if (y > 0 || y < lowest) {
+      dir = -dir;
+      y += 2 * dir * kStep;
+    }
+    inner->setPositionY(y);
     d->frame(1.0 / 60);
-    LevelSceneTwo* map = LevelSceneTwo::myInterFaceScene;
-    engine::ui::ScrollView* scroll = map->scroll;
-    engine::Node* inner = scroll->getInnerContainer();
-    const float lowest = scroll->getContentSize().height - inner->getContentSize().height;
-    float y = lowest, dir = 1.f;
-    for (auto _ : state) {
-        y += dir * kStep;
-        if (y > 0 || y < lowest) {
-            dir = -dir;
-            y += 2 * dir * kStep;
-        }
-        inner->setPositionY(y);
-        d->frame(1.0 / 60);
-    }
-    if (std::getenv("MAP_BATCHES")) {
-        engine::RenderQueue q;
-        d->getRunningScene()->visit(q, engine::AffineTransform::identity(), engine::DrawState());
-        for (const auto& b : q.batches())
-            std::fprintf(stderr, "%s %u\n", b.texture ? b.texture->name.c_str() : "(colour)", b.quadCount);
-    }
-    state.counters["draw_calls"] = double(backend.lastFrame().batches);
-    state.counters["quads"] = double(backend.lastFrame().quads);
-    state.counters["pieces"] = map->backdrop->piecesShown();
-    d->setRenderBackend(nullptr);
-    d->reset();
-    engine::SpriteFrameCache::instance().removeAll();
-    engine::TextureCache::instance().removeAllTextures();
-    engine::SettingsStore::instance().close();
-    std::remove(store.c_str());
+  }
+  if (std::getenv("MAP_BATCHES")) {
+    engine::RenderQueue q;
+    d->getRunningScene()->visit(q, engine::AffineTransform::identity(), engine::DrawState());
+    for (const auto& b : q.batches())
+      std::fprintf(stderr, "%s %u\n", b.texture ? b.texture->name.c_str() : "(colour)", b.quadCount);
+  }
+  state.counters["draw_calls"] = double(backend.lastFrame().batches);
+  state.counters["quads"] = double(backend.lastFrame().quads);
+  state.counters["pieces"] = map->backdrop->piecesShown();
+  d->setRenderBackend(nullptr);
+  d->reset();
+  engine::SpriteFrameCache::instance().removeAll();
+  engine::TextureCache::instance().removeAllTextures();
+  engine::SettingsStore::instance().close();
+  std::remove(store.c_str());
 }
 BENCHMARK(BM_MapScroll)->Unit(benchmark::kMicrosecond);
 

@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/bench_level.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -29,10 +30,9 @@
 #include "game/board/check_point_scene.h"
 #include "game/board/kernel_game.h"
 #include "game/board/level_open.h"
-#include "bench/bench_level.h"
 #include "game/board/pepper_box.h"
-#include "game/progress/gold_prop_system.h"
 #include "game/board/piece_codes.h"
+#include "game/progress/gold_prop_system.h"
 #include "game/rules/rule_events.h"
 
 namespace {
@@ -65,7 +65,8 @@ std::string writeLevel(bool thief) {
     plist << "<key>" << i << "</key><dict><key>type</key><integer>2</integer>"
           << "<key>conditionnumber</key><integer>400</integer><key>condition</key><string>" << shapes
           << "</string><key>move</key><integer>1000000000</integer><key>show</key><string>10:10:10:10:10:10</string>"
-          << "<key>star</key><string>1000:2000:3000</string><key>witch</key>" << (thief ? "<true/>" : "<false/>") << "</dict>";
+          << "<key>star</key><string>1000:2000:3000</string><key>witch</key>" << (thief ? "<true/>" : "<false/>")
+          << "</dict>";
   plist << "</dict></plist>";
   std::ofstream(dir + "/target.plist") << plist.str();
   return dir;
@@ -135,7 +136,13 @@ void BM_RulesTurn(benchmark::State& state) {
   if (timed) state.counters["worst frame ms"] = worst * 1000;
   state.counters["ice and chains per turn"] = static_cast<double>(obstacles) / static_cast<double>(turns);
 }
-BENCHMARK(BM_RulesTurn)->ArgNames({"thief", "worst"})->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RulesTurn)
+    ->ArgNames({"thief", "worst"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // One prop from the tool bar, the four in turn (hammer, magic wand, glass jar,
 // fire torch), aimed at a vegetable, until the board is handed back.

@@ -10,7 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream in(fuzz::text(data, size));
   std::ostringstream out, err;
-  (void)sim::runSim({"--level", "1", "--seed", "3", "--clock", "2026-12-23 12:00:00", "--script", "-"}, in, out,
-                    err);
+  (void)sim::runSim({"--level", "1", "--seed", "3", "--clock", "2026-12-23 12:00:00", "--script", "-"}, in, out, err);
   return 0;
 }

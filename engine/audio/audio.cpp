@@ -39,8 +39,8 @@ bool Audio::openDevice() {
   }
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    resLogOnce("audio:device", std::string("audio: cannot open the sound device (") + Mix_GetError() +
-                                   "); playing silently");
+    resLogOnce("audio:device",
+               std::string("audio: cannot open the sound device (") + Mix_GetError() + "); playing silently");
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -51,7 +51,7 @@ bool Audio::openDevice() {
 }
 
 void Audio::closeDevice() {
-  deviceTried_ = false;   // a later openDevice() tries again
+  deviceTried_ = false;  // a later openDevice() tries again
   if (!deviceOpen_) return;
   Mix_HaltMusic();
   Mix_HaltChannel(-1);
@@ -80,7 +80,7 @@ void* Audio::music(const std::string& file) {
     resLogOnce("audio:" + file, "audio: music \"" + file + "\" not found");
   else if (!(m = Mix_LoadMUS(path.c_str())))
     resLogOnce("audio:" + file, "audio: cannot decode music " + path + ": " + Mix_GetError());
-  musics_[file] = m;   // a failure is remembered too: logged once, tried once
+  musics_[file] = m;  // a failure is remembered too: logged once, tried once
   return m;
 }
 
@@ -127,7 +127,7 @@ void Audio::playEffect(const std::string& file, float /*pitch*/, float pan, floa
   auto* c = static_cast<Mix_Chunk*>(chunk(file));
   if (!c) return;
   int channel = Mix_PlayChannel(-1, c, 0);
-  if (channel < 0) return;   // every channel busy: this one is dropped
+  if (channel < 0) return;  // every channel busy: this one is dropped
   float g = std::clamp(gain * effectsVolume_, 0.0f, 1.0f);
   Mix_Volume(channel, static_cast<int>(std::lround(g * MIX_MAX_VOLUME)));
   float p = std::clamp(pan, -1.0f, 1.0f);

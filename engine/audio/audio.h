@@ -23,18 +23,18 @@ namespace engine {
 
 struct AudioEvent {
   enum class Kind {
-    PreloadMusic,   // preloadMusic(file)
-    Music,          // playMusic(file, loop)
-    StopMusic,      // stopMusic(); file is empty
-    PreloadSound,   // preloadEffect(file)
-    Sound,          // playEffect(file)
+    PreloadMusic,  // preloadMusic(file)
+    Music,         // playMusic(file, loop)
+    StopMusic,     // stopMusic(); file is empty
+    PreloadSound,  // preloadEffect(file)
+    Sound,         // playEffect(file)
   };
   Kind kind;
   std::string file;
-  bool loop = false;   // Music only
+  bool loop = false;  // Music only
 };
 
-const char* audioEventName(AudioEvent::Kind kind);   // "music", "sound", "stop", ...
+const char* audioEventName(AudioEvent::Kind kind);  // "music", "sound", "stop", ...
 
 class Audio {
  public:
@@ -66,16 +66,16 @@ class Audio {
   void pauseAll();
   void resumeAll();
 
-  void setMusicVolume(float volume);     // 0..1
-  void setEffectsVolume(float volume);   // 0..1
+  void setMusicVolume(float volume);    // 0..1
+  void setEffectsVolume(float volume);  // 0..1
 
   ~Audio();
 
  private:
   Audio() = default;
   void notify(AudioEvent::Kind kind, const std::string& file, bool loop = false);
-  void* music(const std::string& file);   // Mix_Music*, cached
-  void* chunk(const std::string& file);   // Mix_Chunk*, cached
+  void* music(const std::string& file);  // Mix_Music*, cached
+  void* chunk(const std::string& file);  // Mix_Chunk*, cached
 
   bool deviceOpen_ = false;
   bool deviceTried_ = false;

@@ -43,7 +43,7 @@ void ActionInstant::startWithTarget(Node* target) {
 
 void ActionInstant::step(Micros) {
   if (done_) return;
-  done_ = true;   // before execute: a call-back that re-enters sees it done
+  done_ = true;  // before execute: a call-back that re-enters sees it done
   execute();
 }
 

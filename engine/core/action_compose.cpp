@@ -47,7 +47,7 @@ void Sequence::step(Micros elapsed) {
     }
     Micros local = std::min(elapsed - starts_[index_], a->getDurationMicros());
     a->step(local);
-    if (!target_) return;            // stopped from inside the step
+    if (!target_) return;  // stopped from inside the step
     if (!a->isDone()) break;
     a->stop();
     childStarted_ = false;
@@ -58,15 +58,13 @@ void Sequence::step(Micros elapsed) {
 
 Micros Sequence::nextDue() const {
   if (done_) return kNever;
-  if (index_ >= actions_.size()) return 0;   // empty: finishes at its first step
+  if (index_ >= actions_.size()) return 0;  // empty: finishes at its first step
   if (!childStarted_) return starts_[index_];
   Micros c = actions_[index_]->nextDue();
   return c == kNever ? kNever : starts_[index_] + c;
 }
 
-void Sequence::update(float progress) {
-  step(std::max(elapsed_, elapsedAtProgress(progress)));
-}
+void Sequence::update(float progress) { step(std::max(elapsed_, elapsedAtProgress(progress))); }
 
 Sequence* Sequence::clone() const {
   std::vector<FiniteTimeAction*> parts;

@@ -154,7 +154,7 @@ class Speed : public Action {
  private:
   Speed() = default;
   Ref<Action> inner_;
-  FiniteTimeAction* finite_ = nullptr;   // inner_, when it has a duration
+  FiniteTimeAction* finite_ = nullptr;  // inner_, when it has a duration
   float speed_ = 1.f;
   Micros lastOuter_ = 0;
   double innerElapsed_ = 0.0;

@@ -88,8 +88,7 @@ float bounceInOut(float t) {
 
 }  // namespace ease
 
-ActionEase::ActionEase(ActionInterval* inner)
-    : ActionInterval(inner ? inner->getDurationMicros() : 0), inner_(inner) {}
+ActionEase::ActionEase(ActionInterval* inner) : ActionInterval(inner ? inner->getDurationMicros() : 0), inner_(inner) {}
 
 void ActionEase::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
@@ -138,29 +137,25 @@ Micros ActionEase::nextDue() const {
   return hi;
 }
 
-#define ENGINE_DEFINE_EASE(Name, Expr, Reverse)                                 \
-  Name* Name::create(ActionInterval* action) {                                  \
-    auto* e = new Name(action);                                                 \
-    e->autorelease();                                                           \
-    return e;                                                                   \
-  }                                                                             \
-  float Name::curve(float t) const { return Expr; }                             \
+#define ENGINE_DEFINE_EASE(Name, Expr, Reverse)                                    \
+  Name* Name::create(ActionInterval* action) {                                     \
+    auto* e = new Name(action);                                                    \
+    e->autorelease();                                                              \
+    return e;                                                                      \
+  }                                                                                \
+  float Name::curve(float t) const { return Expr; }                                \
   Name* Name::clone() const { return create(inner_ ? inner_->clone() : nullptr); } \
-  ActionInterval* Name::reverse() const {                                       \
-    return Reverse::create(inner_ ? inner_->reverse() : nullptr);               \
-  }
+  ActionInterval* Name::reverse() const { return Reverse::create(inner_ ? inner_->reverse() : nullptr); }
 
-#define ENGINE_DEFINE_RATE_EASE(Name, Expr, Reverse)                            \
-  Name* Name::create(ActionInterval* action, float p) {                         \
-    auto* e = new Name(action, p);                                              \
-    e->autorelease();                                                           \
-    return e;                                                                   \
-  }                                                                             \
-  float Name::curve(float t) const { return Expr; }                             \
+#define ENGINE_DEFINE_RATE_EASE(Name, Expr, Reverse)                                       \
+  Name* Name::create(ActionInterval* action, float p) {                                    \
+    auto* e = new Name(action, p);                                                         \
+    e->autorelease();                                                                      \
+    return e;                                                                              \
+  }                                                                                        \
+  float Name::curve(float t) const { return Expr; }                                        \
   Name* Name::clone() const { return create(inner_ ? inner_->clone() : nullptr, param_); } \
-  ActionInterval* Name::reverse() const {                                       \
-    return Reverse::create(inner_ ? inner_->reverse() : nullptr, param_);       \
-  }
+  ActionInterval* Name::reverse() const { return Reverse::create(inner_ ? inner_->reverse() : nullptr, param_); }
 
 ENGINE_DEFINE_RATE_EASE(EaseIn, ease::in(t, param_), EaseOut)
 ENGINE_DEFINE_RATE_EASE(EaseOut, ease::out(t, param_), EaseIn)

@@ -61,30 +61,30 @@ class ActionEase : public ActionInterval {
   Ref<ActionInterval> inner_;
 };
 
-#define ENGINE_DECLARE_EASE(Name)                                   \
-  class Name : public ActionEase {                                  \
-   public:                                                          \
-    static Name* create(ActionInterval* action);                    \
-    float curve(float t) const override;                            \
-    Name* clone() const override;                                   \
-    ActionInterval* reverse() const override;                       \
-                                                                    \
-   private:                                                         \
-    explicit Name(ActionInterval* a) : ActionEase(a) {}             \
+#define ENGINE_DECLARE_EASE(Name)                       \
+  class Name : public ActionEase {                      \
+   public:                                              \
+    static Name* create(ActionInterval* action);        \
+    float curve(float t) const override;                \
+    Name* clone() const override;                       \
+    ActionInterval* reverse() const override;           \
+                                                        \
+   private:                                             \
+    explicit Name(ActionInterval* a) : ActionEase(a) {} \
   };
 
-#define ENGINE_DECLARE_RATE_EASE(Name, RateName, Default)           \
-  class Name : public ActionEase {                                  \
-   public:                                                          \
+#define ENGINE_DECLARE_RATE_EASE(Name, RateName, Default)                  \
+  class Name : public ActionEase {                                         \
+   public:                                                                 \
     static Name* create(ActionInterval* action, float RateName = Default); \
-    float curve(float t) const override;                            \
-    Name* clone() const override;                                   \
-    ActionInterval* reverse() const override;                       \
-    float get##RateName() const { return param_; }                  \
-                                                                    \
-   private:                                                         \
-    Name(ActionInterval* a, float p) : ActionEase(a), param_(p) {}  \
-    float param_;                                                   \
+    float curve(float t) const override;                                   \
+    Name* clone() const override;                                          \
+    ActionInterval* reverse() const override;                              \
+    float get##RateName() const { return param_; }                         \
+                                                                           \
+   private:                                                                \
+    Name(ActionInterval* a, float p) : ActionEase(a), param_(p) {}         \
+    float param_;                                                          \
   };
 
 ENGINE_DECLARE_RATE_EASE(EaseIn, Rate, 2.f)

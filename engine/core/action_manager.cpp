@@ -136,7 +136,7 @@ void ActionManager::updateAll() {
   for (std::uint32_t slot = 0; slot < n; ++slot) {
     if (!running_[slot].live || running_[slot].paused) continue;
     Micros due = running_[slot].due;
-    if (due != kNever && now >= due) continue;   // waits for its due moment
+    if (due != kNever && now >= due) continue;  // waits for its due moment
     Ref<Action> action = running_[slot].action;
     Ref<Node> target(running_[slot].target);
     action->step(now - running_[slot].start);

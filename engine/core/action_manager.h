@@ -37,7 +37,7 @@ class ActionManager : public DueSink {
   // Unknown actions / targets are ignored. Removal is immediate.
   void removeAction(Action* action);
   void removeAllActionsFromTarget(const Node* target);
-  void removeActionByTag(int tag, const Node* target);       // first with the tag
+  void removeActionByTag(int tag, const Node* target);  // first with the tag
   void removeAllActionsByTag(int tag, const Node* target);
   void removeAllActions();
   // For the node's destructor: drops its actions without running their
@@ -63,9 +63,9 @@ class ActionManager : public DueSink {
   struct Running {
     Ref<Action> action;
     Node* target = nullptr;
-    Micros start = 0;         // clock time of elapsed 0 (moved on by pauses)
+    Micros start = 0;  // clock time of elapsed 0 (moved on by pauses)
     Micros pausedAt = 0;
-    Micros due = kNever;      // absolute next due moment queued
+    Micros due = kNever;  // absolute next due moment queued
     std::uint32_t generation = 0;
     std::uint64_t order = 0;  // scheduling order (clock.h)
     bool paused = false;
@@ -73,7 +73,7 @@ class ActionManager : public DueSink {
     bool live = false;
   };
   struct TargetInfo {
-    std::vector<std::uint32_t> slots;   // in runAction order
+    std::vector<std::uint32_t> slots;  // in runAction order
     bool paused = false;
   };
 

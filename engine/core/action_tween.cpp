@@ -28,9 +28,7 @@ float bezier(float a, float b, float c, float d, float t) {
 
 // ---- move ---------------------------------------------------------------
 
-MoveBy* MoveBy::create(float seconds, const Vec2& delta) {
-  return pooled(new MoveBy(secondsToMicros(seconds), delta));
-}
+MoveBy* MoveBy::create(float seconds, const Vec2& delta) { return pooled(new MoveBy(secondsToMicros(seconds), delta)); }
 void MoveBy::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   start_ = target->getPosition();
@@ -153,8 +151,7 @@ void ScaleBy::startWithTarget(Node* target) {
 }
 ScaleBy* ScaleBy::clone() const { return pooled(new ScaleBy(duration_, factorX_, factorY_)); }
 ScaleBy* ScaleBy::reverse() const {
-  return pooled(new ScaleBy(duration_, factorX_ != 0.f ? 1.f / factorX_ : 0.f,
-                       factorY_ != 0.f ? 1.f / factorY_ : 0.f));
+  return pooled(new ScaleBy(duration_, factorX_ != 0.f ? 1.f / factorX_ : 0.f, factorY_ != 0.f ? 1.f / factorY_ : 0.f));
 }
 
 // ---- rotate -------------------------------------------------------------
@@ -225,8 +222,8 @@ void TintTo::update(float t) {
   if (t == 1.f) {
     target_->setColor(end_);
   } else {
-    target_->setColor(Color3B(lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t),
-                              lerpByte(start_.b, end_.b, t)));
+    target_->setColor(
+        Color3B(lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t), lerpByte(start_.b, end_.b, t)));
   }
 }
 TintTo* TintTo::clone() const { return pooled(new TintTo(duration_, end_)); }

@@ -90,7 +90,7 @@ class BezierBy : public ActionInterval {
 
  protected:
   BezierBy(Micros d, const BezierConfig& c) : ActionInterval(d), config_(c) {}
-  BezierConfig config_;   // relative to start_
+  BezierConfig config_;  // relative to start_
   Vec2 start_;
 };
 

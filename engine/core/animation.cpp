@@ -13,8 +13,7 @@ Animation* Animation::create() {
   return a;
 }
 
-Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame>& frames, float delay,
-                                             unsigned loops) {
+Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame>& frames, float delay, unsigned loops) {
   Animation* a = create();
   a->frames_ = frames;
   a->setDelayPerUnit(delay);
@@ -34,8 +33,7 @@ Animate* Animate::create(Animation* animation) {
   Micros d = 0;
   if (animation && !animation->getFrames().empty()) {
     // Per-frame delay in exact microseconds, so loop boundaries are exact.
-    d = secondsToMicros(animation->getDelayPerUnit()) *
-        static_cast<Micros>(animation->getFrames().size()) *
+    d = secondsToMicros(animation->getDelayPerUnit()) * static_cast<Micros>(animation->getFrames().size()) *
         static_cast<Micros>(animation->getLoops());
   }
   auto* a = new Animate(d, animation);
@@ -83,8 +81,7 @@ Animate* Animate::clone() const { return create(animation_.get()); }
 Animate* Animate::reverse() const {
   if (!animation_) return create(nullptr);
   std::vector<SpriteFrame> frames(animation_->getFrames().rbegin(), animation_->getFrames().rend());
-  Animation* a = Animation::createWithSpriteFrames(frames, animation_->getDelayPerUnit(),
-                                                   animation_->getLoops());
+  Animation* a = Animation::createWithSpriteFrames(frames, animation_->getDelayPerUnit(), animation_->getLoops());
   a->setRestoreOriginalFrame(animation_->getRestoreOriginalFrame());
   return create(a);
 }

@@ -28,11 +28,10 @@ class Animation : public RefCounted {
  public:
   static Animation* create();
   // loops: 1 plays once; 0 counts as 1.
-  static Animation* createWithSpriteFrames(const std::vector<SpriteFrame>& frames, float delay,
-                                           unsigned loops = 1);
+  static Animation* createWithSpriteFrames(const std::vector<SpriteFrame>& frames, float delay, unsigned loops = 1);
 
   void addSpriteFrame(const SpriteFrame& frame) { frames_.push_back(frame); }
-  void addSpriteFrameWithFile(const std::string& file);   // through the texture resolver
+  void addSpriteFrameWithFile(const std::string& file);  // through the texture resolver
   const std::vector<SpriteFrame>& getFrames() const { return frames_; }
 
   void setDelayPerUnit(float seconds) { delay_ = seconds < 0.f ? 0.f : seconds; }
@@ -69,7 +68,7 @@ class Animate : public ActionInterval {
  private:
   Animate(Micros d, Animation* a) : ActionInterval(d), animation_(a) {}
   Ref<Animation> animation_;
-  Sprite* sprite_ = nullptr;   // the target, when it is a Sprite
+  Sprite* sprite_ = nullptr;  // the target, when it is a Sprite
   SpriteFrame original_;
   bool haveOriginal_ = false;
   int current_ = -1;

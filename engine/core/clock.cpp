@@ -15,8 +15,7 @@ Micros secondsToMicros(double seconds) {
 
 double microsToSeconds(Micros us) { return static_cast<double>(us) / 1e6; }
 
-void Clock::schedule(Micros due, std::uint64_t order, DueSink* sink, std::uint32_t slot,
-                     std::uint32_t generation) {
+void Clock::schedule(Micros due, std::uint64_t order, DueSink* sink, std::uint32_t slot, std::uint32_t generation) {
   if (due < now_) due = now_;
   heap_.push_back(Entry{due, order, nextSeq_++, sink, slot, generation});
   std::push_heap(heap_.begin(), heap_.end(), later);
@@ -31,12 +30,12 @@ bool Clock::advanceTo(Micros target) {
     Entry e = heap_.back();
     heap_.pop_back();
     now_ = e.due;
-    releaseHandedOver();   // removals made outside call-backs, before time moves on
+    releaseHandedOver();  // removals made outside call-backs, before time moves on
     {
       CallBackScope scope;
       e.sink->onDue(e.slot, e.generation, e.due);
     }
-    releaseHandedOver();   // what the call-back removed dies when it returns
+    releaseHandedOver();  // what the call-back removed dies when it returns
   }
   now_ = target;
   advancing_ = false;

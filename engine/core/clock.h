@@ -52,8 +52,7 @@ class Clock {
   // Queues an entry. `due` earlier than now() is treated as now(). Without
   // an order key the entry gets a fresh one (it orders after everything
   // scheduled before).
-  void schedule(Micros due, std::uint64_t order, DueSink* sink, std::uint32_t slot,
-                std::uint32_t generation);
+  void schedule(Micros due, std::uint64_t order, DueSink* sink, std::uint32_t slot, std::uint32_t generation);
   void schedule(Micros due, DueSink* sink, std::uint32_t slot, std::uint32_t generation) {
     schedule(due, takeOrder(), sink, slot, generation);
   }

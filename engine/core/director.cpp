@@ -126,7 +126,7 @@ void Director::setFrameSize(float widthPixels, float heightPixels) {
 
 Director::Fit Director::fitDesign(float widthPixels, float heightPixels) {
   const Size design(800.f, 1280.f);
-  if (widthPixels * design.height < heightPixels * design.width)   // narrower than the canvas
+  if (widthPixels * design.height < heightPixels * design.width)  // narrower than the canvas
     return Fit{widthPixels / design.width, Size(design.width, design.width * heightPixels / widthPixels)};
   return Fit{heightPixels / design.height, Size(design.height * widthPixels / heightPixels, design.height)};
 }
@@ -200,7 +200,7 @@ void Director::frame(double dt) {
   Micros target = secondsToMicros(requestedSeconds_);
   if (target < frameStart) target = frameStart;
 
-  drainPool();   // what set-up code created and nobody took
+  drainPool();  // what set-up code created and nobody took
   setNextScene();
   runPosted();
   releaseHandedOver();

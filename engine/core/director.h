@@ -109,13 +109,13 @@ class Director {
 
   // The resolution rule for a frame of w x h pixels (both > 0).
   struct Fit {
-    float scale;    // pixels per design point
-    Size visible;   // design points across and up
+    float scale;   // pixels per design point
+    Size visible;  // design points across and up
   };
   static Fit fitDesign(float widthPixels, float heightPixels);
 
   // ---- loop -----------------------------------------------------------
-  void setAnimationInterval(double seconds);    // <= 0 ignored
+  void setAnimationInterval(double seconds);  // <= 0 ignored
   double getAnimationInterval() const { return interval_; }
   void stopAnimation() { animating_ = false; }
   void startAnimation() { animating_ = true; }
@@ -178,7 +178,7 @@ class Director {
   Ref<Scene> next_;
   struct Fade;
   std::unique_ptr<Fade> fade_;
-  std::unique_ptr<Fade> finishedFade_;   // deleted at the frame end
+  std::unique_ptr<Fade> finishedFade_;  // deleted at the frame end
 
   Size frameSize_{800.f, 1280.f};
   double interval_ = 1.0 / 60.0;
@@ -187,7 +187,7 @@ class Director {
   bool quitRequested_ = false;
   std::uint64_t frames_ = 0;
   float lastDelta_ = 0.f;
-  double requestedSeconds_ = 0.0;   // sum of frame lengths asked for
+  double requestedSeconds_ = 0.0;  // sum of frame lengths asked for
 
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;

@@ -24,7 +24,7 @@ struct Touch {
 
 enum class KeyCode {
   Unknown,
-  Back,        // Android back; Escape or Backspace on desktop
+  Back,  // Android back; Escape or Backspace on desktop
   Menu,
   Enter,
   Space,

@@ -135,8 +135,7 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) {
     }
   }
   auto byPriority = [](const EventListener* a, const EventListener* b) {
-    return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_
-                                                  : a->order_ < b->order_;
+    return a->fixedPriority_ != b->fixedPriority_ ? a->fixedPriority_ < b->fixedPriority_ : a->order_ < b->order_;
   };
   std::sort(before.begin(), before.end(), byPriority);
   std::sort(after.begin(), after.end(), byPriority);
@@ -145,9 +144,9 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) {
     int next = 0;
     if (Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawOrder(scene, order, next);
     // Nodes outside the running scene do not hear.
-    graph.erase(std::remove_if(graph.begin(), graph.end(),
-                               [&](const EventListener* l) { return !order.count(l->node_); }),
-                graph.end());
+    graph.erase(
+        std::remove_if(graph.begin(), graph.end(), [&](const EventListener* l) { return !order.count(l->node_); }),
+        graph.end());
     std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
       int oa = order[a->node_], ob = order[b->node_];
       return oa != ob ? oa > ob : a->order_ < b->order_;
@@ -187,7 +186,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& point)
     it->second.previousLocation = it->second.location;
     it->second.location = point;
   }
-  Touch touch = touches_[id];   // listeners get a stable copy
+  Touch touch = touches_[id];  // listeners get a stable copy
   Event event(Event::Type::Touch);
   auto scope = std::make_unique<CallBackScope>();
   ++depth_;

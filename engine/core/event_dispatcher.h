@@ -75,10 +75,10 @@ class EventDispatcher {
   // the player's inputs). One observer; null removes it.
   struct InputRecord {
     bool isKey = false;
-    TouchPhase phase = TouchPhase::Began;   // touches
+    TouchPhase phase = TouchPhase::Began;  // touches
     int id = 0;
     Vec2 point;
-    KeyCode key = KeyCode::Unknown;         // keys
+    KeyCode key = KeyCode::Unknown;  // keys
     bool pressed = false;
   };
   void setInputObserver(std::function<void(const InputRecord&)> observer) { observer_ = std::move(observer); }
@@ -109,7 +109,7 @@ class EventDispatcher {
   std::unordered_map<int, Touch> touches_;
   std::unordered_map<int, bool> swallowed_;
   struct Taker {
-    bool fixed = false;     // a listener of fixed priority, not tied to a node
+    bool fixed = false;  // a listener of fixed priority, not tied to a node
     WeakRef<Node> node;
   };
   std::unordered_map<int, std::vector<Taker>> takers_;

@@ -25,8 +25,16 @@ struct Vec2 {
   Vec2 operator-() const { return {-x, -y}; }
   Vec2 operator*(float s) const { return {x * s, y * s}; }
   Vec2 operator/(float s) const { return {x / s, y / s}; }
-  Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-  Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
+  Vec2& operator+=(const Vec2& o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vec2& operator-=(const Vec2& o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
   bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -65,8 +73,7 @@ struct Rect {
     return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
   }
   bool intersectsRect(const Rect& o) const {
-    return !(getMaxX() < o.getMinX() || o.getMaxX() < getMinX() || getMaxY() < o.getMinY() ||
-             o.getMaxY() < getMinY());
+    return !(getMaxX() < o.getMinX() || o.getMaxX() < getMinX() || getMaxY() < o.getMinY() || o.getMaxY() < getMinY());
   }
   bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
 };
@@ -84,8 +91,7 @@ struct Color3B {
 struct Color4B {
   std::uint8_t r = 255, g = 255, b = 255, a = 255;
   constexpr Color4B() = default;
-  constexpr Color4B(std::uint8_t pr, std::uint8_t pg, std::uint8_t pb, std::uint8_t pa)
-      : r(pr), g(pg), b(pb), a(pa) {}
+  constexpr Color4B(std::uint8_t pr, std::uint8_t pg, std::uint8_t pb, std::uint8_t pa) : r(pr), g(pg), b(pb), a(pa) {}
   constexpr Color4B(const Color3B& c, std::uint8_t pa) : r(c.r), g(c.g), b(c.b), a(pa) {}
   bool operator==(const Color4B& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
   bool operator!=(const Color4B& o) const { return !(*this == o); }

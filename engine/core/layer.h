@@ -31,7 +31,7 @@ class LayerColor : public Layer {
   // Colour and opacity from `color`; size the visible size, or given.
   static LayerColor* create(const Color4B& color);
   static LayerColor* create(const Color4B& color, float width, float height);
-  static LayerColor* create();   // transparent black (alpha 0)
+  static LayerColor* create();  // transparent black (alpha 0)
 
   bool initWithColor(const Color4B& color);
   bool initWithColor(const Color4B& color, float width, float height);

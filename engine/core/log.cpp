@@ -39,12 +39,12 @@ void setSilenced(bool silenced) { g_silenced = silenced; }
 bool isSilenced() { return g_silenced.load(); }
 int messageCount(Level level) { return g_counts[static_cast<int>(level)].load(); }
 
-#define ENGINE_LOG_FN(name, lvl)       \
-  void name(const char* fmt, ...) {    \
-    va_list ap;                        \
-    va_start(ap, fmt);                 \
-    vwrite(lvl, fmt, ap);              \
-    va_end(ap);                        \
+#define ENGINE_LOG_FN(name, lvl)    \
+  void name(const char* fmt, ...) { \
+    va_list ap;                     \
+    va_start(ap, fmt);              \
+    vwrite(lvl, fmt, ap);           \
+    va_end(ap);                     \
   }
 ENGINE_LOG_FN(debug, Level::Debug)
 ENGINE_LOG_FN(info, Level::Info)

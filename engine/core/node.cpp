@@ -38,9 +38,7 @@ bool Node::init() { return true; }
 
 Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
 ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
-EventDispatcher* Node::getEventDispatcher() const {
-  return Director::getInstance()->getEventDispatcher();
-}
+EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
 
 // ---- children ---------------------------------------------------------
 
@@ -52,8 +50,7 @@ void Node::addChild(Node* child, int localZOrder) {
     return;
   }
   if (child == this || child->parent_) {
-    log::error("addChild: node already has a parent (tag %d, name '%s')", child->tag_,
-               child->name_.c_str());
+    log::error("addChild: node already has a parent (tag %d, name '%s')", child->tag_, child->name_.c_str());
     return;
   }
   for (const Node* p = parent_; p; p = p->parent_) {
@@ -108,8 +105,7 @@ Node* Node::firstChildInDrawingOrder(Match match) const {
   for (Node* c : children_) {
     if (!match(c)) continue;
     if (!childrenDirty_) return c;
-    if (!best || c->localZ_ < best->localZ_ || (c->localZ_ == best->localZ_ && c->arrival_ < best->arrival_))
-      best = c;
+    if (!best || c->localZ_ < best->localZ_ || (c->localZ_ == best->localZ_ && c->arrival_ < best->arrival_)) best = c;
   }
   return best;
 }
@@ -220,12 +216,8 @@ AffineTransform Node::getNodeToWorldTransform() const {
 
 AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
 
-Vec2 Node::convertToNodeSpace(const Vec2& world) const {
-  return getWorldToNodeTransform().apply(world);
-}
-Vec2 Node::convertToWorldSpace(const Vec2& local) const {
-  return getNodeToWorldTransform().apply(local);
-}
+Vec2 Node::convertToNodeSpace(const Vec2& world) const { return getWorldToNodeTransform().apply(world); }
+Vec2 Node::convertToWorldSpace(const Vec2& local) const { return getNodeToWorldTransform().apply(local); }
 Vec2 Node::convertToNodeSpaceAR(const Vec2& world) const {
   return convertToNodeSpace(world) - getAnchorPointInPoints();
 }
@@ -250,8 +242,7 @@ std::uint8_t Node::getDisplayedOpacity() const {
 Color3B Node::getDisplayedColor() const {
   if (!parent_ || !cascadeColor_) return color_;
   Color3B p = parent_->getDisplayedColor();
-  return Color3B(static_cast<std::uint8_t>(color_.r * p.r / 255),
-                 static_cast<std::uint8_t>(color_.g * p.g / 255),
+  return Color3B(static_cast<std::uint8_t>(color_.r * p.r / 255), static_cast<std::uint8_t>(color_.g * p.g / 255),
                  static_cast<std::uint8_t>(color_.b * p.b / 255));
 }
 
@@ -326,12 +317,10 @@ void Node::scheduleUpdateWithPriority(int priority) {
 void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
 
 void Node::schedule(TimerCallback cb, float interval, const std::string& key) {
-  getScheduler()->schedule(std::move(cb), this, interval, Scheduler::kRepeatForever, 0.f, !running_,
-                           key, this);
+  getScheduler()->schedule(std::move(cb), this, interval, Scheduler::kRepeatForever, 0.f, !running_, key, this);
 }
 
-void Node::schedule(TimerCallback cb, float interval, unsigned repeat, float delay,
-                    const std::string& key) {
+void Node::schedule(TimerCallback cb, float interval, unsigned repeat, float delay, const std::string& key) {
   getScheduler()->schedule(std::move(cb), this, interval, repeat, delay, !running_, key, this);
 }
 
@@ -369,8 +358,7 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parent, const DrawSt
   if (!visible_) return;
   AffineTransform world = parent * getNodeToParentTransform();
   DrawState state;
-  state.opacity = cascadeOpacity_ ? static_cast<std::uint8_t>(opacity_ * parentState.opacity / 255)
-                                  : opacity_;
+  state.opacity = cascadeOpacity_ ? static_cast<std::uint8_t>(opacity_ * parentState.opacity / 255) : opacity_;
   state.color = cascadeColor_ ? Color3B(static_cast<std::uint8_t>(color_.r * parentState.color.r / 255),
                                         static_cast<std::uint8_t>(color_.g * parentState.color.g / 255),
                                         static_cast<std::uint8_t>(color_.b * parentState.color.b / 255))

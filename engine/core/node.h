@@ -79,9 +79,13 @@ class Node : public RefCounted {
   Node* getChildByTag(int tag) const;
   Node* getChildByName(const std::string& name) const;
   template <class T>
-  T* getChildByTag(int tag) const { return dynamic_cast<T*>(getChildByTag(tag)); }
+  T* getChildByTag(int tag) const {
+    return dynamic_cast<T*>(getChildByTag(tag));
+  }
   template <class T>
-  T* getChildByName(const std::string& name) const { return dynamic_cast<T*>(getChildByName(name)); }
+  T* getChildByName(const std::string& name) const {
+    return dynamic_cast<T*>(getChildByName(name));
+  }
 
   // Children in drawing order (sorted by z, ties by arrival).
   const std::vector<Node*>& getChildren() const;
@@ -98,7 +102,7 @@ class Node : public RefCounted {
   // can still use it; then it is deleted unless held elsewhere. Removing
   // something that is not a child does nothing.
   void removeChild(Node* child, bool cleanup = true);
-  void removeChildByTag(int tag, bool cleanup = true);       // first match only
+  void removeChildByTag(int tag, bool cleanup = true);  // first match only
   void removeChildByName(const std::string& name, bool cleanup = true);
   void removeAllChildren();
   void removeAllChildrenWithCleanup(bool cleanup);
@@ -223,8 +227,7 @@ class Node : public RefCounted {
   // alive during each call.
   using TimerCallback = std::function<void(float)>;
   void schedule(TimerCallback cb, float interval, const std::string& key);
-  void schedule(TimerCallback cb, float interval, unsigned repeat, float delay,
-                const std::string& key);
+  void schedule(TimerCallback cb, float interval, unsigned repeat, float delay, const std::string& key);
   void scheduleOnce(TimerCallback cb, float delay, const std::string& key);
   void unschedule(const std::string& key);
   bool isScheduled(const std::string& key) const;
@@ -238,7 +241,7 @@ class Node : public RefCounted {
   Action* runAction(Action* action);
   void stopAction(Action* action);
   void stopAllActions();
-  void stopActionByTag(int tag);       // first one with the tag
+  void stopActionByTag(int tag);  // first one with the tag
   void stopAllActionsByTag(int tag);
   Action* getActionByTag(int tag) const;
   std::size_t getNumberOfRunningActions() const;

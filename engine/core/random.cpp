@@ -41,5 +41,4 @@ void RandomStream::seed(long seed) {
   state_ = ((s << 16) | 0x330EULL) & kMask;
 }
 
-
 }  // namespace engine

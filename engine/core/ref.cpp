@@ -57,7 +57,7 @@ struct FreeBlock {
 // reuse for the life of the program.
 struct SizePools {
   FreeBlock* free[kClasses] = {};
-  char* carve = nullptr;      // unused rest of the last big block
+  char* carve = nullptr;  // unused rest of the last big block
   std::size_t carveLeft = 0;
 };
 thread_local SizePools t_pools;

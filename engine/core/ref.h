@@ -117,13 +117,20 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(T* p) : p_(p) { if (p_) p_->retain(); }  // NOLINT: implicit by design
+  Ref(T* p) : p_(p) {
+    if (p_) p_->retain();
+  }  // NOLINT: implicit by design
   Ref(const Ref& o) : Ref(o.p_) {}
   Ref(Ref&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
   template <class U>
   Ref(const Ref<U>& o) : Ref(o.get()) {}
-  ~Ref() { if (p_) p_->release(); }
-  Ref& operator=(Ref o) noexcept { std::swap(p_, o.p_); return *this; }
+  ~Ref() {
+    if (p_) p_->release();
+  }
+  Ref& operator=(Ref o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
 
   T* get() const { return p_; }
   T* operator->() const { return p_; }
@@ -144,7 +151,9 @@ template <class T>
 class WeakRef {
  public:
   WeakRef() = default;
-  WeakRef(T* p) { if (p) token_ = p->lifeToken(); }  // NOLINT: implicit by design
+  WeakRef(T* p) {
+    if (p) token_ = p->lifeToken();
+  }  // NOLINT: implicit by design
   // nullptr once the object has been destroyed.
   T* get() const { return token_ && token_->object ? static_cast<T*>(token_->object) : nullptr; }
   bool expired() const { return get() == nullptr; }

@@ -44,8 +44,8 @@ void RenderQueue::addQuad(const Texture* texture, BlendMode blend, const Vertex 
   ++quads_;
 }
 
-void RenderQueue::addTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices,
-                               std::size_t vertexCount, const int* indices, std::size_t indexCount) {
+void RenderQueue::addTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices, std::size_t vertexCount,
+                               const int* indices, std::size_t indexCount) {
   if (!vertices || !indices || indexCount < 3) return;
   indexCount -= indexCount % 3;
   RenderBatch& b = batchFor(texture, blend);

@@ -31,18 +31,18 @@ struct Texture;
 enum class BlendMode : std::uint8_t { Alpha, Additive };
 
 struct Vertex {
-  float x = 0.f, y = 0.f;    // world design points
-  float u = 0.f, v = 0.f;    // normalised texture coordinates
-  Color4B color;             // multiplied with the texture
+  float x = 0.f, y = 0.f;  // world design points
+  float u = 0.f, v = 0.f;  // normalised texture coordinates
+  Color4B color;           // multiplied with the texture
 };
 
 struct RenderBatch {
-  const Texture* texture = nullptr;   // null: untextured (colour only)
+  const Texture* texture = nullptr;  // null: untextured (colour only)
   BlendMode blend = BlendMode::Alpha;
-  std::optional<Rect> clip;           // world rectangle, or none
-  std::uint32_t firstIndex = 0;       // into RenderQueue::indices()
-  std::uint32_t indexCount = 0;       // multiple of 3
-  std::uint32_t quadCount = 0;        // quads that went into this batch
+  std::optional<Rect> clip;      // world rectangle, or none
+  std::uint32_t firstIndex = 0;  // into RenderQueue::indices()
+  std::uint32_t indexCount = 0;  // multiple of 3
+  std::uint32_t quadCount = 0;   // quads that went into this batch
 };
 
 class RenderQueue {
@@ -50,8 +50,8 @@ class RenderQueue {
   // Vertices in order bottom-left, bottom-right, top-right, top-left.
   void addQuad(const Texture* texture, BlendMode blend, const Vertex quad[4]);
   // Any triangle list: `indices` index into `vertices` (count multiple of 3).
-  void addTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices,
-                    std::size_t vertexCount, const int* indices, std::size_t indexCount);
+  void addTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices, std::size_t vertexCount,
+                    const int* indices, std::size_t indexCount);
 
   // Clipping for scroll views: geometry added between push and pop is cut to
   // the intersection of every pushed rectangle (world coordinates).
@@ -85,7 +85,7 @@ class RenderBackend {
 
 // Everything a node's draw() needs besides the queue.
 struct DrawState {
-  Color3B color;            // displayed colour (cascaded)
+  Color3B color;               // displayed colour (cascaded)
   std::uint8_t opacity = 255;  // displayed opacity (cascaded)
 };
 

@@ -13,17 +13,17 @@ struct Scheduler::Timer {
   std::string key;
   RefCounted* keepAlive = nullptr;
   Micros interval = 0;
-  unsigned remaining = 0;      // firings left after the next one (forever: ignored)
+  unsigned remaining = 0;  // firings left after the next one (forever: ignored)
   bool forever = false;
-  bool everyFrame = false;     // interval 0 repeating: fires at frame ends
-  bool waitingDelay = false;   // first firing (after the delay) still to come
-  Micros due = 0;              // absolute next firing
-  Micros last = 0;             // previous firing (or scheduling) time
-  Micros pausedLeft = 0;       // due - now at pause
-  std::uint64_t order = 0;     // scheduling order (clock.h)
+  bool everyFrame = false;    // interval 0 repeating: fires at frame ends
+  bool waitingDelay = false;  // first firing (after the delay) still to come
+  Micros due = 0;             // absolute next firing
+  Micros last = 0;            // previous firing (or scheduling) time
+  Micros pausedLeft = 0;      // due - now at pause
+  std::uint64_t order = 0;    // scheduling order (clock.h)
   bool paused = false;
   bool cancelled = false;
-  int calling = 0;             // inside its own call-back
+  int calling = 0;  // inside its own call-back
   std::uint32_t generation = 0;
 };
 
@@ -51,8 +51,8 @@ Scheduler::Timer* Scheduler::find(const std::string& key, const void* target) co
   return nullptr;
 }
 
-void Scheduler::schedule(Callback callback, const void* target, float interval, unsigned repeat,
-                         float delay, bool paused, const std::string& key, RefCounted* keepAlive) {
+void Scheduler::schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
+                         bool paused, const std::string& key, RefCounted* keepAlive) {
   if (!callback) {
     log::error("scheduler: empty call-back for key '%s'", key.c_str());
     return;
@@ -97,13 +97,13 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
   }
 }
 
-void Scheduler::schedule(Callback callback, const void* target, float interval, bool paused,
-                         const std::string& key, RefCounted* keepAlive) {
+void Scheduler::schedule(Callback callback, const void* target, float interval, bool paused, const std::string& key,
+                         RefCounted* keepAlive) {
   schedule(std::move(callback), target, interval, kRepeatForever, 0.f, paused, key, keepAlive);
 }
 
-void Scheduler::scheduleOnce(Callback callback, const void* target, float delay, bool paused,
-                             const std::string& key, RefCounted* keepAlive) {
+void Scheduler::scheduleOnce(Callback callback, const void* target, float delay, bool paused, const std::string& key,
+                             RefCounted* keepAlive) {
   // A one-shot is a timer with no repeat whose first firing is at `delay`.
   if (!callback) return;
   unschedule(key, target);
@@ -114,7 +114,7 @@ void Scheduler::cancel(std::uint32_t slot) {
   Timer* t = timers_[slot].get();
   if (!t || t->cancelled) return;
   t->cancelled = true;
-  ++t->generation;   // any queued entry is now stale
+  ++t->generation;  // any queued entry is now stale
   auto it = byTarget_.find(t->target);
   if (it != byTarget_.end()) {
     auto& v = it->second;
@@ -138,12 +138,9 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
   }
 }
 
-bool Scheduler::isScheduled(const std::string& key, const void* target) const {
-  return find(key, target) != nullptr;
-}
+bool Scheduler::isScheduled(const std::string& key, const void* target) const { return find(key, target) != nullptr; }
 
-void Scheduler::scheduleUpdate(Callback update, const void* target, int priority, bool paused,
-                               RefCounted* keepAlive) {
+void Scheduler::scheduleUpdate(Callback update, const void* target, int priority, bool paused, RefCounted* keepAlive) {
   unscheduleUpdate(target);
   auto u = std::make_unique<Update>();
   u->callback = std::move(update);
@@ -165,9 +162,9 @@ void Scheduler::unscheduleUpdate(const void* target) {
     if (u->target == target && !u->dead) u->dead = true;
   }
   if (updateDepth_ == 0) {
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
-                                  [](const std::unique_ptr<Update>& u) { return u->dead; }),
-                   updates_.end());
+    updates_.erase(
+        std::remove_if(updates_.begin(), updates_.end(), [](const std::unique_ptr<Update>& u) { return u->dead; }),
+        updates_.end());
   }
 }
 
@@ -198,8 +195,8 @@ void Scheduler::pauseTarget(const void* target) {
       t->paused = true;
       t->pausedLeft = std::max<Micros>(0, t->due - clock_.now());
       ++t->generation;
-      if (t->everyFrame) everyFrame_.erase(std::remove(everyFrame_.begin(), everyFrame_.end(), slot),
-                                          everyFrame_.end());
+      if (t->everyFrame)
+        everyFrame_.erase(std::remove(everyFrame_.begin(), everyFrame_.end(), slot), everyFrame_.end());
     }
   }
   for (auto& u : updates_) {
@@ -263,14 +260,14 @@ void Scheduler::fire(std::uint32_t slot, Micros now) {
       t->due = now + t->interval;
       clock_.schedule(t->due, t->order, this, slot, t->generation);
     } else if (t->waitingDelay) {
-      everyFrame_.push_back(slot);   // delay over: from now on once per frame end
+      everyFrame_.push_back(slot);  // delay over: from now on once per frame end
     }
   }
   t->waitingDelay = false;
   RefCounted* keep = t->keepAlive;
   if (keep) keep->retain();
   ++t->calling;
-  t->callback(dt);   // may unschedule anything, this timer included
+  t->callback(dt);  // may unschedule anything, this timer included
   --t->calling;
   if (t->cancelled && t->calling == 0) {
     timers_[slot].reset();
@@ -311,9 +308,9 @@ void Scheduler::runFrameEnd(float dt) {
   }
   --updateDepth_;
   if (updateDepth_ == 0) {
-    updates_.erase(std::remove_if(updates_.begin(), updates_.end(),
-                                  [](const std::unique_ptr<Update>& u) { return u->dead; }),
-                   updates_.end());
+    updates_.erase(
+        std::remove_if(updates_.begin(), updates_.end(), [](const std::unique_ptr<Update>& u) { return u->dead; }),
+        updates_.end());
   }
   snapshot.clear();
   if (snapshot.capacity() > snapshotBuffer_.capacity()) snapshot.swap(snapshotBuffer_);

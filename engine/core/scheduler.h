@@ -53,20 +53,19 @@ class Scheduler : public DueSink {
 
   // `keepAlive` (optional) is retained for the duration of each call so the
   // call-back can remove its own node safely.
-  void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
-                bool paused, const std::string& key, RefCounted* keepAlive = nullptr);
-  // Repeating for ever, no delay.
-  void schedule(Callback callback, const void* target, float interval, bool paused,
+  void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay, bool paused,
                 const std::string& key, RefCounted* keepAlive = nullptr);
-  void scheduleOnce(Callback callback, const void* target, float delay, bool paused,
-                    const std::string& key, RefCounted* keepAlive = nullptr);
+  // Repeating for ever, no delay.
+  void schedule(Callback callback, const void* target, float interval, bool paused, const std::string& key,
+                RefCounted* keepAlive = nullptr);
+  void scheduleOnce(Callback callback, const void* target, float delay, bool paused, const std::string& key,
+                    RefCounted* keepAlive = nullptr);
   // Unknown keys or targets are ignored.
   void unschedule(const std::string& key, const void* target);
   bool isScheduled(const std::string& key, const void* target) const;
 
   // Per-frame update; a second call for the same target replaces the first.
-  void scheduleUpdate(Callback update, const void* target, int priority, bool paused,
-                      RefCounted* keepAlive = nullptr);
+  void scheduleUpdate(Callback update, const void* target, int priority, bool paused, RefCounted* keepAlive = nullptr);
   void unscheduleUpdate(const void* target);
   bool hasUpdate(const void* target) const;
 
@@ -97,15 +96,15 @@ class Scheduler : public DueSink {
   void fire(std::uint32_t slot, Micros now);
 
   Clock& clock_;
-  std::vector<std::unique_ptr<Timer>> timers_;     // by slot; null = free
+  std::vector<std::unique_ptr<Timer>> timers_;  // by slot; null = free
   std::vector<std::uint32_t> freeSlots_;
   std::unordered_map<const void*, std::vector<std::uint32_t>> byTarget_;
   std::unordered_map<const void*, bool> pausedTargets_;
-  std::vector<std::unique_ptr<Update>> updates_;   // sorted by (priority, seq)
+  std::vector<std::unique_ptr<Update>> updates_;  // sorted by (priority, seq)
   std::uint64_t updateSeq_ = 0;
   int updateDepth_ = 0;
-  std::vector<std::uint32_t> everyFrame_;          // interval-0 timer slots
-  std::vector<Update*> snapshotBuffer_;            // runFrameEnd's list, kept between frames
+  std::vector<std::uint32_t> everyFrame_;  // interval-0 timer slots
+  std::vector<Update*> snapshotBuffer_;    // runFrameEnd's list, kept between frames
 };
 
 }  // namespace engine

@@ -29,9 +29,7 @@ bool Sprite::init() {
   return true;
 }
 
-void Sprite::setTexture(const std::shared_ptr<Texture>& texture) {
-  setSpriteFrame(SpriteFrame::whole(texture));
-}
+void Sprite::setTexture(const std::shared_ptr<Texture>& texture) { setSpriteFrame(SpriteFrame::whole(texture)); }
 
 void Sprite::setTexture(const std::string& file) { setTexture(resolveTexture(file)); }
 
@@ -43,8 +41,7 @@ void Sprite::setSpriteFrame(const SpriteFrame& frame) {
 void Sprite::setSpriteFrame(const std::string& name) { setSpriteFrame(resolveSpriteFrame(name)); }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame& frame) const {
-  return frame_.texture == frame.texture && frame_.rect == frame.rect &&
-         frame_.rotated == frame.rotated;
+  return frame_.texture == frame.texture && frame_.rect == frame.rect && frame_.rotated == frame.rotated;
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
@@ -65,10 +62,7 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& world, const DrawSt
   float x0 = (content.width - drawn.width) * 0.5f + offsetX;
   float y0 = (content.height - drawn.height) * 0.5f + frame_.offset.y;
   if (!frame_.texture) x0 = y0 = 0.f;
-  Vec2 corners[4] = {{x0, y0},
-                     {x0 + drawn.width, y0},
-                     {x0 + drawn.width, y0 + drawn.height},
-                     {x0, y0 + drawn.height}};
+  Vec2 corners[4] = {{x0, y0}, {x0 + drawn.width, y0}, {x0 + drawn.width, y0 + drawn.height}, {x0, y0 + drawn.height}};
 
   // Texture coordinates of the picture's bl, br, tr, tl.
   float uv[4][2] = {};

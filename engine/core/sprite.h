@@ -26,7 +26,7 @@ namespace engine {
 
 class Sprite : public Node {
  public:
-  static Sprite* create();                              // empty, size 0
+  static Sprite* create();  // empty, size 0
   // Through the texture resolver; unknown files give the placeholder.
   static Sprite* create(const std::string& file);
   static Sprite* createWithTexture(const std::shared_ptr<Texture>& texture);

@@ -26,11 +26,11 @@
 namespace engine {
 
 struct Texture {
-  std::string name;          // file or sheet it came from (for logs and tests)
-  int width = 0;             // pixels
+  std::string name;  // file or sheet it came from (for logs and tests)
+  int width = 0;     // pixels
   int height = 0;
-  void* handle = nullptr;    // backend object (an SDL texture); null headless
-  std::uint32_t id = 0;      // unique per texture, set by whoever creates it
+  void* handle = nullptr;  // backend object (an SDL texture); null headless
+  std::uint32_t id = 0;    // unique per texture, set by whoever creates it
 };
 
 struct SpriteFrame {
@@ -39,17 +39,15 @@ struct SpriteFrame {
   // rotated frame this is the rectangle as stored (width and height swapped
   // against the picture).
   Rect rect;
-  bool rotated = false;      // stored 90 degrees clockwise in the atlas
+  bool rotated = false;  // stored 90 degrees clockwise in the atlas
   // Centre of the trimmed rect relative to the centre of the original
   // picture, in points, y up.
   Vec2 offset;
-  Size originalSize;         // untrimmed picture size: the sprite's content size
+  Size originalSize;  // untrimmed picture size: the sprite's content size
   std::string name;
 
   // Size of the trimmed picture as drawn (rect with rotation undone).
-  Size trimmedSize() const {
-    return rotated ? Size(rect.size.height, rect.size.width) : rect.size;
-  }
+  Size trimmedSize() const { return rotated ? Size(rect.size.height, rect.size.width) : rect.size; }
   // The whole texture as one frame (null texture gives an empty frame).
   static SpriteFrame whole(const std::shared_ptr<Texture>& texture);
 };

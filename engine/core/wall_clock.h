@@ -20,10 +20,10 @@ namespace engine {
 
 struct LocalDateTime {
   int year = 1970;
-  int month = 1;     // 1-12
-  int day = 1;       // day of the month, 1-31
-  int yearDay = 1;   // day of the year, 1-366
-  int weekDay = 4;   // 0 = Sunday
+  int month = 1;    // 1-12
+  int day = 1;      // day of the month, 1-31
+  int yearDay = 1;  // day of the year, 1-366
+  int weekDay = 4;  // 0 = Sunday
   int hour = 0, minute = 0, second = 0;
 };
 

@@ -32,83 +32,83 @@
 namespace engine {
 
 class ArmatureLibrary {
-public:
-    static ArmatureLibrary& instance();
+ public:
+  static ArmatureLibrary& instance();
 
-    // Registers the sheet (picture and frame list) and reads the description.
-    // False with a log line when the description is missing or broken (the
-    // sheet's frames are still registered).
-    bool addFiles(const std::string& picture, const std::string& frameList, const std::string& description);
-    // Registers data made in code (tests, tools); replaces one of the same name.
-    void add(const ArmatureData& data);
-    // Null when no armature of that name is registered.
-    std::shared_ptr<const ArmatureData> find(const std::string& name) const;
-    // Armatures already made keep their data.
-    void clear() { data_.clear(); }
+  // Registers the sheet (picture and frame list) and reads the description.
+  // False with a log line when the description is missing or broken (the
+  // sheet's frames are still registered).
+  bool addFiles(const std::string& picture, const std::string& frameList, const std::string& description);
+  // Registers data made in code (tests, tools); replaces one of the same name.
+  void add(const ArmatureData& data);
+  // Null when no armature of that name is registered.
+  std::shared_ptr<const ArmatureData> find(const std::string& name) const;
+  // Armatures already made keep their data.
+  void clear() { data_.clear(); }
 
-private:
-    ArmatureLibrary() = default;
-    std::map<std::string, std::shared_ptr<const ArmatureData>> data_;
+ private:
+  ArmatureLibrary() = default;
+  std::map<std::string, std::shared_ptr<const ArmatureData>> data_;
 };
 
 class Armature : public Node {
-public:
-    enum class MovementEvent { Start, Complete, LoopComplete };
-    using MovementCallback = std::function<void(Armature* armature, MovementEvent event, const std::string& movement)>;
+ public:
+  enum class MovementEvent { Start, Complete, LoopComplete };
+  using MovementCallback = std::function<void(Armature* armature, MovementEvent event, const std::string& movement)>;
 
-    static Armature* create(const std::string& name);
+  static Armature* create(const std::string& name);
 
-    // loop: -1 the movement's own setting, 0 once, 1 for ever. Replaces what was playing.
-    void playWithIndex(int index, int loop = -1);
-    void play(const std::string& movement, int loop = -1);
-    // Stops on the frame shown; no event.
-    void stop();
-    bool isPlaying() const { return playing_; }
+  // loop: -1 the movement's own setting, 0 once, 1 for ever. Replaces what was playing.
+  void playWithIndex(int index, int loop = -1);
+  void play(const std::string& movement, int loop = -1);
+  // Stops on the frame shown; no event.
+  void stop();
+  bool isPlaying() const { return playing_; }
 
-    // 1 is the description's speed; 2 twice as fast; 0 holds the animation. Takes effect at once.
-    void setSpeedScale(float speed);
-    float getSpeedScale() const { return speed_; }
+  // 1 is the description's speed; 2 twice as fast; 0 holds the animation. Takes effect at once.
+  void setSpeedScale(float speed);
+  float getSpeedScale() const { return speed_; }
 
-    int getMovementCount() const { return data_ ? int(data_->movements.size()) : 0; }
-    int getCurrentMovementIndex() const { return movement_; }
-    std::string getCurrentMovementName() const;
-    // Index of the frame on show within the current movement.
-    int getCurrentFrameIndex() const { return frame_; }
-    // Seconds the movement lasts at the current speed (0 when unknown or held).
-    double getMovementDuration(int index) const;
-    const ArmatureData* getData() const { return data_.get(); }
+  int getMovementCount() const { return data_ ? int(data_->movements.size()) : 0; }
+  int getCurrentMovementIndex() const { return movement_; }
+  std::string getCurrentMovementName() const;
+  // Index of the frame on show within the current movement.
+  int getCurrentFrameIndex() const { return frame_; }
+  // Seconds the movement lasts at the current speed (0 when unknown or held).
+  double getMovementDuration(int index) const;
+  const ArmatureData* getData() const { return data_.get(); }
 
-    void setMovementEventCallback(MovementCallback callback) { callback_ = std::move(callback); }
+  void setMovementEventCallback(MovementCallback callback) { callback_ = std::move(callback); }
 
-    bool init() override;
-    void onEnter() override;
-    void onExit() override;
-    void update(float dt) override;
-    void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
+  bool init() override;
+  void onEnter() override;
+  void onExit() override;
+  void update(float dt) override;
+  void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
 
-protected:
-    explicit Armature(std::shared_ptr<const ArmatureData> data) : data_(std::move(data)) {}
+ protected:
+  explicit Armature(std::shared_ptr<const ArmatureData> data) : data_(std::move(data)) {}
 
-private:
-    void start(int index, int loop);
-    void scheduleEnd();
-    void reachEnd();
-    double ticksNow() const;
-    void showTicks(double ticks);
-    void emit(MovementEvent event);
+ private:
+  void start(int index, int loop);
+  void scheduleEnd();
+  void reachEnd();
+  double ticksNow() const;
+  void showTicks(double ticks);
+  void emit(MovementEvent event);
 
-    std::shared_ptr<const ArmatureData> data_;  // null for an unknown name
-    MovementCallback callback_;
-    int movement_ = -1;
-    int frame_ = 0;
-    bool loop_ = false;
-    bool playing_ = false;
-    float speed_ = 1;
-    ui::RunningTime time_;        // runs while the armature is in the running scene
-    long long startMicros_ = 0;  // running time when tick 0 would have been shown at this speed
-    double heldTicks_ = 0;       // position while held (speed 0)
-    unsigned generation_ = 0;
-    bool warned_ = false;
+  std::shared_ptr<const ArmatureData> data_;  // null for an unknown name
+  MovementCallback callback_;
+  int movement_ = -1;
+  int frame_ = 0;
+  bool loop_ = false;
+  bool playing_ = false;
+  float speed_ = 1;
+  ui::RunningTime time_;       // runs while the armature is in the running scene
+  long long startMicros_ = 0;  // running time when tick 0 would have been shown at this speed
+  double heldTicks_ = 0;       // position while held (speed 0)
+  unsigned generation_ = 0;
+  bool warned_ = false;
 };
 
 }  // namespace engine

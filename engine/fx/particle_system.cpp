@@ -17,15 +17,15 @@ namespace engine {
 namespace {
 
 ParticleSettings placeholderBurst() {
-    ParticleSettings s;
-    s.maxParticles = 20;
-    s.duration = 0.3f;
-    s.emissionRate = 60;
-    s.life = 0.5f;
-    s.angleVariance = 180;
-    s.speed = 120;
-    s.startSize = 12;
-    return s;
+  ParticleSettings s;
+  s.maxParticles = 20;
+  s.duration = 0.3f;
+  s.emissionRate = 60;
+  s.life = 0.5f;
+  s.angleVariance = 180;
+  s.speed = 120;
+  s.startSize = 12;
+  return s;
 }
 
 // Emitter files read so far, by name: effects are made by the dozen in a turn
@@ -34,99 +34,100 @@ ParticleSettings placeholderBurst() {
 // tried again at the next creation. Forgotten when the content roots or search
 // paths change.
 const ParticleSettings* loadedEmitter(const std::string& file, std::string& error) {
-    static std::unordered_map<std::string, ParticleSettings> loaded;
-    static std::uint64_t generation = 0;
-    std::uint64_t now = FileUtils::instance().generation();
-    if (now != generation) {
-        loaded.clear();
-        generation = now;
-    }
-    auto it = loaded.find(file);
-    if (it != loaded.end()) return &it->second;
-    ParticleSettings settings;
-    if (!loadParticleFile(file, settings, error)) return nullptr;
-    return &loaded.emplace(file, std::move(settings)).first->second;
+  static std::unordered_map<std::string, ParticleSettings> loaded;
+  static std::uint64_t generation = 0;
+  std::uint64_t now = FileUtils::instance().generation();
+  if (now != generation) {
+    loaded.clear();
+    generation = now;
+  }
+  auto it = loaded.find(file);
+  if (it != loaded.end()) return &it->second;
+  ParticleSettings settings;
+  if (!loadParticleFile(file, settings, error)) return nullptr;
+  return &loaded.emplace(file, std::move(settings)).first->second;
 }
 
 }  // namespace
 
 ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings) {
-    return ui::finishCreate(new ParticleSystem(settings));
+  return ui::finishCreate(new ParticleSystem(settings));
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {
-    std::string error;
-    const ParticleSettings* settings = loadedEmitter(file, error);
-    if (!settings) {
-        log::error("particles: %s", error.c_str());
-        return createWithSettings(placeholderBurst());
-    }
-    return createWithSettings(*settings);
+  std::string error;
+  const ParticleSettings* settings = loadedEmitter(file, error);
+  if (!settings) {
+    log::error("particles: %s", error.c_str());
+    return createWithSettings(placeholderBurst());
+  }
+  return createWithSettings(*settings);
 }
 
 bool ParticleSystem::init() {
-    if (!Node::init()) return false;
-    // The emitter's seed comes from the effects' sequence at creation (never
-    // from the game's own draws); its draws at every frame then come from
-    // its private stream.
-    random_.seed(effectsSeed());
-    const std::string& texture = sim_.settings().texture;
-    if (!texture.empty()) {
-        picture_ = ui::loadPicture(texture);
-        hasPicture_ = true;
-    }
-    scheduleUpdate();
-    return true;
+  if (!Node::init()) return false;
+  // The emitter's seed comes from the effects' sequence at creation (never
+  // from the game's own draws); its draws at every frame then come from
+  // its private stream.
+  random_.seed(effectsSeed());
+  const std::string& texture = sim_.settings().texture;
+  if (!texture.empty()) {
+    picture_ = ui::loadPicture(texture);
+    hasPicture_ = true;
+  }
+  scheduleUpdate();
+  return true;
 }
 
 void ParticleSystem::onEnter() {
-    Node::onEnter();
-    // Time off the scene does not count.
-    lastMicros_ = Director::getInstance()->nowMicros();
+  Node::onEnter();
+  // Time off the scene does not count.
+  lastMicros_ = Director::getInstance()->nowMicros();
 }
 
 // Steps by the exact clock rather than the frame's dt, so emission ends and
 // deaths fall on exact times.
 void ParticleSystem::update(float) {
-    Micros now = Director::getInstance()->nowMicros();
-    double seconds = microsToSeconds(now - lastMicros_);
-    lastMicros_ = now;
-    Vec2 origin = getNodeToParentTransform().apply(Vec2());
-    sim_.update(seconds, origin.x, origin.y, random_);
-    if (autoRemove_ && sim_.finished() && getParent()) removeFromParent();
+  Micros now = Director::getInstance()->nowMicros();
+  double seconds = microsToSeconds(now - lastMicros_);
+  lastMicros_ = now;
+  Vec2 origin = getNodeToParentTransform().apply(Vec2());
+  sim_.update(seconds, origin.x, origin.y, random_);
+  if (autoRemove_ && sim_.finished() && getParent()) removeFromParent();
 }
 
 void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) {
-    if (sim_.particles().empty()) return;
-    const ParticleSettings& s = sim_.settings();
-    AffineTransform toParent = getNodeToParentTransform();
-    AffineTransform parentWorld = world * toParent.inverse();
-    Vec2 zero = toParent.apply(Vec2());
-    BlendMode blend = s.additive ? BlendMode::Additive : BlendMode::Alpha;
-    Rect trimmed = hasPicture_ ? ui::trimmedRect(picture_) : Rect(0, 0, 1, 1);
-    const float cu[4] = {0, 1, 1, 0}, cv[4] = {0, 0, 1, 1};  // corners: bl, br, tr, tl
-    for (const Particle& p : sim_.particles()) {
-        float half = p.size / 2;
-        if (half <= 0) continue;
-        float rad = -p.rotation * 3.14159265f / 180.f;  // clockwise
-        float cs = std::cos(rad), sn = std::sin(rad);
-        Color4B colour(uint8_t(p.colour.r * state.color.r), uint8_t(p.colour.g * state.color.g),
-                       uint8_t(p.colour.b * state.color.b), uint8_t(p.colour.a * state.opacity));
-        Vertex quad[4];
-        for (int i = 0; i < 4; ++i) {
-            float cx = (cu[i] * 2 - 1) * half, cy = (cv[i] * 2 - 1) * half;
-            Vec2 local(p.x + cx * cs - cy * sn, p.y + cx * sn + cy * cs);
-            Vec2 w = s.grouped ? world.apply(local) : parentWorld.apply(Vec2(p.originX, p.originY) + toParent.apply(local) - zero);
-            quad[i].x = w.x;
-            quad[i].y = w.y;
-            quad[i].color = colour;
-            if (hasPicture_) {
-                Vec2 at(trimmed.origin.x + cu[i] * trimmed.size.width, trimmed.origin.y + cv[i] * trimmed.size.height);
-                ui::textureCoord(picture_, at, quad[i].u, quad[i].v);
-            }
-        }
-        queue.addQuad(hasPicture_ ? picture_.texture.get() : nullptr, blend, quad);
+  if (sim_.particles().empty()) return;
+  const ParticleSettings& s = sim_.settings();
+  AffineTransform toParent = getNodeToParentTransform();
+  AffineTransform parentWorld = world * toParent.inverse();
+  Vec2 zero = toParent.apply(Vec2());
+  BlendMode blend = s.additive ? BlendMode::Additive : BlendMode::Alpha;
+  Rect trimmed = hasPicture_ ? ui::trimmedRect(picture_) : Rect(0, 0, 1, 1);
+  const float cu[4] = {0, 1, 1, 0}, cv[4] = {0, 0, 1, 1};  // corners: bl, br, tr, tl
+  for (const Particle& p : sim_.particles()) {
+    float half = p.size / 2;
+    if (half <= 0) continue;
+    float rad = -p.rotation * 3.14159265f / 180.f;  // clockwise
+    float cs = std::cos(rad), sn = std::sin(rad);
+    Color4B colour(uint8_t(p.colour.r * state.color.r), uint8_t(p.colour.g * state.color.g),
+                   uint8_t(p.colour.b * state.color.b), uint8_t(p.colour.a * state.opacity));
+    Vertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+      float cx = (cu[i] * 2 - 1) * half, cy = (cv[i] * 2 - 1) * half;
+      Vec2 local(p.x + cx * cs - cy * sn, p.y + cx * sn + cy * cs);
+      Vec2 w =
+          s.grouped ? world.apply(local) : parentWorld.apply(Vec2(p.originX, p.originY) + toParent.apply(local) - zero);
+      quad[i].x = w.x;
+      quad[i].y = w.y;
+      quad[i].color = colour;
+      if (hasPicture_) {
+        Vec2 at(trimmed.origin.x + cu[i] * trimmed.size.width, trimmed.origin.y + cv[i] * trimmed.size.height);
+        ui::textureCoord(picture_, at, quad[i].u, quad[i].v);
+      }
     }
+    queue.addQuad(hasPicture_ ? picture_.texture.get() : nullptr, blend, quad);
+  }
 }
 
 }  // namespace engine

@@ -28,36 +28,36 @@
 namespace engine {
 
 class ParticleSystem : public Node {
-public:
-    static ParticleSystem* create(const std::string& file);
-    static ParticleSystem* createWithSettings(const ParticleSettings& settings);
-    bool init() override;
+ public:
+  static ParticleSystem* create(const std::string& file);
+  static ParticleSystem* createWithSettings(const ParticleSettings& settings);
+  bool init() override;
 
-    void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
-    bool isAutoRemoveOnFinish() const { return autoRemove_; }
-    // Ends emission; living particles play out (and auto-remove follows).
-    void stopSystem() { sim_.stopEmission(); }
-    // From the beginning: no particles, emission on.
-    void resetSystem() { sim_.reset(); }
-    bool isActive() const { return sim_.emitting(); }
-    bool isFinished() const { return sim_.finished(); }
-    int getParticleCount() const { return sim_.liveCount(); }
-    const ParticleSim& simulation() const { return sim_; }
+  void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
+  bool isAutoRemoveOnFinish() const { return autoRemove_; }
+  // Ends emission; living particles play out (and auto-remove follows).
+  void stopSystem() { sim_.stopEmission(); }
+  // From the beginning: no particles, emission on.
+  void resetSystem() { sim_.reset(); }
+  bool isActive() const { return sim_.emitting(); }
+  bool isFinished() const { return sim_.finished(); }
+  int getParticleCount() const { return sim_.liveCount(); }
+  const ParticleSim& simulation() const { return sim_; }
 
-    void onEnter() override;
-    void update(float dt) override;
-    void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
+  void onEnter() override;
+  void update(float dt) override;
+  void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
 
-protected:
-    explicit ParticleSystem(const ParticleSettings& settings) : sim_(settings) {}
+ protected:
+  explicit ParticleSystem(const ParticleSettings& settings) : sim_(settings) {}
 
-private:
-    ParticleSim sim_;
-    RandomStream random_;
-    SpriteFrame picture_;
-    bool hasPicture_ = false;
-    bool autoRemove_ = false;
-    long long lastMicros_ = 0;  // clock time the simulation has reached
+ private:
+  ParticleSim sim_;
+  RandomStream random_;
+  SpriteFrame picture_;
+  bool hasPicture_ = false;
+  bool autoRemove_ = false;
+  long long lastMicros_ = 0;  // clock time the simulation has reached
 };
 
 }  // namespace engine

@@ -102,7 +102,7 @@ LoadResult<BMFont> parseBMFont(const std::string& text, const std::string& fileN
     if (tag == "info") {
       font.face = f["face"];
       if (!r.number(f, "size", 0, font.size, lineNo)) return r.error;
-      if (font.size < 0) font.size = -font.size;   // negative means "match char height"
+      if (font.size < 0) font.size = -font.size;  // negative means "match char height"
     } else if (tag == "common") {
       if (!r.number(f, "lineHeight", 0, font.lineHeight, lineNo) || !r.number(f, "base", 0, font.base, lineNo) ||
           !r.number(f, "scaleW", 0, font.scaleW, lineNo) || !r.number(f, "scaleH", 0, font.scaleH, lineNo) ||
@@ -119,27 +119,26 @@ LoadResult<BMFont> parseBMFont(const std::string& text, const std::string& fileN
       int id = 0;
       if (!r.number(f, "id", 0, id, lineNo)) return r.error;
       if (id < 0 || id >= pageCount)
-        return LoadError{fileName, lineNo, "page", "page id " + std::to_string(id) + " outside the " +
-                                                       std::to_string(pageCount) + " pages"};
+        return LoadError{fileName, lineNo, "page",
+                         "page id " + std::to_string(id) + " outside the " + std::to_string(pageCount) + " pages"};
       if (f["file"].empty()) return LoadError{fileName, lineNo, "page", "a page without a file"};
       font.pages[static_cast<size_t>(id)] = folder + f["file"];
     } else if (tag == "char") {
       if (!haveCommon) return LoadError{fileName, lineNo, "char", "a glyph before the common line"};
       BMFontGlyph g;
       int id = 0;
-      if (!r.number(f, "id", 0, id, lineNo) || !r.number(f, "x", 0, g.x, lineNo) ||
-          !r.number(f, "y", 0, g.y, lineNo) || !r.number(f, "width", 0, g.width, lineNo) ||
-          !r.number(f, "height", 0, g.height, lineNo) || !r.number(f, "xoffset", 0, g.xOffset, lineNo) ||
-          !r.number(f, "yoffset", 0, g.yOffset, lineNo) || !r.number(f, "xadvance", 0, g.xAdvance, lineNo) ||
-          !r.number(f, "page", 0, g.page, lineNo))
+      if (!r.number(f, "id", 0, id, lineNo) || !r.number(f, "x", 0, g.x, lineNo) || !r.number(f, "y", 0, g.y, lineNo) ||
+          !r.number(f, "width", 0, g.width, lineNo) || !r.number(f, "height", 0, g.height, lineNo) ||
+          !r.number(f, "xoffset", 0, g.xOffset, lineNo) || !r.number(f, "yoffset", 0, g.yOffset, lineNo) ||
+          !r.number(f, "xadvance", 0, g.xAdvance, lineNo) || !r.number(f, "page", 0, g.page, lineNo))
         return r.error;
       if (id < 0) return LoadError{fileName, lineNo, "char", "negative glyph id"};
       g.id = static_cast<uint32_t>(id);
       if (g.width < 0 || g.height < 0 || g.x < 0 || g.y < 0)
         return LoadError{fileName, lineNo, "char", "glyph " + std::to_string(id) + " has a negative size or place"};
       if (g.page < 0 || g.page >= pageCount)
-        return LoadError{fileName, lineNo, "char", "glyph " + std::to_string(id) + " on unknown page " +
-                                                       std::to_string(g.page)};
+        return LoadError{fileName, lineNo, "char",
+                         "glyph " + std::to_string(id) + " on unknown page " + std::to_string(g.page)};
       if (g.x + g.width > font.scaleW || g.y + g.height > font.scaleH)
         return LoadError{fileName, lineNo, "char", "glyph " + std::to_string(id) + " lies outside its page"};
       font.glyphs[g.id] = g;

@@ -24,9 +24,9 @@
 namespace engine {
 
 struct BMFontGlyph {
-  uint32_t id = 0;   // Unicode code point
-  int x = 0, y = 0, width = 0, height = 0;   // on the page, pixels, top-left origin
-  int xOffset = 0, yOffset = 0;              // from the pen to the glyph's top-left, y down
+  uint32_t id = 0;                          // Unicode code point
+  int x = 0, y = 0, width = 0, height = 0;  // on the page, pixels, top-left origin
+  int xOffset = 0, yOffset = 0;             // from the pen to the glyph's top-left, y down
   int xAdvance = 0;
   int page = 0;
 };
@@ -36,13 +36,13 @@ struct BMFont {
   std::string face;
   int size = 0;
   int lineHeight = 0;
-  int base = 0;   // from the top of a line to the baseline
+  int base = 0;  // from the top of a line to the baseline
   int scaleW = 0, scaleH = 0;
-  std::vector<std::string> pages;   // file names resolved against the .fnt's folder
+  std::vector<std::string> pages;  // file names resolved against the .fnt's folder
   std::unordered_map<uint32_t, BMFontGlyph> glyphs;
   std::map<std::pair<uint32_t, uint32_t>, int> kernings;
 
-  const BMFontGlyph* glyph(uint32_t codePoint) const;   // nullptr when absent
+  const BMFontGlyph* glyph(uint32_t codePoint) const;  // nullptr when absent
   int kerning(uint32_t first, uint32_t second) const;
 };
 

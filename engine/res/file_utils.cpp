@@ -93,7 +93,7 @@ std::string FileUtils::fullPathFor(const std::string& name) const {
   auto hit = found_.find(name);
   if (hit != found_.end()) {
     if (isRegularFile(hit->second)) return hit->second;
-    found_.erase(hit);   // the file went away: search again
+    found_.erase(hit);  // the file went away: search again
   }
   for (const auto& root : roots_) {
     for (const auto& sp : searchPaths_) {

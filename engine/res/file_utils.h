@@ -63,9 +63,9 @@ class FileUtils {
   mutable std::mutex mutex_;
   std::vector<std::string> roots_;
   std::vector<std::string> searchPaths_;
-  mutable std::unordered_map<std::string, std::string> found_;   // name -> path, checked again on use
+  mutable std::unordered_map<std::string, std::string> found_;  // name -> path, checked again on use
   std::uint64_t generation_ = 0;
-  void forgetLookUps();   // with mutex_ held
+  void forgetLookUps();  // with mutex_ held
 };
 
 }  // namespace engine

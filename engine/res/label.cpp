@@ -24,8 +24,10 @@ std::shared_ptr<const BMFont> loadBMFont(const std::string& file) {
   if (it != bmfonts().end()) return it->second;
   auto r = readBMFontFile(file);
   std::shared_ptr<const BMFont> font;
-  if (r) font = std::make_shared<BMFont>(r.value());
-  else resLogOnce("fnt:" + file, "bitmap font: " + r.error().text());
+  if (r)
+    font = std::make_shared<BMFont>(r.value());
+  else
+    resLogOnce("fnt:" + file, "bitmap font: " + r.error().text());
   return bmfonts()[file] = font;
 }
 
@@ -61,7 +63,7 @@ Label* Label::createWithBMFont(const std::string& fntFile, const std::string& te
   l->setAnchorPoint(Vec2(0.5f, 0.5f));
   l->fontFile_ = fntFile;
   l->bmfont_ = loadBMFont(fntFile);
-  if (!l->bmfont_) l->bmfont_ = std::make_shared<BMFont>();   // draws nothing
+  if (!l->bmfont_) l->bmfont_ = std::make_shared<BMFont>();  // draws nothing
   l->fontSize_ = static_cast<float>(l->bmfont_->size);
   l->dimensions_ = Size(maxLineWidth, 0);
   l->hAlign_ = hAlign;
@@ -89,8 +91,10 @@ void Label::setDimensions(float width, float height) {
 }
 
 void Label::relayout() {
-  if (bmfont_) layoutBMFont();
-  else layoutTTF();
+  if (bmfont_)
+    layoutBMFont();
+  else
+    layoutTTF();
 }
 
 void Label::layoutTTF() {
@@ -101,12 +105,12 @@ void Label::layoutTTF() {
     setContentSize(Size());
     return;
   }
-  auto layout = detail::layoutText(font, text_, static_cast<int>(dimensions_.width),
-                                   static_cast<int>(dimensions_.height));
+  auto layout =
+      detail::layoutText(font, text_, static_cast<int>(dimensions_.width), static_cast<int>(dimensions_.height));
   lines_ = layout.lines;
   setContentSize(Size(float(layout.width), float(layout.height)));
   auto& cache = TextureCache::instance();
-  if (cache.isHeadless()) return;   // sizes only
+  if (cache.isHeadless()) return;  // sizes only
   if (SDL_Surface* s = detail::renderText(font, layout, hAlign_, vAlign_)) {
     texture_ = cache.createFromPixels("label:" + fontFile_, s->pixels, s->w, s->h, s->pitch);
     SDL_FreeSurface(s);
@@ -138,8 +142,9 @@ void Label::layoutBMFont() {
       continue;
     }
     if (c == '\r') continue;
-    if (!f.glyph(c) && f.lineHeight > 0) resLogOnce("fnt-glyph:" + fontFile_ + std::to_string(c),
-                                                    "bitmap font " + fontFile_ + ": no glyph " + std::to_string(c));
+    if (!f.glyph(c) && f.lineHeight > 0)
+      resLogOnce("fnt-glyph:" + fontFile_ + std::to_string(c),
+                 "bitmap font " + fontFile_ + ": no glyph " + std::to_string(c));
     lines.back().push_back(c);
     if (box > 0 && widthOf(lines.back()) > box && lines.back().size() > 1) {
       auto& l = lines.back();
@@ -169,11 +174,13 @@ void Label::layoutBMFont() {
     const auto& l = lines[li];
     std::string utf8;
     for (uint32_t c : l) {
-      if (c < 0x80) utf8 += static_cast<char>(c);
-      else utf8 += '?';
+      if (c < 0x80)
+        utf8 += static_cast<char>(c);
+      else
+        utf8 += '?';
     }
     lines_.push_back(utf8);
-    float x = hAlign_ == TextHAlign::Left ? 0.f
+    float x = hAlign_ == TextHAlign::Left     ? 0.f
               : hAlign_ == TextHAlign::Center ? (width - float(widths[li])) * 0.5f
                                               : width - float(widths[li]);
     float lineTop = height - float(f.lineHeight) * float(li);
@@ -203,10 +210,12 @@ void Label::draw(RenderQueue& queue, const AffineTransform& world, const DrawSta
             static_cast<std::uint8_t>(textColor_.b * state.color.b / 255),
             static_cast<std::uint8_t>(textColor_.a * state.opacity / 255));
   auto emit = [&](const Rect& r, const Rect& uv, const Texture* tex) {
-    Vec2 corners[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()},
-                       {r.getMaxX(), r.getMaxY()}, {r.getMinX(), r.getMaxY()}};
-    float uvs[4][2] = {{uv.getMinX(), uv.getMaxY()}, {uv.getMaxX(), uv.getMaxY()},
-                       {uv.getMaxX(), uv.getMinY()}, {uv.getMinX(), uv.getMinY()}};
+    Vec2 corners[4] = {
+        {r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()}, {r.getMaxX(), r.getMaxY()}, {r.getMinX(), r.getMaxY()}};
+    float uvs[4][2] = {{uv.getMinX(), uv.getMaxY()},
+                       {uv.getMaxX(), uv.getMaxY()},
+                       {uv.getMaxX(), uv.getMinY()},
+                       {uv.getMinX(), uv.getMinY()}};
     Vertex v[4];
     for (int i = 0; i < 4; ++i) {
       Vec2 p = world.apply(corners[i]);

@@ -68,8 +68,8 @@ class Label : public Node {
 
  private:
   struct Glyph {
-    Rect local;   // design points, in the label's content space
-    Rect uv;      // normalised; origin top-left
+    Rect local;  // design points, in the label's content space
+    Rect uv;     // normalised; origin top-left
     const Texture* page = nullptr;
   };
   void relayout();
@@ -85,8 +85,8 @@ class Label : public Node {
   Color4B textColor_{255, 255, 255, 255};
   std::vector<std::string> lines_;
 
-  std::shared_ptr<Texture> texture_;                // TrueType: the rendered block
-  std::shared_ptr<const BMFont> bmfont_;            // bitmap font
+  std::shared_ptr<Texture> texture_;      // TrueType: the rendered block
+  std::shared_ptr<const BMFont> bmfont_;  // bitmap font
   std::vector<std::shared_ptr<Texture>> pages_;
   std::vector<Glyph> glyphs_;
 };

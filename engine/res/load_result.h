@@ -13,10 +13,10 @@
 namespace engine {
 
 struct LoadError {
-  std::string file;      // the name as the caller gave it, or the resolved path
-  int line = 0;          // 1-based line in the file, 0 when not known
-  std::string element;   // the element or key at fault, empty when none
-  std::string message;   // what is wrong, in plain words
+  std::string file;     // the name as the caller gave it, or the resolved path
+  int line = 0;         // 1-based line in the file, 0 when not known
+  std::string element;  // the element or key at fault, empty when none
+  std::string message;  // what is wrong, in plain words
 
   // "level3.tmx:12: <object>: object 4 lies outside the 9 x 9 map"
   std::string text() const {

@@ -95,8 +95,7 @@ class PlistReader {
         if (dict.count(pendingKey)) return fail(child, "duplicate key \"" + pendingKey + "\"");
         continue;
       }
-      if (!std::strcmp(child.name(), "key"))
-        return fail(keyNode, "key \"" + pendingKey + "\" has no value");
+      if (!std::strcmp(child.name(), "key")) return fail(keyNode, "key \"" + pendingKey + "\" has no value");
       Value v;
       if (!read(child, depth + 1, v)) return false;
       dict.emplace(pendingKey, std::move(v));

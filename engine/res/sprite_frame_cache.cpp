@@ -42,7 +42,7 @@ bool SpriteFrameCache::add(const std::string& plist, const std::shared_ptr<Textu
       if (dot != std::string::npos) file.erase(dot);
       file += ".png";
     }
-    texture = TextureCache::instance().addImage(file);   // logs when missing
+    texture = TextureCache::instance().addImage(file);  // logs when missing
   }
 
   removeSpriteFramesFromFile(plist);

@@ -49,8 +49,8 @@ class SpriteFrameCache {
   bool add(const std::string& plist, const std::shared_ptr<Texture>* texture, const std::string* textureFile);
 
   std::unordered_map<std::string, SpriteFrame> frames_;
-  std::unordered_map<std::string, std::string> owner_;        // frame -> the list it came from
-  std::map<std::string, std::vector<std::string>> sheets_;   // list -> its frame names
+  std::unordered_map<std::string, std::string> owner_;      // frame -> the list it came from
+  std::map<std::string, std::vector<std::string>> sheets_;  // list -> its frame names
 };
 
 }  // namespace engine

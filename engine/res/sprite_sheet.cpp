@@ -66,7 +66,7 @@ LoadResult<SpriteSheet> parseSpriteSheet(const Value& plist, const std::string& 
     sheet.height = static_cast<int>(size[1]);
   }
   for (const auto& entry : plist["frames"].dict()) {
-    const std::string& name = entry.first;   // named, not bound: lambdas may not capture a binding in C++17
+    const std::string& name = entry.first;  // named, not bound: lambdas may not capture a binding in C++17
     const Value& f = entry.second;
     auto bad = [&](const std::string& message) {
       sheet.frameErrors.push_back(LoadError{fileName, 0, "frame \"" + name + "\"", message});

@@ -11,18 +11,18 @@ namespace engine {
 
 struct SheetFrame {
   std::string name;
-  int x = 0, y = 0, width = 0, height = 0;   // in the atlas as drawn (before rotation), top-left origin
-  bool rotated = false;                      // stored a quarter turn clockwise: region is height x width
-  float offsetX = 0, offsetY = 0;            // trimmed centre from untrimmed centre, y up
-  int sourceWidth = 0, sourceHeight = 0;     // untrimmed size
+  int x = 0, y = 0, width = 0, height = 0;  // in the atlas as drawn (before rotation), top-left origin
+  bool rotated = false;                     // stored a quarter turn clockwise: region is height x width
+  float offsetX = 0, offsetY = 0;           // trimmed centre from untrimmed centre, y up
+  int sourceWidth = 0, sourceHeight = 0;    // untrimmed size
 };
 
 struct SpriteSheet {
   std::string file;
-  std::string textureFile;   // resolved against the frame list's folder; "" when absent
-  int width = 0, height = 0; // metadata size, 0 when absent
-  std::vector<SheetFrame> frames;         // in name order
-  std::vector<LoadError> frameErrors;     // bad frames, skipped
+  std::string textureFile;             // resolved against the frame list's folder; "" when absent
+  int width = 0, height = 0;           // metadata size, 0 when absent
+  std::vector<SheetFrame> frames;      // in name order
+  std::vector<LoadError> frameErrors;  // bad frames, skipped
 };
 
 // An error for a file that is not a frame list at all (no "frames" dict);

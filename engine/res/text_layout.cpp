@@ -128,8 +128,9 @@ SDL_Surface* renderText(TTF_Font* font, const TextLayout& layout, TextHAlign h, 
   if (!block) return nullptr;
   SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
   int textHeight = layout.lineHeight * static_cast<int>(layout.lines.size());
-  int y = v == TextVAlign::Top ? 0 : v == TextVAlign::Center ? (layout.height - textHeight) / 2
-                                                              : layout.height - textHeight;
+  int y = v == TextVAlign::Top      ? 0
+          : v == TextVAlign::Center ? (layout.height - textHeight) / 2
+                                    : layout.height - textHeight;
   SDL_Color white{255, 255, 255, 255};
   for (size_t i = 0; i < layout.lines.size(); ++i, y += layout.lineHeight) {
     if (layout.lines[i].empty()) continue;

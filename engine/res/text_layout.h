@@ -22,8 +22,8 @@ struct TextLayout {
   std::vector<std::string> lines;
   std::vector<int> lineWidths;
   int lineHeight = 0;
-  int width = 0;    // of the text block (box width when one is set)
-  int height = 0;   // of the text block (box height when one is set)
+  int width = 0;   // of the text block (box width when one is set)
+  int height = 0;  // of the text block (box height when one is set)
 };
 
 // The font at a pixel size, cached; nullptr with a logged-once error when the

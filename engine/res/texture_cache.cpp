@@ -31,12 +31,12 @@ std::uint32_t nextTextureId() {
 }  // namespace
 
 struct TextureCache::Job {
-  std::string file;     // as the game named it
-  std::string path;     // resolved, "" when not found
+  std::string file;  // as the game named it
+  std::string path;  // resolved, "" when not found
   bool sizeOnly = true;
   bool atNextFrame = true;
   Completion done;
-  std::shared_ptr<Texture> ready;   // already loaded at request time
+  std::shared_ptr<Texture> ready;  // already loaded at request time
 
   // Filled by the loader thread.
   std::mutex m;
@@ -75,7 +75,7 @@ void TextureCache::setUploader(TextureUploader* uploader) {
   textures_.clear();
   placeholders_.clear();
   uploader_ = uploader;
-  uploaderToken_ = std::make_shared<int>(0);   // textures of the old uploader keep their handles alone
+  uploaderToken_ = std::make_shared<int>(0);  // textures of the old uploader keep their handles alone
 }
 
 std::shared_ptr<Texture> TextureCache::makeTexture(const std::string& name, int width, int height, void* handle) {
@@ -112,7 +112,7 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
   if (known != loadedNames_.end()) {
     auto it = textures_.find(known->second);
     if (it != textures_.end()) return it->second;
-    loadedNames_.erase(known);   // removed from the cache since: load it again
+    loadedNames_.erase(known);  // removed from the cache since: load it again
   }
   std::string path = FileUtils::instance().fullPathFor(file);
   if (path.empty()) {
@@ -130,8 +130,10 @@ std::shared_ptr<Texture> TextureCache::addImage(const std::string& file) {
   job.sizeOnly = isHeadless();
   if (job.sizeOnly) {
     auto size = detail::readImageSize(path);
-    if (size) job.size = size.value();
-    else job.error = size.error().message;
+    if (size)
+      job.size = size.value();
+    else
+      job.error = size.error().message;
   } else {
     job.surface = detail::decodeImage(path, job.error);
   }
@@ -148,7 +150,7 @@ std::shared_ptr<Texture> TextureCache::finishJob(Job& job) {
     return nullptr;
   }
   auto it = textures_.find(job.path);
-  if (it != textures_.end()) {   // loaded meanwhile by another request
+  if (it != textures_.end()) {  // loaded meanwhile by another request
     if (job.surface) SDL_FreeSurface(job.surface);
     job.surface = nullptr;
     return it->second;
@@ -157,11 +159,13 @@ std::shared_ptr<Texture> TextureCache::finishJob(Job& job) {
   if (job.sizeOnly) {
     if (job.size.width > 0) tex = makeTexture(job.file, job.size.width, job.size.height, nullptr);
   } else if (job.surface) {
-    void* handle = uploader_ ? uploader_->createTexture(job.surface->pixels, job.surface->w, job.surface->h,
-                                                        job.surface->pitch)
-                             : nullptr;
-    if (handle || !uploader_) tex = makeTexture(job.file, job.surface->w, job.surface->h, handle);
-    else job.error = std::string("the window cannot take the picture: ") + SDL_GetError();
+    void* handle =
+        uploader_ ? uploader_->createTexture(job.surface->pixels, job.surface->w, job.surface->h, job.surface->pitch)
+                  : nullptr;
+    if (handle || !uploader_)
+      tex = makeTexture(job.file, job.surface->w, job.surface->h, handle);
+    else
+      job.error = std::string("the window cannot take the picture: ") + SDL_GetError();
     SDL_FreeSurface(job.surface);
     job.surface = nullptr;
   }
@@ -209,8 +213,10 @@ void TextureCache::loaderLoop() {
     if (!job->ready && !job->path.empty()) {
       if (job->sizeOnly) {
         auto size = detail::readImageSize(job->path);
-        if (size) job->size = size.value();
-        else job->error = size.error().message;
+        if (size)
+          job->size = size.value();
+        else
+          job->error = size.error().message;
       } else {
         job->surface = detail::decodeImage(job->path, job->error);
       }

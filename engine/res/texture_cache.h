@@ -106,8 +106,8 @@ class TextureCache {
   void postFinishedInOrder();
 
   TextureUploader* uploader_ = nullptr;
-  std::shared_ptr<int> uploaderToken_;   // textures check it before destroying their handle
-  std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;   // by resolved path or key
+  std::shared_ptr<int> uploaderToken_;  // textures check it before destroying their handle
+  std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;  // by resolved path or key
   std::unordered_map<std::string, std::shared_ptr<Texture>> placeholders_;
   // Names addImage resolved to a loaded picture, so that asking again for a
   // loaded picture costs no look-up on disk; kept while the content roots

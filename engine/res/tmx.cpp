@@ -111,8 +111,8 @@ class TmxReader {
   bool intAttr(const pugi::xml_node& node, const char* name, int def, int& out) {
     double d;
     if (!numberAttr(node, name, def, d) || d != std::floor(d) || std::fabs(d) > 1e9)
-      return fail(node, std::string("attribute ") + name + "=\"" + node.attribute(name).value() +
-                            "\" is not a whole number");
+      return fail(node,
+                  std::string("attribute ") + name + "=\"" + node.attribute(name).value() + "\" is not a whole number");
     out = static_cast<int>(d);
     return true;
   }
@@ -272,8 +272,7 @@ class TmxReader {
                             (layer.gids.size() > expected ? "+" : "") + " tiles, not " + std::to_string(expected));
     for (uint32_t g : layer.gids) {
       uint32_t gid = g & ~kTmxFlipMask;
-      if (gid != 0 && !map.tilesetFor(gid))
-        return fail(data, "tile " + std::to_string(gid) + " belongs to no tileset");
+      if (gid != 0 && !map.tilesetFor(gid)) return fail(data, "tile " + std::to_string(gid) + " belongs to no tileset");
     }
     map.layers.push_back(std::move(layer));
     return true;
@@ -322,15 +321,14 @@ class TmxReader {
       // it marks is the reader's business: a level's marker nudged a few
       // points over the edge still marks its cell.
       if (!meets(x, w, mapW) || !meets(y - h, h, mapH)) {
-        std::string label = o.attribute("id") ? "object " + std::string(o.attribute("id").value())
-                                              : "an object";
+        std::string label = o.attribute("id") ? "object " + std::string(o.attribute("id").value()) : "an object";
         return fail(o, label + " at (" + Value(x).asString() + ", " + Value(y).asString() + ") lies outside the " +
                            std::to_string(map.width) + " x " + std::to_string(map.height) + " map");
       }
       for (int i = 0; i < 6; ++i) {
         if (!o.attribute(numAttrs[i]) && i != 2 && i != 1) continue;
         double v = num[i];
-        if (i == 2) v = mapH - y - h;   // y measured upwards
+        if (i == 2) v = mapH - y - h;  // y measured upwards
         dict[numAttrs[i]] = numberValue(v);
         attrs.insert(numAttrs[i]);
       }

@@ -46,7 +46,7 @@ struct TmxTileset {
   int tileWidth = 0, tileHeight = 0;
   int spacing = 0, margin = 0;
   int tileCount = 0, columns = 0;
-  std::string image;   // picture file as written (relative to the map's folder)
+  std::string image;  // picture file as written (relative to the map's folder)
   int imageWidth = 0, imageHeight = 0;
 };
 
@@ -55,29 +55,29 @@ struct TmxLayer {
   int width = 0, height = 0;
   bool visible = true;
   double opacity = 1.0;
-  std::vector<uint32_t> gids;   // row-major, row 0 at the top (as in the file), flags kept
-  Value properties;             // dict
+  std::vector<uint32_t> gids;  // row-major, row 0 at the top (as in the file), flags kept
+  Value properties;            // dict
   // The gid of a cell, flags removed; column and row counted from the top left.
   uint32_t tileAt(int column, int rowFromTop) const;
 };
 
 struct TmxObjectGroup {
   std::string name;
-  std::vector<Value> objects;   // one dict per object, in file order
-  Value properties;             // dict
+  std::vector<Value> objects;  // one dict per object, in file order
+  Value properties;            // dict
 };
 
 struct TmxMap {
   std::string file;
   std::string orientation = "orthogonal";
-  int width = 0, height = 0;           // in tiles
-  int tileWidth = 0, tileHeight = 0;   // in points
-  Value properties;                    // dict
+  int width = 0, height = 0;          // in tiles
+  int tileWidth = 0, tileHeight = 0;  // in points
+  Value properties;                   // dict
   std::vector<TmxTileset> tilesets;
   std::vector<TmxLayer> layers;
   std::vector<TmxObjectGroup> objectGroups;
 
-  const TmxObjectGroup* objectGroup(const std::string& name) const;   // nullptr when absent
+  const TmxObjectGroup* objectGroup(const std::string& name) const;  // nullptr when absent
   const TmxLayer* layer(const std::string& name) const;
   // The tileset a gid (flags removed) belongs to, nullptr for gid 0 or none.
   const TmxTileset* tilesetFor(uint32_t gid) const;

@@ -163,9 +163,7 @@ const Value& Value::operator[](int index) const {
   return (*this)[static_cast<size_t>(index)];
 }
 
-bool Value::has(const std::string& key) const {
-  return type_ == Type::Dict && dict_.count(key) != 0;
-}
+bool Value::has(const std::string& key) const { return type_ == Type::Dict && dict_.count(key) != 0; }
 
 bool Value::operator==(const Value& o) const {
   if (type_ != o.type_) return false;

@@ -22,7 +22,7 @@ class Value {
  public:
   enum class Type { Null, Boolean, Integer, Real, String, Array, Dict };
   using Array = std::vector<Value>;
-  using Dict = std::map<std::string, Value>;   // keys sorted: iteration is deterministic
+  using Dict = std::map<std::string, Value>;  // keys sorted: iteration is deterministic
 
   Value() = default;
   Value(bool b) : type_(Type::Boolean), int_(b ? 1 : 0) {}
@@ -57,9 +57,9 @@ class Value {
   // Containers. On a value of another type these are empty.
   const Array& array() const;
   const Dict& dict() const;
-  Array& mutableArray();   // turns a null value into an empty array
-  Dict& mutableDict();     // turns a null value into an empty dict
-  size_t size() const;     // elements of an array or dict, else 0
+  Array& mutableArray();  // turns a null value into an empty array
+  Dict& mutableDict();    // turns a null value into an empty dict
+  size_t size() const;    // elements of an array or dict, else 0
 
   // Look-ups that never fail: a shared null value when absent.
   const Value& operator[](const std::string& key) const;

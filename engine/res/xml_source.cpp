@@ -4,11 +4,9 @@
 
 namespace engine::detail {
 
-XmlSource::XmlSource(std::string text, std::string fileName)
-    : text_(std::move(text)), fileName_(std::move(fileName)) {
+XmlSource::XmlSource(std::string text, std::string fileName) : text_(std::move(text)), fileName_(std::move(fileName)) {
   // parse_default keeps offsets meaningful (no in-place buffer of our own).
-  pugi::xml_parse_result r =
-      doc_.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
+  pugi::xml_parse_result r = doc_.load_buffer(text_.data(), text_.size(), pugi::parse_default, pugi::encoding_utf8);
   if (!r) {
     error_ = LoadError{fileName_, lineOfOffset(r.offset), "", std::string("malformed XML: ") + r.description()};
     return;

@@ -56,19 +56,20 @@ void SdlRenderBackend::render(const RenderQueue& queue) {
       const Rect& c = *b.clip;
       SDL_Rect r{static_cast<int>(std::floor(c.getMinX() * scale)),
                  static_cast<int>(std::floor(height - c.getMaxY() * scale)),
-                 static_cast<int>(std::ceil(c.size.width * scale)),
-                 static_cast<int>(std::ceil(c.size.height * scale))};
-      if (r.w <= 0 || r.h <= 0) continue;   // clipped away entirely
+                 static_cast<int>(std::ceil(c.size.width * scale)), static_cast<int>(std::ceil(c.size.height * scale))};
+      if (r.w <= 0 || r.h <= 0) continue;  // clipped away entirely
       SDL_RenderSetClipRect(renderer_, &r);
     } else {
       SDL_RenderSetClipRect(renderer_, nullptr);
     }
     SDL_BlendMode mode = b.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     SDL_Texture* tex = b.texture ? static_cast<SDL_Texture*>(b.texture->handle) : nullptr;
-    if (tex) SDL_SetTextureBlendMode(tex, mode);
-    else SDL_SetRenderDrawBlendMode(renderer_, mode);
-    if (SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices + b.firstIndex, static_cast<int>(b.indexCount)) != 0) {
+    if (tex)
+      SDL_SetTextureBlendMode(tex, mode);
+    else
+      SDL_SetRenderDrawBlendMode(renderer_, mode);
+    if (SDL_RenderGeometry(renderer_, tex, vertices_.data(), static_cast<int>(vertices_.size()), indices + b.firstIndex,
+                           static_cast<int>(b.indexCount)) != 0) {
       // The renderer checks every vertex of the array, so one bad vertex
       // drops every batch of the frame: say so once, not sixty times a second.
       static bool logged = false;

@@ -13,10 +13,10 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/director.h"
-#include "engine/core/scene.h"
 #include "engine/core/event.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/res/file_utils.h"
 #include "engine/res/label.h"
 #include "engine/res/texture_cache.h"
@@ -37,7 +37,7 @@
 namespace engine {
 
 namespace {
-SDL_Window* gWindow = nullptr;   // the program's one window while it is open
+SDL_Window* gWindow = nullptr;  // the program's one window while it is open
 }  // namespace
 
 void setWindowTitle(const std::string& title) {
@@ -63,8 +63,8 @@ bool parseWindowArgs(int argc, char** argv, WindowOptions& o, std::string& error
       if (!value(v)) return false;
       int w = 0, h = 0;
       char x = 0, extra = 0;
-      if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
-          h < 64 || w > 16384 || h > 16384) {
+      if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
+          w > 16384 || h > 16384) {
         error = "--window wants WIDTHxHEIGHT in pixels (64 to 16384), not \"" + v + "\"";
         return false;
       }
@@ -95,7 +95,7 @@ void defaultWindowSize(int screenW, int screenH, int& width, int& height) {
   int h = static_cast<int>(std::lround(screenH * 0.9));
   h = std::clamp(h, 320, 1280);
   int w = static_cast<int>(std::lround(h * 800.0 / 1280.0));
-  if (screenW > 0 && w > screenW) {   // a landscape-narrow screen: fit the width instead
+  if (screenW > 0 && w > screenW) {  // a landscape-narrow screen: fit the width instead
     w = std::max(200, screenW);
     h = static_cast<int>(std::lround(w * 1280.0 / 800.0));
   }
@@ -287,7 +287,7 @@ class WindowLoop {
     inBackground_ = false;
     Audio::instance().resumeAll();
     app_.applicationWillEnterForeground();
-    last_ = SDL_GetPerformanceCounter();   // the time away is not one long frame
+    last_ = SDL_GetPerformanceCounter();  // the time away is not one long frame
   }
 
   static KeyCode keyOf(SDL_Keycode k) {
@@ -372,7 +372,7 @@ class WindowLoop {
       Uint64 now = SDL_GetPerformanceCounter();
       double dt = double(now - last_) / freq;
       last_ = now;
-      d->frame(std::min(dt, 0.25));   // a stall is not a jump in the game's time
+      d->frame(std::min(dt, 0.25));  // a stall is not a jump in the game's time
       if (backend_->takeRendered()) {
         SDL_RenderPresent(renderer_);
         noteSceneShown();
@@ -381,8 +381,7 @@ class WindowLoop {
       // Without vsync (or in the background) hold the loop to the frame interval.
       double spent = double(SDL_GetPerformanceCounter() - now) / freq;
       double interval = d->getAnimationInterval();
-      if ((!vsync_ || inBackground_) && spent < interval)
-        SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+      if ((!vsync_ || inBackground_) && spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
     }
     return 0;
   }
@@ -428,7 +427,7 @@ class WindowLoop {
   bool inBackground_ = false;
   bool touching_ = false;
   Vec2 lastTouch_;
-  const Scene* shownScene_ = nullptr;   // compared only, never used
+  const Scene* shownScene_ = nullptr;  // compared only, never used
   Uint64 last_ = 0;
 };
 

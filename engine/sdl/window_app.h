@@ -34,12 +34,12 @@ namespace engine {
 
 struct WindowOptions {
   std::string title = "Allotment";
-  int width = 0, height = 0;          // 0: fit the screen
+  int width = 0, height = 0;  // 0: fit the screen
   std::vector<std::string> contentDirs;
-  std::string saveFile;               // "" : the user's data folder
-  std::string screenshot;             // "" : interactive
+  std::string saveFile;    // "" : the user's data folder
+  std::string screenshot;  // "" : interactive
   double screenshotAfter = 1.0;
-  std::vector<std::string> rest;      // arguments the engine does not know
+  std::vector<std::string> rest;  // arguments the engine does not know
 };
 
 bool parseWindowArgs(int argc, char** argv, WindowOptions& options, std::string& error);

@@ -82,8 +82,9 @@ bool SettingsStore::openFile(const std::string& path) {
   // A rollback journal with full syncs: a flush is on disk when COMMIT returns,
   // and a flush cut short is rolled back when the file is next opened.
   if (!exec(db_, "PRAGMA journal_mode=DELETE") || !exec(db_, "PRAGMA synchronous=FULL") ||
-      !exec(db_, "CREATE TABLE IF NOT EXISTS settings("
-                 "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL)") ||
+      !exec(db_,
+            "CREATE TABLE IF NOT EXISTS settings("
+            "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL)") ||
       !load()) {
     sqlite3_close(db_);
     db_ = nullptr;
@@ -103,7 +104,7 @@ bool SettingsStore::load() {
     if (!k) continue;
     Entry e;
     int kind = sqlite3_column_int(st.get(), 1);
-    if (kind < 0 || kind > 2) continue;   // written by something else: ignore
+    if (kind < 0 || kind > 2) continue;  // written by something else: ignore
     e.kind = static_cast<Kind>(kind);
     if (e.kind == Kind::Float)
       e.f = sqlite3_column_double(st.get(), 2);
@@ -201,9 +202,7 @@ void SettingsStore::set(const std::string& key, Entry e) {
 }
 
 void SettingsStore::setInt(const std::string& key, int value) { set(key, Entry{Kind::Integer, value, 0.0}); }
-void SettingsStore::setBool(const std::string& key, bool value) {
-  set(key, Entry{Kind::Boolean, value ? 1 : 0, 0.0});
-}
+void SettingsStore::setBool(const std::string& key, bool value) { set(key, Entry{Kind::Boolean, value ? 1 : 0, 0.0}); }
 void SettingsStore::setFloat(const std::string& key, float value) {
   // SQLite keeps no NaN (it would turn into NULL and make every later flush
   // fail), and an infinite saved value is no use to anyone: the write is

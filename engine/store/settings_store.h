@@ -40,7 +40,7 @@ class SettingsStore {
   // The file stays until the process ends (so closing and reopening it
   // works as a restart) and is deleted then.
   std::string openTemporary();
-  void close();   // without flushing
+  void close();  // without flushing
   bool isOpen() const { return db_ != nullptr; }
   const std::string& path() const { return path_; }
 
@@ -51,7 +51,7 @@ class SettingsStore {
 
   void setInt(const std::string& key, int value);
   void setBool(const std::string& key, bool value);
-  void setFloat(const std::string& key, float value);   // NaN and infinity refused (logged once)
+  void setFloat(const std::string& key, float value);  // NaN and infinity refused (logged once)
 
   // Writes the changed keys in one transaction. True when they are on disk
   // (or nothing was changed); false when the store has no file or the write

@@ -21,42 +21,42 @@ namespace engine::ui {
 class Text;
 
 class Button : public Widget {
-public:
-    enum class Look { Normal, Pressed, Disabled };
+ public:
+  enum class Look { Normal, Pressed, Disabled };
 
-    static Button* create();
-    // Picture names as loadPicture() takes them; empty names are skipped.
-    static Button* create(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "");
-    bool init() override;
+  static Button* create();
+  // Picture names as loadPicture() takes them; empty names are skipped.
+  static Button* create(const std::string& normal, const std::string& pressed = "", const std::string& disabled = "");
+  bool init() override;
 
-    void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled = "");
-    void loadTextureNormal(const std::string& picture);
-    void loadTexturePressed(const std::string& picture);
-    void loadTextureDisabled(const std::string& picture);
-    void setPictures(const SpriteFrame* normal, const SpriteFrame* pressed, const SpriteFrame* disabled);
+  void loadTextures(const std::string& normal, const std::string& pressed, const std::string& disabled = "");
+  void loadTextureNormal(const std::string& picture);
+  void loadTexturePressed(const std::string& picture);
+  void loadTextureDisabled(const std::string& picture);
+  void setPictures(const SpriteFrame* normal, const SpriteFrame* pressed, const SpriteFrame* disabled);
 
-    // The picture on show now.
-    Look getLook() const;
-    const SpriteFrame& getShownPicture() const;
+  // The picture on show now.
+  Look getLook() const;
+  const SpriteFrame& getShownPicture() const;
 
-    // A TTF title centred on the button.
-    void setTitleText(const std::string& text);
-    std::string getTitleText() const;
-    void setTitleFontName(const std::string& font);
-    void setTitleFontSize(float size);
-    void setTitleColor(const Color3B& colour);
-    Text* getTitleRenderer() const { return title_; }
+  // A TTF title centred on the button.
+  void setTitleText(const std::string& text);
+  std::string getTitleText() const;
+  void setTitleFontName(const std::string& font);
+  void setTitleFontSize(float size);
+  void setTitleColor(const Color3B& colour);
+  Text* getTitleRenderer() const { return title_; }
 
-    void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
+  void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
 
-protected:
-    Button() = default;
+ protected:
+  Button() = default;
 
-private:
-    Text* title();  // made on first use
-    SpriteFrame normal_, pressed_, disabled_;
-    bool hasPressed_ = false, hasDisabled_ = false;
-    Text* title_ = nullptr;  // a child
+ private:
+  Text* title();  // made on first use
+  SpriteFrame normal_, pressed_, disabled_;
+  bool hasPressed_ = false, hasDisabled_ = false;
+  Text* title_ = nullptr;  // a child
 };
 
 }  // namespace engine::ui

@@ -14,34 +14,34 @@ namespace engine::ui {
 // Anything that cuts what its children show (clipping nodes, scroll views,
 // clipping panels); widgets ask it whether a touch point is visible.
 class Clipper {
-public:
-    virtual ~Clipper() = default;
-    // True when the world point lies inside the cut, or when cutting is off.
-    virtual bool clipContains(const Vec2& world) const = 0;
+ public:
+  virtual ~Clipper() = default;
+  // True when the world point lies inside the cut, or when cutting is off.
+  virtual bool clipContains(const Vec2& world) const = 0;
 };
 
 // True when no clipping ancestor of `node` hides the world point.
 bool visibleThroughClippers(const Node* node, const Vec2& world);
 
 class ClippingRectNode : public Node, public Clipper {
-public:
-    static ClippingRectNode* create(const Rect& region);
-    static ClippingRectNode* create();  // clipping off until a region is set
+ public:
+  static ClippingRectNode* create(const Rect& region);
+  static ClippingRectNode* create();  // clipping off until a region is set
 
-    void setClippingRegion(const Rect& region);
-    const Rect& getClippingRegion() const { return region_; }
-    void setClippingEnabled(bool on) { enabled_ = on; }
-    bool isClippingEnabled() const { return enabled_; }
+  void setClippingRegion(const Rect& region);
+  const Rect& getClippingRegion() const { return region_; }
+  void setClippingEnabled(bool on) { enabled_ = on; }
+  bool isClippingEnabled() const { return enabled_; }
 
-    bool clipContains(const Vec2& world) const override;
-    void visit(RenderQueue& queue, const AffineTransform& parent, const DrawState& parentState) override;
+  bool clipContains(const Vec2& world) const override;
+  void visit(RenderQueue& queue, const AffineTransform& parent, const DrawState& parentState) override;
 
-protected:
-    ClippingRectNode() = default;
+ protected:
+  ClippingRectNode() = default;
 
-private:
-    Rect region_;
-    bool enabled_ = false;
+ private:
+  Rect region_;
+  bool enabled_ = false;
 };
 
 }  // namespace engine::ui

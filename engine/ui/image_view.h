@@ -22,88 +22,88 @@ namespace engine::ui {
 // A picture stretched over the widget's size, or nine-sliced when cap insets
 // are set. Loading a picture makes the size the picture's size.
 class ImageView : public Widget {
-public:
-    static ImageView* create();
-    static ImageView* create(const std::string& picture);
+ public:
+  static ImageView* create();
+  static ImageView* create(const std::string& picture);
 
-    void loadTexture(const std::string& picture);  // a name as loadPicture() takes it
-    void setPicture(const SpriteFrame& frame);
-    const SpriteFrame& getPicture() const { return frame_; }
-    void setCapInsets(const Insets& insets) { insets_ = insets; }  // draws nine-sliced
-    void setFlippedY(bool flipped) { flipY_ = flipped; }
-    bool isFlippedY() const { return flipY_; }
+  void loadTexture(const std::string& picture);  // a name as loadPicture() takes it
+  void setPicture(const SpriteFrame& frame);
+  const SpriteFrame& getPicture() const { return frame_; }
+  void setCapInsets(const Insets& insets) { insets_ = insets; }  // draws nine-sliced
+  void setFlippedY(bool flipped) { flipY_ = flipped; }
+  bool isFlippedY() const { return flipY_; }
 
-    void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
+  void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
 
-protected:
-    ImageView() = default;
+ protected:
+  ImageView() = default;
 
-private:
-    SpriteFrame frame_;
-    std::optional<Insets> insets_;
-    bool flipY_ = false;
+ private:
+  SpriteFrame frame_;
+  std::optional<Insets> insets_;
+  bool flipY_ = false;
 };
 
 // A rectangle with an optional background colour (and its own opacity) and an
 // optional background picture; may cut its children to its box.
 class Panel : public Widget, public Clipper {
-public:
-    static Panel* create();
-    bool init() override;
+ public:
+  static Panel* create();
+  bool init() override;
 
-    void setBackGroundColor(const Color3B& colour);
-    void setBackGroundColorOpacity(std::uint8_t opacity) { bgOpacity_ = opacity; }
-    std::uint8_t getBackGroundColorOpacity() const { return bgOpacity_; }
-    bool hasBackGroundColor() const { return hasColour_; }
-    const Color3B& getBackGroundColor() const { return bgColour_; }
-    void setBackGroundImage(const std::string& picture);
-    void setBackGroundPicture(const SpriteFrame& frame);
-    void setClippingEnabled(bool on) { clip_ = on; }
-    bool isClippingEnabled() const { return clip_; }
+  void setBackGroundColor(const Color3B& colour);
+  void setBackGroundColorOpacity(std::uint8_t opacity) { bgOpacity_ = opacity; }
+  std::uint8_t getBackGroundColorOpacity() const { return bgOpacity_; }
+  bool hasBackGroundColor() const { return hasColour_; }
+  const Color3B& getBackGroundColor() const { return bgColour_; }
+  void setBackGroundImage(const std::string& picture);
+  void setBackGroundPicture(const SpriteFrame& frame);
+  void setClippingEnabled(bool on) { clip_ = on; }
+  bool isClippingEnabled() const { return clip_; }
 
-    bool clipContains(const Vec2& world) const override;
-    void visit(RenderQueue& queue, const AffineTransform& parent, const DrawState& parentState) override;
-    void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
+  bool clipContains(const Vec2& world) const override;
+  void visit(RenderQueue& queue, const AffineTransform& parent, const DrawState& parentState) override;
+  void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
 
-protected:
-    Panel() = default;
+ protected:
+  Panel() = default;
 
-private:
-    bool hasColour_ = false;
-    Color3B bgColour_;
-    std::uint8_t bgOpacity_ = 255;
-    SpriteFrame image_;
-    bool hasImage_ = false;
-    bool clip_ = false;
+ private:
+  bool hasColour_ = false;
+  Color3B bgColour_;
+  std::uint8_t bgOpacity_ = 255;
+  SpriteFrame image_;
+  bool hasImage_ = false;
+  bool clip_ = false;
 };
 
 // A bar picture shown from one end up to a percentage of its length.
 class LoadingBar : public Widget {
-public:
-    enum class Direction { LeftToRight, RightToLeft };
+ public:
+  enum class Direction { LeftToRight, RightToLeft };
 
-    static LoadingBar* create();
-    static LoadingBar* create(const std::string& picture, float percent = 0);
+  static LoadingBar* create();
+  static LoadingBar* create(const std::string& picture, float percent = 0);
 
-    void loadTexture(const std::string& picture);
-    void setPicture(const SpriteFrame& frame);
-    // Clamped to 0..100.
-    void setPercent(float percent);
-    float getPercent() const { return percent_; }
-    void setDirection(Direction d) { direction_ = d; }
-    Direction getDirection() const { return direction_; }
-    // The part shown, in node points.
-    Rect shownRect() const;
+  void loadTexture(const std::string& picture);
+  void setPicture(const SpriteFrame& frame);
+  // Clamped to 0..100.
+  void setPercent(float percent);
+  float getPercent() const { return percent_; }
+  void setDirection(Direction d) { direction_ = d; }
+  Direction getDirection() const { return direction_; }
+  // The part shown, in node points.
+  Rect shownRect() const;
 
-    void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
+  void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
 
-protected:
-    LoadingBar() = default;
+ protected:
+  LoadingBar() = default;
 
-private:
-    SpriteFrame frame_;
-    float percent_ = 100;
-    Direction direction_ = Direction::LeftToRight;
+ private:
+  SpriteFrame frame_;
+  float percent_ = 100;
+  Direction direction_ = Direction::LeftToRight;
 };
 
 }  // namespace engine::ui

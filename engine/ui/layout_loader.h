@@ -29,21 +29,21 @@
 namespace engine::ui {
 
 class LayoutRoot : public Node {
-public:
-    static LayoutRoot* create();
-    Timeline& timeline() { return timeline_; }
-    // False when the file was missing or broken.
-    bool isLoaded() const { return loaded_; }
-    void onEnter() override;
-    void onExit() override;
+ public:
+  static LayoutRoot* create();
+  Timeline& timeline() { return timeline_; }
+  // False when the file was missing or broken.
+  bool isLoaded() const { return loaded_; }
+  void onEnter() override;
+  void onExit() override;
 
-protected:
-    LayoutRoot() : timeline_(this) {}
+ protected:
+  LayoutRoot() : timeline_(this) {}
 
-private:
-    friend LayoutRoot* buildLayout(const LayoutFile& file);
-    Timeline timeline_;
-    bool loaded_ = false;
+ private:
+  friend LayoutRoot* buildLayout(const LayoutFile& file);
+  Timeline timeline_;
+  bool loaded_ = false;
 };
 
 // Reads the file through the search paths and builds it.
@@ -57,7 +57,7 @@ LayoutRoot* buildLayout(const LayoutFile& file);
 Node* findNode(const Node* root, const std::string& name);
 template <class T>
 T* findNode(const Node* root, const std::string& name) {
-    return dynamic_cast<T*>(findNode(root, name));
+  return dynamic_cast<T*>(findNode(root, name));
 }
 
 }  // namespace engine::ui

@@ -8,12 +8,12 @@ namespace engine::ui {
 // hands it to the frame pool (the create() ownership rule, ref.h).
 template <class T>
 T* finishCreate(T* object) {
-    if (!object->init()) {
-        object->release();
-        return nullptr;
-    }
-    object->autorelease();
-    return object;
+  if (!object->init()) {
+    object->release();
+    return nullptr;
+  }
+  object->autorelease();
+  return object;
 }
 
 }  // namespace engine::ui

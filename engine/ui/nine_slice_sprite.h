@@ -15,29 +15,29 @@
 namespace engine::ui {
 
 class NineSliceSprite : public Node {
-public:
-    // A picture name as loadPicture() takes it; without insets a third of the
-    // picture on each side stays unstretched. The size starts as the picture's.
-    static NineSliceSprite* create(const std::string& picture);
-    static NineSliceSprite* create(const std::string& picture, const Insets& insets);
-    static NineSliceSprite* createWithSpriteFrame(const SpriteFrame& frame, const Insets& insets);
+ public:
+  // A picture name as loadPicture() takes it; without insets a third of the
+  // picture on each side stays unstretched. The size starts as the picture's.
+  static NineSliceSprite* create(const std::string& picture);
+  static NineSliceSprite* create(const std::string& picture, const Insets& insets);
+  static NineSliceSprite* createWithSpriteFrame(const SpriteFrame& frame, const Insets& insets);
 
-    void setPicture(const SpriteFrame& frame);
-    const SpriteFrame& getPicture() const { return frame_; }
-    // Corner sizes in picture points.
-    void setInsets(const Insets& insets) { insets_ = insets; }
-    const Insets& getInsets() const { return insets_; }
-    void setBlendMode(BlendMode mode) { blend_ = mode; }
+  void setPicture(const SpriteFrame& frame);
+  const SpriteFrame& getPicture() const { return frame_; }
+  // Corner sizes in picture points.
+  void setInsets(const Insets& insets) { insets_ = insets; }
+  const Insets& getInsets() const { return insets_; }
+  void setBlendMode(BlendMode mode) { blend_ = mode; }
 
-    void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
+  void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
 
-protected:
-    NineSliceSprite() = default;
+ protected:
+  NineSliceSprite() = default;
 
-private:
-    SpriteFrame frame_;
-    Insets insets_;
-    BlendMode blend_ = BlendMode::Alpha;
+ private:
+  SpriteFrame frame_;
+  Insets insets_;
+  BlendMode blend_ = BlendMode::Alpha;
 };
 
 }  // namespace engine::ui

@@ -37,9 +37,8 @@ Color4B vertexColour(const DrawState& state);
 // Draws the `source` rectangle of the picture (in picture points, as the
 // picture is displayed, i.e. after flipping) stretched over `dest` (node
 // points). Parts of `source` outside the picture's pixels are left empty.
-void drawPicturePart(RenderQueue& queue, const AffineTransform& world, const DrawState& state,
-                     const SpriteFrame& frame, const Rect& source, const Rect& dest, BlendMode blend,
-                     bool flipX = false, bool flipY = false);
+void drawPicturePart(RenderQueue& queue, const AffineTransform& world, const DrawState& state, const SpriteFrame& frame,
+                     const Rect& source, const Rect& dest, BlendMode blend, bool flipX = false, bool flipY = false);
 
 // An untextured rectangle (node points) in the displayed colour and opacity.
 void drawBox(RenderQueue& queue, const AffineTransform& world, const DrawState& state, const Rect& box);
@@ -48,8 +47,8 @@ void drawBox(RenderQueue& queue, const AffineTransform& world, const DrawState& 
 // way, the centre both ways, to fill `dest`. `insets` are the corner sizes in
 // picture points (left, right, top, bottom); when dest is smaller than the
 // corners, they shrink in proportion.
-void drawNineSlice(RenderQueue& queue, const AffineTransform& world, const DrawState& state,
-                   const SpriteFrame& frame, const Insets& insets, const Rect& dest, BlendMode blend);
+void drawNineSlice(RenderQueue& queue, const AffineTransform& world, const DrawState& state, const SpriteFrame& frame,
+                   const Insets& insets, const Rect& dest, BlendMode blend);
 
 // A third of the picture on each side: the insets used when none are given.
 Insets defaultInsets(const SpriteFrame& frame);

@@ -6,9 +6,9 @@
 namespace engine::ui {
 
 class PressHolder {
-public:
-    virtual ~PressHolder() = default;
-    virtual void cancelPress() = 0;
+ public:
+  virtual ~PressHolder() = default;
+  virtual void cancelPress() = 0;
 };
 
 }  // namespace engine::ui

@@ -10,29 +10,29 @@
 namespace engine::ui {
 
 class RunningTime {
-public:
-    // Starts stopped: a new node is not running yet.
-    RunningTime() : offSince_(Director::getInstance()->nowMicros()) {}
+ public:
+  // Starts stopped: a new node is not running yet.
+  RunningTime() : offSince_(Director::getInstance()->nowMicros()) {}
 
-    Micros now() const {
-        Micros t = Director::getInstance()->nowMicros();
-        return t - offTotal_ - (off_ ? t - offSince_ : 0);
-    }
-    void entered() {
-        if (!off_) return;
-        offTotal_ += Director::getInstance()->nowMicros() - offSince_;
-        off_ = false;
-    }
-    void exited() {
-        if (off_) return;
-        off_ = true;
-        offSince_ = Director::getInstance()->nowMicros();
-    }
+  Micros now() const {
+    Micros t = Director::getInstance()->nowMicros();
+    return t - offTotal_ - (off_ ? t - offSince_ : 0);
+  }
+  void entered() {
+    if (!off_) return;
+    offTotal_ += Director::getInstance()->nowMicros() - offSince_;
+    off_ = false;
+  }
+  void exited() {
+    if (off_) return;
+    off_ = true;
+    offSince_ = Director::getInstance()->nowMicros();
+  }
 
-private:
-    bool off_ = true;
-    Micros offSince_;
-    Micros offTotal_ = 0;
+ private:
+  bool off_ = true;
+  Micros offSince_;
+  Micros offTotal_ = 0;
 };
 
 }  // namespace engine::ui

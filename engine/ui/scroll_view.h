@@ -31,80 +31,80 @@
 namespace engine::ui {
 
 class ScrollView : public Widget, public Clipper {
-public:
-    enum class Direction { Vertical, Horizontal, Both };
-    static constexpr float kDragThreshold = 8.f;
+ public:
+  enum class Direction { Vertical, Horizontal, Both };
+  static constexpr float kDragThreshold = 8.f;
 
-    static ScrollView* create();
-    bool init() override;
+  static ScrollView* create();
+  bool init() override;
 
-    void setDirection(Direction d) { direction_ = d; }
-    Direction getDirection() const { return direction_; }
+  void setDirection(Direction d) { direction_ = d; }
+  Direction getDirection() const { return direction_; }
 
-    Node* getInnerContainer() const { return inner_; }
-    // At least the view's size; the top stays in view when the height changes.
-    void setInnerContainerSize(const Size& size);
-    const Size& getInnerContainerSize() const { return inner_->getContentSize(); }
-    void setContentSize(const Size& size) override;
+  Node* getInnerContainer() const { return inner_; }
+  // At least the view's size; the top stays in view when the height changes.
+  void setInnerContainerSize(const Size& size);
+  const Size& getInnerContainerSize() const { return inner_->getContentSize(); }
+  void setContentSize(const Size& size) override;
 
-    // Children go into the inner container (through a ScrollView pointer).
-    void addChild(Node* child);
-    void addChild(Node* child, int localZOrder);
-    void addChild(Node* child, int localZOrder, int tag);
-    void addChild(Node* child, int localZOrder, const std::string& name);
-    Node* getChildByTag(int tag) const;
-    Node* getChildByName(const std::string& name) const;
-    const std::vector<Node*>& getChildren() const;
-    void removeChild(Node* child, bool cleanup = true);
-    void removeAllChildren();
+  // Children go into the inner container (through a ScrollView pointer).
+  void addChild(Node* child);
+  void addChild(Node* child, int localZOrder);
+  void addChild(Node* child, int localZOrder, int tag);
+  void addChild(Node* child, int localZOrder, const std::string& name);
+  Node* getChildByTag(int tag) const;
+  Node* getChildByName(const std::string& name) const;
+  const std::vector<Node*>& getChildren() const;
+  void removeChild(Node* child, bool cleanup = true);
+  void removeAllChildren();
 
-    void jumpToPercentVertical(float percent);
-    void jumpToPercentHorizontal(float percent);
-    void jumpToTop() { jumpToPercentVertical(0); }
-    void jumpToBottom() { jumpToPercentVertical(100); }
-    float getScrolledPercentVertical() const;
-    float getScrolledPercentHorizontal() const;
+  void jumpToPercentVertical(float percent);
+  void jumpToPercentHorizontal(float percent);
+  void jumpToTop() { jumpToPercentVertical(0); }
+  void jumpToBottom() { jumpToPercentVertical(100); }
+  float getScrolledPercentVertical() const;
+  float getScrolledPercentHorizontal() const;
 
-    void setInertiaScrollEnabled(bool on);
-    bool isInertiaScrollEnabled() const { return inertia_; }
-    void setBounceEnabled(bool on) { bounce_ = on; }  // kept for layouts; the view never leaves its range
-    bool isBounceEnabled() const { return bounce_; }
-    void setClippingEnabled(bool on) { clip_ = on; }
-    bool isClippingEnabled() const { return clip_; }
-    // Dragging (a touch moved past the threshold) or gliding.
-    bool isScrolling() const { return dragging_ || gliding_; }
+  void setInertiaScrollEnabled(bool on);
+  bool isInertiaScrollEnabled() const { return inertia_; }
+  void setBounceEnabled(bool on) { bounce_ = on; }  // kept for layouts; the view never leaves its range
+  bool isBounceEnabled() const { return bounce_; }
+  void setClippingEnabled(bool on) { clip_ = on; }
+  bool isClippingEnabled() const { return clip_; }
+  // Dragging (a touch moved past the threshold) or gliding.
+  bool isScrolling() const { return dragging_ || gliding_; }
 
-    // A widget or menu inside reports a touch it holds; `holder` must be a
-    // Node that is a PressHolder (widget.cpp, menu.cpp).
-    void interceptTouch(TouchPhase phase, Node* holder, Touch* touch);
+  // A widget or menu inside reports a touch it holds; `holder` must be a
+  // Node that is a PressHolder (widget.cpp, menu.cpp).
+  void interceptTouch(TouchPhase phase, Node* holder, Touch* touch);
 
-    bool clipContains(const Vec2& world) const override;
-    void visit(RenderQueue& queue, const AffineTransform& parent, const DrawState& parentState) override;
-    void update(float dt) override;
+  bool clipContains(const Vec2& world) const override;
+  void visit(RenderQueue& queue, const AffineTransform& parent, const DrawState& parentState) override;
+  void update(float dt) override;
 
-protected:
-    ScrollView() = default;
-    bool onTouchBegan(Touch* touch, Event* event) override;
-    void onTouchMoved(Touch* touch, Event* event) override;
-    void onTouchEnded(Touch* touch, Event* event) override;
-    void onTouchCancelled(Touch* touch, Event* event) override;
+ protected:
+  ScrollView() = default;
+  bool onTouchBegan(Touch* touch, Event* event) override;
+  void onTouchMoved(Touch* touch, Event* event) override;
+  void onTouchEnded(Touch* touch, Event* event) override;
+  void onTouchCancelled(Touch* touch, Event* event) override;
 
-private:
-    void handle(TouchPhase phase, Touch* touch, Node* holder);
-    void moveBy(Vec2 delta);
-    Vec2 minOffset() const;  // the lowest x and y of the inner container
+ private:
+  void handle(TouchPhase phase, Touch* touch, Node* holder);
+  void moveBy(Vec2 delta);
+  Vec2 minOffset() const;  // the lowest x and y of the inner container
 
-    Node* inner_ = nullptr;  // a child
-    Direction direction_ = Direction::Vertical;
-    bool inertia_ = true, bounce_ = false, clip_ = true;
-    bool tracking_ = false;  // a touch is being followed
-    int touchId_ = -1;
-    bool dragging_ = false;
-    WeakRef<Node> heldByWeak_;  // the widget or menu that holds the followed touch
-    Vec2 start_, last_;
-    Vec2 velocity_;  // points per second, from the last moves
-    long long lastMoveMicros_ = 0;
-    bool gliding_ = false;
+  Node* inner_ = nullptr;  // a child
+  Direction direction_ = Direction::Vertical;
+  bool inertia_ = true, bounce_ = false, clip_ = true;
+  bool tracking_ = false;  // a touch is being followed
+  int touchId_ = -1;
+  bool dragging_ = false;
+  WeakRef<Node> heldByWeak_;  // the widget or menu that holds the followed touch
+  Vec2 start_, last_;
+  Vec2 velocity_;  // points per second, from the last moves
+  long long lastMoveMicros_ = 0;
+  bool gliding_ = false;
 };
 
 }  // namespace engine::ui

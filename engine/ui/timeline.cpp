@@ -14,110 +14,110 @@ const char* const kEndKey = "engine.ui.timeline.end";
 }  // namespace
 
 void Timeline::bind(Node* node, const std::vector<Track>& tracks) {
-    if (node && !tracks.empty()) bindings_.push_back(Binding{WeakRef<Node>(node), tracks});
+  if (node && !tracks.empty()) bindings_.push_back(Binding{WeakRef<Node>(node), tracks});
 }
 
 bool Timeline::hasAnimation(const std::string& name) const {
-    return std::any_of(animations_.begin(), animations_.end(), [&](const LayoutAnimation& a) { return a.name == name; });
+  return std::any_of(animations_.begin(), animations_.end(), [&](const LayoutAnimation& a) { return a.name == name; });
 }
 
 bool Timeline::playAnimation(const std::string& name, bool loop, std::function<void()> onEnd) {
-    for (const LayoutAnimation& a : animations_)
-        if (a.name == name) {
-            play(a.from, a.to, loop, std::move(onEnd));
-            return true;
-        }
-    log::warn("layout timeline: no animation named '%s'", name.c_str());
-    return false;
+  for (const LayoutAnimation& a : animations_)
+    if (a.name == name) {
+      play(a.from, a.to, loop, std::move(onEnd));
+      return true;
+    }
+  log::warn("layout timeline: no animation named '%s'", name.c_str());
+  return false;
 }
 
 double Timeline::frameNow() const {
-    Micros elapsed = time_.now() - startMicros_;
-    return std::min<double>(to_, from_ + microsToSeconds(elapsed) * kFramesPerSecond);
+  Micros elapsed = time_.now() - startMicros_;
+  return std::min<double>(to_, from_ + microsToSeconds(elapsed) * kFramesPerSecond);
 }
 
 void Timeline::play(int from, int to, bool loop, std::function<void()> onEnd) {
-    if (to < from || from < 0) {
-        log::warn("layout timeline: frames %d to %d are not a range", from, to);
-        return;
-    }
-    stop();
-    onThisEnd_ = std::move(onEnd);
-    from_ = from;
-    to_ = to;
-    loop_ = loop;
-    playing_ = true;
-    ++generation_;
-    startMicros_ = time_.now();
-    apply(from);
-    host_->schedule([this](float) { tick(); }, 0.f, kTickKey);
-    unsigned generation = generation_;
-    host_->scheduleOnce(
-        [this, generation](float) {
-            if (generation == generation_ && playing_) reachEnd();
-        },
-        float((to - from) / kFramesPerSecond), kEndKey);
+  if (to < from || from < 0) {
+    log::warn("layout timeline: frames %d to %d are not a range", from, to);
+    return;
+  }
+  stop();
+  onThisEnd_ = std::move(onEnd);
+  from_ = from;
+  to_ = to;
+  loop_ = loop;
+  playing_ = true;
+  ++generation_;
+  startMicros_ = time_.now();
+  apply(from);
+  host_->schedule([this](float) { tick(); }, 0.f, kTickKey);
+  unsigned generation = generation_;
+  host_->scheduleOnce(
+      [this, generation](float) {
+        if (generation == generation_ && playing_) reachEnd();
+      },
+      float((to - from) / kFramesPerSecond), kEndKey);
 }
 
 void Timeline::gotoFrameAndPause(int frame) {
-    stop();
-    apply(std::max(0, frame));
+  stop();
+  apply(std::max(0, frame));
 }
 
 void Timeline::stop() {
-    if (!playing_) return;
-    playing_ = false;
-    ++generation_;
-    host_->unschedule(kTickKey);
-    host_->unschedule(kEndKey);
+  if (!playing_) return;
+  playing_ = false;
+  ++generation_;
+  host_->unschedule(kTickKey);
+  host_->unschedule(kEndKey);
 }
 
 void Timeline::tick() {
-    if (playing_) apply(frameNow());
+  if (playing_) apply(frameNow());
 }
 
 void Timeline::reachEnd() {
-    apply(to_);
-    if (loop_) {
-        // Round again from now; the call-back below may still stop or replace it.
-        startMicros_ = time_.now();
-        unsigned generation = generation_;
-        host_->scheduleOnce(
-            [this, generation](float) {
-                if (generation == generation_ && playing_) reachEnd();
-            },
-            float((to_ - from_) / kFramesPerSecond), kEndKey);
-        if (to_ == from_) {
-            // A one-frame loop would fire at the same instant for ever: hold it instead.
-            host_->unschedule(kEndKey);
-            host_->unschedule(kTickKey);
-            playing_ = false;
-        }
-    } else {
-        playing_ = false;
-        host_->unschedule(kTickKey);
+  apply(to_);
+  if (loop_) {
+    // Round again from now; the call-back below may still stop or replace it.
+    startMicros_ = time_.now();
+    unsigned generation = generation_;
+    host_->scheduleOnce(
+        [this, generation](float) {
+          if (generation == generation_ && playing_) reachEnd();
+        },
+        float((to_ - from_) / kFramesPerSecond), kEndKey);
+    if (to_ == from_) {
+      // A one-frame loop would fire at the same instant for ever: hold it instead.
+      host_->unschedule(kEndKey);
+      host_->unschedule(kTickKey);
+      playing_ = false;
     }
-    std::function<void()> callback = onThisEnd_ ? onThisEnd_ : onLastFrame_;
-    if (callback) callback();
+  } else {
+    playing_ = false;
+    host_->unschedule(kTickKey);
+  }
+  std::function<void()> callback = onThisEnd_ ? onThisEnd_ : onLastFrame_;
+  if (callback) callback();
 }
 
 void Timeline::apply(double frame) {
-    frame_ = frame;
-    for (Binding& b : bindings_) {
-        Node* node = b.node.get();
-        if (!node) continue;
-        for (const Track& t : b.tracks) {
-            float a = 0, v = 0;
-            sampleTrack(t, frame, a, v);
-            switch (t.prop) {
-                case TrackProp::Position: node->setPosition(a, v); break;
-                case TrackProp::Scale: node->setScale(a, v); break;
-                case TrackProp::Rotation: node->setRotation(a); break;
-                case TrackProp::Opacity: node->setOpacity(std::uint8_t(std::clamp(std::lround(a), 0L, 255L))); break;
-                case TrackProp::Visible: node->setVisible(a >= 0.5f); break;
-            }
-        }
+  frame_ = frame;
+  for (Binding& b : bindings_) {
+    Node* node = b.node.get();
+    if (!node) continue;
+    for (const Track& t : b.tracks) {
+      float a = 0, v = 0;
+      sampleTrack(t, frame, a, v);
+      switch (t.prop) {
+        case TrackProp::Position: node->setPosition(a, v); break;
+        case TrackProp::Scale: node->setScale(a, v); break;
+        case TrackProp::Rotation: node->setRotation(a); break;
+        case TrackProp::Opacity: node->setOpacity(std::uint8_t(std::clamp(std::lround(a), 0L, 255L))); break;
+        case TrackProp::Visible: node->setVisible(a >= 0.5f); break;
+      }
     }
+  }
 }
 
 }  // namespace engine::ui

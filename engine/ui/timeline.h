@@ -27,64 +27,64 @@
 namespace engine::ui {
 
 class Timeline {
-public:
-    explicit Timeline(Node* host) : host_(host) {}
+ public:
+  explicit Timeline(Node* host) : host_(host) {}
 
-    // The data the layout file gave: tracks bound to their nodes.
-    void bind(Node* node, const std::vector<Track>& tracks);
-    void setAnimations(std::vector<LayoutAnimation> animations) { animations_ = std::move(animations); }
-    void setLastFrameOfFile(int frame) { fileFrames_ = frame; }
+  // The data the layout file gave: tracks bound to their nodes.
+  void bind(Node* node, const std::vector<Track>& tracks);
+  void setAnimations(std::vector<LayoutAnimation> animations) { animations_ = std::move(animations); }
+  void setLastFrameOfFile(int frame) { fileFrames_ = frame; }
 
-    // Plays frames `from` to `to`. A range with to < from is refused (log line).
-    // `onEnd`, when given, runs at this play's last frame instead of the
-    // general last-frame call-back.
-    void play(int from, int to, bool loop, std::function<void()> onEnd = nullptr);
-    // Plays a named range; false (and a log line) when the layout has none of that name.
-    bool playAnimation(const std::string& name, bool loop, std::function<void()> onEnd = nullptr);
-    bool hasAnimation(const std::string& name) const;
-    // Shows one frame and stops there.
-    void gotoFrameAndPause(int frame);
-    // Stops where it is; no call-back.
-    void stop();
+  // Plays frames `from` to `to`. A range with to < from is refused (log line).
+  // `onEnd`, when given, runs at this play's last frame instead of the
+  // general last-frame call-back.
+  void play(int from, int to, bool loop, std::function<void()> onEnd = nullptr);
+  // Plays a named range; false (and a log line) when the layout has none of that name.
+  bool playAnimation(const std::string& name, bool loop, std::function<void()> onEnd = nullptr);
+  bool hasAnimation(const std::string& name) const;
+  // Shows one frame and stops there.
+  void gotoFrameAndPause(int frame);
+  // Stops where it is; no call-back.
+  void stop();
 
-    bool isPlaying() const { return playing_; }
-    // The frame shown (fractional while between whole frames).
-    double currentFrame() const { return frame_; }
-    // The last frame of the whole timeline.
-    int getDuration() const { return fileFrames_; }
+  bool isPlaying() const { return playing_; }
+  // The frame shown (fractional while between whole frames).
+  double currentFrame() const { return frame_; }
+  // The last frame of the whole timeline.
+  int getDuration() const { return fileFrames_; }
 
-    // Runs when a played range reaches its last frame. It may play again,
-    // stop, or remove the layout.
-    void setLastFrameCallback(std::function<void()> callback) { onLastFrame_ = std::move(callback); }
+  // Runs when a played range reaches its last frame. It may play again,
+  // stop, or remove the layout.
+  void setLastFrameCallback(std::function<void()> callback) { onLastFrame_ = std::move(callback); }
 
-    // The host tells its timeline when it enters and leaves the running scene.
-    void hostEntered() { time_.entered(); }
-    void hostExited() { time_.exited(); }
+  // The host tells its timeline when it enters and leaves the running scene.
+  void hostEntered() { time_.entered(); }
+  void hostExited() { time_.exited(); }
 
-private:
-    struct Binding {
-        WeakRef<Node> node;
-        std::vector<Track> tracks;
-    };
-    void apply(double frame);
-    void tick();
-    void reachEnd();
-    double frameNow() const;
+ private:
+  struct Binding {
+    WeakRef<Node> node;
+    std::vector<Track> tracks;
+  };
+  void apply(double frame);
+  void tick();
+  void reachEnd();
+  double frameNow() const;
 
-    Node* host_;
-    RunningTime time_;
-    std::vector<Binding> bindings_;
-    std::vector<LayoutAnimation> animations_;
-    int fileFrames_ = 0;
-    std::function<void()> onLastFrame_;
-    std::function<void()> onThisEnd_;  // the current play's own, if any
+  Node* host_;
+  RunningTime time_;
+  std::vector<Binding> bindings_;
+  std::vector<LayoutAnimation> animations_;
+  int fileFrames_ = 0;
+  std::function<void()> onLastFrame_;
+  std::function<void()> onThisEnd_;  // the current play's own, if any
 
-    bool playing_ = false;
-    bool loop_ = false;
-    int from_ = 0, to_ = 0;
-    long long startMicros_ = 0;
-    unsigned generation_ = 0;
-    double frame_ = 0;
+  bool playing_ = false;
+  bool loop_ = false;
+  int from_ = 0, to_ = 0;
+  long long startMicros_ = 0;
+  unsigned generation_ = 0;
+  double frame_ = 0;
 };
 
 }  // namespace engine::ui

@@ -36,75 +36,75 @@ namespace engine::ui {
 class ScrollView;
 
 class Widget : public Node, public PressHolder {
-public:
-    enum class TouchEventType { Began, Moved, Ended, Canceled };
-    using TouchCallback = std::function<void(Widget* sender, TouchEventType type)>;
-    using ClickCallback = std::function<void(Widget* sender)>;
+ public:
+  enum class TouchEventType { Began, Moved, Ended, Canceled };
+  using TouchCallback = std::function<void(Widget* sender, TouchEventType type)>;
+  using ClickCallback = std::function<void(Widget* sender)>;
 
-    static Widget* create();
-    bool init() override;
-    ~Widget() override;
+  static Widget* create();
+  bool init() override;
+  ~Widget() override;
 
-    // One touch call-back (a second call replaces the first); the click
-    // call-back runs after it on Ended.
-    void addTouchEventListener(TouchCallback callback) { touchCallback_ = std::move(callback); }
-    void addClickEventListener(ClickCallback callback) { clickCallback_ = std::move(callback); }
+  // One touch call-back (a second call replaces the first); the click
+  // call-back runs after it on Ended.
+  void addTouchEventListener(TouchCallback callback) { touchCallback_ = std::move(callback); }
+  void addClickEventListener(ClickCallback callback) { clickCallback_ = std::move(callback); }
 
-    virtual void setTouchEnabled(bool enabled);
-    bool isTouchEnabled() const { return touchEnabled_; }
-    void setEnabled(bool enabled);
-    bool isEnabled() const { return enabled_; }
-    void setBright(bool bright);
-    bool isBright() const { return bright_; }
-    void setHighlighted(bool highlighted);
-    bool isHighlighted() const { return highlighted_; }
-    void setSwallowTouches(bool swallow);
-    bool isSwallowTouches() const { return swallow_; }
-    void setPropagateTouchEvents(bool propagate) { propagate_ = propagate; }
-    bool isPropagateTouchEvents() const { return propagate_; }
+  virtual void setTouchEnabled(bool enabled);
+  bool isTouchEnabled() const { return touchEnabled_; }
+  void setEnabled(bool enabled);
+  bool isEnabled() const { return enabled_; }
+  void setBright(bool bright);
+  bool isBright() const { return bright_; }
+  void setHighlighted(bool highlighted);
+  bool isHighlighted() const { return highlighted_; }
+  void setSwallowTouches(bool swallow);
+  bool isSwallowTouches() const { return swallow_; }
+  void setPropagateTouchEvents(bool propagate) { propagate_ = propagate; }
+  bool isPropagateTouchEvents() const { return propagate_; }
 
-    // True when the world point lies in the widget's box.
-    virtual bool hitTest(const Vec2& world) const;
-    // Shown: this widget and all its ancestors are visible.
-    bool isShownOnScreen() const;
+  // True when the world point lies in the widget's box.
+  virtual bool hitTest(const Vec2& world) const;
+  // Shown: this widget and all its ancestors are visible.
+  bool isShownOnScreen() const;
 
-    const Vec2& getTouchBeganPosition() const { return touchBegan_; }
-    const Vec2& getTouchMovePosition() const { return touchMoved_; }
-    const Vec2& getTouchEndPosition() const { return touchEnded_; }
+  const Vec2& getTouchBeganPosition() const { return touchBegan_; }
+  const Vec2& getTouchMovePosition() const { return touchMoved_; }
+  const Vec2& getTouchEndPosition() const { return touchEnded_; }
 
-    // Ends the current press as Canceled and ignores the rest of that touch
-    // (a scroll view calls this when the touch turns into a drag).
-    void cancelPress() override;
+  // Ends the current press as Canceled and ignores the rest of that touch
+  // (a scroll view calls this when the touch turns into a drag).
+  void cancelPress() override;
 
-    void onEnter() override;
+  void onEnter() override;
 
-protected:
-    Widget() = default;
-    // The look changed (enabled, bright or highlighted); redraw accordingly.
-    virtual void onLookChanged() {}
+ protected:
+  Widget() = default;
+  // The look changed (enabled, bright or highlighted); redraw accordingly.
+  virtual void onLookChanged() {}
 
-    virtual bool onTouchBegan(Touch* touch, Event* event);
-    virtual void onTouchMoved(Touch* touch, Event* event);
-    virtual void onTouchEnded(Touch* touch, Event* event);
-    virtual void onTouchCancelled(Touch* touch, Event* event);
-    void fire(TouchEventType type);
+  virtual bool onTouchBegan(Touch* touch, Event* event);
+  virtual void onTouchMoved(Touch* touch, Event* event);
+  virtual void onTouchEnded(Touch* touch, Event* event);
+  virtual void onTouchCancelled(Touch* touch, Event* event);
+  void fire(TouchEventType type);
 
-private:
-    void addListener();
-    ScrollView* scrollAncestor() const;
+ private:
+  void addListener();
+  ScrollView* scrollAncestor() const;
 
-    Ref<EventListenerTouchOneByOne> listener_;
-    TouchCallback touchCallback_;
-    ClickCallback clickCallback_;
-    bool touchEnabled_ = false;
-    bool enabled_ = true;
-    bool bright_ = true;
-    bool highlighted_ = false;
-    bool swallow_ = true;
-    bool propagate_ = true;
-    bool claimed_ = false;   // this widget holds a touch
-    bool pressing_ = false;  // ... and still reports it (not handed over to a scroll view)
-    Vec2 touchBegan_, touchMoved_, touchEnded_;
+  Ref<EventListenerTouchOneByOne> listener_;
+  TouchCallback touchCallback_;
+  ClickCallback clickCallback_;
+  bool touchEnabled_ = false;
+  bool enabled_ = true;
+  bool bright_ = true;
+  bool highlighted_ = false;
+  bool swallow_ = true;
+  bool propagate_ = true;
+  bool claimed_ = false;   // this widget holds a touch
+  bool pressing_ = false;  // ... and still reports it (not handed over to a scroll view)
+  Vec2 touchBegan_, touchMoved_, touchEnded_;
 };
 
 }  // namespace engine::ui

@@ -26,8 +26,7 @@ StandInHost* standInHost() { return g_standIn; }
 
 void setCallObserver(CallObserver callObserver) { observer() = std::move(callObserver); }
 
-bool callHostStatic(const std::string& method, const std::string& signature,
-                    const std::string& argument) {
+bool callHostStatic(const std::string& method, const std::string& signature, const std::string& argument) {
   if (observer()) {
     CallObserver watching = observer();  // the observer may replace itself
     watching(method, argument);

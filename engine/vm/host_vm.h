@@ -32,8 +32,7 @@ class StandInHost {
  public:
   virtual ~StandInHost() = default;
   // Same contract as callHostStatic(): false when there is no such method.
-  virtual bool callStatic(const std::string& method, const std::string& signature,
-                          const std::string& argument) = 0;
+  virtual bool callStatic(const std::string& method, const std::string& signature, const std::string& argument) = 0;
 };
 
 // Installs (or, with nullptr, removes) the stand-in. Not owned. A JVM, when
@@ -45,8 +44,7 @@ StandInHost* standInHost();
 // class and calls it with `argument`. Returns false when no host, no class or
 // no such method was found (the call is then dropped). Every call is first
 // shown to the call observer, found or not.
-bool callHostStatic(const std::string& method, const std::string& signature,
-                    const std::string& argument);
+bool callHostStatic(const std::string& method, const std::string& signature, const std::string& argument);
 
 // One process-wide observer of every outgoing call (the headless driver traces
 // them). Empty function to remove.
@@ -73,8 +71,7 @@ bool jvmPresent();
 
 // --- used by the JNI half only ---------------------------------------------
 // The JVM's way of calling a static method, installed by JNI_OnLoad.
-using JvmCall = bool (*)(const std::string& method, const std::string& signature,
-                         const std::string& argument);
+using JvmCall = bool (*)(const std::string& method, const std::string& signature, const std::string& argument);
 void setJvmCall(JvmCall call);
 
 }  // namespace engine::vm

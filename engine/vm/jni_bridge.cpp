@@ -53,8 +53,7 @@ std::string fromJavaString(JNIEnv* env, jstring text) {
 
 // Finds the static method on the bridge class and calls it with one string.
 // A missing method is not an error of ours: the call is dropped.
-bool callStaticWithString(const std::string& method, const std::string& signature,
-                          const std::string& argument) {
+bool callStaticWithString(const std::string& method, const std::string& signature, const std::string& argument) {
   JNIEnv* env = currentEnv();
   if (!env || !g_bridgeClass) return false;
   jmethodID id = env->GetStaticMethodID(g_bridgeClass, method.c_str(), signature.c_str());
@@ -109,8 +108,8 @@ extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* vm, void* /*reserved*/) {
 
 // static native void CPPNativeCallHandler(String message) of the host's
 // bridge class. The host calls it on the game's main thread.
-extern "C" JNIEXPORT void JNICALL Java_org_allotment_host_Bridge_CPPNativeCallHandler(
-    JNIEnv* env, jclass /*bridge*/, jstring message) {
+extern "C" JNIEXPORT void JNICALL Java_org_allotment_host_Bridge_CPPNativeCallHandler(JNIEnv* env, jclass /*bridge*/,
+                                                                                      jstring message) {
   const std::string text = fromJavaString(env, message);
   try {
     engine::vm::deliverFromHost(text);

@@ -13,10 +13,20 @@ char32_t decodeOne(const std::string& text, size_t& i) {
   int extra = 0;
   char32_t cp = 0;
   char32_t minimum = 0;
-  if ((lead & 0xE0) == 0xC0) { extra = 1; cp = lead & 0x1F; minimum = 0x80; }
-  else if ((lead & 0xF0) == 0xE0) { extra = 2; cp = lead & 0x0F; minimum = 0x800; }
-  else if ((lead & 0xF8) == 0xF0) { extra = 3; cp = lead & 0x07; minimum = 0x10000; }
-  else return kReplacement;  // continuation byte or 0xF8..0xFF as a lead
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1;
+    cp = lead & 0x1F;
+    minimum = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2;
+    cp = lead & 0x0F;
+    minimum = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3;
+    cp = lead & 0x07;
+    minimum = 0x10000;
+  } else
+    return kReplacement;  // continuation byte or 0xF8..0xFF as a lead
   for (int k = 0; k < extra; ++k) {
     if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return kReplacement;
     cp = (cp << 6) | (byte(i++) & 0x3F);

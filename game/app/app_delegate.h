@@ -24,18 +24,18 @@
 #include "engine/sdl/application.h"
 
 class AppDelegate : public engine::Application {
-public:
-    static constexpr const char* kWindowTitle = "Allotment";
+ public:
+  static constexpr const char* kWindowTitle = "Allotment";
 
-    bool applicationDidFinishLaunching() override;
-    void applicationDidEnterBackground() override;
-    void applicationWillEnterForeground() override;
-    void applicationWillTerminate() override;
+  bool applicationDidFinishLaunching() override;
+  void applicationDidEnterBackground() override;
+  void applicationWillEnterForeground() override;
+  void applicationWillTerminate() override;
 
-    int developerLevel = 0;
-    const std::string& launchFault() const { return fault_; }
+  int developerLevel = 0;
+  const std::string& launchFault() const { return fault_; }
 
-private:
-    bool openDeveloperLevel();
-    std::string fault_;
+ private:
+  bool openDeveloperLevel();
+  std::string fault_;
 };

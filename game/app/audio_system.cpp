@@ -20,11 +20,11 @@ void AudioSystem::startMusic(const char* file) {
 void AudioSystem::Init() {
   for (const char* f : {"Game_bg.mp3", "Level_bg.mp3", "GameWin_Bg.mp3"}) engine::Audio::instance().preloadMusic(f);
   for (const char* f :
-       {"witch_dizziness.mp3", "MoveWinAction1.mp3", "10Bomb_1.mp3", "10Bomb_2.mp3", "10Bomb_3.mp3",
-        "10Bomb_4.mp3", "Btn_click.mp3", "CollectTarget.mp3", "FormTarget.mp3", "Matchsuc.mp3", "PepperBomb.mp3",
-        "PepperLevelAdd.mp3", "PowerWff.mp3", "PropCollect.mp3", "ShackleBroken.mp3", "StealPepper.mp3",
-        "StoneBroken.mp3", "Swap.mp3", "Victory.mp3", "eat.mp3", "event_level_fail.mp3", "switch.mp3",
-        "five_erase.mp3"})
+       {"witch_dizziness.mp3",  "MoveWinAction1.mp3", "10Bomb_1.mp3",      "10Bomb_2.mp3",    "10Bomb_3.mp3",
+        "10Bomb_4.mp3",         "Btn_click.mp3",      "CollectTarget.mp3", "FormTarget.mp3",  "Matchsuc.mp3",
+        "PepperBomb.mp3",       "PepperLevelAdd.mp3", "PowerWff.mp3",      "PropCollect.mp3", "ShackleBroken.mp3",
+        "StealPepper.mp3",      "StoneBroken.mp3",    "Swap.mp3",          "Victory.mp3",     "eat.mp3",
+        "event_level_fail.mp3", "switch.mp3",         "five_erase.mp3"})
     engine::Audio::instance().preloadEffect(f);
 }
 

@@ -9,15 +9,15 @@
 //   AudioSystem::PlayMusic_Game();          // stops the music, starts nothing
 class AudioSystem {
  public:
-  static bool sound;   // true at start; set from the "sound" key by the loading screen
-  static bool music;   // true at start; set from the "music" key
+  static bool sound;  // true at start; set from the "sound" key by the loading screen
+  static bool music;  // true at start; set from the "music" key
 
   static void Init();  // preloads the music and effect files
 
-  static void PlayMusic_Level();     // "Level_bg.mid"
-  static void PlayMusic_Game();      // "Game_bg.mp3"
-  static void PlayMusci_GameWin();   // "GameWin_Bg.mp3"
-  static void StopPlayMusic();       // stops regardless of the switch
+  static void PlayMusic_Level();    // "Level_bg.mid"
+  static void PlayMusic_Game();     // "Game_bg.mp3"
+  static void PlayMusci_GameWin();  // "GameWin_Bg.mp3"
+  static void StopPlayMusic();      // stops regardless of the switch
 
   static void PlaySound_BtnClick();
   static void PlaySound_Swap();
@@ -25,9 +25,9 @@ class AudioSystem {
   static void PlaySound_Match5Pepp();
   static void PlaySound_PepperLevelAdd();
   static void PlaySound_PepperBomb();
-  static void PlaySound_10Bomb(int n);        // "10Bomb_1" for n <= 6, else n - 5
+  static void PlaySound_10Bomb(int n);  // "10Bomb_1" for n <= 6, else n - 5
   static void PlaySound_PowerEff();
-  static void PlaySound_GamePraise(int id);   // 2 good, 3 excellent, 4+ amazing, else nothing
+  static void PlaySound_GamePraise(int id);  // 2 good, 3 excellent, 4+ amazing, else nothing
   static void PlaySound_IceBroken();
   static void PlaySound_StoneBroken_True();
   static void PlaySound_CollectTarget();

@@ -34,59 +34,59 @@ class Widget;
 }  // namespace engine
 
 class GameStartLayer : public engine::Layer {
-public:
-    static constexpr int kTag = 10000;
-    static constexpr int kZOrder = 100;
-    static constexpr int kBuyLifeTag = 10002;
-    static constexpr int kSlots = 5;
-    static constexpr int kHintTag = 57000;      // the first-use bubble on a booster slot
-    static constexpr float kGlowAfter = 1.25f;  // seconds before frames 30-31 play
+ public:
+  static constexpr int kTag = 10000;
+  static constexpr int kZOrder = 100;
+  static constexpr int kBuyLifeTag = 10002;
+  static constexpr int kSlots = 5;
+  static constexpr int kHintTag = 57000;      // the first-use bubble on a booster slot
+  static constexpr float kGlowAfter = 1.25f;  // seconds before frames 30-31 play
 
-    static GameStartLayer* create(int level);
-    bool init() override;
-    void onExit() override;
+  static GameStartLayer* create(int level);
+  bool init() override;
+  void onExit() override;
 
-    // Shows slot `slot` (0-based) unlocked when "maxlevel" >= level: its
-    // lock hides, its picture, background and frame button show.
-    void unLock(int level, int slot);
-    // The start sequence after a successful tap on play.
-    void ReplaceScene();
+  // Shows slot `slot` (0-based) unlocked when "maxlevel" >= level: its
+  // lock hides, its picture, background and frame button show.
+  void unLock(int level, int slot);
+  // The start sequence after a successful tap on play.
+  void ReplaceScene();
 
-    // The taps, as the widgets deliver them (tests call them too).
-    void slotTapped(int slot);  // 0-based
-    void closeTapped();
-    void playTapped();
+  // The taps, as the widgets deliver them (tests call them too).
+  void slotTapped(int slot);  // 0-based
+  void closeTapped();
+  void playTapped();
 
-    int level = 0;
-    engine::Size visibleSize;
-    // Potions, bomb and mana cross chosen in this dialog.
-    std::array<bool, 3> boosterSelected{};
+  int level = 0;
+  engine::Size visibleSize;
+  // Potions, bomb and mana cross chosen in this dialog.
+  std::array<bool, 3> boosterSelected{};
 
-    engine::ui::LayoutRoot* layout = nullptr;
-    engine::Node* panel = nullptr;  // "start_bg"
-    engine::ui::Button* closeButton = nullptr;
-    engine::ui::Button* playButton = nullptr;
-    struct Slot {
-        engine::ui::Widget* picture = nullptr;  // "img%d"
-        engine::ui::Button* frame = nullptr;    // "Btn%d"
-        engine::Node* background = nullptr;     // "bg%d"
-        engine::Node* lock = nullptr;           // "lockt%d"
-    };
-    std::array<Slot, kSlots> slots{};
+  engine::ui::LayoutRoot* layout = nullptr;
+  engine::Node* panel = nullptr;  // "start_bg"
+  engine::ui::Button* closeButton = nullptr;
+  engine::ui::Button* playButton = nullptr;
+  struct Slot {
+    engine::ui::Widget* picture = nullptr;  // "img%d"
+    engine::ui::Button* frame = nullptr;    // "Btn%d"
+    engine::Node* background = nullptr;     // "bg%d"
+    engine::Node* lock = nullptr;           // "lockt%d"
+  };
+  std::array<Slot, kSlots> slots{};
 
-protected:
-    explicit GameStartLayer(int forLevel) : level(forLevel) {}
+ protected:
+  explicit GameStartLayer(int forLevel) : level(forLevel) {}
 
-private:
-    void openTimeline();
-    void addLabels();
-    void findSlots();
-    void greetNewPlayer();
-    void showBoosterHint();
-    void installTapHandlers();
-    void dropStars();
-    void swallowAllTouches();
-    void boosterTapped(int booster);
-    void setSlotsTouchable(bool on);
-    bool leftOnce_ = false;
+ private:
+  void openTimeline();
+  void addLabels();
+  void findSlots();
+  void greetNewPlayer();
+  void showBoosterHint();
+  void installTapHandlers();
+  void dropStars();
+  void swallowAllTouches();
+  void boosterTapped(int booster);
+  void setSlotsTouchable(bool on);
+  bool leftOnce_ = false;
 };

@@ -29,66 +29,66 @@ class Button;
 }  // namespace engine
 
 class InterFaceLayer : public engine::Layer {
-public:
-    static constexpr float kRefreshSeconds = 0.1f;
+ public:
+  static constexpr float kRefreshSeconds = 0.1f;
 
-    static InterFaceLayer* create();
-    bool init() override;
-    void onExit() override;
+  static InterFaceLayer* create();
+  bool init() override;
+  void onExit() override;
 
-    // Lives, their timer and gold, from the life clock and the inventory.
-    void updata(float dt);
-    // The host's answer to "is a gold video available?" (1: yes).
-    void hasVideo(int code);
-    // The gold video was watched to the end: 5 gold fly to the gold label.
-    void videoResult();
-    void onKeyReleased(engine::KeyCode key, engine::Event* event);
-    void MyBackPackClick();
+  // Lives, their timer and gold, from the life clock and the inventory.
+  void updata(float dt);
+  // The host's answer to "is a gold video available?" (1: yes).
+  void hasVideo(int code);
+  // The gold video was watched to the end: 5 gold fly to the gold label.
+  void videoResult();
+  void onKeyReleased(engine::KeyCode key, engine::Event* event);
+  void MyBackPackClick();
 
-    // The settings column opens or closes (the settings button, the dimmer).
-    void toggleSettings();
-    void closeSettings();
+  // The settings column opens or closes (the settings button, the dimmer).
+  void toggleSettings();
+  void closeSettings();
 
-    engine::Label* livesLabel = nullptr;
-    engine::Label* timerLabel = nullptr;
-    engine::Label* goldLabel = nullptr;
-    engine::Sprite* starBadge = nullptr;
-    engine::Sprite* dailyBadge = nullptr;
-    engine::Sprite* backpackBadge = nullptr;
-    engine::ui::Button* helpButton = nullptr;
-    engine::ui::Button* musicButton = nullptr;
-    engine::ui::Button* soundButton = nullptr;
-    engine::ui::Button* settingsButton = nullptr;
-    engine::LayerColor* dimmer = nullptr;
-    bool settingsOpen = false;
-    bool musicOn = true;
-    bool soundOn = true;
+  engine::Label* livesLabel = nullptr;
+  engine::Label* timerLabel = nullptr;
+  engine::Label* goldLabel = nullptr;
+  engine::Sprite* starBadge = nullptr;
+  engine::Sprite* dailyBadge = nullptr;
+  engine::Sprite* backpackBadge = nullptr;
+  engine::ui::Button* helpButton = nullptr;
+  engine::ui::Button* musicButton = nullptr;
+  engine::ui::Button* soundButton = nullptr;
+  engine::ui::Button* settingsButton = nullptr;
+  engine::LayerColor* dimmer = nullptr;
+  bool settingsOpen = false;
+  bool musicOn = true;
+  bool soundOn = true;
 
-protected:
-    InterFaceLayer() = default;
+ protected:
+  InterFaceLayer() = default;
 
-private:
-    engine::ui::Button* sideButton(const std::string& name, const std::string& picture, float scale,
-                                   void (InterFaceLayer::*tapped)());
-    engine::Sprite* badge(engine::ui::Button* on, float inset, float scale);
-    engine::Vec2 hudPanel(const std::string& name, engine::Vec2 centre, float plusX, void (InterFaceLayer::*tapped)());
-    engine::Label* hudNumber(const std::string& name, engine::Vec2 at, int z);
-    void buildPanels();
-    void buildSideButtons();
-    void buildSettings();
-    void showStarBadge();
-    void askForGoldVideo();
+ private:
+  engine::ui::Button* sideButton(const std::string& name, const std::string& picture, float scale,
+                                 void (InterFaceLayer::*tapped)());
+  engine::Sprite* badge(engine::ui::Button* on, float inset, float scale);
+  engine::Vec2 hudPanel(const std::string& name, engine::Vec2 centre, float plusX, void (InterFaceLayer::*tapped)());
+  engine::Label* hudNumber(const std::string& name, engine::Vec2 at, int z);
+  void buildPanels();
+  void buildSideButtons();
+  void buildSettings();
+  void showStarBadge();
+  void askForGoldVideo();
 
-    void openStars();
-    void openGift();
-    void openLives();
-    void openShop();
-    void openShopGold();
-    void openCheckIn();
-    void playGoldVideo();
-    void openHelp();
-    void switchMusic();
-    void switchSound();
-    void moveSettingsColumn(bool up);
-    bool closeOneDialog();
+  void openStars();
+  void openGift();
+  void openLives();
+  void openShop();
+  void openShopGold();
+  void openCheckIn();
+  void playGoldVideo();
+  void openHelp();
+  void switchMusic();
+  void switchSound();
+  void moveSettingsColumn(bool up);
+  bool closeOneDialog();
 };

@@ -29,70 +29,70 @@ const char* const kSoundOff = "main_sound2.png";
 }  // namespace
 
 void InterFaceLayer::buildSettings() {
-    const Size window = Director::getInstance()->getVisibleSize();
-    settingsOpen = false;
-    soundOn = readSetting(SaveKey::Sound);
-    musicOn = readSetting(SaveKey::Music);
+  const Size window = Director::getInstance()->getVisibleSize();
+  settingsOpen = false;
+  soundOn = readSetting(SaveKey::Sound);
+  musicOn = readSetting(SaveKey::Music);
 
-    settingsButton = sideButton("map_settings", "main_Setting.png", 1.f, &InterFaceLayer::toggleSettings);
-    settingsButton->setPosition(window.width - settingsButton->getContentSize().width / 2, 70);
-    helpButton = sideButton("map_help", "main_help.png", 1.f, &InterFaceLayer::openHelp);
-    musicButton = sideButton("map_music", musicOn ? kMusicOn : kMusicOff, 1.f, &InterFaceLayer::switchMusic);
-    musicButton->loadTexturePressed(musicOn ? kMusicOff : kMusicOn);
-    soundButton = sideButton("map_sound", soundOn ? kSoundOn : kSoundOff, 1.f, &InterFaceLayer::switchSound);
-    soundButton->loadTexturePressed(soundOn ? kSoundOff : kSoundOn);
-    for (ui::Button* b : {helpButton, musicButton, soundButton}) {
-        b->setPosition(settingsButton->getPosition());
-        b->setTouchEnabled(false);
-        addChild(b, kColumnZ);
-    }
-    addChild(settingsButton, kColumnZ);
+  settingsButton = sideButton("map_settings", "main_Setting.png", 1.f, &InterFaceLayer::toggleSettings);
+  settingsButton->setPosition(window.width - settingsButton->getContentSize().width / 2, 70);
+  helpButton = sideButton("map_help", "main_help.png", 1.f, &InterFaceLayer::openHelp);
+  musicButton = sideButton("map_music", musicOn ? kMusicOn : kMusicOff, 1.f, &InterFaceLayer::switchMusic);
+  musicButton->loadTexturePressed(musicOn ? kMusicOff : kMusicOn);
+  soundButton = sideButton("map_sound", soundOn ? kSoundOn : kSoundOff, 1.f, &InterFaceLayer::switchSound);
+  soundButton->loadTexturePressed(soundOn ? kSoundOff : kSoundOn);
+  for (ui::Button* b : {helpButton, musicButton, soundButton}) {
+    b->setPosition(settingsButton->getPosition());
+    b->setTouchEnabled(false);
+    addChild(b, kColumnZ);
+  }
+  addChild(settingsButton, kColumnZ);
 
-    dimmer = LayerColor::create(Color4B(0, 0, 0, 100), window.width, window.height);
-    dimmer->setName("map_dimmer");
-    dimmer->setVisible(false);
-    addChild(dimmer, kDimmerZ);
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch*, Event*) { return settingsOpen && dimmer->isVisible(); };
-    touches->onTouchEnded = [this](Touch*, Event*) { closeSettings(); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, dimmer);
+  dimmer = LayerColor::create(Color4B(0, 0, 0, 100), window.width, window.height);
+  dimmer->setName("map_dimmer");
+  dimmer->setVisible(false);
+  addChild(dimmer, kDimmerZ);
+  auto* touches = EventListenerTouchOneByOne::create();
+  touches->setSwallowTouches(true);
+  touches->onTouchBegan = [this](Touch*, Event*) { return settingsOpen && dimmer->isVisible(); };
+  touches->onTouchEnded = [this](Touch*, Event*) { closeSettings(); };
+  getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, dimmer);
 }
 
 void InterFaceLayer::moveSettingsColumn(bool up) {
-    const float sign = up ? 1.f : -1.f;
-    const std::pair<ui::Button*, float> moves[3] = {{helpButton, kHelpRise}, {musicButton, kMusicRise},
-                                                    {soundButton, kSoundRise}};
-    for (const auto& [button, rise] : moves) {
-        button->runAction(MoveBy::create(kSlideSeconds, Vec2(0, sign * rise)));
-        button->setTouchEnabled(up);
-    }
-    SDKUtil::getInstance()->addUserEvent("Pause", up ? "visible" : "gone");
-    dimmer->setVisible(up);
+  const float sign = up ? 1.f : -1.f;
+  const std::pair<ui::Button*, float> moves[3] = {
+      {helpButton, kHelpRise}, {musicButton, kMusicRise}, {soundButton, kSoundRise}};
+  for (const auto& [button, rise] : moves) {
+    button->runAction(MoveBy::create(kSlideSeconds, Vec2(0, sign * rise)));
+    button->setTouchEnabled(up);
+  }
+  SDKUtil::getInstance()->addUserEvent("Pause", up ? "visible" : "gone");
+  dimmer->setVisible(up);
 }
 
 void InterFaceLayer::toggleSettings() {
-    moveSettingsColumn(!settingsOpen);
-    settingsOpen = !settingsOpen;
+  moveSettingsColumn(!settingsOpen);
+  settingsOpen = !settingsOpen;
 }
 
 void InterFaceLayer::closeSettings() {
-    if (!settingsOpen) return;
-    moveSettingsColumn(false);
-    settingsOpen = false;
+  if (!settingsOpen) return;
+  moveSettingsColumn(false);
+  settingsOpen = false;
 }
 
 void InterFaceLayer::switchMusic() {
-    musicOn = !musicOn;
-    musicButton->loadTextures(musicOn ? kMusicOn : kMusicOff, musicOn ? kMusicOff : kMusicOn);
-    AudioSystem::music = musicOn;
-    AudioSystem::PlayMusic_Level();
-    writeSetting(SaveKey::Music, musicOn);
+  musicOn = !musicOn;
+  musicButton->loadTextures(musicOn ? kMusicOn : kMusicOff, musicOn ? kMusicOff : kMusicOn);
+  AudioSystem::music = musicOn;
+  AudioSystem::PlayMusic_Level();
+  writeSetting(SaveKey::Music, musicOn);
 }
 
 void InterFaceLayer::switchSound() {
-    soundOn = !soundOn;
-    soundButton->loadTextures(soundOn ? kSoundOn : kSoundOff, soundOn ? kSoundOff : kSoundOn);
-    AudioSystem::sound = soundOn;
-    writeSetting(SaveKey::Sound, soundOn);
+  soundOn = !soundOn;
+  soundButton->loadTextures(soundOn ? kSoundOn : kSoundOff, soundOn ? kSoundOff : kSoundOn);
+  AudioSystem::sound = soundOn;
+  writeSetting(SaveKey::Sound, soundOn);
 }

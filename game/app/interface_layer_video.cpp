@@ -24,50 +24,50 @@ constexpr int kVideoZ = -1;  // over the panels, under every dialog  // over eve
 }  // namespace
 
 void InterFaceLayer::askForGoldVideo() {
-    SDKUtil* sdk = SDKUtil::getInstance();
-    sdk->hasVideo(this, &InterFaceLayer::hasVideo);
-    sdk->hasRewardEvent(Video_Coin);
+  SDKUtil* sdk = SDKUtil::getInstance();
+  sdk->hasVideo(this, &InterFaceLayer::hasVideo);
+  sdk->hasRewardEvent(Video_Coin);
 }
 
 void InterFaceLayer::hasVideo(int code) {
-    if (code != 1 || getChildByTag(MapTag::VideoButton)) return;
-    ui::Button* video = sideButton("map_video", "imgs/btn_role01.png", 1.3f, &InterFaceLayer::playGoldVideo);
-    video->setPosition(video->getBoundingBox().size.width / 2 + 15, 820);
-    Sprite* glow = Sprite::createWithSpriteFrame(ui::loadPicture("imgs/WHT_videoguang.png"));
-    glow->setPosition(50, video->getContentSize().height / 2);
-    glow->setScale(0.45f);
-    glow->setOpacity(150);
-    glow->runAction(RepeatForever::create(RotateBy::create(3.f, 360.f)));
-    video->addChild(glow, -1);
-    video->runAction(RepeatForever::create(
-        Sequence::create(MoveBy::create(1.f, Vec2(0, 10)), MoveBy::create(1.f, Vec2(0, -10)))));
-    addChild(video, kVideoZ, MapTag::VideoButton);
+  if (code != 1 || getChildByTag(MapTag::VideoButton)) return;
+  ui::Button* video = sideButton("map_video", "imgs/btn_role01.png", 1.3f, &InterFaceLayer::playGoldVideo);
+  video->setPosition(video->getBoundingBox().size.width / 2 + 15, 820);
+  Sprite* glow = Sprite::createWithSpriteFrame(ui::loadPicture("imgs/WHT_videoguang.png"));
+  glow->setPosition(50, video->getContentSize().height / 2);
+  glow->setScale(0.45f);
+  glow->setOpacity(150);
+  glow->runAction(RepeatForever::create(RotateBy::create(3.f, 360.f)));
+  video->addChild(glow, -1);
+  video->runAction(
+      RepeatForever::create(Sequence::create(MoveBy::create(1.f, Vec2(0, 10)), MoveBy::create(1.f, Vec2(0, -10)))));
+  addChild(video, kVideoZ, MapTag::VideoButton);
 }
 
 void InterFaceLayer::playGoldVideo() {
-    if (Node* video = getChildByTag(MapTag::VideoButton)) video->setVisible(false);
-    SDKUtil::getInstance()->playVideo(this, &InterFaceLayer::videoResult, Video_Coin);
+  if (Node* video = getChildByTag(MapTag::VideoButton)) video->setVisible(false);
+  SDKUtil::getInstance()->playVideo(this, &InterFaceLayer::videoResult, Video_Coin);
 }
 
 void InterFaceLayer::videoResult() {
-    removeChildByTag(MapTag::VideoButton);
-    AudioSystem::PlaySound_AddGold();
-    const Size window = Director::getInstance()->getVisibleSize();
-    SwallowLayer* block = SwallowLayer::create();
-    addChild(block, kRewardZ, MapTag::GoldRewardBlock);
-    Sprite* coin = Sprite::createWithSpriteFrame(ui::loadPicture("gold_logo.png"));
-    coin->setPosition(window.width / 2, window.height / 2);
-    coin->setScale(0);
-    block->addChild(coin);
-    WeakRef<Node> blockRef(block);
-    coin->runAction(Sequence::create(
-        ScaleTo::create(0.3f, 1.2f),
-        Spawn::create(MoveTo::create(0.5f, Vec2(window.width - 200, window.height - 50)), ScaleTo::create(0.5f, 0.8f)),
-        CallFunc::create([blockRef] {
-            if (Node* b = blockRef.get()) b->removeFromParent();
-            GoldPropSystem* inventory = GoldPropSystem::getInstance();
-            inventory->goldCount += kVideoGold;
-            inventory->SaveGoldPropSystemData();
-        })));
-    SDKUtil::getInstance()->addUserEvent("bonus", "coin_video_map, 1, 5");
+  removeChildByTag(MapTag::VideoButton);
+  AudioSystem::PlaySound_AddGold();
+  const Size window = Director::getInstance()->getVisibleSize();
+  SwallowLayer* block = SwallowLayer::create();
+  addChild(block, kRewardZ, MapTag::GoldRewardBlock);
+  Sprite* coin = Sprite::createWithSpriteFrame(ui::loadPicture("gold_logo.png"));
+  coin->setPosition(window.width / 2, window.height / 2);
+  coin->setScale(0);
+  block->addChild(coin);
+  WeakRef<Node> blockRef(block);
+  coin->runAction(Sequence::create(
+      ScaleTo::create(0.3f, 1.2f),
+      Spawn::create(MoveTo::create(0.5f, Vec2(window.width - 200, window.height - 50)), ScaleTo::create(0.5f, 0.8f)),
+      CallFunc::create([blockRef] {
+        if (Node* b = blockRef.get()) b->removeFromParent();
+        GoldPropSystem* inventory = GoldPropSystem::getInstance();
+        inventory->goldCount += kVideoGold;
+        inventory->SaveGoldPropSystemData();
+      })));
+  SDKUtil::getInstance()->addUserEvent("bonus", "coin_video_map, 1, 5");
 }

@@ -16,23 +16,23 @@ namespace {
 // The level buttons share the level-number font's page, the head-up pictures
 // the label font's page: a screen of them draws from one texture each.
 void registerMapPictures() {
-    SpriteFrameCache& frames = SpriteFrameCache::instance();
-    for (const char* sheet : {"fonts/font1.plist", "fonts/shop2.plist"})
-        if (!frames.isSheetLoaded(sheet)) frames.addSpriteFramesWithFile(sheet);
+  SpriteFrameCache& frames = SpriteFrameCache::instance();
+  for (const char* sheet : {"fonts/font1.plist", "fonts/shop2.plist"})
+    if (!frames.isSheetLoaded(sheet)) frames.addSpriteFramesWithFile(sheet);
 }
 
 }  // namespace
 
 Scene* InterFaceScene::createScene() {
-    registerMapPictures();
-    Scene* scene = Scene::create();
-    scene->setName("InterFaceScene");
-    myScene = scene;
-    InterFaceLayer* hud = InterFaceLayer::create();
-    myInterFaceLayer = hud;
-    LevelSceneTwo* map = LevelSceneTwo::create();  // null when the layout lacks the map's nodes
-    LevelSceneTwo::myScene = scene;
-    if (map) scene->addChild(map);
-    scene->addChild(hud);
-    return scene;
+  registerMapPictures();
+  Scene* scene = Scene::create();
+  scene->setName("InterFaceScene");
+  myScene = scene;
+  InterFaceLayer* hud = InterFaceLayer::create();
+  myInterFaceLayer = hud;
+  LevelSceneTwo* map = LevelSceneTwo::create();  // null when the layout lacks the map's nodes
+  LevelSceneTwo::myScene = scene;
+  if (map) scene->addChild(map);
+  scene->addChild(hud);
+  return scene;
 }

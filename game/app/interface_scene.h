@@ -13,20 +13,20 @@
 class InterFaceLayer;
 
 class InterFaceScene {
-public:
-    // The running map scene and its head-up layer; dialogs that must lie over
-    // both map layers go on the scene. Null while no map is on screen.
-    static engine::Scene* myScene;
-    static InterFaceLayer* myInterFaceLayer;
-    // The level (1-based) the next map moves to, and whether it then opens
-    // that level's start dialog by itself.
-    static int NextLevel;
-    static bool IsPopBegin;
+ public:
+  // The running map scene and its head-up layer; dialogs that must lie over
+  // both map layers go on the scene. Null while no map is on screen.
+  static engine::Scene* myScene;
+  static InterFaceLayer* myInterFaceLayer;
+  // The level (1-based) the next map moves to, and whether it then opens
+  // that level's start dialog by itself.
+  static int NextLevel;
+  static bool IsPopBegin;
 
-    static constexpr int kLevelCount = 120;
+  static constexpr int kLevelCount = 120;
 
-    // A new map scene, named "InterFaceScene".
-    static engine::Scene* createScene();
+  // A new map scene, named "InterFaceScene".
+  static engine::Scene* createScene();
 
-    InterFaceScene() = delete;
+  InterFaceScene() = delete;
 };

@@ -24,40 +24,40 @@ class LevelSprite;
 class MapBackdrop;
 
 class LevelSceneTwo : public engine::Layer {
-public:
-    // The map scene, and this layer while it is on screen; null otherwise.
-    static engine::Scene* myScene;
-    static LevelSceneTwo* myInterFaceScene;
+ public:
+  // The map scene, and this layer while it is on screen; null otherwise.
+  static engine::Scene* myScene;
+  static LevelSceneTwo* myInterFaceScene;
 
-    static constexpr float kScrollHeight = 10870.f;  // scrollable height of the map, in map points
+  static constexpr float kScrollHeight = 10870.f;  // scrollable height of the map, in map points
 
-    static LevelSceneTwo* create();
-    bool init() override;
-    void onEnter() override;
-    void onExit() override;
+  static LevelSceneTwo* create();
+  bool init() override;
+  void onEnter() override;
+  void onExit() override;
 
-    // Runs once at the end of the construction: the automatic check-in, the
-    // move to a newly reached level and the automatic level start dialog.
-    void goToNext();
-    // Shows only the level buttons on screen, so a frame submits no more.
-    void update(float dt) override;
+  // Runs once at the end of the construction: the automatic check-in, the
+  // move to a newly reached level and the automatic level start dialog.
+  void goToNext();
+  // Shows only the level buttons on screen, so a frame submits no more.
+  void update(float dt) override;
 
-    engine::ui::ScrollView* scroll = nullptr;
-    std::vector<LevelSprite*> levels;  // index k shows level k + 1
-    engine::Sprite* marker = nullptr;
-    engine::Armature* markerGlow = nullptr;  // "leveldh"
-    MapBackdrop* backdrop = nullptr;
-    bool dailyShown = false;  // this map opened the daily check-in
+  engine::ui::ScrollView* scroll = nullptr;
+  std::vector<LevelSprite*> levels;  // index k shows level k + 1
+  engine::Sprite* marker = nullptr;
+  engine::Armature* markerGlow = nullptr;  // "leveldh"
+  MapBackdrop* backdrop = nullptr;
+  bool dailyShown = false;  // this map opened the daily check-in
 
-protected:
-    LevelSceneTwo() = default;
+ protected:
+  LevelSceneTwo() = default;
 
-private:
-    void placeMarker(int maxLevel);
-    void rockMarker();
-    void jumpToLevel(int level, int oldMax);
-    void moveMarkerTo(int level, int oldMax);
-    void arrive(int level);
-    void popAfterLevel();
-    void openLevelStartByItself();
+ private:
+  void placeMarker(int maxLevel);
+  void rockMarker();
+  void jumpToLevel(int level, int oldMax);
+  void moveMarkerTo(int level, int oldMax);
+  void arrive(int level);
+  void popAfterLevel();
+  void openLevelStartByItself();
 };

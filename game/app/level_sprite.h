@@ -17,32 +17,32 @@
 namespace engine {
 class Label;
 class Sprite;
-}
+}  // namespace engine
 
 class LevelSprite : public engine::ui::Widget {
-public:
-    static constexpr int kButtonTag = 101;
-    static constexpr float kDragStep = 5.f;  // points of vertical movement in one step that make a drag
+ public:
+  static constexpr int kButtonTag = 101;
+  static constexpr float kDragStep = 5.f;  // points of vertical movement in one step that make a drag
 
-    // A locked button for level index `index` (level index + 1), 0..119.
-    static LevelSprite* createLevel(int index);
-    bool init() override;
+  // A locked button for level index `index` (level index + 1), 0..119.
+  static LevelSprite* createLevel(int index);
+  bool init() override;
 
-    void setLevelOpen();
-    // Shows the stars saved for the level (the argument is not used).
-    void setStar(bool flag);
+  void setLevelOpen();
+  // Shows the stars saved for the level (the argument is not used).
+  void setStar(bool flag);
 
-    bool hitTest(const engine::Vec2& world) const override;
+  bool hitTest(const engine::Vec2& world) const override;
 
-    int levelIndex = 0;
-    engine::Sprite* button = nullptr;  // a child, tag 101
-    engine::Sprite* stars[3] = {nullptr, nullptr, nullptr};
-    bool dragged = false;
+  int levelIndex = 0;
+  engine::Sprite* button = nullptr;  // a child, tag 101
+  engine::Sprite* stars[3] = {nullptr, nullptr, nullptr};
+  bool dragged = false;
 
-protected:
-    LevelSprite() = default;
+ protected:
+  LevelSprite() = default;
 
-private:
-    void onTouch(engine::ui::Widget::TouchEventType type);
-    float lastTouchY_ = 0.f;
+ private:
+  void onTouch(engine::ui::Widget::TouchEventType type);
+  float lastTouchY_ = 0.f;
 };

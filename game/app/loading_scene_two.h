@@ -32,59 +32,59 @@ class ProgressTimer;
 }  // namespace engine
 
 class LoadingSceneTwo : public engine::Layer {
-public:
-    static constexpr int kSheetCount = 14;
-    static constexpr int kPictureCount = 17;
-    static constexpr int kTotalToLoad = kPictureCount + kSheetCount;  // 31
-    static constexpr int kSlotBytes = 50;
-    static constexpr int kArmatureCount = 6;
-    static constexpr float kDoneDelay = 0.25f;  // before the fade to the map
-    static constexpr float kFadeSeconds = 0.5f;
+ public:
+  static constexpr int kSheetCount = 14;
+  static constexpr int kPictureCount = 17;
+  static constexpr int kTotalToLoad = kPictureCount + kSheetCount;  // 31
+  static constexpr int kSlotBytes = 50;
+  static constexpr int kArmatureCount = 6;
+  static constexpr float kDoneDelay = 0.25f;  // before the fade to the map
+  static constexpr float kFadeSeconds = 0.5f;
 
-    // The picture and the frame list of each sprite sheet, row for row.
-    static char pngChar[kSheetCount][kSlotBytes];
-    static char plistChar[kSheetCount][kSlotBytes];
-    // The single pictures, in the order they are requested.
-    static const char* const kPictures[kPictureCount];
-    // The armatures: picture, frame list, description.
-    struct ArmatureFiles {
-        const char* picture;
-        const char* frameList;
-        const char* description;
-    };
-    static const ArmatureFiles kArmatures[kArmatureCount];
+  // The picture and the frame list of each sprite sheet, row for row.
+  static char pngChar[kSheetCount][kSlotBytes];
+  static char plistChar[kSheetCount][kSlotBytes];
+  // The single pictures, in the order they are requested.
+  static const char* const kPictures[kPictureCount];
+  // The armatures: picture, frame list, description.
+  struct ArmatureFiles {
+    const char* picture;
+    const char* frameList;
+    const char* description;
+  };
+  static const ArmatureFiles kArmatures[kArmatureCount];
 
-    // A new scene holding one new loading screen (empty when it failed).
-    static engine::Scene* createScene();
-    static LoadingSceneTwo* create();
-    bool init() override;
+  // A new scene holding one new loading screen (empty when it failed).
+  static engine::Scene* createScene();
+  static LoadingSceneTwo* create();
+  bool init() override;
 
-    // Completion of a single picture, and of a sprite sheet's picture.
-    void loadingCallBack(const std::shared_ptr<engine::Texture>& texture);
-    void plistImageAsyncCallback(const std::shared_ptr<engine::Texture>& texture);
-    // Fades to the level map.
-    void loadingDone(float delay);
+  // Completion of a single picture, and of a sprite sheet's picture.
+  void loadingCallBack(const std::shared_ptr<engine::Texture>& texture);
+  void plistImageAsyncCallback(const std::shared_ptr<engine::Texture>& texture);
+  // Fades to the level map.
+  void loadingDone(float delay);
 
-    // The progress bar's value for `loaded` completions: the integer part
-    // of loaded / 31 * 100.
-    static int percentFor(int loaded);
-    int loadedCount() const { return loaded_; }
-    engine::ui::ProgressTimer* progressBar() const { return bar_; }
+  // The progress bar's value for `loaded` completions: the integer part
+  // of loaded / 31 * 100.
+  static int percentFor(int loaded);
+  int loadedCount() const { return loaded_; }
+  engine::ui::ProgressTimer* progressBar() const { return bar_; }
 
-    // Every sheet and armature registered, every single picture loaded, at once.
-    static void preloadNow();
+  // Every sheet and armature registered, every single picture loaded, at once.
+  static void preloadNow();
 
-protected:
-    LoadingSceneTwo() = default;
+ protected:
+  LoadingSceneTwo() = default;
 
-private:
-    void buildScreen();
-    void requestLoads();
-    void progress();
-    void leave();
+ private:
+  void buildScreen();
+  void requestLoads();
+  void progress();
+  void leave();
 
-    int loaded_ = 0;
-    int sheetIndex_ = 0;
-    std::chrono::steady_clock::time_point started_;  // for the log only
-    engine::ui::ProgressTimer* bar_ = nullptr;
+  int loaded_ = 0;
+  int sheetIndex_ = 0;
+  std::chrono::steady_clock::time_point started_;  // for the log only
+  engine::ui::ProgressTimer* bar_ = nullptr;
 };

@@ -23,28 +23,28 @@ class ScrollView;
 }  // namespace engine
 
 class MapBackdrop : public engine::Node {
-public:
-    static constexpr int kPieces = 10;
-    static constexpr float kPieceHeight = 1280.f;
+ public:
+  static constexpr int kPieces = 10;
+  static constexpr float kPieceHeight = 1280.f;
 
-    static MapBackdrop* create(engine::ui::ScrollView* scroll);
-    bool init() override;
-    void update(float dt) override;
+  static MapBackdrop* create(engine::ui::ScrollView* scroll);
+  bool init() override;
+  void update(float dt) override;
 
-    static std::string pictureOf(int piece);  // "imgs/map_%d.png", piece 1 at the bottom
-    // The pieces held now (loaded and placed), for tests and benchmarks.
-    int piecesShown() const;
+  static std::string pictureOf(int piece);  // "imgs/map_%d.png", piece 1 at the bottom
+  // The pieces held now (loaded and placed), for tests and benchmarks.
+  int piecesShown() const;
 
-protected:
-    MapBackdrop() = default;
+ protected:
+  MapBackdrop() = default;
 
-private:
-    // Brings the pieces around the view in and lets the far ones go.
-    void follow();
-    void place(int piece);
-    void drop(int piece);
+ private:
+  // Brings the pieces around the view in and lets the far ones go.
+  void follow();
+  void place(int piece);
+  void drop(int piece);
 
-    engine::ui::ScrollView* scroll_ = nullptr;  // the parent's owner; outlives this node
-    engine::Sprite* pieces_[kPieces] = {};      // children, null when not held
-    bool cached_[kPieces] = {};                 // its picture is in the texture cache (or on its way)
+  engine::ui::ScrollView* scroll_ = nullptr;  // the parent's owner; outlives this node
+  engine::Sprite* pieces_[kPieces] = {};      // children, null when not held
+  bool cached_[kPieces] = {};                 // its picture is in the texture cache (or on its way)
 };

@@ -12,17 +12,17 @@
 #include "game/tutorial/help.h"
 
 void MapDialogs::openLevelStart(int level) {
-    KernelGame::curr_Level = level;
-    if (InterFaceScene::myScene)
-        InterFaceScene::myScene->addChild(GameStartLayer::create(level), GameStartLayer::kZOrder, MapTag::LevelStart);
+  KernelGame::curr_Level = level;
+  if (InterFaceScene::myScene)
+    InterFaceScene::myScene->addChild(GameStartLayer::create(level), GameStartLayer::kZOrder, MapTag::LevelStart);
 }
 
 engine::Node* MapDialogs::shop() { return ShopLayer::create(); }
 
 engine::Node* MapDialogs::shopGold() {
-    ShopLayer* shop = ShopLayer::create();
-    shop->getShopGold();
-    return shop;
+  ShopLayer* shop = ShopLayer::create();
+  shop->getShopGold();
+  return shop;
 }
 
 engine::Node* MapDialogs::buyLife() { return BuyLifeLayer::create(); }
@@ -31,4 +31,3 @@ engine::Node* MapDialogs::backpack() { return PackageLayerTwo::create(); }
 engine::Node* MapDialogs::checkIn() { return CheckLayer::create(); }
 engine::Node* MapDialogs::gift() { return GiftLayer::create(); }
 engine::Node* MapDialogs::help() { return Help::create(); }
-

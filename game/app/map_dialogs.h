@@ -31,8 +31,8 @@ namespace MapDialogs {
 // scene (drawing order 100, tag 10000).
 void openLevelStart(int level);
 
-engine::Node* shop();        // on its props page
-engine::Node* shopGold();    // on its gold page
+engine::Node* shop();      // on its props page
+engine::Node* shopGold();  // on its gold page
 engine::Node* buyLife();
 engine::Node* stars();
 engine::Node* backpack();

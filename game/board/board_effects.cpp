@@ -98,7 +98,8 @@ Node* makeTouchBlocker() {
 
 Node* makeBoardMapNode(const TmxMap& map) {
   Node* node = Node::create();
-  node->setContentSize(Size(static_cast<float>(map.width * map.tileWidth), static_cast<float>(map.height * map.tileHeight)));
+  node->setContentSize(
+      Size(static_cast<float>(map.width * map.tileWidth), static_cast<float>(map.height * map.tileHeight)));
   int z = 0;
   for (const TmxLayer& layer : map.layers) {
     if (!layer.visible) continue;

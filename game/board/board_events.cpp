@@ -33,7 +33,8 @@ BoardField BoardField::text(const char* name, std::string words) {
 
 BoardField BoardField::cellList(const char* name, const std::vector<std::pair<float, float>>& cells) {
   std::vector<std::pair<int, int>> whole;
-  for (const auto& c : cells) whole.emplace_back(static_cast<int>(std::lround(c.first)), static_cast<int>(std::lround(c.second)));
+  for (const auto& c : cells)
+    whole.emplace_back(static_cast<int>(std::lround(c.first)), static_cast<int>(std::lround(c.second)));
   return cellList(name, std::move(whole));
 }
 
@@ -60,8 +61,9 @@ void setBoardObserver(BoardObserver observer, bool detail) {
 bool boardDetailWanted() { return listener().detail; }
 
 void refuseSwap(const char* reason, int row, int col, int toRow, int toCol) {
-  boardEvent("refused", {BoardField::text("reason", reason), BoardField::number("row", row), BoardField::number("col", col),
-                         BoardField::number("to_row", toRow), BoardField::number("to_col", toCol)});
+  boardEvent("refused",
+             {BoardField::text("reason", reason), BoardField::number("row", row), BoardField::number("col", col),
+              BoardField::number("to_row", toRow), BoardField::number("to_col", toCol)});
 }
 
 const char* obstacleRefusal(int code) {

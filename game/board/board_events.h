@@ -20,9 +20,9 @@ struct BoardField {
   enum class Kind { Number, Text, Cells };
   Kind kind = Kind::Number;
   std::string name;
-  int value = 0;                              // Number
-  std::string words;                          // Text
-  std::vector<std::pair<int, int>> cells;     // Cells: (row, column) pairs
+  int value = 0;                           // Number
+  std::string words;                       // Text
+  std::vector<std::pair<int, int>> cells;  // Cells: (row, column) pairs
 
   static BoardField number(const char* name, int value);
   static BoardField text(const char* name, std::string words);
@@ -35,7 +35,7 @@ struct BoardField {
 
 struct BoardEvent {
   std::string name;
-  std::vector<BoardField> fields;   // in the order given
+  std::vector<BoardField> fields;  // in the order given
 };
 
 using BoardObserver = std::function<void(const BoardEvent&)>;

@@ -26,14 +26,14 @@ bool open(int r, int c) { return KernelGame::isEmptyBoxOrCrossBoder(r, c); }
 
 struct Corner {
   float dx, dy, rotation;
-  int n1r, n1c, n2r, n2c, n3r, n3c;   // the three neighbours that decide it
+  int n1r, n1c, n2r, n2c, n3r, n3c;  // the three neighbours that decide it
 };
 
 const Corner kCorners[4] = {
-    {31.5f, 31.5f, 90.f, 0, 1, 1, 1, 1, 0},        // upper right
-    {-31.5f, 31.5f, 0.f, 0, -1, 1, -1, 1, 0},      // upper left
-    {31.5f, -31.5f, -180.f, 0, 1, -1, 1, -1, 0},   // lower right
-    {-31.5f, -31.5f, -90.f, -1, -1, 0, -1, -1, 0}, // lower left
+    {31.5f, 31.5f, 90.f, 0, 1, 1, 1, 1, 0},         // upper right
+    {-31.5f, 31.5f, 0.f, 0, -1, 1, -1, 1, 0},       // upper left
+    {31.5f, -31.5f, -180.f, 0, 1, -1, 1, -1, 0},    // lower right
+    {-31.5f, -31.5f, -90.f, -1, -1, 0, -1, -1, 0},  // lower left
 };
 
 }  // namespace

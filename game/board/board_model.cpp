@@ -87,7 +87,7 @@ KernelGame::~KernelGame() {
 
 KernelGame* KernelGame::create(PlayScreenHooks hooks) {
   auto* field = new KernelGame();
-  field->screen = std::move(hooks);   // init already asks the screen to show the target banner
+  field->screen = std::move(hooks);  // init already asks the screen to show the target banner
   if (!field->init()) {
     field->release();
     return nullptr;

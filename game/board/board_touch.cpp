@@ -68,8 +68,8 @@ void BoardTouch::began(Vec2 pt) {
         selectedRow = r;
         selectedCol = c;
         p->runAction(tagged(Sequence::create(ScaleTo::create(0.2f, 1.3f), ScaleTo::create(0.2f, 1.1f))));
-        p->runAction(tagged(
-            RepeatForever::create(Sequence::create(RotateTo::create(0.5f, 5.f), RotateTo::create(0.5f, -5.f)))));
+        p->runAction(
+            tagged(RepeatForever::create(Sequence::create(RotateTo::create(0.5f, 5.f), RotateTo::create(0.5f, -5.f)))));
       } else {
         p->runAction(tagged(Spawn::create(RotateTo::create(0.2f, 0.f), ScaleTo::create(0.2f, 1.f))));
       }

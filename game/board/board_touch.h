@@ -15,19 +15,21 @@
 #include "engine/core/geometry.h"
 
 class KernelGame;
-namespace engine { class Node; }
+namespace engine {
+class Node;
+}
 
 struct BoardTouch {
   engine::Vec2 touchStart;
-  int selectedRow = -1, selectedCol = -1;   // (-1, -1): none
+  int selectedRow = -1, selectedCol = -1;  // (-1, -1): none
   int targetRow = -1, targetCol = -1;
   bool pressed = false;
   bool settingsOpen = false;
-  bool refusalTold = false;   // this touch's refusal is in the trace already
+  bool refusalTold = false;  // this touch's refusal is in the trace already
 
-  std::function<void()> closeSettings;              // the play screen's settings panel
-  std::function<bool()> propArmed;                  // a tool-bar prop is armed
-  std::function<void(engine::Vec2)> usePropAt;      // the armed prop acts where the touch ended
+  std::function<void()> closeSettings;          // the play screen's settings panel
+  std::function<bool()> propArmed;              // a tool-bar prop is armed
+  std::function<void(engine::Vec2)> usePropAt;  // the armed prop acts where the touch ended
 
   void began(engine::Vec2 p);
   void moved(engine::Vec2 p);

@@ -33,22 +33,19 @@ int leadingNumber(const std::string& field) {
   long long n = 0;
   for (; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i) {
     n = n * 10 + (field[i] - '0');
-    if (n > 1000000000) n = 1000000000;   // an absurd number stays a big one, never overflows
+    if (n > 1000000000) n = 1000000000;  // an absurd number stays a big one, never overflows
   }
   return static_cast<int>(n);
 }
 
-std::string where(const std::string& file, int level) {
-  return file + ": level " + std::to_string(level) + ": ";
-}
+std::string where(const std::string& file, int level) { return file + ": level " + std::to_string(level) + ": "; }
 
 }  // namespace
 
 int CheckPointScene::minSpawnKinds = 3;
 
-CheckPointScene::CheckPointScene(int type, int count, std::vector<std::array<int, 2>> pairs,
-                                 std::vector<int> shapes, int moveCount, std::array<int, 6> w,
-                                 bool hasWitch, std::array<int, 3> s)
+CheckPointScene::CheckPointScene(int type, int count, std::vector<std::array<int, 2>> pairs, std::vector<int> shapes,
+                                 int moveCount, std::array<int, 6> w, bool hasWitch, std::array<int, 3> s)
     : targetType(type),
       targetCount(count),
       collectPairs(std::move(pairs)),
@@ -73,8 +70,7 @@ std::vector<int> CheckPointScene::splitNumbers(const std::string& text, const st
   return out;
 }
 
-CheckPointScene* CheckPointScene::fromEntry(const engine::Value& entry, int level,
-                                            const std::string& file) {
+CheckPointScene* CheckPointScene::fromEntry(const engine::Value& entry, int level, const std::string& file) {
   std::string fault;
   auto refuse = [&](const std::string& why) {
     if (fault.empty()) fault = where(file, level) + why;
@@ -95,7 +91,12 @@ CheckPointScene* CheckPointScene::fromEntry(const engine::Value& entry, int leve
     if (!condition.empty()) {
       std::string cur;
       for (char ch : condition) {
-        if (ch == ',') { entries.push_back(cur); cur.clear(); } else { cur += ch; }
+        if (ch == ',') {
+          entries.push_back(cur);
+          cur.clear();
+        } else {
+          cur += ch;
+        }
       }
       entries.push_back(cur);
     }
@@ -136,8 +137,8 @@ CheckPointScene* CheckPointScene::fromEntry(const engine::Value& entry, int leve
 
   const int moves = entry["move"].asInt(0);
   if (moves < 1) refuse("\"move\" is " + std::to_string(moves) + "; a level gives at least one move");
-  auto* rec = new CheckPointScene(type, count, std::move(pairs), std::move(shapes), moves,
-                                  weights, entry["witch"].asBool(false), stars);
+  auto* rec = new CheckPointScene(type, count, std::move(pairs), std::move(shapes), moves, weights,
+                                  entry["witch"].asBool(false), stars);
   rec->fault = fault;
   return rec;
 }

@@ -34,10 +34,10 @@ class CheckPointScene {
   std::vector<std::array<int, 2>> collectPairs;  // (code, count), targetCount entries (type 1)
   std::vector<int> shapeTargets;                 // shape x 10 + kind, targetCount entries (other types)
   int moves = 0;
-  std::array<int, 6> weights{};                  // the "show" numbers, kinds 0 to 5
+  std::array<int, 6> weights{};  // the "show" numbers, kinds 0 to 5
   bool witch = false;
   std::array<int, 3> stars{};
-  std::string fault;                             // empty for a playable record
+  std::string fault;  // empty for a playable record
 
   // The 120 records, index = level - 1. Read on the first call; later calls
   // return the same records (they live until the table is read again).
@@ -46,8 +46,7 @@ class CheckPointScene {
   static void reloadLevels();
 
   // One record from its plist dictionary; the fault names file and level.
-  static CheckPointScene* fromEntry(const engine::Value& entry, int level,
-                                    const std::string& file = "target.plist");
+  static CheckPointScene* fromEntry(const engine::Value& entry, int level, const std::string& file = "target.plist");
   // "12:5,3" -> the fields between separators, each read as a decimal number
   // that stops at the first non-digit (leading blanks skipped, empty gives 0).
   static std::vector<int> splitNumbers(const std::string& text, const std::string& seps);

@@ -82,28 +82,28 @@ class KernelGame : public engine::Layer {
   static constexpr int kGrid = 20;
   static constexpr int kCells = 400;
   static constexpr float kCellSize = 78.f;
-  static constexpr int kHintActionTag = playTags::kHintAction;   // older names of two piece tags
+  static constexpr int kHintActionTag = playTags::kHintAction;  // older names of two piece tags
   static constexpr int kTipMarkTag = playTags::kTipMark;
 
-  using CellList = std::vector<std::pair<float, float>>;   // (row, column) pairs
+  using CellList = std::vector<std::pair<float, float>>;  // (row, column) pairs
   using PepperList = std::vector<PepperBox*>;
 
   // ---- the current level (class statics, shared with every screen) ----
   static int curr_Level;
   static int Target_Type;
   static int Game_Moves;
-  static const int* Probabity_type;                      // 6 spawn weights: spawnWeights, or a test's own
-  static std::array<int, 6> spawnWeights;                // the current level's copy of its record's weights
+  static const int* Probabity_type;        // 6 spawn weights: spawnWeights, or a test's own
+  static std::array<int, 6> spawnWeights;  // the current level's copy of its record's weights
   static int CollectTarget_num;
-  static std::vector<std::array<int, 2>> MycollectTag;   // (code, remaining); empty = none
+  static std::vector<std::array<int, 2>> MycollectTag;  // (code, remaining); empty = none
   static int FormTarget_num;
-  static std::vector<int> FormTargetTag;                 // shape x 10 + kind; empty = none
+  static std::vector<int> FormTargetTag;  // shape x 10 + kind; empty = none
   static int CompletePos;
   static bool Witch_show;
   static int Star_Score[3];
   static int Game_Score;
   static int GetStarNumber;
-  static bool ControlTouch;                              // false = input locked
+  static bool ControlTouch;  // false = input locked
   static float PauseTime;
   static float delayTime;
   static int Contingent_IceNumber;
@@ -127,27 +127,27 @@ class KernelGame : public engine::Layer {
   static engine::Sprite* guandianBox_Arr[kCells];
 
   // ---- per play field ----
-  engine::Node* boardMap = nullptr;       // the tile map: background and size of the board
+  engine::Node* boardMap = nullptr;  // the tile map: background and size of the board
   engine::TmxMap boardMapData;
   std::deque<engine::Ref<PepperBox>> bombQueue;
   bool levelRunning = true;
   int bombChain = 0;
-  int bigBombSoundState = 0;        // grand-clearance sound state: 0, 999 or 1000
+  int bigBombSoundState = 0;  // grand-clearance sound state: 0, 999 or 1000
   int endPhaseBombs = 0;
   int spawnCounts[kGrid] = {};
   int cascadeCount = 0;
   int thiefCountdown = 1;
   bool formGuard = false;
-  std::vector<std::array<int, 2>> collectTargets;   // display copy of MycollectTag
+  std::vector<std::array<int, 2>> collectTargets;  // display copy of MycollectTag
   int thiefRow = 0;
   int tipNumber = 0;
   std::vector<std::pair<int, int>> tipCells[10];
   std::vector<std::pair<int, int>> tipFirstCells[10];
   engine::Vec2 tipPointA[10], tipPointB[10], tipPointC[10], tipPointD[10], tipPointE[10];
   bool tipFlag[10] = {};
-  HintState hint;                   // the idle hint (board/move_search.cpp)
-  int deadReshuffles = 0;           // reshuffles in a row that left the board dead
-  int reshuffleBlocks = 0;          // reshuffle blocking layers now on the play screen
+  HintState hint;           // the idle hint (board/move_search.cpp)
+  int deadReshuffles = 0;   // reshuffles in a row that left the board dead
+  int reshuffleBlocks = 0;  // reshuffle blocking layers now on the play screen
 
   KernelGame();
   ~KernelGame() override;
@@ -155,7 +155,7 @@ class KernelGame : public engine::Layer {
   static KernelGame* create(PlayScreenHooks screen = {});
   PlayScreenHooks screen;
   bool init() override;
-  void update(float dt) override;   // every frame (heads-up display, characters)
+  void update(float dt) override;  // every frame (heads-up display, characters)
   // Runs fn after `delay` seconds on the virtual clock, unless the play field goes first.
   // These are actions of the play field: stopping all of its actions would drop a
   // scheduled refill or settle step and leave the board locked.
@@ -180,7 +180,7 @@ class KernelGame : public engine::Layer {
   static int cellIndex(int row, int col) { return row * kGrid + col; }
   static bool inGrid(int row, int col) { return row >= 0 && col >= 0 && row < Row_InMap && col < Col_InMap; }
   engine::Vec2 getPoint(int row, int col) const;
-  engine::Vec2 cellPoint(const PepperBox* p) const;   // getPoint of the piece's cell
+  engine::Vec2 cellPoint(const PepperBox* p) const;  // getPoint of the piece's cell
   static PepperBox* getPepperItem(int row, int col);
   static ObstacleBox* getObstacleItem(int row, int col);
   static bool isEmptyBoxOrCrossBoder(int row, int col);
@@ -231,7 +231,7 @@ class KernelGame : public engine::Layer {
   void FillPepper();
   bool findNeedToFill(int& row, int& col);
   bool fill(int row, int col, bool act);
-  bool searchCell(int row, int col, bool act);   // fill without its memory of failed cells
+  bool searchCell(int row, int col, bool act);  // fill without its memory of failed cells
   void replare(int row, int col, int srow, int scol);
   bool isExistDown(int row, int col);
   bool canLeftRight(int row, int col);
@@ -271,7 +271,7 @@ class KernelGame : public engine::Layer {
   void doBombPepperAction(PepperBox* p);
   void PushBackBomb(PepperBox* p, int mode);
   void doFinalBigBombAction();
-  void doBombQueueStep();            // the settle step's bomb branch
+  void doBombQueueStep();  // the settle step's bomb branch
   // ---- level rules: displays and per-field state (rules/*.cpp) ----
   void showRowEff(PepperBox* p, int left, int right);
   void showColEff(PepperBox* p, int down, int up);
@@ -281,7 +281,7 @@ class KernelGame : public engine::Layer {
   static engine::Node* CreateFormShape(int code);
   // The five-more-moves purchase, as the offer button's release runs it.
   void buyFiveMoves();
-  RulesState rules;                     // score ring, stars, shapes shown, colour jewel, offers
+  RulesState rules;  // score ring, stars, shapes shown, colour jewel, offers
   // ---- end of the level rules' block ----
   void doObstacle_Center(int row, int col, bool destroy);
   void doObstacle_StoneClear(int row, int col, bool destroy);
@@ -309,19 +309,19 @@ class KernelGame : public engine::Layer {
   void initMapTools();
   void initTools();
   // ---- props in play (rules/props.cpp, rules/tool_bar.cpp) ----
-  void doTool_ShovelEff(int row, int col);          // hammer
-  void doTool_Growth_hormoneEff(int row, int col);  // magic wand
+  void doTool_ShovelEff(int row, int col);            // hammer
+  void doTool_Growth_hormoneEff(int row, int col);    // magic wand
   void doTool_Pepper_CollectorEff(int row, int col);  // glass jar
-  void doTool_TorchEff(int row, int col);           // fire torch
-  void doTool_CatalystEff(int row, int col);        // potions (the catalyst swap)
-  void doTool_BombEff(int row, int col);            // bomb piece
-  void doTool_CrossProwerEff(int row, int col);     // mana cross piece
-  void addBtnDown(int slot);                        // a slot's "+": buy one
-  void putToolDown();                               // the armed tool goes back to the bar
+  void doTool_TorchEff(int row, int col);             // fire torch
+  void doTool_CatalystEff(int row, int col);          // potions (the catalyst swap)
+  void doTool_BombEff(int row, int col);              // bomb piece
+  void doTool_CrossProwerEff(int row, int col);       // mana cross piece
+  void addBtnDown(int slot);                          // a slot's "+": buy one
+  void putToolDown();                                 // the armed tool goes back to the bar
   ToolBarParts toolBar;
   // ---- the thief (rules/thief.cpp) ----
-  void onClickQuXiaoKuangButton();   // the drive-away panel
-  void doTool_SpecialKiller();       // drives the thief away for the rest of the level
+  void onClickQuXiaoKuangButton();  // the drive-away panel
+  void doTool_SpecialKiller();      // drives the thief away for the rest of the level
   ThiefParts thief;
   void initRole();
   void initWitchPieces();
@@ -358,16 +358,16 @@ class KernelGame : public engine::Layer {
   void initUi();
   void initLeftTop();
   void RefreshMoveLab();
-  void startBonusHandOver();         // the play screen's bonus sequence of a won level
-  void onKeyReleased(engine::KeyCode key, engine::Event* event);   // the back key
+  void startBonusHandOver();                                      // the play screen's bonus sequence of a won level
+  void onKeyReleased(engine::KeyCode key, engine::Event* event);  // the back key
   PlayHud hud;
   // ---- handed over to the level rules by the play screen ----
-  void ShowLeft5Moves();             // the five-more-moves offer
+  void ShowLeft5Moves();  // the five-more-moves offer
   void RemoveLeft5Moves();
-  void ShowGameWin_MoveReward();     // bonus time of a won level
-  void refreshToolBar();             // every frame: the tool bar from the inventory
-  void toolButtonPressed(int slot);  // touch down on a tool-bar button
-  void useToolAt(engine::Vec2 point);   // the touch release that aims the armed tool
+  void ShowGameWin_MoveReward();       // bonus time of a won level
+  void refreshToolBar();               // every frame: the tool bar from the inventory
+  void toolButtonPressed(int slot);    // touch down on a tool-bar button
+  void useToolAt(engine::Vec2 point);  // the touch release that aims the armed tool
   void initBackKey();
 
  private:

@@ -22,7 +22,8 @@ OpenedLevel openLevel(int level) {
   Scene* scene = Scene::create();
   KernelGame* field = KernelGame::create();
   if (!field) {
-    out.error = KernelGame::mapFileName(level) + ": level " + std::to_string(level) + ": the play field could not be built";
+    out.error =
+        KernelGame::mapFileName(level) + ": level " + std::to_string(level) + ": the play field could not be built";
     return out;
   }
   field->setPosition(Vec2(0, 0));

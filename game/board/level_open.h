@@ -14,13 +14,15 @@
 
 class KernelGame;
 class PepperBox;
-namespace engine { class Scene; }
+namespace engine {
+class Scene;
+}
 
 struct OpenedLevel {
-  engine::Scene* scene = nullptr;    // held by the Director once running
-  KernelGame* field = nullptr;       // KernelGame::MyKernelGame
-  std::shared_ptr<BoardTouch> touch; // the drag state; keep it while the level runs
-  std::string error;                 // why the level was refused; empty when opened
+  engine::Scene* scene = nullptr;     // held by the Director once running
+  KernelGame* field = nullptr;        // KernelGame::MyKernelGame
+  std::shared_ptr<BoardTouch> touch;  // the drag state; keep it while the level runs
+  std::string error;                  // why the level was refused; empty when opened
   bool ok() const { return error.empty(); }
 };
 

@@ -65,10 +65,8 @@ std::string KernelGame::checkLevel(int level) {
       std::string which = "object " + std::to_string(n) + " (code " + std::to_string(o.code) + ")";
       if (o.row < 0 || o.row >= rows || o.col < 0 || o.col >= cols)
         return where + which + " lies outside the " + std::to_string(cols) + " x " + std::to_string(rows) + " map";
-      if (o.code >= 200)
-        return where + which + " is above 199, the last tutorial code (101 to 199)";
-      if (o.code > 100 && o.code % 10 == 0)
-        return where + which + " is a tutorial code whose last digit is 0";
+      if (o.code >= 200) return where + which + " is above 199, the last tutorial code (101 to 199)";
+      if (o.code > 100 && o.code % 10 == 0) return where + which + " is a tutorial code whose last digit is 0";
       int cell = cellIndex(o.row, o.col);
       if (isObstacleCode(o.code)) {
         if (obstacles.insert(cell).second) {
@@ -121,10 +119,12 @@ bool KernelGame::init() {
   formGuard = true;
 
   if (curr_Level == 18) delayTime -= 0.5f;
-  scheduleOnce([this](float) {
-    showNewComerGuideCenter();
-    InitNew_ShowtipCenter();
-  }, delayTime, "guides");
+  scheduleOnce(
+      [this](float) {
+        showNewComerGuideCenter();
+        InitNew_ShowtipCenter();
+      },
+      delayTime, "guides");
   initWitchButtons();
   initBackKey();
   return true;
@@ -132,7 +132,7 @@ bool KernelGame::init() {
 
 void KernelGame::initMap() {
   auto map = readTmxFile(mapFileName(curr_Level));
-  boardMapData = map.value();   // an empty map when unreadable (refused by checkLevel)
+  boardMapData = map.value();  // an empty map when unreadable (refused by checkLevel)
   Col_InMap = std::clamp(boardMapData.width, 0, kGrid);
   Row_InMap = std::clamp(boardMapData.height, 0, kGrid);
   boardMap = makeBoardMapNode(boardMapData);
@@ -144,7 +144,7 @@ void KernelGame::initMap() {
   if (const TmxObjectGroup* group = boardMapData.objectGroup("obj")) {
     for (const Value& obj : group->objects) {
       MapObject o = decodeMapObject(obj);
-      if (!o.fault.empty() || !inGrid(o.row, o.col)) continue;   // refused by checkLevel; never placed
+      if (!o.fault.empty() || !inGrid(o.row, o.col)) continue;  // refused by checkLevel; never placed
       int cell = cellIndex(o.row, o.col);
       if (isMapPieceCode(o.code)) {
         if (PepperBox_Arr[cell]) continue;
@@ -160,7 +160,7 @@ void KernelGame::initMap() {
         ObstacleBox_Arr[cell] = ob;
         if (isIceCode(o.code)) ++Contingent_IceNumber;
         if (isChainCode(o.code)) ++Contingent_IronNumber;
-      } else if (o.code > 100 && o.code < 200) {   // tutorial positions; higher codes are refused
+      } else if (o.code > 100 && o.code < 200) {  // tutorial positions; higher codes are refused
         readTipPosition(o.code, o.row, o.col);
       }
     }
@@ -170,7 +170,7 @@ void KernelGame::initMap() {
 
 void KernelGame::readTipPosition(int c, int row, int col) {
   int k = c % 10;
-  if (k == 0) return;   // belongs to no tip group (refused by checkLevel)
+  if (k == 0) return;  // belongs to no tip group (refused by checkLevel)
   tipCells[k].push_back({row, col});
   if (c >= 101 && c <= 109) tipFirstCells[k].push_back({row, col});
   Vec2 half = getPoint(row, col) * 0.5f;

@@ -26,7 +26,7 @@ MapObject decodeMapObject(const engine::Value& obj) {
   o.code = code > kFarOutside ? kHighestMapCode + 1 : static_cast<int>(code);
   const double x = obj["x"].asDouble(0), y = obj["y"].asDouble(0);
   if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kFarOutside || std::fabs(y) > kFarOutside) {
-    o.row = o.col = -1;   // outside every map; the caller says where it lies
+    o.row = o.col = -1;  // outside every map; the caller says where it lies
     return o;
   }
   // Whole parts, integer division, as the board has always placed markers.

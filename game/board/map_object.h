@@ -18,7 +18,7 @@
 
 struct MapObject {
   int row = 0, col = 0, code = 0;
-  std::string fault;   // empty when the object can be placed by its cell and code
+  std::string fault;  // empty when the object can be placed by its cell and code
 };
 
 // The lowest and highest codes an object may carry: holes are 0 and below

@@ -33,7 +33,7 @@ PepperBox* stands(int row, int col) {
   return (p && cellLetsMatch(row, col)) ? p : nullptr;
 }
 
-constexpr int kDirs[4][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};   // up, down, left, right
+constexpr int kDirs[4][2] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};  // up, down, left, right
 
 }  // namespace
 

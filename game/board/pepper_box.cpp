@@ -1,6 +1,6 @@
 // Vegetables: creation, the spawn draw, growth and the path animation.
-#include "engine/core/actions.h"
 #include "game/board/pepper_box.h"
+#include "engine/core/actions.h"
 
 #include "engine/core/random.h"
 #include "game/app/audio_system.h"
@@ -11,8 +11,7 @@
 
 using namespace engine;
 
-namespace {
-}
+namespace {}
 
 bool PepperBox::init(int code, int g, int r, int c) {
   if (!Sprite::init()) return false;
@@ -64,7 +63,7 @@ int PepperBox::drawKind() {
 
 PepperBox* PepperBox::createRandomBox(int r, int c) {
   int k = drawKind();
-  if (k < 0) k = 0;   // a level without any weight is refused before it starts
+  if (k < 0) k = 0;  // a level without any weight is refused before it starts
   return create(vegetableCode(k, 1), 1, r, c);
 }
 
@@ -85,7 +84,7 @@ void PepperBox::changeKind(int k) {
 }
 
 void PepperBox::showTopGrade() {
-  if (getChildByTag(playTags::kTopGradeFire)) return;   // already burning
+  if (getChildByTag(playTags::kTopGradeFire)) return;  // already burning
   Size s = getContentSize();
   Vec2 centre(s.width / 2, s.height / 2);
   auto* fire = Sprite::create();
@@ -145,7 +144,7 @@ float PepperBox::move(std::function<void()> callback) {
 
 void PepperBox::visit(engine::RenderQueue& queue, const engine::AffineTransform& parent,
                       const engine::DrawState& parentState) {
-  if (dropEdge_ != kNoEdge && getPositionY() + 39.f <= dropEdge_) dropEdge_ = kNoEdge;   // landed
+  if (dropEdge_ != kNoEdge && getPositionY() + 39.f <= dropEdge_) dropEdge_ = kNoEdge;  // landed
   if (dropEdge_ == kNoEdge || !isVisible()) {
     Sprite::visit(queue, parent, parentState);
     return;

@@ -29,7 +29,7 @@ class PepperBox : public engine::Sprite {
   std::vector<std::pair<float, float>> path;
 
   static PepperBox* create(int typeCode, int grade, int row, int col);
-  static PepperBox* create(PepperBox* other);   // same code, grade and cell; no flags, no path
+  static PepperBox* create(PepperBox* other);  // same code, grade and cell; no flags, no path
   // A grade-1 vegetable of a kind drawn by the level's spawn weights.
   static PepperBox* createRandomBox(int row, int col);
   // The kind the spawn weights draw now; -1 when every weight is 0 (refused levels only).

@@ -16,9 +16,9 @@
 //   101 to 199          (map only) tutorial positions of tip group code % 10
 // ---- vegetables and tool pieces ----
 constexpr int kKinds = 6;
-constexpr int kTopGrade = 6;          // a vegetable of this grade is a bomb
-constexpr int kBombDigit = 7;         // last digit of a bomb piece's code
-constexpr int kCrossDigit = 8;        // last digit of a cross piece's code
+constexpr int kTopGrade = 6;    // a vegetable of this grade is a bomb
+constexpr int kBombDigit = 7;   // last digit of a bomb piece's code
+constexpr int kCrossDigit = 8;  // last digit of a cross piece's code
 constexpr int kCatalystCode = 9;
 
 constexpr int pieceKind(int typeCode) { return typeCode / 10; }

@@ -13,18 +13,18 @@ class ProgressTimer;
 }
 
 struct PlayHud {
-  engine::Sprite* background = nullptr;       // "init_bg.png"
-  engine::Sprite* topBand = nullptr;          // "img04.png"
-  engine::Node* rightTopPanel = nullptr;      // "csb/KG_right_top.csb"
-  engine::Node* leftTopPanel = nullptr;       // "csb/KG_left_top.csb"
+  engine::Sprite* background = nullptr;   // "init_bg.png"
+  engine::Sprite* topBand = nullptr;      // "img04.png"
+  engine::Node* rightTopPanel = nullptr;  // "csb/KG_right_top.csb"
+  engine::Node* leftTopPanel = nullptr;   // "csb/KG_left_top.csb"
   engine::Label* levelLabel = nullptr;
   engine::Label* goldLabel = nullptr;
   engine::Label* scoreLabel = nullptr;
   engine::Label* movesLabel = nullptr;
   engine::Sprite* movesCaption = nullptr;
-  engine::ui::ProgressTimer* scoreRing = nullptr;   // driven by the score
-  engine::Node* starMarks[3] = {};                  // "star1" to "star3"
-  engine::Sprite* toolBand = nullptr;         // "img03.png"
-  engine::Sprite* aimOverlayDown = nullptr;   // "propPoint_bg.png", shown while a tool is armed
-  engine::Sprite* aimOverlayUp = nullptr;     // "propPoint_bg_up.png"
+  engine::ui::ProgressTimer* scoreRing = nullptr;  // driven by the score
+  engine::Node* starMarks[3] = {};                 // "star1" to "star3"
+  engine::Sprite* toolBand = nullptr;              // "img03.png"
+  engine::Sprite* aimOverlayDown = nullptr;        // "propPoint_bg.png", shown while a tool is armed
+  engine::Sprite* aimOverlayUp = nullptr;          // "propPoint_bg_up.png"
 };

@@ -28,7 +28,7 @@ constexpr int kMaxFillSteps = 20000;
 // inside FillPepper, where every change to the board goes through this file.
 bool refilling = false;
 unsigned boardVersion = 0;
-unsigned failedAt[KernelGame::kCells] = {};   // boardVersion + 1 at the failure, 0 = none
+unsigned failedAt[KernelGame::kCells] = {};  // boardVersion + 1 at the failure, 0 = none
 
 void boardChanged() { ++boardVersion; }
 
@@ -39,7 +39,7 @@ void KernelGame::FillPepper() {
   formGuard = true;
   PauseTime = 0.f;
   for (int& n : spawnCounts) n = 0;
-  boardChanged();   // matches and clears since the last refill
+  boardChanged();  // matches and clears since the last refill
   int row = 0, col = 0, steps = 0;
   refilling = true;
   while (findNeedToFill(row, col)) {

@@ -1,9 +1,9 @@
 // Reshuffling a board on which no swap makes a line.
 #include "engine/core/action.h"
+#include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/actions.h"
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
 #include "game/board/kernel_game.h"
@@ -66,7 +66,8 @@ void KernelGame::ReSetPeppers() {
       float d = r <= 5 ? 1.f : -1.f;
       Vec2 target = getPoint(r, c);
       p->runAction(Spawn::create(
-          Sequence::create(JumpTo::create(0.5f, target, 60.f, 1), CallFunc::create([p, target] { p->setPosition(target); })),
+          Sequence::create(JumpTo::create(0.5f, target, 60.f, 1),
+                           CallFunc::create([p, target] { p->setPosition(target); })),
           Sequence::create(ScaleTo::create(0.2f, 1.5f), DelayTime::create(0.1f), ScaleTo::create(0.2f, 1.f)),
           Sequence::create(RotateBy::create(0.3f, 160.f * d), RotateBy::create(0.2f, 200.f * d))));
     }
@@ -88,7 +89,7 @@ void KernelGame::reshuffleFollowUp() {
   deadReshuffles = 0;
   if (ValidationAll(false)) {
     ControlTouch = false;
-    if (!resolveLinesThenRefill()) FillPepper();   // nothing resolved: settle, which hands the board back
+    if (!resolveLinesThenRefill()) FillPepper();  // nothing resolved: settle, which hands the board back
   }
 }
 
@@ -144,11 +145,11 @@ namespace {
 
 // What a place in one of the move search's patterns asks of its cell.
 enum class Need {
-  Stands,         // a vegetable of the kind that may stand in a line
-  Moves,          // a vegetable of the kind that may be swapped
-  Looked,         // a vegetable of the kind the search starts from (chains allowed)
-  AnyMoves,       // any vegetable that may be swapped
-  AnyUnblocked,   // any vegetable without an obstacle
+  Stands,        // a vegetable of the kind that may stand in a line
+  Moves,         // a vegetable of the kind that may be swapped
+  Looked,        // a vegetable of the kind the search starts from (chains allowed)
+  AnyMoves,      // any vegetable that may be swapped
+  AnyUnblocked,  // any vegetable without an obstacle
 };
 
 bool needsKind(Need n) { return n == Need::Stands || n == Need::Moves || n == Need::Looked; }
@@ -209,9 +210,9 @@ bool KernelGame::anyArrangementHasMove() {
           for (const auto& e : kDirs) {
             const int nr = pr + e[0], nc = pc + e[1];
             if (nr == tr && nc == tc) continue;
-            if (patternFits({{r, c, Need::Looked}, {tr, tc, Need::Stands}, {pr, pc, Need::AnyUnblocked},
-                             {nr, nc, Need::Moves}},
-                            kind, pool[kind]))
+            if (patternFits(
+                    {{r, c, Need::Looked}, {tr, tc, Need::Stands}, {pr, pc, Need::AnyUnblocked}, {nr, nc, Need::Moves}},
+                    kind, pool[kind]))
               return true;
           }
           const bool across = d[0] == 0;

@@ -1,7 +1,7 @@
 // Match resolution: the match merges into its centre, which grows; clearing one vegetable.
+#include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/res/label.h"
-#include "engine/core/actions.h"
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
 #include "game/board/board_events.h"
@@ -31,8 +31,8 @@ float KernelGame::doPepperActionWithEff(int row, int col, PepperList list, int c
   cells.push_back({static_cast<float>(row), static_cast<float>(col)});
   for (PepperBox* p : list) cells.push_back({static_cast<float>(p->row), static_cast<float>(p->col)});
   if (boardDetailWanted())
-    boardEvent("match", {BoardField::number("code", code), BoardField::number("row", row), BoardField::number("col", col),
-                         BoardField::cellList("cells", cells)});
+    boardEvent("match", {BoardField::number("code", code), BoardField::number("row", row),
+                         BoardField::number("col", col), BoardField::cellList("cells", cells)});
   bool fulfils = doEffActioncenter(centre, code, kind, cells, false, 0.f);
 
   float e = 0.f;
@@ -71,13 +71,13 @@ float KernelGame::doPepperActionWithEff(int row, int col, PepperList list, int c
 
   doEffActioncenter(centre, code, kind, cells, true, e);
 
-  centre->runAction(Sequence::create(
-      DelayTime::create(e), CallFunc::create([n] {
-        AudioSystem::PlaySound_MatchSUC();
-        if (n > 3) AudioSystem::PlaySound_Match5Pepp();
-      }),
-      DelayTime::create(0.2f), CallFunc::create([this, row, col, n] { growCentre(row, col, n); }),
-      ScaleTo::create(0.1f, 1.4f), ScaleTo::create(0.1f, 1.f)));
+  centre->runAction(Sequence::create(DelayTime::create(e), CallFunc::create([n] {
+                                       AudioSystem::PlaySound_MatchSUC();
+                                       if (n > 3) AudioSystem::PlaySound_Match5Pepp();
+                                     }),
+                                     DelayTime::create(0.2f),
+                                     CallFunc::create([this, row, col, n] { growCentre(row, col, n); }),
+                                     ScaleTo::create(0.1f, 1.4f), ScaleTo::create(0.1f, 1.f)));
 
   return PauseTime;
 }
@@ -168,7 +168,8 @@ void KernelGame::showLevel9CollectTip() {
   Sprite* board = boardSprite("showBox2.png");
   board->setPosition(Vec2(vis.width / 2 - 100, vis.height * 0.3f));
   addChild(board, 15, playTags::kPineConeBoard);
-  Label* text = Label::createWithTTF("Get one pine cone when you've \ncollected 10 kinds of 6th vegetable!", "w9_BG.ttf", 28);
+  Label* text =
+      Label::createWithTTF("Get one pine cone when you've \ncollected 10 kinds of 6th vegetable!", "w9_BG.ttf", 28);
   text->setTextColor(Color4B(0, 149, 110, 255));
   text->setAnchorPoint(Vec2(0.5f, 0.5f));
   Size s = board->getContentSize();

@@ -38,7 +38,7 @@ void KernelGame::doDownActionKernel() {
   if (ValidationAll(false)) {
     ++cascadeCount;
     if (resolveLinesThenRefill()) return;
-    --cascadeCount;                    // a line that cannot be resolved: the board rests
+    --cascadeCount;  // a line that cannot be resolved: the board rests
   }
   // With no moves left the out-of-moves offer opens or the win sequence starts.
   // Either way the step ends here: the thief takes no turn (her turn would
@@ -53,7 +53,7 @@ void KernelGame::doDownActionKernel() {
     } else {
       startCelebration();
       levelRunning = false;
-      startBonusHandOver();   // bonus time with no moves left only refills
+      startBonusHandOver();  // bonus time with no moves left only refills
     }
     return;
   }
@@ -108,7 +108,7 @@ std::optional<float> KernelGame::resolveStandingLines() {
   std::optional<float> pause;
   while (ValidationAll(false)) {
     std::optional<float> one = resolveFirstLine();
-    if (!one) break;   // a line held back by an obstacle the pass does not visit
+    if (!one) break;  // a line held back by an obstacle the pass does not visit
     pause = one;
   }
   return pause;

@@ -14,11 +14,11 @@ using namespace engine;
 
 namespace {
 
-
 // Moves p to `to` in `t` seconds, swelling to 1.5 and back on the way (no swell when t is the catalyst's).
 FiniteTimeAction* swapMove(Vec2 to, float t, bool swell) {
   if (!swell) return MoveTo::create(t, to);
-  return Spawn::create(MoveTo::create(t, to), Sequence::create(ScaleTo::create(t / 2, 1.5f), ScaleTo::create(t / 2, 1.f)));
+  return Spawn::create(MoveTo::create(t, to),
+                       Sequence::create(ScaleTo::create(t / 2, 1.5f), ScaleTo::create(t / 2, 1.f)));
 }
 
 // Ice, a chain or another obstacle holds one of the two vegetables: the swap
@@ -100,7 +100,8 @@ void KernelGame::SwapPepperBox(PepperBox* a, PepperBox* b) {
   const Vec2 pa = cellPoint(a), pb = cellPoint(b);
   Ref<PepperBox> ka(a), kb(b);
   a->runAction(swapMove(pb, 0.24f, true));
-  b->runAction(Sequence::create(swapMove(pa, 0.24f, true), CallFunc::create([this, ka, kb] { afterSwap(ka.get(), kb.get()); })));
+  b->runAction(
+      Sequence::create(swapMove(pa, 0.24f, true), CallFunc::create([this, ka, kb] { afterSwap(ka.get(), kb.get()); })));
   ChangeBoxWithBox(a, b);
   AudioSystem::PlaySound_Swap();
 }
@@ -146,7 +147,7 @@ void KernelGame::SwapCatalyst(PepperBox* a, PepperBox* b) {
   ControlTouch = false;
   PepperBox* catalyst = a->typeCode == kCatalystCode ? a : b;
   PepperBox* other = catalyst == a ? b : a;
-  const int row = catalyst->row, col = catalyst->col;   // where the other piece will stand
+  const int row = catalyst->row, col = catalyst->col;  // where the other piece will stand
   const Vec2 pa = cellPoint(a), pb = cellPoint(b);
   Ref<PepperBox> kc(catalyst), ko(other);
   a->runAction(swapMove(pb, 0.2f, false));

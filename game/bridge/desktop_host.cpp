@@ -51,10 +51,14 @@ std::unique_ptr<DesktopHost>& installed() {
 }  // namespace
 
 bool parseHostAnswerMode(const std::string& text, HostAnswerMode& mode) {
-  if (text == "yes") mode = HostAnswerMode::Yes;
-  else if (text == "no") mode = HostAnswerMode::No;
-  else if (text == "never") mode = HostAnswerMode::Never;
-  else return false;
+  if (text == "yes")
+    mode = HostAnswerMode::Yes;
+  else if (text == "no")
+    mode = HostAnswerMode::No;
+  else if (text == "never")
+    mode = HostAnswerMode::Never;
+  else
+    return false;
   return true;
 }
 

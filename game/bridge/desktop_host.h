@@ -40,8 +40,7 @@ struct DesktopHostOptions {
 // Reads one host option at argv[i]. Returns the number of arguments it used
 // (2, or 1 for the --host-video=no form), 0 when argv[i] is not a host
 // option, -1 for a bad or missing value (error says why).
-int parseDesktopHostArgument(int argc, const char* const* argv, int i, DesktopHostOptions& options,
-                             std::string& error);
+int parseDesktopHostArgument(int argc, const char* const* argv, int i, DesktopHostOptions& options, std::string& error);
 
 // "yes", "no", "never" -> mode; false for anything else.
 bool parseHostAnswerMode(const std::string& text, HostAnswerMode& mode);

@@ -41,8 +41,7 @@ json_t* toJson(const BridgeValue& value) {
       }
       return array;
     }
-    case BridgeValue::Kind::Null:
-      break;
+    case BridgeValue::Kind::Null: break;
   }
   return json_null();
 }

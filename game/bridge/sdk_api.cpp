@@ -10,12 +10,31 @@
 #include "game/bridge/ndk_helper.h"
 
 const char* const kAdSlotNames[kAdSlotCount] = {
-    "Banner_Main", "Banner_Map", "Banner_Daily", "Banner_Life", "Banner_Shop",
-    "Banner_Spin", "Banner_Game", "Banner_Success", "Banner_Fail", "Banner_Pause",
-    "Interstitial_Main", "Interstitial_Map", "Interstitial_Daily", "Interstitial_Mission",
-    "Interstitial_Success_1", "Interstitial_Success_2", "Interstitial_Fail_1", "Interstitial_Fail_2",
-    "Native_Start", "Native_Back", "Native_Exit",
-    "Video_Coin", "Video_Life", "Video_Step", "Video_Spin",
+    "Banner_Main",
+    "Banner_Map",
+    "Banner_Daily",
+    "Banner_Life",
+    "Banner_Shop",
+    "Banner_Spin",
+    "Banner_Game",
+    "Banner_Success",
+    "Banner_Fail",
+    "Banner_Pause",
+    "Interstitial_Main",
+    "Interstitial_Map",
+    "Interstitial_Daily",
+    "Interstitial_Mission",
+    "Interstitial_Success_1",
+    "Interstitial_Success_2",
+    "Interstitial_Fail_1",
+    "Interstitial_Fail_2",
+    "Native_Start",
+    "Native_Back",
+    "Native_Exit",
+    "Video_Coin",
+    "Video_Life",
+    "Video_Step",
+    "Video_Spin",
 };
 
 namespace {
@@ -51,9 +70,15 @@ struct DepthCappedHandler {
   bool String(const char* s, rapidjson::SizeType n, bool copy) { return document.String(s, n, copy); }
   bool StartObject() { return ++depth <= kAnswerDepthCap && document.StartObject(); }
   bool Key(const char* s, rapidjson::SizeType n, bool copy) { return document.Key(s, n, copy); }
-  bool EndObject(rapidjson::SizeType n) { --depth; return document.EndObject(n); }
+  bool EndObject(rapidjson::SizeType n) {
+    --depth;
+    return document.EndObject(n);
+  }
   bool StartArray() { return ++depth <= kAnswerDepthCap && document.StartArray(); }
-  bool EndArray(rapidjson::SizeType n) { --depth; return document.EndArray(n); }
+  bool EndArray(rapidjson::SizeType n) {
+    --depth;
+    return document.EndArray(n);
+  }
 };
 
 bool parseCapped(const std::string& text, rapidjson::Document& document) {
@@ -89,9 +114,7 @@ const rapidjson::Value* uniqueMember(const rapidjson::Value& object, const char*
 }  // namespace
 
 const char* bannerName(BannerType banner) { return slotName(banner, kBannerOffset, 10); }
-const char* interstitialName(InterstitialType interstitial) {
-  return slotName(interstitial, kInterstitialOffset, 8);
-}
+const char* interstitialName(InterstitialType interstitial) { return slotName(interstitial, kInterstitialOffset, 8); }
 const char* nativeName(NativeADType native) { return slotName(native, kNativeOffset, 3); }
 const char* videoName(VideoType video) { return slotName(video, kVideoOffset, 4); }
 
@@ -160,8 +183,7 @@ void SDKApi::addUserEvent(const std::string& event, const std::string& value) {
   sendUserActions("User_Group", event, std::string(), value);
 }
 
-void SDKApi::sendAdActionOpt(const std::string& type, const std::string& eventcode,
-                             const std::string& to_be_called) {
+void SDKApi::sendAdActionOpt(const std::string& type, const std::string& eventcode, const std::string& to_be_called) {
   BridgeDict params{{"to_group", kAdsGroup}, {"eventcode", eventcode}, {"type", type}};
   if (!to_be_called.empty()) params["to_be_called"] = to_be_called;
   SendMessageWithParams("sendAdActions", params);

@@ -14,12 +14,26 @@
 // Slot names travel as "eventcode" values; kAdSlotNames holds all 25 in one
 // table: banners at 0, interstitials at 10, natives at 18, videos at 21.
 enum BannerType {
-  Banner_Main, Banner_Map, Banner_Daily, Banner_Life, Banner_Shop,
-  Banner_Spin, Banner_Game, Banner_Success, Banner_Fail, Banner_Pause
+  Banner_Main,
+  Banner_Map,
+  Banner_Daily,
+  Banner_Life,
+  Banner_Shop,
+  Banner_Spin,
+  Banner_Game,
+  Banner_Success,
+  Banner_Fail,
+  Banner_Pause
 };
 enum InterstitialType {
-  Interstitial_Main, Interstitial_Map, Interstitial_Daily, Interstitial_Mission,
-  Interstitial_Success_1, Interstitial_Success_2, Interstitial_Fail_1, Interstitial_Fail_2
+  Interstitial_Main,
+  Interstitial_Map,
+  Interstitial_Daily,
+  Interstitial_Mission,
+  Interstitial_Success_1,
+  Interstitial_Success_2,
+  Interstitial_Fail_1,
+  Interstitial_Fail_2
 };
 enum NativeADType { Native_Start, Native_Back, Native_Exit };
 enum VideoType { Video_Coin, Video_Life, Video_Step, Video_Spin };
@@ -79,7 +93,7 @@ class SDKApi {
                        const std::string& to_be_called = std::string());
   void loadBannerAd(BannerType banner);
   void loadInterstitialAd(InterstitialType interstitial);
-  void hasRewardEvent(VideoType video);  // answered by "hasReward"
-  void addBuyEvent(int product);         // answered by "BuyCallBack"
+  void hasRewardEvent(VideoType video);          // answered by "hasReward"
+  void addBuyEvent(int product);                 // answered by "BuyCallBack"
   void addADmengEvent(const std::string& text);  // "EXIT", "RATE"
 };

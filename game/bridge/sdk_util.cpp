@@ -129,7 +129,7 @@ void SDKUtil::getRewardResult(const std::string& /*sku*/, int code) {
 // ---- purchase -------------------------------------------------------------
 
 void SDKUtil::buyCoin(engine::Node* target, std::function<void(int, int)> bought, int product,
-                     std::function<void()> credit) {
+                      std::function<void()> credit) {
   PendingPurchase request;
   request.product = product;
   request.target = target;
@@ -148,8 +148,8 @@ void SDKUtil::getBuyResult(int product, int code) {
   auto pending = std::find_if(purchases_.begin(), purchases_.end(),
                               [product](const PendingPurchase& p) { return p.product == product; });
   if (pending == purchases_.end()) {
-    engine::log::info("host bridge: purchase answer (%d, %d) with no request of that product pending; ignored",
-                      product, code);
+    engine::log::info("host bridge: purchase answer (%d, %d) with no request of that product pending; ignored", product,
+                      code);
     return;
   }
   // Taken off the list before anything runs: the credit or the screen may

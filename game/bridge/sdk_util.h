@@ -48,7 +48,8 @@ class SDKUtil : public SDKApi {
   // video watched to the end (code 1).
   template <class T>
   void playVideo(T* target, void (T::*watched)(), VideoType video) {
-    playVideo(static_cast<engine::Node*>(target), [target, watched] { (target->*watched)(); }, video);
+    playVideo(
+        static_cast<engine::Node*>(target), [target, watched] { (target->*watched)(); }, video);
   }
   void playVideo(engine::Node* target, std::function<void()> watched, VideoType video);
 
@@ -67,8 +68,9 @@ class SDKUtil : public SDKApi {
   // if the target still exists.
   template <class T>
   void buyCoin(T* target, void (T::*bought)(int, int), int product, std::function<void()> credit = {}) {
-    buyCoin(static_cast<engine::Node*>(target),
-            [target, bought](int sku, int code) { (target->*bought)(sku, code); }, product, std::move(credit));
+    buyCoin(
+        static_cast<engine::Node*>(target), [target, bought](int sku, int code) { (target->*bought)(sku, code); },
+        product, std::move(credit));
   }
   void buyCoin(engine::Node* target, std::function<void(int product, int code)> bought, int product,
                std::function<void()> credit = {});
@@ -105,10 +107,10 @@ class SDKUtil : public SDKApi {
   static constexpr int kOverlayZOrder = 100;
 
   // The run's counters and flags (never saved).
-  int failCount = 0;                  // levels failed in this run (fail dialog)
-  int winCount = 0;                   // levels won in this run (win dialog)
-  bool extraMovesVideoUsed = false;   // out-of-moves video taken on this play field
-  bool lastLevelWon = false;          // see the win dialog and the level map
+  int failCount = 0;                 // levels failed in this run (fail dialog)
+  int winCount = 0;                  // levels won in this run (win dialog)
+  bool extraMovesVideoUsed = false;  // out-of-moves video taken on this play field
+  bool lastLevelWon = false;         // see the win dialog and the level map
 
   ~SDKUtil() override;
 

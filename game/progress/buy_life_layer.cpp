@@ -60,8 +60,7 @@ bool BuyLifeLayer::init() {
   if (!panel_) panel_ = root_;
   onRelease(ui::findNode<ui::Widget>(panel_, "Button_3"), 1.1f, [this] { close(); });
   for (int offer = 1; offer <= 3; ++offer)
-    onRelease(ui::findNode<ui::Widget>(panel_, "buyBtn" + std::to_string(offer)), 1.1f,
-              [this, offer] { buy(offer); });
+    onRelease(ui::findNode<ui::Widget>(panel_, "buyBtn" + std::to_string(offer)), 1.1f, [this, offer] { buy(offer); });
   if (readSetting(SaveKey::MaxLife) == kTenLives) hideTenLivesOffer();
 
   videoButton = pictureButton("WHT_VideoLifeBtu.png", "WHT_VideoLifeBtu");
@@ -156,10 +155,10 @@ void BuyLifeLayer::videoResult() {
   heart->setPosition(visible.width / 2, visible.height / 2 - 50);
   heart->setScale(0.f);
   addChild(heart, 20);
-  heart->runAction(Sequence::create(ScaleTo::create(0.5f, 1.5f),
-                                    Spawn::create(MoveTo::create(0.5f, Vec2(50, visible.height - 50)),
-                                                  ScaleTo::create(0.5f, 0.8f)),
-                                    RemoveSelf::create()));
+  heart->runAction(
+      Sequence::create(ScaleTo::create(0.5f, 1.5f),
+                       Spawn::create(MoveTo::create(0.5f, Vec2(50, visible.height - 50)), ScaleTo::create(0.5f, 0.8f)),
+                       RemoveSelf::create()));
 }
 
 void BuyLifeLayer::close() {

@@ -13,7 +13,7 @@
 namespace engine::ui {
 class LayoutRoot;
 class Widget;
-}
+}  // namespace engine::ui
 
 class BuyLifeLayer : public engine::Layer {
  public:

@@ -9,20 +9,20 @@
 // One instance, created on first getInstance() and never freed; main thread.
 
 class DailyRewardSystem {
-public:
-    static DailyRewardSystem* getInstance();
+ public:
+  static DailyRewardSystem* getInstance();
 
-    // Writes the three values and flushes (entering the background, the end
-    // of the application).
-    void SaveDailyRewardData();
-    // Reads the three values and makes the day test against today (the first
-    // getInstance(), and a restart of the application in the headless driver).
-    void LoadDailyRewardData();
+  // Writes the three values and flushes (entering the background, the end
+  // of the application).
+  void SaveDailyRewardData();
+  // Reads the three values and makes the day test against today (the first
+  // getInstance(), and a restart of the application in the headless driver).
+  void LoadDailyRewardData();
 
-    int rewardDay = -100;        // 0-based day of the year of the last visit
-    int continueTime = 0;        // consecutive days visited, modulo 25
-    bool gotTodayReward = false; // today's check-in claimed
+  int rewardDay = -100;         // 0-based day of the year of the last visit
+  int continueTime = 0;         // consecutive days visited, modulo 25
+  bool gotTodayReward = false;  // today's check-in claimed
 
-private:
-    DailyRewardSystem() = default;
+ private:
+  DailyRewardSystem() = default;
 };

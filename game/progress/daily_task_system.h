@@ -12,24 +12,24 @@
 //   DailyTaskSystem::getInstance()->jarUsesToday += 1;   // saved on background
 
 class DailyTaskSystem {
-public:
-    static DailyTaskSystem* getInstance();
+ public:
+  static DailyTaskSystem* getInstance();
 
-    // Writes "Today" and the six counters in the order below, then flushes.
-    void SaveDailyTaskData();
+  // Writes "Today" and the six counters in the order below, then flushes.
+  void SaveDailyTaskData();
 
-    // Reads the counters and makes the day test. getInstance() does this
-    // once; a restart of the application in the headless driver does it again.
-    void LoadDailyTaskData();
+  // Reads the counters and makes the day test. getInstance() does this
+  // once; a restart of the application in the headless driver does it again.
+  void LoadDailyTaskData();
 
-    int todayIndex = -1;        // day of the year (0 = 1 January) of the counters
-    int starsToday = 0;
-    int colorJewelsToday = 0;
-    int jarUsesToday = 0;
-    int wandUsesToday = 0;
-    int bombUsesToday = 0;
-    int torchUsesToday = 0;
+  int todayIndex = -1;  // day of the year (0 = 1 January) of the counters
+  int starsToday = 0;
+  int colorJewelsToday = 0;
+  int jarUsesToday = 0;
+  int wandUsesToday = 0;
+  int bombUsesToday = 0;
+  int torchUsesToday = 0;
 
-private:
-    DailyTaskSystem() = default;
+ private:
+  DailyTaskSystem() = default;
 };

@@ -1,6 +1,5 @@
 #include "game/progress/dialog_parts.h"
 
-
 #include "engine/core/actions.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/event_listener.h"

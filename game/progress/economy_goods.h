@@ -15,8 +15,8 @@
 #include "engine/core/node.h"
 
 struct Goods {
-    int gold = 0;
-    int props[2] = {0, 0};  // prop ids 21 to 28, one of each; 0 = none
+  int gold = 0;
+  int props[2] = {0, 0};  // prop ids 21 to 28, one of each; 0 = none
 };
 
 // Adds the goods to the inventory (does not save).
@@ -43,6 +43,6 @@ void creditPurchase(int index);
 void requestPurchase(engine::Node* screen, std::function<void(int index, int result)> bought, int index);
 template <class T>
 void requestPurchase(T* screen, void (T::*bought)(int, int), int index) {
-    requestPurchase(static_cast<engine::Node*>(screen), [screen, bought](int i, int r) { (screen->*bought)(i, r); },
-                    index);
+  requestPurchase(
+      static_cast<engine::Node*>(screen), [screen, bought](int i, int r) { (screen->*bought)(i, r); }, index);
 }

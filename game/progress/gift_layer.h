@@ -12,25 +12,25 @@
 #include "engine/ui/layout_loader.h"
 
 class GiftLayer : public engine::Layer {
-public:
-    static constexpr int kTag = 10007;
-    static constexpr int kMapButtonTag = 20007;  // the map's gift button
+ public:
+  static constexpr int kTag = 10007;
+  static constexpr int kMapButtonTag = 20007;  // the map's gift button
 
-    static GiftLayer* create();
-    bool init() override;
+  static GiftLayer* create();
+  bool init() override;
 
-    // The purchase the host reported (the goods are already credited).
-    void buySuccessCallBack(int index, int result);
+  // The purchase the host reported (the goods are already credited).
+  void buySuccessCallBack(int index, int result);
 
-protected:
-    GiftLayer() = default;
+ protected:
+  GiftLayer() = default;
 
-private:
-    void buy(engine::Node* button, bool hideClose);
-    void leave();
+ private:
+  void buy(engine::Node* button, bool hideClose);
+  void leave();
 
-    engine::ui::LayoutRoot* root_ = nullptr;
-    engine::Node* panel_ = nullptr;
-    engine::Node* light_ = nullptr;
-    engine::Node* closeButton_ = nullptr;
+  engine::ui::LayoutRoot* root_ = nullptr;
+  engine::Node* panel_ = nullptr;
+  engine::Node* light_ = nullptr;
+  engine::Node* closeButton_ = nullptr;
 };

@@ -26,7 +26,7 @@ int daysAway(const engine::LocalDateTime& now, int sY, int sM, int sD) {
   }
   if (now.year == sY && sM >= 1 && sM <= 11)
     return (now.day == 1 && sD == TimeRecorder::daysInMonth(sM, now.year)) ? 1 : -1;
-  if (now.year == sY && sM == 12) return 0;   // only with a clock set back
+  if (now.year == sY && sM == 12) return 0;  // only with a clock set back
   if (now.year == sY + 1 && now.month == 1 && sM == 12 && now.day == 1 && sD == 31) return 1;
   return -1;
 }
@@ -85,8 +85,8 @@ void LifeSystem::initTime() {
 void LifeSystem::ensureTicking() {
   engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
   if (scheduler->isScheduled(kTickKey, this)) return;
-  scheduler->schedule([this](float dt) { updata(dt); }, this, 1.0f, engine::Scheduler::kRepeatForever, 0.f,
-                      false, kTickKey);
+  scheduler->schedule([this](float dt) { updata(dt); }, this, 1.0f, engine::Scheduler::kRepeatForever, 0.f, false,
+                      kTickKey);
 }
 
 void LifeSystem::reloadForNewRun() {

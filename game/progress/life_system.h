@@ -25,17 +25,17 @@ class LifeSystem : public engine::Node {
   static constexpr int kLifePeriod = 300;        // seconds per regenerated life
   static constexpr int kUnlimitedPeriod = 7200;  // seconds of unlimited lives
 
-  bool regenerating = true;   // false while the unlimited period runs ("istimeone")
-  int secondsCounted = 0;     // towards the next life, or of the unlimited period used ("timenow")
+  bool regenerating = true;  // false while the unlimited period runs ("istimeone")
+  int secondsCounted = 0;    // towards the next life, or of the unlimited period used ("timenow")
   int lifePeriod = kLifePeriod;
   int unlimitedPeriod = kUnlimitedPeriod;
-  int maxLife = 8;            // the cap of regeneration and addLife
+  int maxLife = 8;  // the cap of regeneration and addLife
 
   // Creates the instance on first use: loads the clock, catches up on the
   // time away and starts the tick.
   static LifeSystem* getInstance();
 
-  int getLife() const;        // "life", default 5
+  int getLife() const;  // "life", default 5
   int getMaxLife() const { return maxLife; }
   // "life" = min(max(life + n, 0), maxLife); n may be negative.
   void addLife(int n);
@@ -46,7 +46,7 @@ class LifeSystem : public engine::Node {
   // The count towards the next life starts again.
   void setTimeNow();
 
-  bool init() override;       // the engine's init: initTime
+  bool init() override;  // the engine's init: initTime
   void initTime();
   // Credits the time since the clock was last saved (at start, at every
   // return to the foreground) and saves the clock at the current time.

@@ -9,13 +9,13 @@
 #include "engine/core/layer.h"
 
 class ModalPlaceholder : public engine::Layer {
-public:
-    static ModalPlaceholder* create(const std::string& picture, const std::string& dialogName);
-    bool init() override;
+ public:
+  static ModalPlaceholder* create(const std::string& picture, const std::string& dialogName);
+  bool init() override;
 
-protected:
-    ModalPlaceholder() = default;
+ protected:
+  ModalPlaceholder() = default;
 
-private:
-    std::string picture_;
+ private:
+  std::string picture_;
 };

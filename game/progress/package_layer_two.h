@@ -17,41 +17,41 @@
 #include "engine/ui/layout_loader.h"
 
 class PackageLayerTwo : public engine::Layer {
-public:
-    static constexpr int kTag = 10004;
-    static constexpr int kSlots = 9;
-    static constexpr int kLifeBottle = 7;  // item kinds 7 and 8: the life items
-    static constexpr int kLifeHeart = 8;
+ public:
+  static constexpr int kTag = 10004;
+  static constexpr int kSlots = 9;
+  static constexpr int kLifeBottle = 7;  // item kinds 7 and 8: the life items
+  static constexpr int kLifeHeart = 8;
 
-    static PackageLayerTwo* create();
-    bool init() override;
+  static PackageLayerTwo* create();
+  bool init() override;
 
-    void initUi();
-    void initPackage();
-    void MenuPackageCallBack(engine::ui::Widget* item, int kind);
-    void MenuPackageActionCallBack(engine::ui::Widget* button, int kind);
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+  void initUi();
+  void initPackage();
+  void MenuPackageCallBack(engine::ui::Widget* item, int kind);
+  void MenuPackageActionCallBack(engine::ui::Widget* button, int kind);
+  bool onTouchBegan(engine::Touch* touch, engine::Event* event);
 
-    // The picture name of kind 0 to 8 ("btn_bomb.png", ...).
-    static const char* kindPicture(int kind);
+  // The picture name of kind 0 to 8 ("btn_bomb.png", ...).
+  static const char* kindPicture(int kind);
 
-    engine::Size visibleSize;
-    engine::Node* panel = nullptr;     // "Package_bg"
-    std::vector<int> kinds;            // the owned kinds, in display order
-    std::vector<int> counts;           // their counts when the backpack opened
-    engine::Node* slots[kSlots] = {};  // "Button_0".."Button_8"
-    std::vector<engine::ui::Button*> slotButtons;
-    engine::Node* bubble = nullptr;
-    int lifeBottleShown = 0;
-    int lifeHeartShown = 0;
+  engine::Size visibleSize;
+  engine::Node* panel = nullptr;     // "Package_bg"
+  std::vector<int> kinds;            // the owned kinds, in display order
+  std::vector<int> counts;           // their counts when the backpack opened
+  engine::Node* slots[kSlots] = {};  // "Button_0".."Button_8"
+  std::vector<engine::ui::Button*> slotButtons;
+  engine::Node* bubble = nullptr;
+  int lifeBottleShown = 0;
+  int lifeHeartShown = 0;
 
-protected:
-    PackageLayerTwo() = default;
+ protected:
+  PackageLayerTwo() = default;
 
-private:
-    void closeBubble();
-    void useLifeItem(int kind);
-    void close();
+ private:
+  void closeBubble();
+  void useLifeItem(int kind);
+  void close();
 
-    engine::ui::LayoutRoot* root_ = nullptr;
+  engine::ui::LayoutRoot* root_ = nullptr;
 };

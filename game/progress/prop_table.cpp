@@ -12,24 +12,24 @@ const PropInfo PropTable[8] = {
 };
 
 const PropInfo* propInfo(int propId) {
-    if (propId < FirstPropId || propId > LastPropId) return nullptr;
-    return &PropTable[propId - FirstPropId];
+  if (propId < FirstPropId || propId > LastPropId) return nullptr;
+  return &PropTable[propId - FirstPropId];
 }
 
 const PropInfo* propOfToolSlot(int slot) {
-    if (slot < 0) return nullptr;
-    for (const PropInfo& prop : PropTable)
-        if (prop.toolSlot == slot) return &prop;
-    return nullptr;
+  if (slot < 0) return nullptr;
+  for (const PropInfo& prop : PropTable)
+    if (prop.toolSlot == slot) return &prop;
+  return nullptr;
 }
 
 const PropInfo* propOfBooster(int booster) {
-    if (booster <= 0) return nullptr;
-    for (const PropInfo& prop : PropTable)
-        if (prop.booster == booster) return &prop;
-    return nullptr;
+  if (booster <= 0) return nullptr;
+  for (const PropInfo& prop : PropTable)
+    if (prop.booster == booster) return &prop;
+  return nullptr;
 }
 
 std::string propEventText(const PropInfo& prop, int count, int amount) {
-    return std::string(prop.eventName) + ", " + std::to_string(count) + ", " + std::to_string(amount);
+  return std::string(prop.eventName) + ", " + std::to_string(count) + ", " + std::to_string(amount);
 }

@@ -12,13 +12,13 @@
 #include "game/progress/gold_prop_system.h"
 
 struct PropInfo {
-    int id;                       // 21 to 28
-    const char* name;             // as in "btn_%s.png"
-    int GoldPropSystem::*count;   // its counter in the inventory
-    int price;                    // unit price in gold
-    const char* eventName;        // first word of its analytics texts
-    int toolSlot;                 // slot 0 to 3 of the play screen's tool bar, -1 when none
-    int booster;                  // booster 1 to 3 of the level start dialog, 0 when none
+  int id;                      // 21 to 28
+  const char* name;            // as in "btn_%s.png"
+  int GoldPropSystem::*count;  // its counter in the inventory
+  int price;                   // unit price in gold
+  const char* eventName;       // first word of its analytics texts
+  int toolSlot;                // slot 0 to 3 of the play screen's tool bar, -1 when none
+  int booster;                 // booster 1 to 3 of the level start dialog, 0 when none
 };
 
 inline constexpr int FirstPropId = 21;

@@ -14,51 +14,51 @@
 
 template <typename T>
 struct SettingKey {
-    const char* name;
-    T fallback;  // returned by a read when the key was never written
+  const char* name;
+  T fallback;  // returned by a read when the key was never written
 
-    constexpr SettingKey<T> withFallback(T other) const { return {name, other}; }
+  constexpr SettingKey<T> withFallback(T other) const { return {name, other}; }
 };
 
 // A key with a number in it ("level%dstar"): the pattern holds exactly one %d.
 template <typename T>
 struct NumberedSettingKey {
-    const char* pattern;
-    T fallback;
+  const char* pattern;
+  T fallback;
 
-    // The key of number N: the pattern with its %d replaced by N in decimal.
-    std::string nameFor(int number) const {
-        std::string name = pattern;
-        const std::string::size_type at = name.find("%d");
-        if (at != std::string::npos) name.replace(at, 2, std::to_string(number));
-        return name;
-    }
+  // The key of number N: the pattern with its %d replaced by N in decimal.
+  std::string nameFor(int number) const {
+    std::string name = pattern;
+    const std::string::size_type at = name.find("%d");
+    if (at != std::string::npos) name.replace(at, 2, std::to_string(number));
+    return name;
+  }
 };
 
 // A key whose default is a value of the moment (the local clock's): it has
 // no default of its own, so it can only be read through `withCurrent`.
 struct LocalClockKey {
-    const char* name;
+  const char* name;
 
-    constexpr SettingKey<int> withCurrent(int current) const { return {name, current}; }
+  constexpr SettingKey<int> withCurrent(int current) const { return {name, current}; }
 };
 
 namespace SaveKey {
 
 // --- Progress and map -------------------------------------------------------
-inline constexpr SettingKey<int> MaxLevel{"maxlevel", 1};        // highest level the player may start (at most 120)
+inline constexpr SettingKey<int> MaxLevel{"maxlevel", 1};  // highest level the player may start (at most 120)
 inline constexpr SettingKey<int> MaxLevelForShop = MaxLevel.withFallback(0);  // the shop's unlock tests
-inline constexpr SettingKey<int> TotalStars{"star", 0};          // sum of the best stars of all levels
+inline constexpr SettingKey<int> TotalStars{"star", 0};                       // sum of the best stars of all levels
 inline constexpr NumberedSettingKey<int> LevelStars{"level%dstar", 0};    // best stars of level N, 0 to 3; only grows
 inline constexpr NumberedSettingKey<int> LevelScore{"level%dscore", 0};   // best score of level N; only grows
-inline constexpr SettingKey<int> Navigation{"navigation", 1};    // level last started; the map returns to it
+inline constexpr SettingKey<int> Navigation{"navigation", 1};             // level last started; the map returns to it
 inline constexpr SettingKey<int> LevelsUnlocked{"UserGuobenciLevel", 0};  // write-only count of unlocks
-inline constexpr SettingKey<float> LevelPos{"LevelPos", -1.0f};  // map scroll position; -1 = none
+inline constexpr SettingKey<float> LevelPos{"LevelPos", -1.0f};           // map scroll position; -1 = none
 
 // --- Lives ------------------------------------------------------------------
-inline constexpr SettingKey<int> Life{"life", 5};                // current lives
+inline constexpr SettingKey<int> Life{"life", 5};                  // current lives
 inline constexpr SettingKey<int> LifeBare = Life.withFallback(0);  // level start, level-won dialog, map label
-inline constexpr SettingKey<int> MaxLife{"maxlife", 5};          // maximum lives: 5, 8 or 10
+inline constexpr SettingKey<int> MaxLife{"maxlife", 5};            // maximum lives: 5, 8 or 10
 inline constexpr SettingKey<int> MaxLifeForLifeSystem = MaxLife.withFallback(8);  // LifeSystem's own load
 inline constexpr SettingKey<int> TimeNow{"timenow", 0};          // seconds counted towards the next life
 inline constexpr SettingKey<bool> IsTimeOne{"istimeone", true};  // false while unlimited lives run
@@ -67,15 +67,15 @@ inline constexpr SettingKey<bool> IsFirstPlayGame{"isFirstPlayGame", true};
 // local value of each (a first run sees no time away), which no constant can
 // hold: a reader must name it, `readSetting(SaveKey::ClockYear.withCurrent(now.year))`.
 inline constexpr LocalClockKey ClockYear{"year"};
-inline constexpr LocalClockKey ClockMonth{"month"};   // 1 to 12
-inline constexpr LocalClockKey ClockDay{"day"};       // day of the month
+inline constexpr LocalClockKey ClockMonth{"month"};  // 1 to 12
+inline constexpr LocalClockKey ClockDay{"day"};      // day of the month
 inline constexpr LocalClockKey ClockHour{"hour"};
 inline constexpr LocalClockKey ClockMinute{"min"};
 inline constexpr LocalClockKey ClockSecond{"second"};
 inline constexpr SettingKey<int> LivesSpent{"userConjianLife", 0};  // write-only: lives spent plus levels won
 
 // --- Daily check-in ---------------------------------------------------------
-inline constexpr SettingKey<int> RewardSerialDay{"Daily_Reward_Serial_Day", 0};    // 0 to 7
+inline constexpr SettingKey<int> RewardSerialDay{"Daily_Reward_Serial_Day", 0};      // 0 to 7
 inline constexpr SettingKey<int> RewardLastDate{"Daily_Reward_Last_Date", 1000000};  // year*1000+day; 1000000 = never
 inline constexpr SettingKey<bool> ShowDayLoad{"showDayLoad", true};  // the check-in may still pop up this run
 inline constexpr SettingKey<int> RewardDay{"Reward_day", -100};      // 0-based day of year of the last visit
@@ -95,10 +95,10 @@ inline constexpr SettingKey<int> Potions{"User_potionsNumber", 3};
 inline constexpr SettingKey<int> Bomb{"User_bombNumber", 3};
 inline constexpr SettingKey<int> Cross{"User_CrossProwerNumber", 3};
 inline constexpr SettingKey<int> LifeBottle{"User_LifeBottleNumber", 0};
-inline constexpr SettingKey<int> LifeHeart{"User_LifeXin", 0};   // the backpack's one-life item
+inline constexpr SettingKey<int> LifeHeart{"User_LifeXin", 0};  // the backpack's one-life item
 
 // --- Daily counters (DailyTaskSystem) ---------------------------------------
-inline constexpr SettingKey<int> Today{"Today", -1};             // day of the year the counters belong to
+inline constexpr SettingKey<int> Today{"Today", -1};  // day of the year the counters belong to
 inline constexpr SettingKey<int> StarsToday{"Today_GetStarNumber", 0};
 inline constexpr SettingKey<int> ColorJewelsToday{"Today_GetColorJewelNumber", 0};
 inline constexpr SettingKey<int> JarUsesToday{"Today_UsePropCollectNumber", 0};
@@ -108,15 +108,15 @@ inline constexpr SettingKey<int> TorchUsesToday{"Today_UseGameCatalystNumber", 0
 
 // --- Offers, rating and settings --------------------------------------------
 inline constexpr SettingKey<bool> FirstBuySuperSell{"FirstBuySuperSell", false};  // gift pack bought
-inline constexpr SettingKey<bool> Comment{"comment", false};     // the player went to rate the game
+inline constexpr SettingKey<bool> Comment{"comment", false};                      // the player went to rate the game
 inline constexpr SettingKey<bool> Music{"music", true};
 inline constexpr SettingKey<bool> Sound{"sound", true};
 
 // --- First-time and tutorial flags ------------------------------------------
 inline constexpr SettingKey<bool> IsOneComeOn1Level{"isOneComeOn1Level", true};  // first start goes into level 1
-inline constexpr SettingKey<bool> IsNewUser{"isNewUser", false};  // write-only
+inline constexpr SettingKey<bool> IsNewUser{"isNewUser", false};                 // write-only
 inline constexpr SettingKey<bool> IsHaveLevelGuideOneNew{"isHaveLevelGuideOneNew", true};
-inline constexpr NumberedSettingKey<bool> ShowTip{"showTip%d", false};           // tip of level N shown
+inline constexpr NumberedSettingKey<bool> ShowTip{"showTip%d", false};              // tip of level N shown
 inline constexpr NumberedSettingKey<bool> BoosterTipPending{"tip212223_%d", true};  // N = 21, 22, 23
 inline constexpr SettingKey<bool> AlreadyUsePotions{"AlreadyUserOnePorp", false};
 inline constexpr SettingKey<bool> AlreadyUseBomb{"AlreadyUserTwoPorp", false};

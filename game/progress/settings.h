@@ -35,10 +35,10 @@ bool flushSettings();
 // What the watcher is told: a write of `key` (its value as text: "12",
 // "true", "-1.5"), or a flush (empty key and value).
 struct SettingsEvent {
-    bool flush;
-    std::string key;
-    std::string value;
-    bool written = true;   // a flush: whether the store wrote it (false: the writes wait for the next)
+  bool flush;
+  std::string key;
+  std::string value;
+  bool written = true;  // a flush: whether the store wrote it (false: the writes wait for the next)
 };
 using SettingsWatcher = std::function<void(const SettingsEvent&)>;
 

@@ -17,51 +17,51 @@
 #include "game/progress/economy_goods.h"
 
 class StarLayer : public engine::Layer {
-public:
-    static constexpr int kTag = 10003;
-    static constexpr int kTiers = 12;
+ public:
+  static constexpr int kTag = 10003;
+  static constexpr int kTiers = 12;
 
-    struct Tier {
-        int stars;              // total "star" needed
-        Goods reward;
-        const char* picture;    // in "targetImg"
-        const char* countText;  // in "bfLabel1"
-        const char* shown;      // while it is given
-    };
-    static const Tier& tier(int index);
+  struct Tier {
+    int stars;  // total "star" needed
+    Goods reward;
+    const char* picture;    // in "targetImg"
+    const char* countText;  // in "bfLabel1"
+    const char* shown;      // while it is given
+  };
+  static const Tier& tier(int index);
 
-    // The map's rules: the star button's marker shows while a tier is left
-    // whose threshold "star" has reached; the map opens the dialog by itself
-    // when that holds, today's check-in is claimed and "maxlevel" > 7.
-    static bool nextTierReachable();
-    static bool shouldPopUp();
+  // The map's rules: the star button's marker shows while a tier is left
+  // whose threshold "star" has reached; the map opens the dialog by itself
+  // when that holds, today's check-in is claimed and "maxlevel" > 7.
+  static bool nextTierReachable();
+  static bool shouldPopUp();
 
-    static StarLayer* create();
-    bool init() override;
-    void onExit() override;
+  static StarLayer* create();
+  bool init() override;
+  void onExit() override;
 
-    void initData();
-    void initUi();
-    void setGoods(int tier);
-    void addBlockLayer(int tier);
-    void getReward(int tier);
+  void initData();
+  void initUi();
+  void setGoods(int tier);
+  void addBlockLayer(int tier);
+  void getReward(int tier);
 
-    engine::Size visibleSize;
-    int thresholds[kTiers] = {};
-    engine::Node* panel = nullptr;            // "star_bg"
-    int tier_ = 0;                            // "lingquxingxignjige" - 1
-    int stars = 0;                            // "star"
-    engine::ui::Button* claimButton = nullptr;  // "starBtn"
-    bool claimedNow = false;
+  engine::Size visibleSize;
+  int thresholds[kTiers] = {};
+  engine::Node* panel = nullptr;              // "star_bg"
+  int tier_ = 0;                              // "lingquxingxignjige" - 1
+  int stars = 0;                              // "star"
+  engine::ui::Button* claimButton = nullptr;  // "starBtn"
+  bool claimedNow = false;
 
-protected:
-    StarLayer() = default;
+ protected:
+  StarLayer() = default;
 
-private:
-    void showTier();
-    void claim();
-    void afterShow();
-    void close();
+ private:
+  void showTier();
+  void claim();
+  void afterShow();
+  void close();
 
-    engine::ui::LayoutRoot* root_ = nullptr;
+  engine::ui::LayoutRoot* root_ = nullptr;
 };

@@ -12,47 +12,47 @@ void saveLifeClockEnd() { LifeSystem::getInstance()->setEndTime(); }
 void creditLivesRegained() { LifeSystem::getInstance()->timeAndTime(); }
 
 void saveEverything() {
-    GoldPropSystem::getInstance()->SaveGoldPropSystemData();
-    DailyTaskSystem::getInstance()->SaveDailyTaskData();
-    DailyRewardSystem::getInstance()->SaveDailyRewardData();
+  GoldPropSystem::getInstance()->SaveGoldPropSystemData();
+  DailyTaskSystem::getInstance()->SaveDailyTaskData();
+  DailyRewardSystem::getInstance()->SaveDailyRewardData();
 }
 
 }  // namespace
 
 void progressEnterBackground() {
-    saveLifeClockEnd();
-    saveEverything();
-    engine::Director::getInstance()->stopAnimation();
+  saveLifeClockEnd();
+  saveEverything();
+  engine::Director::getInstance()->stopAnimation();
 }
 
 void progressEnterForeground() {
-    creditLivesRegained();
-    engine::Director::getInstance()->startAnimation();
+  creditLivesRegained();
+  engine::Director::getInstance()->startAnimation();
 }
 
 void progressApplicationEnd() {
-    saveLifeClockEnd();
-    // The level tables of the map and of the level configuration live until
-    // the program ends; the life clock is saved again after them as before.
-    saveLifeClockEnd();
-    saveEverything();
+  saveLifeClockEnd();
+  // The level tables of the map and of the level configuration live until
+  // the program ends; the life clock is saved again after them as before.
+  saveLifeClockEnd();
+  saveEverything();
 }
 
 void progressApplicationStart() {
-    // A director reset since the last start (a new run in the same process)
-    // forgets the life clock's tick.
-    LifeSystem::getInstance()->ensureTicking();
-    creditLivesRegained();
-    // The inventory and the daily counters load now, so the day test sees
-    // the date the application started on.
-    GoldPropSystem::getInstance();
-    DailyTaskSystem::getInstance();
-    DailyRewardSystem::getInstance();
+  // A director reset since the last start (a new run in the same process)
+  // forgets the life clock's tick.
+  LifeSystem::getInstance()->ensureTicking();
+  creditLivesRegained();
+  // The inventory and the daily counters load now, so the day test sees
+  // the date the application started on.
+  GoldPropSystem::getInstance();
+  DailyTaskSystem::getInstance();
+  DailyRewardSystem::getInstance();
 }
 
 void progressReloadAfterRestart() {
-    LifeSystem::getInstance()->reloadForNewRun();
-    GoldPropSystem::getInstance()->LoadGoldPropSystemData();
-    DailyTaskSystem::getInstance()->LoadDailyTaskData();
-    DailyRewardSystem::getInstance()->LoadDailyRewardData();
+  LifeSystem::getInstance()->reloadForNewRun();
+  GoldPropSystem::getInstance()->LoadGoldPropSystemData();
+  DailyTaskSystem::getInstance()->LoadDailyTaskData();
+  DailyRewardSystem::getInstance()->LoadDailyRewardData();
 }

@@ -158,7 +158,8 @@ void KernelGame::doBombPepperAction(PepperBox* b) {
     std::vector<Node*> nodes;
     if (PepperBox* v = getPepperItem(row, col)) nodes.push_back(v);
     if (ObstacleBox* o = getObstacleItem(row, col))
-      if ((o->code >= kStoneOneLayer && o->code <= kStoneThreeLayers) || o->code == kIceOneLayer || o->code == kIceTwoLayers)
+      if ((o->code >= kStoneOneLayer && o->code <= kStoneThreeLayers) || o->code == kIceOneLayer ||
+          o->code == kIceTwoLayers)
         nodes.push_back(o);
     // A neighbour may still be in the last frames of its landing bounce: the
     // reaction ends with the piece put back on its cell, or the bounce's

@@ -10,8 +10,8 @@ namespace {
 
 struct BoosterPiece {
   bool* bought;
-  int lastDigit;          // 7 bomb piece (kind kept), 9 catalyst piece, 8 cross piece (kind kept)
-  int guideLevel;         // the level whose guide points at the piece
+  int lastDigit;   // 7 bomb piece (kind kept), 9 catalyst piece, 8 cross piece (kind kept)
+  int guideLevel;  // the level whose guide points at the piece
   int guideRow, guideCol;
 };
 
@@ -51,9 +51,8 @@ void KernelGame::setBoughtBoosters(bool bomb, bool potions, bool cross) {
 
 void KernelGame::initMapTools() {
   if (Row_InMap < 1 || Col_InMap < 1) return;
-  const BoosterPiece pieces[3] = {{&Buy_BombPrower, 7, 22, 3, 2},
-                                  {&Buy_CatalystPrower, 9, 21, 5, 2},
-                                  {&Buy_CrossPrower, 8, 23, 4, 3}};
+  const BoosterPiece pieces[3] = {
+      {&Buy_BombPrower, 7, 22, 3, 2}, {&Buy_CatalystPrower, 9, 21, 5, 2}, {&Buy_CrossPrower, 8, 23, 4, 3}};
   for (const BoosterPiece& b : pieces) {
     if (!*b.bought) continue;
     int row = -1, col = -1;

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kCharacterZ = 11;
 constexpr int kShadowZ = 10;
-constexpr int kOutOfMovesTag = 7301;   // the delayed second half of the out-of-moves movement
+constexpr int kOutOfMovesTag = 7301;  // the delayed second half of the out-of-moves movement
 
 }  // namespace
 

@@ -10,8 +10,7 @@
 
 using namespace engine;
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 void KernelGame::ShowColor_JewelAction(int n) {
   const std::string picture = nameWith("Effect/Color_Jewel%d.png", n + 2);
@@ -26,7 +25,7 @@ void KernelGame::ShowColor_JewelAction(int n) {
     rules.colorJewel->setTag(n);
   }
   rules.colorJewel->runAction(Sequence::create(EaseOut::create(ScaleTo::create(0.1f, 1.5f), 2.f),
-                                         EaseIn::create(ScaleTo::create(0.1f, 1.f), 2.f)));
+                                               EaseIn::create(ScaleTo::create(0.1f, 1.f), 2.f)));
   ruleEvent("jewel", {{"chain", n}});
   if (n >= 9 && Target_Type == 1) CollectTargetCenter(100, rules.colorJewel->getPosition(), 0.6f);
 }

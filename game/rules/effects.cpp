@@ -51,7 +51,7 @@ void stepArm(KernelGame* field, Arm& arm, int r, int c, int d) {
   if (arm.stopped) return;
   const int row = r + arm.dr * d, col = c + arm.dc * d;
   bool outside = false;
-  bool onGrid = false;   // the stopping cell lies in the grid and takes the hit
+  bool onGrid = false;  // the stopping cell lies in the grid and takes the hit
   if (arm.dc < 0) {
     outside = col < field->LeftBorder_Number(r);
     onGrid = col >= 0;
@@ -95,8 +95,8 @@ void KernelGame::doRowEffAction(PepperBox* p) {
   Ref<PepperBox> keep(p);
   std::vector<Arm> arms = {{0, -1}, {0, 1}};
   runArms(this, p, arms);
-  ruleEvent("effect", {{"code", 12}, {"row", p->row}, {"col", p->col}, {"left", arms[0].count},
-                       {"right", arms[1].count}});
+  ruleEvent("effect",
+            {{"code", 12}, {"row", p->row}, {"col", p->col}, {"left", arms[0].count}, {"right", arms[1].count}});
   showRowEff(p, arms[0].count, arms[1].count);
 }
 
@@ -105,18 +105,22 @@ void KernelGame::doColEffAction(PepperBox* p) {
   Ref<PepperBox> keep(p);
   std::vector<Arm> arms = {{-1, 0}, {1, 0}};
   runArms(this, p, arms);
-  ruleEvent("effect", {{"code", 22}, {"row", p->row}, {"col", p->col}, {"down", arms[0].count},
-                       {"up", arms[1].count}});
+  ruleEvent("effect", {{"code", 22}, {"row", p->row}, {"col", p->col}, {"down", arms[0].count}, {"up", arms[1].count}});
   showColEff(p, arms[0].count, arms[1].count);
 }
 
 void KernelGame::doCrossEffAction(PepperBox* p, int shape) {
   if (!p) return;
   Ref<PepperBox> keep(p);
-  std::vector<Arm> arms = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};   // up, down, right, left
+  std::vector<Arm> arms = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};  // up, down, right, left
   runArms(this, p, arms);
-  ruleEvent("effect", {{"code", shape}, {"row", p->row}, {"col", p->col}, {"right", arms[2].count},
-                       {"left", arms[3].count}, {"down", arms[1].count}, {"up", arms[0].count}});
+  ruleEvent("effect", {{"code", shape},
+                       {"row", p->row},
+                       {"col", p->col},
+                       {"right", arms[2].count},
+                       {"left", arms[3].count},
+                       {"down", arms[1].count},
+                       {"up", arms[0].count}});
   showCrossEff(p, arms[2].count, arms[3].count, arms[1].count, arms[0].count);
 }
 
@@ -163,7 +167,8 @@ void showBeam(KernelGame* field, Vec2 origin, float degrees, int cells, int beam
   edge->setPosition(origin + dir * (KernelGame::kCellSize * cells + shift));
   edge->setRotation(degrees);
   field->addChild(edge, 5);
-  edge->runAction(Sequence::create(Repeat::create(frameAnimate("Edge_Eff%d.png", 1, 3, 0.1f), 2), RemoveSelf::create()));
+  edge->runAction(
+      Sequence::create(Repeat::create(frameAnimate("Edge_Eff%d.png", 1, 3, 0.1f), 2), RemoveSelf::create()));
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ void KernelGame::ShowLeft5Moves() {
     screen->addChild(button, 30);
     rules.left5Button = button;
   } else {
-    if (auto* moves = rules.left5Button->getChildByTag<Label>(playTags::kOfferMovesLabel)) moves->setString(std::to_string(Game_Moves));
+    if (auto* moves = rules.left5Button->getChildByTag<Label>(playTags::kOfferMovesLabel))
+      moves->setString(std::to_string(Game_Moves));
     rules.left5Button->setPosition(offerHome());
     rules.left5Button->setVisible(true);
   }
@@ -49,7 +50,8 @@ void KernelGame::ShowLeft5Moves() {
 void KernelGame::RemoveLeft5Moves() {
   if (!rules.left5Button) return;
   if (Game_Moves >= 1 && Game_Moves <= 4 && levelRunning) {
-    if (auto* moves = rules.left5Button->getChildByTag<Label>(playTags::kOfferMovesLabel)) moves->setString(std::to_string(Game_Moves));
+    if (auto* moves = rules.left5Button->getChildByTag<Label>(playTags::kOfferMovesLabel))
+      moves->setString(std::to_string(Game_Moves));
     return;
   }
   rules.left5Button->runAction(Sequence::create(MoveBy::create(0.5f, Vec2(220, 0)), Hide::create()));
@@ -75,6 +77,7 @@ void KernelGame::buyFiveMoves() {
   RefreshMoveLab();
   // An offer that stays shows the moves the player has now, not those before.
   if (offerStays)
-    if (auto* moves = rules.left5Button->getChildByTag<Label>(playTags::kOfferMovesLabel)) moves->setString(std::to_string(Game_Moves));
+    if (auto* moves = rules.left5Button->getChildByTag<Label>(playTags::kOfferMovesLabel))
+      moves->setString(std::to_string(Game_Moves));
   ruleEvent("five_moves", {{"bought", 1}, {"gold", inventory->goldCount}});
 }

@@ -54,8 +54,11 @@ bool GameEndLayer::init() {
   ++sdk->winCount;
   sdk->lastLevelWon = true;
   const bool evenWin = sdk->winCount % 2 == 0;
-  scheduleOnce([evenWin](float) { if (evenWin) SDKUtil::getInstance()->addInterstitialEvent(Interstitial_Success_1); },
-               2.f, "interstitial");
+  scheduleOnce(
+      [evenWin](float) {
+        if (evenWin) SDKUtil::getInstance()->addInterstitialEvent(Interstitial_Success_1);
+      },
+      2.f, "interstitial");
   saveResult();
 
   const Size visible = Director::getInstance()->getVisibleSize();
@@ -84,7 +87,7 @@ bool GameEndLayer::init() {
     const Size size = slot->getContentSize();
     Sprite* star = Sprite::create("imgs/star_" + std::to_string(k + 1) + ".png");
     star->setPosition(size.width / 2, size.height / 2 + kStarRise);
-    star->setScale(kStarScale);   // the star fills its slot
+    star->setScale(kStarScale);  // the star fills its slot
     star->setOpacity(k < stars ? 255 : 0);
     slot->addChild(star);
     stars_[k] = star;
@@ -121,16 +124,16 @@ void GameEndLayer::starShow() {
     const Size size = star->getParent()->getContentSize();
     const Vec2 home(size.width / 2, size.height / 2);
     WeakRef<Node> weak(star);
-    star->runAction(Sequence::create(DelayTime::create(kStarDrop[k]), MoveTo::create(0.2f, home),
-                                     CallFunc::create([weak, home] {
-                                       Node* s = weak.get();
-                                       if (!s || !s->getParent()) return;
-                                       ParticleSystem* fx = ParticleSystem::create("particle/end_lihua.plist");
-                                       fx->setScale(2.f);
-                                       fx->setPosition(home);
-                                       fx->setAutoRemoveOnFinish(true);
-                                       s->getParent()->addChild(fx, 2);
-                                     })));
+    star->runAction(
+        Sequence::create(DelayTime::create(kStarDrop[k]), MoveTo::create(0.2f, home), CallFunc::create([weak, home] {
+                           Node* s = weak.get();
+                           if (!s || !s->getParent()) return;
+                           ParticleSystem* fx = ParticleSystem::create("particle/end_lihua.plist");
+                           fx->setScale(2.f);
+                           fx->setPosition(home);
+                           fx->setAutoRemoveOnFinish(true);
+                           s->getParent()->addChild(fx, 2);
+                         })));
   }
 }
 
@@ -187,9 +190,11 @@ void GameEndLayer::goToMap(bool openStart, bool fromCloseButton) {
   if (fromCloseButton) {
     const bool oddWin = SDKUtil::getInstance()->winCount % 2 == 1;
     const bool video = videoRewardTaken;
-    map->scheduleOnce([oddWin, video](float) {
-      if (oddWin && !video) SDKUtil::getInstance()->addInterstitialEvent(Interstitial_Success_2);
-    }, 2.f, "interstitial");
+    map->scheduleOnce(
+        [oddWin, video](float) {
+          if (oddWin && !video) SDKUtil::getInstance()->addInterstitialEvent(Interstitial_Success_2);
+        },
+        2.f, "interstitial");
   }
   Director::getInstance()->replaceScene(map);
   SDKUtil::getInstance()->addUserEvent("win", "gone");

@@ -36,8 +36,11 @@ bool GameFailLayer::init() {
   sdk->lastLevelWon = false;
   ++sdk->failCount;
   const bool evenFail = sdk->failCount % 2 == 0;
-  scheduleOnce([evenFail](float) { if (evenFail) SDKUtil::getInstance()->addInterstitialEvent(Interstitial_Fail_1); },
-               2.f, "interstitial");
+  scheduleOnce(
+      [evenFail](float) {
+        if (evenFail) SDKUtil::getInstance()->addInterstitialEvent(Interstitial_Fail_1);
+      },
+      2.f, "interstitial");
   sdk->addUserEvent("fail_level", std::to_string(readSetting(SaveKey::Navigation)));
   initUi();
 
@@ -57,8 +60,11 @@ void GameFailLayer::initUi() {
   addChild(root, 1);
   root->timeline().play(0, 20, false);
   WeakRef<ui::LayoutRoot> weakRoot(root);
-  scheduleOnce([weakRoot](float) { if (ui::LayoutRoot* r = weakRoot.get()) r->timeline().play(30, 52, false); },
-               3.25f, "sigh");
+  scheduleOnce(
+      [weakRoot](float) {
+        if (ui::LayoutRoot* r = weakRoot.get()) r->timeline().play(30, 52, false);
+      },
+      3.25f, "sigh");
 
   Node* panel = ui::findNode(root, "fail_bg");
   if (!panel) panel = root;
@@ -110,8 +116,11 @@ void GameFailLayer::retry() {
   InterFaceScene::IsPopBegin = true;
   Scene* map = InterFaceScene::createScene();
   const bool oddFail = SDKUtil::getInstance()->failCount % 2 == 1;
-  map->scheduleOnce([oddFail](float) { if (oddFail) SDKUtil::getInstance()->addInterstitialEvent(Interstitial_Fail_2); },
-                    2.f, "interstitial");
+  map->scheduleOnce(
+      [oddFail](float) {
+        if (oddFail) SDKUtil::getInstance()->addInterstitialEvent(Interstitial_Fail_2);
+      },
+      2.f, "interstitial");
   Director::getInstance()->replaceScene(map);
   SDKUtil::getInstance()->addUserEvent("win", "gone");
 }
@@ -125,9 +134,11 @@ void GameFailLayer::leave(bool fromCloseButton) {
   Scene* map = InterFaceScene::createScene();
   const bool oddFail = SDKUtil::getInstance()->failCount % 2 == 1;
   const bool video = videoRewardTaken;
-  map->scheduleOnce([oddFail, video](float) {
-    if (oddFail && !video) SDKUtil::getInstance()->addInterstitialEvent(Interstitial_Fail_2);
-  }, 2.f, "interstitial");
+  map->scheduleOnce(
+      [oddFail, video](float) {
+        if (oddFail && !video) SDKUtil::getInstance()->addInterstitialEvent(Interstitial_Fail_2);
+      },
+      2.f, "interstitial");
   Director::getInstance()->replaceScene(map);
   SDKUtil::getInstance()->addUserEvent("win", "gone");
 }

@@ -82,8 +82,7 @@ Sprite* arrow(Vec2 at, float degrees, Vec2 swing, float out, float back) {
   Sprite* a = boardSprite("HelpLayer/help_arrow.png");
   a->setRotation(degrees);
   a->setPosition(at);
-  a->runAction(RepeatForever::create(
-      Sequence::create(MoveTo::create(out, at + swing), MoveTo::create(back, at))));
+  a->runAction(RepeatForever::create(Sequence::create(MoveTo::create(out, at + swing), MoveTo::create(back, at))));
   return a;
 }
 

@@ -30,7 +30,7 @@ constexpr int kDemoTag = 5551;
 constexpr int kLevel13ArrowTag = 89764;
 constexpr int kPawTag = 999999;
 
-enum class Role { None, Left, Right };   // "show_role1.png" on the left edge, "show_role3.png" on the right
+enum class Role { None, Left, Right };  // "show_role1.png" on the left edge, "show_role3.png" on the right
 
 // A full-screen black layer of opacity 150. With `onTap` it takes every
 // touch and a tap calls it (click sound first; an empty function swallows the
@@ -51,14 +51,14 @@ engine::Sprite* mascot(engine::Vec2 at);
 
 // What a guide keeps on one play field.
 struct FieldState {
-  std::function<void()> tap;   // what a tap on the current dim layer does (empty: nothing)
-  int step = 0;                // guide steps shown on this play field so far
+  std::function<void()> tap;  // what a tap on the current dim layer does (empty: nothing)
+  int step = 0;               // guide steps shown on this play field so far
 };
 
 // Process-lifetime values: never saved, never reset while the program runs.
 struct RunState {
-  bool pending[4][10] = {};   // levels 18, 21, 22, 23 by tip group; only level 18's first is set at start
-  int targetGuideStep = 0;    // the step reached in the level-7 target guide
+  bool pending[4][10] = {};  // levels 18, 21, 22, 23 by tip group; only level 18's first is set at start
+  int targetGuideStep = 0;   // the step reached in the level-7 target guide
   RunState() { pending[0][1] = true; }
 };
 RunState& run();

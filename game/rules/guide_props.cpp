@@ -13,8 +13,8 @@
 #include "game/board/board_effects.h"
 #include "game/board/kernel_game.h"
 #include "game/board/map_object.h"
-#include "game/board/piece_codes.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
 #include "game/progress/save_keys.h"
 #include "game/progress/settings.h"
 #include "game/rules/thief_parts.h"
@@ -33,10 +33,10 @@ Size visible() { return Director::getInstance()->getVisibleSize(); }
 // The tool-bar slot a prop-guide level teaches, else -1.
 int guidedSlot(int level) {
   switch (level) {
-    case 11: return 0;   // hammer
-    case 12: return 1;   // magic wand
-    case 15: return 2;   // glass jar
-    case 17: return 3;   // fire torch
+    case 11: return 0;  // hammer
+    case 12: return 1;  // magic wand
+    case 15: return 2;  // glass jar
+    case 17: return 3;  // fire torch
     default: return -1;
   }
 }
@@ -192,10 +192,9 @@ void KernelGame::SpecialLevel11Guide() {
     slot = nullptr;
     const float moveRate = static_cast<float>(random31() % 20 + 1);
     const float scaleRate = static_cast<float>(random31() % 5 + 1);
-    p->runAction(Sequence::create(
-        Spawn::create(EaseIn::create(MoveTo::create(0.5f, centre), moveRate),
-                      EaseIn::create(ScaleTo::create(0.5f, 0.05f), scaleRate)),
-        RemoveSelf::create()));
+    p->runAction(Sequence::create(Spawn::create(EaseIn::create(MoveTo::create(0.5f, centre), moveRate),
+                                                EaseIn::create(ScaleTo::create(0.5f, 0.05f), scaleRate)),
+                                  RemoveSelf::create()));
   }
   readExchangeBoard("GameMapTip11_" + std::to_string(tipNumber % 10) + ".tmx");
   after(2.0f, [this] {
@@ -229,11 +228,12 @@ void KernelGame::readExchangeBoard(const std::string& file) {
         PepperBox_Arr[cell] = p;
         const float scaleRate = static_cast<float>(random31() % 3 + 1);
         const float moveRate = static_cast<float>(random31() % 4 + 1);
-        p->runAction(Sequence::create(DelayTime::create(0.55f), Show::create(),
-                                      Spawn::create(EaseIn::create(ScaleTo::create(0.5f, 1.f), scaleRate),
-                                                    EaseIn::create(MoveTo::create(0.5f, getPoint(o.row, o.col)), moveRate))));
+        p->runAction(
+            Sequence::create(DelayTime::create(0.55f), Show::create(),
+                             Spawn::create(EaseIn::create(ScaleTo::create(0.5f, 1.f), scaleRate),
+                                           EaseIn::create(MoveTo::create(0.5f, getPoint(o.row, o.col)), moveRate))));
       } else if (o.code > 100 && o.code < 200) {
-        readTipPosition(o.code, o.row, o.col);   // a higher group becomes the current step
+        readTipPosition(o.code, o.row, o.col);  // a higher group becomes the current step
       }
     }
   }

@@ -43,19 +43,24 @@ void KernelGame::showGuideStep() {
     case 1102: showSlidingStep("Form 3 kinds of vegetable\n and make them grow.", 0.15f * vis.height + 30); break;
     case 1101: showLevelEnding("Well done!\n I still need the others."); break;
     case 4105: showSlidingStep("Form 4 kinds of vegetable,\n the entire line's Grade +1", 0.4f * vis.height); break;
-    case 4104: showSlidingStep("Form L &T type of vegetable,\nthe cross range's Grade +1.", 0.15f * vis.height + 50); break;
-    case 4103: showSlidingStep(" Form 5, the vegetable of \nthe same kinds all Grade +1.", 0.5f * vis.height + 200); break;
+    case 4104:
+      showSlidingStep("Form L &T type of vegetable,\nthe cross range's Grade +1.", 0.15f * vis.height + 50);
+      break;
+    case 4103:
+      showSlidingStep(" Form 5, the vegetable of \nthe same kinds all Grade +1.", 0.5f * vis.height + 200);
+      break;
     case 4102: {
       ControlTouch = false;
       Layer* layer = newGuideLayer(true, tipNumber - 1);
       initNewComerGuideWithLevel();
-      bubbleWithGo(this, layer,
-                   guide::bubble("Collect when vegetable upgrade \nto 6th and the same kinds all \nGrade +1.", Role::Right),
-                   Vec2(vis.width / 2, vis.height / 2 + 80), [this] {
-                     RemoveNewComerGuide();
-                     ControlTouch = false;   // the held refill runs now and hands the board back when it settles
-                     FillPepper();
-                   });
+      bubbleWithGo(
+          this, layer,
+          guide::bubble("Collect when vegetable upgrade \nto 6th and the same kinds all \nGrade +1.", Role::Right),
+          Vec2(vis.width / 2, vis.height / 2 + 80), [this] {
+            RemoveNewComerGuide();
+            ControlTouch = false;  // the held refill runs now and hands the board back when it settles
+            FillPepper();
+          });
       tellGuide();
       break;
     }

@@ -27,7 +27,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int kLiftedFirstCell = 10;   // a first cell stands this far above the lifted ones
+constexpr int kLiftedFirstCell = 10;  // a first cell stands this far above the lifted ones
 
 bool guideGiven(int level) { return readSetting(SaveKey::ShowTip, level); }
 
@@ -39,7 +39,10 @@ int startCode(int level) {
     case 7: return 101;
     case 9: return 102;
     case 13: return 103;
-    case 11: case 12: case 15: case 17: return 101;
+    case 11:
+    case 12:
+    case 15:
+    case 17: return 101;
     default: return 0;
   }
 }
@@ -50,14 +53,29 @@ bool KernelGame::isTipLevel() { return curr_Level == 18 || (curr_Level >= 21 && 
 
 bool KernelGame::isNewTipLevel() {
   switch (curr_Level) {
-    case 1: case 4: case 6: case 7: case 9: case 11: case 12: case 13: case 15: case 17: return true;
+    case 1:
+    case 4:
+    case 6:
+    case 7:
+    case 9:
+    case 11:
+    case 12:
+    case 13:
+    case 15:
+    case 17: return true;
     default: return false;
   }
 }
 
 bool KernelGame::isPropTipLevel() {
   switch (curr_Level) {
-    case 11: case 12: case 15: case 17: case 21: case 22: case 23: return true;
+    case 11:
+    case 12:
+    case 15:
+    case 17:
+    case 21:
+    case 22:
+    case 23: return true;
     default: return false;
   }
 }
@@ -70,7 +88,7 @@ Layer* KernelGame::newGuideLayer(bool takesTouches, int z) {
   Layer* layer = guide::dimLayer(
       [this] {
         if (!guides.tap) return;
-        auto tap = guides.tap;   // the step may replace it while it runs
+        auto tap = guides.tap;  // the step may replace it while it runs
         tap();
       },
       takesTouches);
@@ -229,12 +247,18 @@ void KernelGame::initNewComerGuideWithLevel() {
   }
 
   const auto& first = tipFirstCells[k];
-  auto listed = [&first](int r, int c) { return std::find(first.begin(), first.end(), std::make_pair(r, c)) != first.end(); };
+  auto listed = [&first](int r, int c) {
+    return std::find(first.begin(), first.end(), std::make_pair(r, c)) != first.end();
+  };
   for (const auto& [r, c] : first) {
     if (!inGrid(r, c)) continue;
     if (PepperBox* p = getPepperItem(r, c)) reorderChild(p, p->getLocalZOrder() + kLiftedFirstCell);
     const Vec2 at = getPoint(r, c);
-    struct Corner { int tag; bool open; Vec2 offset; };
+    struct Corner {
+      int tag;
+      bool open;
+      Vec2 offset;
+    };
     const Corner corners[4] = {
         {guide::kCornerTags[0], !listed(r, c - 1) && !listed(r + 1, c), Vec2(-30, 30)},
         {guide::kCornerTags[1], !listed(r, c + 1) && !listed(r + 1, c), Vec2(30, 30)},
@@ -249,8 +273,8 @@ void KernelGame::initNewComerGuideWithLevel() {
       const Vec2 home = at + corners[i].offset;
       const Vec2 out = corners[i].offset * (5.f / 30.f);
       mark->setPosition(home);
-      mark->runAction(RepeatForever::create(
-          Sequence::create(MoveTo::create(0.6f, home + out), MoveTo::create(0.45f, home))));
+      mark->runAction(
+          RepeatForever::create(Sequence::create(MoveTo::create(0.6f, home + out), MoveTo::create(0.45f, home))));
       addChild(mark, z, corners[i].tag);
     }
   }
@@ -285,7 +309,7 @@ bool KernelGame::guidedSwapPlays(int group) {
   PepperBox* a = getPepperItem(r1, c1);
   PepperBox* b = getPepperItem(r2, c2);
   if (!a || !b || getObstacleItem(r1, c1) || getObstacleItem(r2, c2)) return false;
-  if (a->typeCode == 9 || b->typeCode == 9) return true;   // the potions swap always acts
+  if (a->typeCode == 9 || b->typeCode == 9) return true;  // the potions swap always acts
   ChangeBoxWithBox(a, b);
   const bool line = ValidationItem(a->row, a->col, false) || ValidationItem(b->row, b->col, false);
   ChangeBoxWithBox(a, b);
@@ -340,7 +364,7 @@ void KernelGame::New_ShowtipUse() {
   if (!isNewTipLevel() || guideGiven(curr_Level) || tipNumber == 0) {
     const bool cleared = tipNumber != 0;
     tipNumber = 0;
-    if (cleared) tellGuide();   // the guide is over
+    if (cleared) tellGuide();  // the guide is over
     return;
   }
   if (isPropTipLevel()) {

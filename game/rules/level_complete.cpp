@@ -4,8 +4,8 @@
 #include "engine/ui/layout_loader.h"
 #include "engine/ui/make.h"
 #include "game/app/audio_system.h"
-#include "game/progress/dialog_parts.h"
 #include "game/board/kernel_game.h"
+#include "game/progress/dialog_parts.h"
 
 using namespace engine;
 

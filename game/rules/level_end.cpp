@@ -22,9 +22,9 @@ namespace {
 constexpr int kOutOfMoveZ = 10001;
 constexpr int kBannerZ = 1111111;
 constexpr int kBonusParticleZ = 10000;
-constexpr float kBonusInterval = 0.15f;   // between two leftover moves taking off
-constexpr float kBonusFlight = 0.5f;      // from the moves counter to the cell
-constexpr float kBonusPerMove = 0.25f;    // bonus time's own length per leftover move
+constexpr float kBonusInterval = 0.15f;  // between two leftover moves taking off
+constexpr float kBonusFlight = 0.5f;     // from the moves counter to the cell
+constexpr float kBonusPerMove = 0.25f;   // bonus time's own length per leftover move
 const Vec2 kMovesCounter(66.f, 1222.f);
 
 // The cells the leftover moves fly to: different cells holding a vegetable,
@@ -73,7 +73,7 @@ void KernelGame::ShowGameWin_MoveReward() {
   ClearColor_Jewel();
   const std::vector<int> cells = bonusCells(moves);
   ruleEvent("bonus_time", {{"moves", moves}});
-  if (cells.empty()) {   // nothing to grow: the moves are used up at once
+  if (cells.empty()) {  // nothing to grow: the moves are used up at once
     Game_Moves = 0;
     RefreshMoveLab();
   }

@@ -36,8 +36,8 @@ float launchMeteor(KernelGame* field, Vec2 from, int sourceRow, int kind, Pepper
   m->setRotation(angle);
   field->addChild(m, 5);
   const float seconds = std::sqrt(dx * dx + dy * dy) / 1200.f;
-  m->runAction(Sequence::create(MoveTo::create(seconds, to),
-                                CallFunc::create([arrive, row, col] { arrive(row, col); }), RemoveSelf::create()));
+  m->runAction(Sequence::create(MoveTo::create(seconds, to), CallFunc::create([arrive, row, col] { arrive(row, col); }),
+                                RemoveSelf::create()));
   return seconds;
 }
 

@@ -28,9 +28,12 @@ void KernelGame::removeObstacle(int row, int col) {
 void KernelGame::doObstacle_Center(int row, int col, bool destroy) {
   ObstacleBox* o = getObstacleItem(row, col);
   if (!o) return;
-  if (isStoneCode(o->code)) doObstacle_StoneClear(row, col, destroy);
-  else if (isIceCode(o->code)) doObstacle_IceClear(row, col, destroy);
-  else if (isChainCode(o->code)) doObstacle_ChainClear(row, col);
+  if (isStoneCode(o->code))
+    doObstacle_StoneClear(row, col, destroy);
+  else if (isIceCode(o->code))
+    doObstacle_IceClear(row, col, destroy);
+  else if (isChainCode(o->code))
+    doObstacle_ChainClear(row, col);
 }
 
 void KernelGame::doObstacle_StoneClear(int row, int col, bool destroy) {

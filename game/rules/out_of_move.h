@@ -27,7 +27,7 @@ class OutOfMove : public engine::Layer {
   // The level the dialog was opened for.
   static int outOfMoveLevel;
 
-  std::vector<std::array<int, 2>> collectSlots;   // (target code, initial count), as the level gives them
+  std::vector<std::array<int, 2>> collectSlots;  // (target code, initial count), as the level gives them
   int shapesTotal = 0;
   engine::ui::Widget* videoButton = nullptr;
 

@@ -29,8 +29,8 @@ struct PropUse {
   const char* event;
   int value;
 };
-constexpr PropUse kPropUses[7] = {{"chuizi", 150}, {"mofabang", 150}, {"pingzi", 200}, {"huoba", 200},
-                                  {"yaoping", 100}, {"zhadan", 100},  {"shizijia", 100}};
+constexpr PropUse kPropUses[7] = {{"chuizi", 150},  {"mofabang", 150}, {"pingzi", 200},  {"huoba", 200},
+                                  {"yaoping", 100}, {"zhadan", 100},   {"shizijia", 100}};
 
 void sendUseEvent(int id) {
   char text[64];
@@ -79,16 +79,16 @@ void KernelGame::doToolsCenterWithId(int id, int row, int col) {
     flying->setPosition(button ? button->getPosition() : tools_Posi[id]);
     addChild(flying, 998, kFlyingToolTag);
     const Vec2 cell = getPoint(row, col);
-    flying->runAction(Sequence::create(
-        MoveTo::create(0.3f, cell), CallFunc::create([this, cell, id] { ShowTip_Eff(cell, id); }), DelayTime::create(0.2f),
-        CallFunc::create([this, id, row, col] {
-          ShowTip_Eff(Vec2(-1, -1), -1);
-          if (tools_Arr[id]) tools_Arr[id]->setPosition(tools_Posi[id]);
-          if (id == 1) doTool_Growth_hormoneEff(row, col);
-          if (id == 2) doTool_Pepper_CollectorEff(row, col);
-          if (id == 3) doTool_TorchEff(row, col);
-          removeChildByTag(kFlyingToolTag);
-        })));
+    flying->runAction(Sequence::create(MoveTo::create(0.3f, cell),
+                                       CallFunc::create([this, cell, id] { ShowTip_Eff(cell, id); }),
+                                       DelayTime::create(0.2f), CallFunc::create([this, id, row, col] {
+                                         ShowTip_Eff(Vec2(-1, -1), -1);
+                                         if (tools_Arr[id]) tools_Arr[id]->setPosition(tools_Posi[id]);
+                                         if (id == 1) doTool_Growth_hormoneEff(row, col);
+                                         if (id == 2) doTool_Pepper_CollectorEff(row, col);
+                                         if (id == 3) doTool_TorchEff(row, col);
+                                         removeChildByTag(kFlyingToolTag);
+                                       })));
   } else if (id == 4) {
     doTool_CatalystEff(row, col);
   } else if (id == 5) {
@@ -110,8 +110,8 @@ void KernelGame::doTool_ShovelEff(int row, int col) {
   hammer->setPosition(getPoint(row, col));
   addChild(hammer, 7);
   hammer->playWithIndex(0, 0);
-  hammer->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { FillPepper(); }),
-                                     RemoveSelf::create()));
+  hammer->runAction(
+      Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { FillPepper(); }), RemoveSelf::create()));
   after(0.3f, [this, row, col] {
     AudioSystem::PlaySound_propHammer();
     ObstacleBox* obstacle = getObstacleItem(row, col);
@@ -134,7 +134,7 @@ void KernelGame::doTool_Growth_hormoneEff(int row, int col) {
         PepperBox* v = getPepperItem(r, c);
         ObstacleBox* o = getObstacleItem(r, c);
         if (!v || v->kind() != kind) continue;
-        if (o && !(o->code >= 80 && o->code <= 89)) continue;   // chains let the wand through
+        if (o && !(o->code >= 80 && o->code <= 89)) continue;  // chains let the wand through
         if (growOne(this, v)) ++grown;
       }
   }
@@ -148,10 +148,10 @@ void KernelGame::doTool_Pepper_CollectorEff(int row, int col) {
   Sprite* jar = boardSprite("tool3_1.png");
   jar->setPosition(getPoint(row, col));
   addChild(jar, 117);
-  jar->runAction(Sequence::create(
-      Spawn::create(RotateTo::create(0.8f, 180.f), MoveTo::create(0.8f, jarAt)),
-      CallFunc::create([] { AudioSystem::PlaySound_propCollect(); }), frameAnimate("bo_%d.png", 1, 13, 0.1f),
-      CallFunc::create([this] { FillPepper(); }), RemoveSelf::create()));
+  jar->runAction(Sequence::create(Spawn::create(RotateTo::create(0.8f, 180.f), MoveTo::create(0.8f, jarAt)),
+                                  CallFunc::create([] { AudioSystem::PlaySound_propCollect(); }),
+                                  frameAnimate("bo_%d.png", 1, 13, 0.1f), CallFunc::create([this] { FillPepper(); }),
+                                  RemoveSelf::create()));
 
   int collected = 0;
   if (PepperBox* target = getPepperItem(row, col)) {
@@ -165,13 +165,14 @@ void KernelGame::doTool_Pepper_CollectorEff(int row, int col) {
         ++collected;
         reorderChild(v, 111);
         Ref<PepperBox> keep(v);
-        v->runAction(Sequence::create(
-            DelayTime::create(0.8f),
-            Spawn::create(ScaleTo::create(0.9f, 0.3f), MoveTo::create(0.9f, jarAt + Vec2(-55, 100))),
-            CallFunc::create([this, keep, delay] {
-              // Only a vegetable still in its cell is taken (a bomb may have gone first).
-              if (getPepperItem(keep->row, keep->col) == keep.get()) doClearPeppAcion(keep.get(), true, true, delay + 0.8f);
-            })));
+        v->runAction(
+            Sequence::create(DelayTime::create(0.8f),
+                             Spawn::create(ScaleTo::create(0.9f, 0.3f), MoveTo::create(0.9f, jarAt + Vec2(-55, 100))),
+                             CallFunc::create([this, keep, delay] {
+                               // Only a vegetable still in its cell is taken (a bomb may have gone first).
+                               if (getPepperItem(keep->row, keep->col) == keep.get())
+                                 doClearPeppAcion(keep.get(), true, true, delay + 0.8f);
+                             })));
       }
   }
   spendTool(&GoldPropSystem::jarCount, &DailyTaskSystem::jarUsesToday, 2, row, col, collected);

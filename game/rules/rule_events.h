@@ -12,7 +12,7 @@
 
 struct RuleEvent {
   std::string name;
-  std::vector<std::pair<std::string, int>> fields;   // in the order given
+  std::vector<std::pair<std::string, int>> fields;  // in the order given
 };
 
 using RuleObserver = std::function<void(const RuleEvent&)>;

@@ -84,7 +84,8 @@ void KernelGame::ShowNextFormShape(const CellList& cells) {
         DelayTime::create(0.05f), Spawn::create(FadeOut::create(0.1f), MoveBy::create(0.1f, Vec2(0, 100))),
         CallFunc::create([this] {
           ++rules.shapesShown;
-          if (auto* left = getChildByTag<Label>(399)) left->setString(std::to_string(FormTarget_num - rules.shapesShown));
+          if (auto* left = getChildByTag<Label>(399))
+            left->setString(std::to_string(FormTarget_num - rules.shapesShown));
         }),
         RemoveSelf::create()));
   }
@@ -113,7 +114,7 @@ void KernelGame::ShowTipWithFormShape(const CellList& cells) {
   auto has = [&cells](int r, int c) { return inMatch(cells, r, c); };
   struct Corner {
     const char* picture;
-    int dc, dr;   // the two neighbours that must be outside the shape
+    int dc, dr;  // the two neighbours that must be outside the shape
   };
   const Corner corners[] = {{"Effect/Form_LeftUp.png", -1, 1},
                             {"Effect/Form_RightUp.png", 1, 1},
@@ -129,10 +130,10 @@ void KernelGame::ShowTipWithFormShape(const CellList& cells) {
       s->setScale(0.75f);
       addChild(s, 203);
       const Vec2 out(10.f * k.dc, 10.f * k.dr);
-      s->runAction(Sequence::create(
-          EaseIn::create(Spawn::create(ScaleTo::create(0.2f, 1.f), MoveBy::create(0.2f, out)), 2.f),
-          EaseIn::create(MoveBy::create(0.15f, out * -0.5f), 2.f), DelayTime::create(0.1f),
-          MoveTo::create(0.6f, home), RemoveSelf::create()));
+      s->runAction(
+          Sequence::create(EaseIn::create(Spawn::create(ScaleTo::create(0.2f, 1.f), MoveBy::create(0.2f, out)), 2.f),
+                           EaseIn::create(MoveBy::create(0.15f, out * -0.5f), 2.f), DelayTime::create(0.1f),
+                           MoveTo::create(0.6f, home), RemoveSelf::create()));
     }
     playFramesOnce(this, "game_eff_c_%d.png", 1, 5, 0.1f, centre, 203);
   }
@@ -167,8 +168,7 @@ Node* KernelGame::CreateFormShape(int code) {
       put(nameWith("Form_%d.png", kind), 45, -20);
       put(nameWith("Form_%d.png", kind), 45, 13);
       break;
-    default:
-      break;
+    default: break;
   }
   return node;
 }

@@ -42,7 +42,7 @@ void KernelGame::CollectTargetCenter(int code, Vec2 position, float delay) {
     auto& slot = MycollectTag[i];
     const bool match = (slot[0] == d && u < 6) || (code > 5 && slot[0] == code) || (slot[0] == 60 && u == 6);
     if (!match) continue;
-    if (slot[1] < 1) return;   // a finished slot ends the count for this code
+    if (slot[1] < 1) return;  // a finished slot ends the count for this code
     --slot[1];
     ruleEvent("collect", {{"code", code}, {"slot", static_cast<int>(i)}, {"left", slot[1]}});
 
@@ -133,10 +133,14 @@ void KernelGame::initTargetFrame() {
     for (int i = 0; i < n; ++i) {
       const int code = MycollectTag[i][0];
       Vec2 offset;
-      if (n == 1) offset = Vec2(50, -34);
-      else if (n == 2) offset = Vec2(95.f * i, -34);
-      else if (n == 3) offset = Vec2(64.f * (i % 3) - 15, -34);
-      else offset = Vec2(64.f * (i % 3) - 15, -75.f * (i / 3));
+      if (n == 1)
+        offset = Vec2(50, -34);
+      else if (n == 2)
+        offset = Vec2(95.f * i, -34);
+      else if (n == 3)
+        offset = Vec2(64.f * (i % 3) - 15, -34);
+      else
+        offset = Vec2(64.f * (i % 3) - 15, -75.f * (i / 3));
       Sprite* icon = boardSprite(slotIconPicture(code));
       icon->setPosition(base + offset);
       icon->setScale(code >= 100 ? 0.2836f : 0.95f);

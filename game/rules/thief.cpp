@@ -33,7 +33,7 @@ constexpr float kPanelX = 250.f;
 constexpr float kPanelShownY = 1238.f;
 constexpr float kPanelHiddenY = 1500.f;
 constexpr int kPushAnimationTag = 7302;
-constexpr int kPawMoveTag = 7303;   // the paw's move to her next row after a turn
+constexpr int kPawMoveTag = 7303;  // the paw's move to her next row after a turn
 
 Armature* asArmature(Node* n) { return dynamic_cast<Armature*>(n); }
 
@@ -77,7 +77,8 @@ namespace {
 // Markers carry their column only: every marker of any row goes.
 void removeRowMarkers(KernelGame* field) {
   for (int c = 0; c < KernelGame::kGrid; ++c)
-    while (field->getChildByTag(c + ThiefParts::kMarkerTagBase)) field->removeChildByTag(c + ThiefParts::kMarkerTagBase);
+    while (field->getChildByTag(c + ThiefParts::kMarkerTagBase))
+      field->removeChildByTag(c + ThiefParts::kMarkerTagBase);
 }
 
 }  // namespace
@@ -113,19 +114,20 @@ void KernelGame::initWitchButtons() {
     Node* p = weakPanel.get();
     if (!p) return;
     AudioSystem::PlaySound_InterFace();
-    p->runAction(Sequence::create(
-        EaseElasticOut::create(MoveTo::create(1.f, Vec2(kPanelX, kPanelShownY))), CallFunc::create([this, p] {
-          // The lock-paw fades in over the panel, then the real button takes its place.
-          Sprite* ghost = boardSprite("imgs/cat_lockpaw.png");
-          ghost->setPosition(thief.lockPaw->getPosition());
-          ghost->setScale(thief.lockPaw->getScale());
-          ghost->setOpacity(0);
-          p->addChild(ghost);
-          ghost->runAction(Sequence::create(FadeIn::create(0.5f), CallFunc::create([this] {
-                                              if (thief.lockPaw) thief.lockPaw->setVisible(true);
-                                            }),
-                                            RemoveSelf::create()));
-        })));
+    p->runAction(Sequence::create(EaseElasticOut::create(MoveTo::create(1.f, Vec2(kPanelX, kPanelShownY))),
+                                  CallFunc::create([this, p] {
+                                    // The lock-paw fades in over the panel, then the real button takes its place.
+                                    Sprite* ghost = boardSprite("imgs/cat_lockpaw.png");
+                                    ghost->setPosition(thief.lockPaw->getPosition());
+                                    ghost->setScale(thief.lockPaw->getScale());
+                                    ghost->setOpacity(0);
+                                    p->addChild(ghost);
+                                    ghost->runAction(Sequence::create(FadeIn::create(0.5f), CallFunc::create([this] {
+                                                                        if (thief.lockPaw)
+                                                                          thief.lockPaw->setVisible(true);
+                                                                      }),
+                                                                      RemoveSelf::create()));
+                                  })));
   });
 }
 
@@ -133,7 +135,7 @@ void KernelGame::initWitchButtons() {
 
 void KernelGame::witchGetReady(bool afterCatalyst) {
   if (!thief.paw || thief.paw->isVisible()) return;
-  thief.paw->setPositionY(getPoint(thiefRow, 0).y);   // her row, also if dizziness cut her paw's move short
+  thief.paw->setPositionY(getPoint(thiefRow, 0).y);  // her row, also if dizziness cut her paw's move short
   if (!afterCatalyst) {
     thief.paw->setVisible(true);
     if (thief.panel) thief.panel->runAction(MoveTo::create(0.5f, Vec2(kPanelX, kPanelShownY)));
@@ -167,20 +169,21 @@ void KernelGame::ShowWitchAction() {
     flash->setPosition(v->getPosition());
     flash->setVisible(false);
     addChild(flash, 4);
-    flash->runAction(Sequence::create(DelayTime::create(t), Show::create(), frameAnimate("Moteor_Eff%d.png", 1, 5, 0.08f),
-                                      RemoveSelf::create()));
+    flash->runAction(Sequence::create(DelayTime::create(t), Show::create(),
+                                      frameAnimate("Moteor_Eff%d.png", 1, 5, 0.08f), RemoveSelf::create()));
     reorderChild(v, v->getLocalZOrder() + 100);
     lastEmptied = t + 0.16f;
     Ref<PepperBox> keep(v);
-    v->runAction(Sequence::create(
-        DelayTime::create(t + 0.16f), CallFunc::create([keep, row, c] {
-          if (KernelGame::getPepperItem(row, c) == keep.get()) PepperBox_Arr[cellIndex(row, c)] = nullptr;
-          AudioSystem::PlaySound_toubaoshi();
-          ruleEvent("steal", {{"row", row}, {"col", c}, {"type", keep->typeCode}});
-        }),
-        Spawn::create(Sequence::create(ScaleTo::create(0.2f, 1.5f), ScaleTo::create(0.3f, 0.6f)),
-                      JumpBy::create(0.5f, Vec2(100, -50), 120, 1)),
-        RemoveSelf::create()));
+    v->runAction(
+        Sequence::create(DelayTime::create(t + 0.16f), CallFunc::create([keep, row, c] {
+                           if (KernelGame::getPepperItem(row, c) == keep.get())
+                             PepperBox_Arr[cellIndex(row, c)] = nullptr;
+                           AudioSystem::PlaySound_toubaoshi();
+                           ruleEvent("steal", {{"row", row}, {"col", c}, {"type", keep->typeCode}});
+                         }),
+                         Spawn::create(Sequence::create(ScaleTo::create(0.2f, 1.5f), ScaleTo::create(0.3f, 0.6f)),
+                                       JumpBy::create(0.5f, Vec2(100, -50), 120, 1)),
+                         RemoveSelf::create()));
   }
 
   // The pushing hand; the refill waits for the last stolen cell to be emptied,

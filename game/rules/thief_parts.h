@@ -15,16 +15,16 @@ class Sprite;
 struct ThiefParts {
   static constexpr int kPawTag = 999999;
   static constexpr int kPanelTag = 98358;
-  static constexpr int kMarkerTagBase = -6000;   // row marker of column c: c - 6000
-  static constexpr int kDrivenAway = 10000;      // a countdown above this: she is gone
+  static constexpr int kMarkerTagBase = -6000;  // row marker of column c: c - 6000
+  static constexpr int kDrivenAway = 10000;     // a countdown above this: she is gone
 
   // Per process: the way her row moves, up at the start (true) or down.
   static bool goingUp;
 
   engine::Sprite* shadow = nullptr;
-  engine::Sprite* paw = nullptr;          // tag kPawTag, null until made or once removed
-  engine::Node* panel = nullptr;          // tag kPanelTag, null once removed
-  engine::Node* lockPaw = nullptr;        // the panel's hidden lock-paw button
-  int dizzyCount = 0;                     // times she was made dizzy in this level
-  int blockers = 0;                       // her touch-blocking overlays now on screen
+  engine::Sprite* paw = nullptr;    // tag kPawTag, null until made or once removed
+  engine::Node* panel = nullptr;    // tag kPanelTag, null once removed
+  engine::Node* lockPaw = nullptr;  // the panel's hidden lock-paw button
+  int dizzyCount = 0;               // times she was made dizzy in this level
+  int blockers = 0;                 // her touch-blocking overlays now on screen
 };

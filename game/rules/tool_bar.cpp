@@ -31,11 +31,9 @@ constexpr int kArmedBaseZ = 999;
 constexpr int kHintTag = -999;
 constexpr int kHintZ = 999;
 constexpr int kGuideLayerTag = 5555;
-constexpr int kGuidedToolZ = 200;   // a prop guide's tool, above the guide's dimming
+constexpr int kGuidedToolZ = 200;  // a prop guide's tool, above the guide's dimming
 
-int& inventoryCount(int slot) {
-  return GoldPropSystem::getInstance()->*(propInfo(kToolSlots[slot].propId)->count);
-}
+int& inventoryCount(int slot) { return GoldPropSystem::getInstance()->*(propInfo(kToolSlots[slot].propId)->count); }
 
 // While a prop guide is on the play field, only what is drawn above its layer answers.
 bool drawnAboveGuide(const Node* guide, const Node* n) {
@@ -187,7 +185,7 @@ void KernelGame::putToolDown() {
 void KernelGame::useToolAt(Vec2 point) {
   const int slot = GameScene::m_tool_index;
   if (slot < 0) return;
-  if (!ControlTouch) {   // the board is moving: nothing can be aimed at
+  if (!ControlTouch) {  // the board is moving: nothing can be aimed at
     putToolDown();
     return;
   }

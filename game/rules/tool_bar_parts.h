@@ -16,10 +16,10 @@ class Button;
 }
 
 struct ToolSlot {
-  int propId;               // the inventory's prop id (21 hammer, 23 wand, 26 jar, 22 torch)
-  const char* name;         // "hammer": button "tool_hammer", pictures "btn_hammer.png", "grayBtn_hammer.png"
-  int unlockLevel;          // usable from this level on (see toolSlotUnlocked)
-  const char* hint;         // the hint panel's text while the tool is armed
+  int propId;        // the inventory's prop id (21 hammer, 23 wand, 26 jar, 22 torch)
+  const char* name;  // "hammer": button "tool_hammer", pictures "btn_hammer.png", "grayBtn_hammer.png"
+  int unlockLevel;   // usable from this level on (see toolSlotUnlocked)
+  const char* hint;  // the hint panel's text while the tool is armed
 };
 
 inline constexpr ToolSlot kToolSlots[4] = {
@@ -42,5 +42,5 @@ struct ToolBarParts {
   engine::Sprite* lock[4] = {};
   engine::Sprite* base[4] = {};
   bool unlocked[4] = {};
-  int countsAtTouch[4] = {};   // the inventory counts when a tool button was last touched
+  int countsAtTouch[4] = {};  // the inventory counts when a tool button was last touched
 };

@@ -36,19 +36,20 @@ bool YouAreSoCool::init() {
   title->setPosition(visible.width / 2, visible.height + 200);
   addChild(title, 1);
   WeakRef<Sprite> weakTitle(title);
-  title->runAction(Sequence::create(
-      MoveTo::create(0.5f, Vec2(visible.width / 2, visible.height / 2)), CallFunc::create([weakTitle] {
-        Sprite* t = weakTitle.get();
-        if (!t) return;
-        auto* rainbow = Sprite::create("win/caihong01.png");
-        const Size size = t->getContentSize();
-        rainbow->setPosition(size.width / 2, size.height / 2 + 150);
-        t->addChild(rainbow, -1);
-        Animation* frames = Animation::create();
-        for (int i = 1; i <= kRainbowFrames; ++i) frames->addSpriteFrameWithFile("win/caihong0" + std::to_string(i) + ".png");
-        frames->setDelayPerUnit(0.1f);
-        rainbow->runAction(Animate::create(frames));
-      })));
+  title->runAction(
+      Sequence::create(MoveTo::create(0.5f, Vec2(visible.width / 2, visible.height / 2)), CallFunc::create([weakTitle] {
+                         Sprite* t = weakTitle.get();
+                         if (!t) return;
+                         auto* rainbow = Sprite::create("win/caihong01.png");
+                         const Size size = t->getContentSize();
+                         rainbow->setPosition(size.width / 2, size.height / 2 + 150);
+                         t->addChild(rainbow, -1);
+                         Animation* frames = Animation::create();
+                         for (int i = 1; i <= kRainbowFrames; ++i)
+                           frames->addSpriteFrameWithFile("win/caihong0" + std::to_string(i) + ".png");
+                         frames->setDelayPerUnit(0.1f);
+                         rainbow->runAction(Animate::create(frames));
+                       })));
   AudioSystem::PlaySound_AreYouSoCool();
   scheduleOnce([this](float) { handOver(); }, kHandOverSeconds, "handOver");
   return true;

@@ -36,8 +36,8 @@ JsonCheck run(const std::string& text) {
   if (counter.tooDeep) {
     check.why = "JSON nested deeper than " + std::to_string(kScriptJsonDepthCap) + " levels";
   } else if (!result) {
-    check.why = "bad JSON at offset " + std::to_string(result.Offset()) + ": " +
-                rapidjson::GetParseError_En(result.Code());
+    check.why =
+        "bad JSON at offset " + std::to_string(result.Offset()) + ": " + rapidjson::GetParseError_En(result.Code());
   } else {
     check.ok = true;
   }

@@ -15,8 +15,8 @@ constexpr int kScriptJsonDepthCap = 64;
 
 struct JsonCheck {
   bool ok = false;
-  size_t end = 0;     // where the first value ended (with stopAtEnd)
-  std::string why;    // what is wrong, when not ok
+  size_t end = 0;   // where the first value ended (with stopAtEnd)
+  std::string why;  // what is wrong, when not ok
 };
 
 // Checks that `text` starts with one JSON value (stopAtEnd: text may follow it)

@@ -6,22 +6,22 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
-#include "engine/ui/menu.h"
 #include "engine/core/wall_clock.h"
 #include "engine/res/file_utils.h"
 #include "engine/res/texture_cache.h"
 #include "engine/store/settings_store.h"
+#include "engine/ui/menu.h"
 #include "engine/vm/host_vm.h"
 #include "game/app/audio_system.h"
 #include "game/app/interface_target.h"
-#include "game/bridge/ndk_helper.h"
 #include "game/board/check_point_scene.h"
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
-#include "game/progress/settings.h"
-#include "game/progress/write_back.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/bridge/ndk_helper.h"
+#include "game/progress/settings.h"
+#include "game/progress/write_back.h"
 #include "game/rules/rule_events.h"
 
 #include <algorithm>
@@ -90,7 +90,7 @@ void LiveGame::noteScene(int64_t t) {
 
 bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
   open_ = true;
-  holding_ = true;  // what the level plays as it opens comes after its scene
+  holding_ = true;                                  // what the level plays as it opens comes after its scene
   engine::log::setLevel(engine::log::Level::Warn);  // stdout stays the trace's; stderr stays quiet
   director()->reset();
 

@@ -36,16 +36,16 @@ class Scene;
 namespace sim {
 
 struct LiveSetup {
-  std::vector<std::string> content;   // searched first, in this order, before the shipped content
-  std::string save;                   // empty: a fresh temporary store, removed afterwards
+  std::vector<std::string> content;  // searched first, in this order, before the shipped content
+  std::string save;                  // empty: a fresh temporary store, removed afterwards
   uint64_t seed = 1;
-  int64_t clock = 0;                  // local seconds at virtual time 0 (engine/core/wall_clock.h)
+  int64_t clock = 0;  // local seconds at virtual time 0 (engine/core/wall_clock.h)
   int level = 1;
-  bool start = false;                 // from launch (the loading screen) instead of level N
-  Boosters boosters;                  // handed to the first play field, as the level start does
+  bool start = false;                      // from launch (the loading screen) instead of level N
+  Boosters boosters;                       // handed to the first play field, as the level start does
   std::optional<DesktopHostOptions> host;  // the desktop host stands in; absent: the script is the host
-  bool traceSaves = false;            // `save` and `flush` events
-  bool traceDetail = false;           // `hint`, `lock`, `match`, `refill` and the cells of `shape`
+  bool traceSaves = false;                 // `save` and `flush` events
+  bool traceDetail = false;                // `hint`, `lock`, `match`, `refill` and the cells of `shape`
 };
 
 class LiveGame : public GamePort {
@@ -96,7 +96,7 @@ class LiveGame : public GamePort {
   bool fromLaunch_ = false;
   AppDelegate app_;
   int64_t awayUs_ = 0;  // time spent in the background, when the game's clock stood still
-  PressAim aim_;         // the button the press under way aims at
+  PressAim aim_;        // the button the press under way aims at
   bool traceDetail_ = false;
   bool lockSeen_ = false;  // the board's input lock as the trace last told it
 };

@@ -67,8 +67,8 @@ bool parseLocalTime(const std::string& s, LocalTime* out, std::string* why) {
     *why = "expected \"YYYY-MM-DD HH:MM:SS\", got \"" + s + "\"";
     return false;
   }
-  if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month) ||
-      t.hour > 23 || t.minute > 59 || t.second > 59) {
+  if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1 || t.day > daysInMonth(t.year, t.month) || t.hour > 23 ||
+      t.minute > 59 || t.second > 59) {
     *why = "no such date and time: \"" + s + "\"";
     return false;
   }
@@ -142,8 +142,8 @@ bool parseOptions(const std::vector<std::string>& args, Options* out, std::strin
       for (const std::string& a : args) argv.push_back(a.c_str());
       DesktopHostOptions host = o.host.value_or(DesktopHostOptions());
       std::string error;
-      const int used = parseDesktopHostArgument(static_cast<int>(argv.size()), argv.data(), static_cast<int>(i + 1),
-                                                host, error);
+      const int used =
+          parseDesktopHostArgument(static_cast<int>(argv.size()), argv.data(), static_cast<int>(i + 1), host, error);
       if (used < 0) {
         *why = error;
         return false;
@@ -154,8 +154,8 @@ bool parseOptions(const std::vector<std::string>& args, Options* out, std::strin
         continue;
       }
     }
-    static const char* const kWithValue[] = {"--content", "--save",  "--seed",   "--clock", "--level",
-                                             "--boosters", "--script",  "--trace", "--record", "--replay"};
+    static const char* const kWithValue[] = {"--content",  "--save",   "--seed",  "--clock",  "--level",
+                                             "--boosters", "--script", "--trace", "--record", "--replay"};
     bool known = false;
     for (const char* k : kWithValue) known = known || name == k;
     if (!known) {
@@ -187,7 +187,8 @@ bool parseOptions(const std::vector<std::string>& args, Options* out, std::strin
       int64_t seed = 0;
       // The random source is seeded with 32 bits; larger seeds would silently alias.
       if (o.seed || !parseWhole(value, 0, kMaxSeed, &seed)) {
-        *why = o.seed ? "--seed given twice" : "--seed needs a whole number from 0 to 4294967295, got \"" + value + "\"";
+        *why =
+            o.seed ? "--seed given twice" : "--seed needs a whole number from 0 to 4294967295, got \"" + value + "\"";
         return false;
       }
       o.seed = static_cast<uint64_t>(seed);
@@ -241,8 +242,9 @@ bool parseOptions(const std::vector<std::string>& args, Options* out, std::strin
   if (!o.replay.empty()) {
     // A replay brings its own seed, clock, level and inputs.
     if (o.seed || o.clock || o.level || o.start || !o.script.empty() || o.host) {
-      *why = "--replay takes the seed, clock, level and inputs (host answers too) from the replay file; "
-             "leave out --seed, --clock, --level, --start, --script and --host-*";
+      *why =
+          "--replay takes the seed, clock, level and inputs (host answers too) from the replay file; "
+          "leave out --seed, --clock, --level, --start, --script and --host-*";
       return false;
     }
   } else if (!o.level && !o.start) {

@@ -29,15 +29,15 @@ namespace sim {
 // broken-down fields, and the driver advances it by whole seconds of
 // virtual time.
 struct LocalTime {
-  int year = 1970, month = 1, day = 1;     // month 1-12, day of the month 1-31
+  int year = 1970, month = 1, day = 1;  // month 1-12, day of the month 1-31
   int hour = 0, minute = 0, second = 0;
 
   // Days since 1970-01-01 (negative before) and back; no leap seconds.
   int64_t toSeconds() const;
   static LocalTime fromSeconds(int64_t seconds);
-  int dayOfYear() const;                 // 1-366
-  int dayOfWeek() const;                 // 0 = Sunday
-  std::string toString() const;           // "YYYY-MM-DD HH:MM:SS"
+  int dayOfYear() const;         // 1-366
+  int dayOfWeek() const;         // 0 = Sunday
+  std::string toString() const;  // "YYYY-MM-DD HH:MM:SS"
 };
 
 // Reads "YYYY-MM-DD HH:MM:SS" exactly (years 1 to 9999, a real calendar date).
@@ -48,22 +48,22 @@ bool parseLocalTime(const std::string& text, LocalTime* out, std::string* why);
 struct Boosters {
   bool bomb = false, potions = false, cross = false;
   bool any() const { return bomb || potions || cross; }
-  std::string toString() const;           // "bomb,potions,cross" order; empty when none
+  std::string toString() const;  // "bomb,potions,cross" order; empty when none
 };
 
 // Reads a comma-separated list of booster names.
 bool parseBoosters(const std::string& text, Boosters* out, std::string* why);
 
 struct Options {
-  std::vector<std::string> content;        // in search order, before the shipped content
-  std::string save;                        // empty: a fresh temporary store
-  std::optional<uint64_t> seed;            // absent: the default seed 1
-  std::optional<LocalTime> clock;          // absent: the real local time at start
+  std::vector<std::string> content;  // in search order, before the shipped content
+  std::string save;                  // empty: a fresh temporary store
+  std::optional<uint64_t> seed;      // absent: the default seed 1
+  std::optional<LocalTime> clock;    // absent: the real local time at start
   std::optional<int> level;
-  Boosters boosters;                       // put in play when the level opens
+  Boosters boosters;  // put in play when the level opens
   bool start = false;
-  std::string script;                      // empty: no commands; "-": standard input
-  std::string trace = "-";                 // "-": standard output
+  std::string script;       // empty: no commands; "-": standard input
+  std::string trace = "-";  // "-": standard output
   std::string record;
   std::string replay;
   std::optional<DesktopHostOptions> host;  // absent: the script plays the host

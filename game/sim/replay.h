@@ -42,24 +42,24 @@ namespace sim {
 struct ReplayStart {
   uint64_t seed = kDefaultSeed;
   LocalTime clock;
-  bool start = false;   // from launch instead of a level
+  bool start = false;  // from launch instead of a level
   int level = 0;
   Boosters boosters;
 };
 
 struct ReplayEntry {
   enum Kind { Touch, KeyBack, Host, Dump, Settle, End, Background, Foreground, Restart, Ui } kind = End;
-  int64_t t = 0;                       // virtual microseconds
+  int64_t t = 0;  // virtual microseconds
   TouchPhase phase = TouchPhase::Began;
-  double x = 0, y = 0;                 // Touch
-  std::string json;                    // Host
-  int64_t maxUs = 0;                  // Settle
-  int line = 0;                        // where it stands in the replay file
+  double x = 0, y = 0;  // Touch
+  std::string json;     // Host
+  int64_t maxUs = 0;    // Settle
+  int line = 0;         // where it stands in the replay file
 };
 
 struct Replay {
   ReplayStart start;
-  std::vector<ReplayEntry> entries;    // ends with one End entry
+  std::vector<ReplayEntry> entries;  // ends with one End entry
 };
 
 // Writes a replay as the run goes; every line is flushed so that a run cut

@@ -38,9 +38,7 @@ Runner::Runner(GamePort& game, TraceWriter& trace, std::ostream& err, ReplayWrit
   scriptTime_ = game_.nowUs();
 }
 
-void Runner::fail(int line, const std::string& message, int status) {
-  report(line, line, message, status);
-}
+void Runner::fail(int line, const std::string& message, int status) { report(line, line, message, status); }
 
 void Runner::report(int traceLine, int line, const std::string& message, int status) {
   trace_.error(game_.nowUs(), traceLine, message);
@@ -76,8 +74,7 @@ bool Runner::step(int64_t limit) {
 }
 
 void Runner::catchUp(int64_t target) {
-  while (!stopped_ && game_.nowUs() < target && step(target)) {
-  }
+  while (!stopped_ && game_.nowUs() < target && step(target)) {}
 }
 
 void Runner::touch(TouchPhase phase, double x, double y) {
@@ -100,15 +97,13 @@ void Runner::settle(int64_t maxUs, int line) {
   const int64_t start = game_.nowUs();
   if (record_) record_->settle(start, maxUs);
   const int64_t deadline = start + maxUs;
-  while (!game_.settled() && game_.nowUs() < deadline && step(deadline)) {
-  }
+  while (!game_.settled() && game_.nowUs() < deadline && step(deadline)) {}
   scriptTime_ = game_.nowUs();
   if (stopped_) return;
   if (!game_.settled()) {
     // The trace leaves the line out so that a replay of this run (which has
     // no script lines) gives the same trace; stderr still names it.
-    report(0, line, "settle: the board did not come to rest within " + formatSeconds(maxUs) + " s",
-           kExitNotSettled);
+    report(0, line, "settle: the board did not come to rest within " + formatSeconds(maxUs) + " s", kExitNotSettled);
   }
   trace_.board(game_.nowUs(), game_.board());
 }
@@ -176,8 +171,9 @@ void Runner::cmdUi(const Command&) { ui(); }
 
 void Runner::cmdWait(const Command& c) {
   if (scriptTime_ + c.args[0].micros - game_.nowUs() > kMaxLinePassUs) {
-    fail(c.line, "wait: the waits in a row add up to more than " + formatSeconds(kMaxLinePassUs) +
-                     " s; use background and foreground for a long absence",
+    fail(c.line,
+         "wait: the waits in a row add up to more than " + formatSeconds(kMaxLinePassUs) +
+             " s; use background and foreground for a long absence",
          kExitBadInput);
     return;
   }

@@ -31,11 +31,11 @@ namespace sim {
 // Exit statuses of the driver.
 enum ExitStatus {
   kExitOk = 0,
-  kExitFailure = 1,        // the engine could not start, or its clock stopped
-  kExitBadInput = 2,       // a bad command line, script line, replay file or unreadable file
-  kExitLevelRefused = 3,   // the level loader refused the level
-  kExitNotSettled = 4,     // `settle` ran out of time: the board never came to rest
-  kExitNotWritten = 5,     // the trace or the replay record could not be written in full
+  kExitFailure = 1,       // the engine could not start, or its clock stopped
+  kExitBadInput = 2,      // a bad command line, script line, replay file or unreadable file
+  kExitLevelRefused = 3,  // the level loader refused the level
+  kExitNotSettled = 4,    // `settle` ran out of time: the board never came to rest
+  kExitNotWritten = 5,    // the trace or the replay record could not be written in full
 };
 
 constexpr int64_t kDefaultSettleMaxUs = 120 * 1000000LL;
@@ -86,7 +86,7 @@ class Runner {
 
  private:
   void catchUp(int64_t target);  // advance the game to `target` frame by frame
-  bool step(int64_t limit);       // one frame, at most to `limit`; false (and stopped) if time stood still
+  bool step(int64_t limit);      // one frame, at most to `limit`; false (and stopped) if time stood still
   void touch(TouchPhase phase, double x, double y);
   void settle(int64_t maxUs, int line);
   void keyBack();
@@ -102,7 +102,7 @@ class Runner {
   TraceWriter& trace_;
   std::ostream& err_;
   ReplayWriter* record_;
-  int64_t scriptTime_ = 0;       // where the script's waits have taken it
+  int64_t scriptTime_ = 0;  // where the script's waits have taken it
   bool stopped_ = false;
   bool finished_ = false;
   int status_ = kExitOk;

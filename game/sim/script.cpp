@@ -96,9 +96,7 @@ bool parseArg(ArgKind kind, std::string_view word, Arg* out, std::string* why) {
       }
       out->text = std::string(word);
       return true;
-    case ArgKind::Name:
-      out->text = std::string(word);
-      return true;
+    case ArgKind::Name: out->text = std::string(word); return true;
     case ArgKind::Index: {
       int value = -1;
       auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
@@ -109,8 +107,7 @@ bool parseArg(ArgKind kind, std::string_view word, Arg* out, std::string* why) {
       out->index = value;
       return true;
     }
-    case ArgKind::Json:
-      break;  // handled by the caller: it takes the rest of the line
+    case ArgKind::Json: break;  // handled by the caller: it takes the rest of the line
   }
   *why = "internal: unexpected argument kind";
   return false;

@@ -38,35 +38,35 @@ enum class ArgKind {
 
 struct Arg {
   ArgKind kind = ArgKind::Coord;
-  int cell = 0;           // Cell
-  char dir = 0;           // Dir: 'w', 'a', 's' or 'd'
-  double coord = 0;       // Coord
-  int64_t micros = 0;     // Seconds
-  int index = 0;          // Index
-  std::string text;       // Key, Json and Name: the text as written
+  int cell = 0;        // Cell
+  char dir = 0;        // Dir: 'w', 'a', 's' or 'd'
+  double coord = 0;    // Coord
+  int64_t micros = 0;  // Seconds
+  int index = 0;       // Index
+  std::string text;    // Key, Json and Name: the text as written
 };
 
 using Handler = void (Runner::*)(const Command&);
 
 // One row of the command table.
 struct CommandSpec {
-  const char* name;             // the first word of the line
-  const char* usage;            // shown in error messages, e.g. "swap ROW COL DIR"
-  std::vector<ArgKind> args;    // in order
-  size_t required;              // the first `required` args must be given, the rest may be left out
-  Handler run;                  // what the runner does with it
+  const char* name;           // the first word of the line
+  const char* usage;          // shown in error messages, e.g. "swap ROW COL DIR"
+  std::vector<ArgKind> args;  // in order
+  size_t required;            // the first `required` args must be given, the rest may be left out
+  Handler run;                // what the runner does with it
 };
 
 struct Command {
   const CommandSpec* def = nullptr;
   int line = 0;
-  std::vector<Arg> args;        // only the args actually given
+  std::vector<Arg> args;  // only the args actually given
 };
 
 struct ParsedLine {
   enum Kind { Empty, Ok, Error } kind = Empty;
-  Command command;              // when Ok
-  std::string error;            // when Error: the reason, without the line number
+  Command command;    // when Ok
+  std::string error;  // when Error: the reason, without the line number
 };
 
 // Parses one script line against `table`. Never throws.

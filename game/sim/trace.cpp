@@ -115,8 +115,7 @@ void TraceWriter::host(int64_t t, const std::string& message) {
   end();
 }
 
-void TraceWriter::rule(int64_t t, const std::string& event,
-                       const std::vector<std::pair<std::string, int>>& fields) {
+void TraceWriter::rule(int64_t t, const std::string& event, const std::vector<std::pair<std::string, int>>& fields) {
   begin(t, event.c_str());
   for (const auto& f : fields) out_ << ',' << jsonString(f.first) << ':' << f.second;
   end();
@@ -128,8 +127,7 @@ void TraceWriter::scene(int64_t t, const std::string& name) {
   end();
 }
 
-void TraceWriter::background(int64_t t, const std::vector<std::pair<std::string, std::string>>& saved,
-                             bool written) {
+void TraceWriter::background(int64_t t, const std::vector<std::pair<std::string, std::string>>& saved, bool written) {
   begin(t, "background");
   out_ << ",\"saved\":[";
   for (size_t i = 0; i < saved.size(); ++i)

@@ -19,7 +19,7 @@ namespace sim {
 // One cell of the board as the trace shows it; a missing piece is null.
 struct CellState {
   bool hasPiece = false;
-  int type = 0;      // type code of the vegetable or tool piece
+  int type = 0;  // type code of the vegetable or tool piece
   int grade = 0;
   bool hasObstacle = false;
   int obstacle = 0;  // obstacle code
@@ -30,35 +30,35 @@ struct BoardState {
   int level = 0;
   int rows = 0;
   int cols = 0;
-  std::vector<CellState> cells;               // rows * cols, index row * cols + col
+  std::vector<CellState> cells;  // rows * cols, index row * cols + col
   int moves = 0;
   int score = 0;
   int stars = 0;
   bool collectLevel = true;                  // collect slots, else shape targets
-  std::vector<std::pair<int, int>> collect;   // (target code, count still to collect)
-  std::vector<int> shapes;                    // shape codes in the order they must be formed
+  std::vector<std::pair<int, int>> collect;  // (target code, count still to collect)
+  std::vector<int> shapes;                   // shape codes in the order they must be formed
   int shapesDone = 0;                        // index of the shape now asked for
-  bool locked = false;                        // the board refuses touches (input lock set)
-  bool running = true;                        // the level has not begun to end
+  bool locked = false;                       // the board refuses touches (input lock set)
+  bool running = true;                       // the level has not begun to end
 };
 
 // What a `ui` event shows: the running scene, the layers and dialogs on it,
 // and every visible named widget and every visible label, each list in
 // drawing order. Points are design points, origin bottom-left.
 struct UiLayer {
-  std::string name;   // its node name, else its class
-  int z = 0;          // its z order among its siblings
+  std::string name;  // its node name, else its class
+  int z = 0;         // its z order among its siblings
 };
 struct UiWidget {
   std::string name;
-  double x = 0, y = 0, width = 0, height = 0;   // its box on screen: the lower-left corner and the size
+  double x = 0, y = 0, width = 0, height = 0;  // its box on screen: the lower-left corner and the size
   bool enabled = true;
   bool touchable = true;
 };
 struct UiLabel {
-  std::string name;   // empty: the label has none
+  std::string name;  // empty: the label has none
   std::string text;
-  double x = 0, y = 0;   // the label's centre on screen
+  double x = 0, y = 0;  // the label's centre on screen
 };
 struct UiState {
   std::string scene;

@@ -43,7 +43,7 @@ UiState readUi(const engine::Scene* scene);
 struct PressAim {
   double x = 0, y = 0;
   engine::WeakRef<engine::Node> button;
-  engine::WeakRef<engine::ui::Menu> menu;   // menu items only
+  engine::WeakRef<engine::ui::Menu> menu;  // menu items only
 };
 
 // Finds the `index`-th pressable button called `name` in drawing order.

@@ -13,7 +13,7 @@
 using namespace engine;
 
 namespace {
-constexpr int kMaxSide = 8;   // a demonstration board is small; anything larger is cut
+constexpr int kMaxSide = 8;  // a demonstration board is small; anything larger is cut
 }
 
 DemoBoard* DemoBoard::create(const std::string& file) {
@@ -57,7 +57,7 @@ void DemoBoard::rebuild() {
   obstacles_.clear();
   cells_.assign(rows_ * cols_, nullptr);
   const TmxObjectGroup* group = map_.objectGroup("obj");
-  if (!group) return;   // no objects: an empty board, the panel still shows
+  if (!group) return;  // no objects: an empty board, the panel still shows
   for (const Value& obj : group->objects) {
     const MapObject o = decodeMapObject(obj);
     if (!o.fault.empty() || o.row < 0 || o.col < 0 || o.row >= rows_ || o.col >= cols_) continue;

@@ -34,6 +34,6 @@ class DemoBoard : public engine::Node {
   bool initWithFile(const std::string& file);
   engine::TmxMap map_;
   int rows_ = 0, cols_ = 0;
-  std::vector<PepperBox*> cells_;   // rows_ * cols_, null where empty; children of the board
+  std::vector<PepperBox*> cells_;  // rows_ * cols_, null where empty; children of the board
   std::vector<engine::Node*> obstacles_;
 };

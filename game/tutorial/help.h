@@ -19,7 +19,7 @@ class Help : public engine::Layer {
   static constexpr int kPages = 6;
   static Help* create();
   bool init() override;
-  int page() const { return page_; }   // 1 .. 6
+  int page() const { return page_; }  // 1 .. 6
 
  private:
   engine::ui::Button* makeButton(const std::string& picture, const std::string& name, void (Help::*onPress)());

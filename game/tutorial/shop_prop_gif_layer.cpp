@@ -88,7 +88,7 @@ void ShopPropGifLayer::bringPropTo(const char* picture, int row, int col, Node*&
 // Pulse of a piece, then the effect around it.
 namespace {
 FiniteTimeAction* pulse() { return Sequence::create(ScaleTo::create(0.15f, 1.3f), ScaleTo::create(0.15f, 1.f)); }
-}
+}  // namespace
 
 // The bomb piece at (1, 1) pulses twice and bursts: its eight neighbours grow.
 void ShopPropGifLayer::showTipGif_MapBomb() {
@@ -100,7 +100,8 @@ void ShopPropGifLayer::showTipGif_MapBomb() {
   ring->setScale(0.2f);
   ring->setVisible(false);
   board_->addChild(ring, 15);
-  ring->runAction(Sequence::create(DelayTime::create(0.8f), Show::create(), ScaleTo::create(0.3f, 2.4f), RemoveSelf::create()));
+  ring->runAction(
+      Sequence::create(DelayTime::create(0.8f), Show::create(), ScaleTo::create(0.3f, 2.4f), RemoveSelf::create()));
   Cells around;
   for (int dr = -1; dr <= 1; ++dr)
     for (int dc = -1; dc <= 1; ++dc)
@@ -147,7 +148,8 @@ void ShopPropGifLayer::showTipGif_MapCrossPower() {
     beam->setPosition(board_->point(r, c));
     beam->setVisible(false);
     board_->addChild(beam, 15);
-    beam->runAction(Sequence::create(DelayTime::create(0.8f), Show::create(), DelayTime::create(0.3f), RemoveSelf::create()));
+    beam->runAction(
+        Sequence::create(DelayTime::create(0.8f), Show::create(), DelayTime::create(0.3f), RemoveSelf::create()));
   }
   growCells(line, 0.9f);
 }
@@ -171,8 +173,8 @@ void ShopPropGifLayer::showTipGif_Hammer() {
   Node* hammer = nullptr;
   float at = 0.2f;
   bringPropTo("btn_hammer.png", 2, 1, hammer, at);
-  hammer->runAction(Sequence::create(DelayTime::create(at), RotateTo::create(0.12f, -40.f), RotateTo::create(0.1f, 10.f),
-                                     FadeOut::create(0.3f), RemoveSelf::create()));
+  hammer->runAction(Sequence::create(DelayTime::create(at), RotateTo::create(0.12f, -40.f),
+                                     RotateTo::create(0.1f, 10.f), FadeOut::create(0.3f), RemoveSelf::create()));
   DemoBoard* b = board_;
   const float strike = at + 0.22f;
   runAction(Sequence::create(DelayTime::create(strike), CallFunc::create([b] {
@@ -181,8 +183,9 @@ void ShopPropGifLayer::showTipGif_Hammer() {
                                // the column above falls one cell
                                for (int r = 3; r < b->rows(); ++r)
                                  if (PepperBox* p = b->take(r, 1)) {
-                                   p->runAction(Sequence::create(DelayTime::create(0.2f),
-                                                                 EaseIn::create(MoveTo::create(0.2f, b->point(r - 1, 1)), 2.f)));
+                                   p->runAction(
+                                       Sequence::create(DelayTime::create(0.2f),
+                                                        EaseIn::create(MoveTo::create(0.2f, b->point(r - 1, 1)), 2.f)));
                                  }
                              })));
 }
@@ -209,9 +212,10 @@ void ShopPropGifLayer::showTipGif_Collect() {
   DemoBoard* b = board_;
   for (const auto& [r, c] : cellsOfKind(aim->kind())) {
     PepperBox* p = b->at(r, c);
-    p->runAction(Sequence::create(DelayTime::create(at + 0.2f), Spawn::create(MoveTo::create(0.35f, jarAt), ScaleTo::create(0.35f, 0.2f)),
+    p->runAction(Sequence::create(DelayTime::create(at + 0.2f),
+                                  Spawn::create(MoveTo::create(0.35f, jarAt), ScaleTo::create(0.35f, 0.2f)),
                                   RemoveSelf::create()));
   }
-  jar->runAction(Sequence::create(DelayTime::create(at + 0.6f), ScaleTo::create(0.12f, 1.25f), ScaleTo::create(0.12f, 1.f),
-                                  FadeOut::create(0.4f), RemoveSelf::create()));
+  jar->runAction(Sequence::create(DelayTime::create(at + 0.6f), ScaleTo::create(0.12f, 1.25f),
+                                  ScaleTo::create(0.12f, 1.f), FadeOut::create(0.4f), RemoveSelf::create()));
 }

@@ -19,9 +19,9 @@ KernelGame* ShowTipMapLayer::kernelGame_delegate = nullptr;
 
 namespace {
 constexpr int kThiefMode = 180;
-constexpr int kThiefRow = 2;          // the row the paw crosses on the demonstration board
-constexpr float kPawStep = 0.4f;      // seconds a cell
-constexpr float kRoundPause = 3.f;    // seconds between rounds
+constexpr int kThiefRow = 2;        // the row the paw crosses on the demonstration board
+constexpr float kPawStep = 0.4f;    // seconds a cell
+constexpr float kRoundPause = 3.f;  // seconds between rounds
 }  // namespace
 
 ShowTipMapLayer* ShowTipMapLayer::create(int mode) {
@@ -62,17 +62,16 @@ bool ShowTipMapLayer::initWithMode(int mode) {
   });
   addChild(play, 10);
 
-  if (mode != kThiefMode) return true;   // the other tip groups show the panel alone
+  if (mode != kThiefMode) return true;  // the other tip groups show the panel alone
   board_ = DemoBoard::create("GameMapTip" + std::to_string(mode) + ".tmx");
   if (!board_) return true;
   board_->setPosition(Vec2(ps.width / 2, ps.height / 2 - 40));
   panel->addChild(board_, 3);
   const float round = showActionMode180() + kRoundPause;
-  board_->runAction(RepeatForever::create(Sequence::create(
-      DelayTime::create(round), CallFunc::create([this] {
-        board_->rebuild();
-        showActionMode180();
-      }))));
+  board_->runAction(RepeatForever::create(Sequence::create(DelayTime::create(round), CallFunc::create([this] {
+                                                             board_->rebuild();
+                                                             showActionMode180();
+                                                           }))));
   return true;
 }
 
@@ -103,19 +102,17 @@ float ShowTipMapLayer::showActionMode180() {
     mark->setVisible(false);
     b->addChild(mark, 10);
     const float markAt = kPawStep * (c + 1);
-    mark->runAction(Sequence::create(DelayTime::create(markAt), Show::create(), DelayTime::create(cross - markAt + 0.5f),
-                                     RemoveSelf::create()));
+    mark->runAction(Sequence::create(DelayTime::create(markAt), Show::create(),
+                                     DelayTime::create(cross - markAt + 0.5f), RemoveSelf::create()));
     PepperBox* p = b->at(row, c);
     if (!p || p->grade <= 1) continue;
     Sprite* meteor = boardSprite("Moteor_Eff1.png");
     meteor->setPosition(b->point(row, c));
     meteor->setVisible(false);
     b->addChild(meteor, 15);
-    meteor->runAction(Sequence::create(DelayTime::create(cross), Show::create(),
-                                       frameAnimate("Moteor_Eff%d.png", 1, 5, 0.08f), CallFunc::create([b, row, c] {
-                                         b->setGrade(row, c, 1);
-                                       }),
-                                       RemoveSelf::create()));
+    meteor->runAction(
+        Sequence::create(DelayTime::create(cross), Show::create(), frameAnimate("Moteor_Eff%d.png", 1, 5, 0.08f),
+                         CallFunc::create([b, row, c] { b->setGrade(row, c, 1); }), RemoveSelf::create()));
   }
   return cross + 0.5f;
 }

@@ -2,8 +2,8 @@
 // they set up a headless game and make it send each kind of host message.
 // Built into liballotment_harness.so next to the game's own library; never
 // part of the game.
-#include <jni.h>
 #include <jansson.h>
+#include <jni.h>
 
 #include <string>
 #include <thread>
@@ -53,7 +53,7 @@ void echo(const std::string& json) {
 }  // namespace
 
 extern "C" JNIEXPORT void JNICALL Java_org_allotment_host_HostHarness_gameStart(JNIEnv* env, jclass, jstring save,
-                                                                                 jint maxLevel) {
+                                                                                jint maxLevel) {
   engine::SettingsStore& store = engine::SettingsStore::instance();
   store.open(fromJava(env, save));
   store.setInt("maxlevel", maxLevel);
@@ -71,16 +71,26 @@ extern "C" JNIEXPORT void JNICALL Java_org_allotment_host_HostHarness_gameSend(J
   const std::string operation = fromJava(env, op);
   SDKUtil* sdk = SDKUtil::getInstance();
   HarnessScreen* screen = g_screen.get();
-  if (operation == "userEvent") sdk->addUserEvent("start_level", "3");
-  else if (operation == "userEventEmpty") sdk->addUserEvent("Pause", "");
-  else if (operation == "userEventAccent") sdk->addUserEvent("bonus", "caf\xC3\xA9, 1, 5");
-  else if (operation == "sendUserActions") sendUserActions("G", "e", "back", "i");
-  else if (operation == "interstitial") sdk->addInterstitialEvent(Interstitial_Success_2);
-  else if (operation == "loadInterstitial") sdk->loadInterstitialAd(Interstitial_Map);
-  else if (operation == "banner") sdk->addBannerEvent(Banner_Shop);
-  else if (operation == "loadBanner") sdk->loadBannerAd(Banner_Map);
-  else if (operation == "native") sdk->addNativeEvent(Native_Back);
-  else if (operation == "admeng") sdk->addADmengEvent("RATE");
+  if (operation == "userEvent")
+    sdk->addUserEvent("start_level", "3");
+  else if (operation == "userEventEmpty")
+    sdk->addUserEvent("Pause", "");
+  else if (operation == "userEventAccent")
+    sdk->addUserEvent("bonus", "caf\xC3\xA9, 1, 5");
+  else if (operation == "sendUserActions")
+    sendUserActions("G", "e", "back", "i");
+  else if (operation == "interstitial")
+    sdk->addInterstitialEvent(Interstitial_Success_2);
+  else if (operation == "loadInterstitial")
+    sdk->loadInterstitialAd(Interstitial_Map);
+  else if (operation == "banner")
+    sdk->addBannerEvent(Banner_Shop);
+  else if (operation == "loadBanner")
+    sdk->loadBannerAd(Banner_Map);
+  else if (operation == "native")
+    sdk->addNativeEvent(Native_Back);
+  else if (operation == "admeng")
+    sdk->addADmengEvent("RATE");
   else if (operation == "reward") {
     sdk->hasVideo(screen, &HarnessScreen::hasVideo);
     sdk->hasRewardEvent(Video_Life);

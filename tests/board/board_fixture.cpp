@@ -8,14 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/audio.h"
 #include "engine/core/director.h"
 #include "engine/core/event.h"
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/log.h"
-#include "engine/core/scene.h"
-#include "game/board/check_point_scene.h"
 #include "engine/core/random.h"
-#include "engine/audio/audio.h"
+#include "engine/core/scene.h"
 #include "engine/res/file_utils.h"
 #include "game/board/check_point_scene.h"
 #include "game/board/kernel_game.h"
@@ -181,7 +180,10 @@ void BoardTest::advance(double seconds) { Director::getInstance()->advance(secon
 
 void BoardTest::drag(int row, int col, char dir, float distance) {
   Vec2 from = KernelGame::MyKernelGame->getPoint(row, col);
-  Vec2 step = dir == 'w' ? Vec2(0, distance) : dir == 's' ? Vec2(0, -distance) : dir == 'a' ? Vec2(-distance, 0) : Vec2(distance, 0);
+  Vec2 step = dir == 'w'   ? Vec2(0, distance)
+              : dir == 's' ? Vec2(0, -distance)
+              : dir == 'a' ? Vec2(-distance, 0)
+                           : Vec2(distance, 0);
   EventDispatcher* d = Director::getInstance()->getEventDispatcher();
   d->injectTouchBegan(1, from);
   d->injectTouchMoved(1, from + step);

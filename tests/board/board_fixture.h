@@ -21,14 +21,14 @@ class KernelGame;
 struct LevelEntry {
   int type = 1;
   int conditionNumber = 1;
-  std::string condition = "0:99";   // a target that is never met
+  std::string condition = "0:99";  // a target that is never met
   int moves = 20;
   std::string show = "10:10:10:10:10:10";
   std::string star = "1000:2000:3000";
   bool witch = false;
 };
 
-using LevelSpec = LevelEntry;   // the name the screen and rules tests use
+using LevelSpec = LevelEntry;  // the name the screen and rules tests use
 
 class BoardTest : public ::testing::Test {
  protected:

@@ -63,8 +63,7 @@ TEST(LevelRecord, MalformedEntriesAreRefusedNamingFileLevelAndFault) {
        "target.plist: level 7: \"show\" has 7 numbers, at most 6 are allowed"},
       {"four_star_scores", entry(1, 1, "11:2", "1:1:1:1:1:1", "1:2:3:4"),
        "target.plist: level 7: \"star\" has 4 numbers, at most 3 are allowed"},
-      {"star_score_zero", entry(1, 1, "11:2", "1:1:1:1:1:1", "100:0:300"),
-       "target.plist: level 7: star score 2 is 0"},
+      {"star_score_zero", entry(1, 1, "11:2", "1:1:1:1:1:1", "100:0:300"), "target.plist: level 7: star score 2 is 0"},
       {"no_entry", engine::Value(), "target.plist: level 7: no entry in the level table"},
   };
   for (const BadEntry& c : cases) {
@@ -76,9 +75,7 @@ TEST(LevelRecord, MalformedEntriesAreRefusedNamingFileLevelAndFault) {
 class LevelMap : public BoardTest {};
 
 TEST_F(LevelMap, ObjectCodesCreateTheirPieces) {
-  openAsWritten({"23 .     /0",
-        ".  31/77 /70",
-        ".  .     /68"});
+  openAsWritten({"23 .     /0", ".  31/77 /70", ".  .     /68"});
   EXPECT_EQ(cell(2, 0), "23");
   auto* p = KernelGame::getPepperItem(2, 0);
   EXPECT_EQ(p->grade, 3);
@@ -114,7 +111,9 @@ TEST_F(LevelMap, ObjectAtX160Y80IsColumn2Row2) {
   // Written by hand: the marker's upward y is 80 after the reader's conversion.
   std::ofstream(dir_ + "/level1.tmx")
       << "<map width=\"5\" height=\"5\" tilewidth=\"78\" tileheight=\"78\"><objectgroup name=\"obj\">"
-         "<object id=\"1\" name=\"23\" x=\"160\" y=\"" << 5 * 78 - 80 - 78 << "\" width=\"78\" height=\"78\"/>"
+         "<object id=\"1\" name=\"23\" x=\"160\" y=\""
+      << 5 * 78 - 80 - 78
+      << "\" width=\"78\" height=\"78\"/>"
          "</objectgroup></map>";
   std::ofstream(dir_ + "/target.plist") << plistFor(LevelEntry());
   CheckPointScene::reloadLevels();
@@ -127,7 +126,7 @@ TEST_F(LevelMap, TheRandomFillLeavesNoLineOfThree) {
   for (int seed = 1; seed <= 5; ++seed) {
     engine::randomSeed(seed);
     LevelEntry entry;
-    entry.show = "10:10:10:0:0:0";   // three kinds make lines likely
+    entry.show = "10:10:10:0:0:0";  // three kinds make lines likely
     open(std::vector<std::string>(9, ". . . . . . . . ."), entry);
     EXPECT_FALSE(KernelGame::MyKernelGame->ValidationAll(false)) << "seed " << seed;
     level_ = OpenedLevel();
@@ -137,7 +136,7 @@ TEST_F(LevelMap, TheRandomFillLeavesNoLineOfThree) {
 
 TEST_F(LevelMap, TheRandomFillIsBoundedWhenEveryKindCompletesALine) {
   LevelEntry entry;
-  entry.show = "10:0:0:0:0:0";   // one kind only: the fill takes it even where it lines up
+  entry.show = "10:0:0:0:0:0";  // one kind only: the fill takes it even where it lines up
   open({"01 01 .", "01 01 ."}, entry);
   EXPECT_EQ(cell(0, 2), "1");
   EXPECT_EQ(cell(1, 2), "1");
@@ -166,14 +165,14 @@ struct RefusedLevel {
   const char* name;
   std::vector<std::string> rows;
   LevelEntry entry;
-  const char* fault;   // the start of the error text
+  const char* fault;  // the start of the error text
 };
 
 TEST_F(LevelMap, BadLevelDataIsRefusedAndCannotBeStarted) {
   LevelEntry zeroWeights;
   zeroWeights.show = "0:0:0:0:0:0";
   LevelEntry iceOnly;
-  iceOnly.show = "0:110:110:110:0:0";   // kinds 1 to 3 only once the ice has gone
+  iceOnly.show = "0:110:110:110:0:0";  // kinds 1 to 3 only once the ice has gone
   LevelEntry shapeOnly;
   shapeOnly.show = "310:0:0:0:0:0";
   LevelEntry noStars;
@@ -190,21 +189,39 @@ TEST_F(LevelMap, BadLevelDataIsRefusedAndCannotBeStarted) {
     e.moves = n;
     return e;
   };
-  CheckPointScene::minSpawnKinds = 3;   // the game's own rule
+  CheckPointScene::minSpawnKinds = 3;  // the game's own rule
   const RefusedLevel cases[] = {
-      {"one_kind", {". .", ". ."}, weights("0:25:0:0:0:0"), "target.plist: level 1: the spawn weights in \"show\" let the refill draw 1 kind"},
-      {"two_kinds", {". .", ". ."}, weights("0:0:25:25:0:0"), "target.plist: level 1: the spawn weights in \"show\" let the refill draw 2 kinds"},
+      {"one_kind",
+       {". .", ". ."},
+       weights("0:25:0:0:0:0"),
+       "target.plist: level 1: the spawn weights in \"show\" let the refill draw 1 kind"},
+      {"two_kinds",
+       {". .", ". ."},
+       weights("0:0:25:25:0:0"),
+       "target.plist: level 1: the spawn weights in \"show\" let the refill draw 2 kinds"},
       {"negative_weights", {". .", ". ."}, weights("-25:-25:25:25:0:0"), "target.plist: level 1: the spawn weights"},
       {"huge_weight", {". .", ". ."}, weights("99999999999:1:0:0:0:1"), "target.plist: level 1: the spawn weights"},
       {"no_moves", {". .", ". ."}, moves(0), "target.plist: level 1: \"move\" is 0"},
       {"negative_moves", {". .", ". ."}, moves(-5), "target.plist: level 1: \"move\" is -5"},
-      {"name_not_a_number", {". carrot .", ". . ."}, {}, "level1.tmx: level 1: object 1: its name \"carrot\" is not a code"},
+      {"name_not_a_number",
+       {". carrot .", ". . ."},
+       {},
+       "level1.tmx: level 1: object 1: its name \"carrot\" is not a code"},
       {"name_too_big", {". 1e10 .", ". . ."}, {}, "level1.tmx: level 1: object 1 (code 200) is above 199"},
       {"name_too_small", {". -1e10 .", ". . ."}, {}, "level1.tmx: level 1: object 1: its name \"-1e10\" is not a code"},
       {"name_below_the_holes", {". -5 .", ". . ."}, {}, "level1.tmx: level 1: object 1: its name \"-5\" is not a code"},
-      {"name_with_a_fraction", {". 60.5 .", ". . ."}, {}, "level1.tmx: level 1: object 1: its name \"60.5\" is not a code"},
-      {"tutorial_code_ending_in_0", {". 110 .", ". . ."}, {}, "level1.tmx: level 1: object 1 (code 110) is a tutorial code"},
-      {"code_above_the_tutorial_codes", {". 205 .", ". . ."}, {}, "level1.tmx: level 1: object 1 (code 205) is above 199"},
+      {"name_with_a_fraction",
+       {". 60.5 .", ". . ."},
+       {},
+       "level1.tmx: level 1: object 1: its name \"60.5\" is not a code"},
+      {"tutorial_code_ending_in_0",
+       {". 110 .", ". . ."},
+       {},
+       "level1.tmx: level 1: object 1 (code 110) is a tutorial code"},
+      {"code_above_the_tutorial_codes",
+       {". 205 .", ". . ."},
+       {},
+       "level1.tmx: level 1: object 1 (code 205) is above 199"},
       {"all_weights_zero", {". .", ". ."}, zeroWeights, "target.plist: level 1: the spawn weights"},
       {"weights_waiting_for_the_ice", {". 11/77", ". ."}, iceOnly, "target.plist: level 1: the spawn weights"},
       {"weights_waiting_for_a_shape", {". .", ". ."}, shapeOnly, "target.plist: level 1: the spawn weights"},
@@ -257,8 +274,8 @@ TEST_F(LevelMap, MissingOversizedOrOverflowingMapsAreRefused) {
 TEST_F(LevelMap, AMarkerIsPlacedByItsCell) {
   struct Case {
     const char* name;
-    int x, y;           // a stone as the editor writes a tile object on a 3 x 3 map (y its bottom edge)
-    int row, col;       // -1: refused
+    int x, y;      // a stone as the editor writes a tile object on a 3 x 3 map (y its bottom edge)
+    int row, col;  // -1: refused
   };
   const Case cases[] = {
       {"exactly_on_the_top_right_cell", 156, 78, 2, 2},
@@ -274,8 +291,8 @@ TEST_F(LevelMap, AMarkerIsPlacedByItsCell) {
   for (const Case& c : cases) {
     std::ofstream(dir_ + "/level1.tmx")
         << "<map width=\"3\" height=\"3\" tilewidth=\"78\" tileheight=\"78\"><objectgroup name=\"obj\">"
-           "<object id=\"1\" name=\"68\" gid=\"1\" x=\"" << c.x << "\" y=\"" << c.y
-        << "\" width=\"78\" height=\"78\"/></objectgroup></map>";
+           "<object id=\"1\" name=\"68\" gid=\"1\" x=\""
+        << c.x << "\" y=\"" << c.y << "\" width=\"78\" height=\"78\"/></objectgroup></map>";
     std::ofstream(dir_ + "/target.plist") << plistFor(LevelEntry());
     CheckPointScene::reloadLevels();
     level_ = openLevel(1);
@@ -308,7 +325,7 @@ TEST_F(LevelMap, TakingARecordFillsTheStatics) {
   const std::array<int, 6> weights = CheckPointScene::getLevels()[0]->weights;
   EXPECT_EQ(std::vector<int>(KernelGame::Probabity_type, KernelGame::Probabity_type + 6),
             std::vector<int>(weights.begin(), weights.end()));
-  CheckPointScene::reloadLevels();   // frees the records read before
+  CheckPointScene::reloadLevels();  // frees the records read before
   EXPECT_EQ(std::vector<int>(KernelGame::Probabity_type, KernelGame::Probabity_type + 6),
             std::vector<int>(weights.begin(), weights.end()))
       << "the play field keeps its own copy of the weights";

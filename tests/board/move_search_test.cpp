@@ -16,43 +16,19 @@ using Rows = std::vector<std::string>;
 struct SearchCase {
   const char* name;
   Rows rows;
-  int row, col, dr, dc;   // X and the direction tried
-  int result;             // 0 none, 1 along, 2 across
+  int row, col, dr, dc;  // X and the direction tried
+  int result;            // 0 none, 1 along, 2 across
 };
 
 const SearchCase kSearch[] = {
     // X, P1 beside it, a different piece after P1 and a same-kind one above that piece.
-    {"along_the_direction",
-     {"41 51 11",
-      "11 11 21"},
-     0, 0, 0, 1, 1},
-    {"across_the_direction",
-     {"41 11 51",
-      "11 21 31",
-      "51 11 41"},
-     1, 0, 0, 1, 2},
-    {"nothing_to_gain",
-     {"41 51 31",
-      "11 21 31",
-      "51 41 21"},
-     1, 0, 0, 1, 0},
-    {"the_piece_to_swap_in_is_iced",
-     {"41 51 11/77",
-      "11 11 21"},
-     0, 0, 0, 1, 0},
-    {"the_piece_to_swap_in_is_chained",
-     {"41 51 11/86",
-      "11 11 21"},
-     0, 0, 0, 1, 0},
-    {"a_chained_piece_may_stand_in_the_line",
-     {"41 51 11",
-      "11 11/86 21"},
-     0, 0, 0, 1, 1},
-    {"a_chained_side_piece_may_stand_across",
-     {"41 11/86 51",
-      "11 21 31",
-      "51 11 41"},
-     1, 0, 0, 1, 2},
+    {"along_the_direction", {"41 51 11", "11 11 21"}, 0, 0, 0, 1, 1},
+    {"across_the_direction", {"41 11 51", "11 21 31", "51 11 41"}, 1, 0, 0, 1, 2},
+    {"nothing_to_gain", {"41 51 31", "11 21 31", "51 41 21"}, 1, 0, 0, 1, 0},
+    {"the_piece_to_swap_in_is_iced", {"41 51 11/77", "11 11 21"}, 0, 0, 0, 1, 0},
+    {"the_piece_to_swap_in_is_chained", {"41 51 11/86", "11 11 21"}, 0, 0, 0, 1, 0},
+    {"a_chained_piece_may_stand_in_the_line", {"41 51 11", "11 11/86 21"}, 0, 0, 0, 1, 1},
+    {"a_chained_side_piece_may_stand_across", {"41 11/86 51", "11 21 31", "51 11 41"}, 1, 0, 0, 1, 2},
 };
 
 class MoveSearch : public BoardTest, public ::testing::WithParamInterface<SearchCase> {};
@@ -69,9 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, MoveSearch, ::testing::ValuesIn(kSearch),
 
 class DeadBoard : public BoardTest {};
 
-const Rows kDead = {"11 21 31",
-                    "21 31 41",
-                    "31 41 51"};
+const Rows kDead = {"11 21 31", "21 31 41", "31 41 51"};
 
 TEST_F(DeadBoard, TheDeadBoardTest) {
   KernelGame* field = openAsWritten(kDead);
@@ -83,14 +57,14 @@ TEST_F(DeadBoard, TheDeadBoardTest) {
 
 TEST_F(DeadBoard, TheHintRocksTheThreeVegetablesOfAMoveAndShowsTheirDots) {
   KernelGame* field = openAsWritten({"41 51 11", "11 11 21"});
-  advance(6.0);   // the hint timer's first call
+  advance(6.0);  // the hint timer's first call
   for (auto [r, c] : {std::pair{0, 0}, {0, 1}, {1, 2}}) {
     PepperBox* p = KernelGame::getPepperItem(r, c);
     EXPECT_EQ(p->getNumberOfRunningActionsByTag(playTags::kHintAction), 1u) << r << "," << c;
     EXPECT_TRUE(KernelGame::guandianBox_Arr[KernelGame::cellIndex(r, c)]->isVisible());
   }
   EXPECT_EQ(KernelGame::getPepperItem(0, 2)->getNumberOfRunningActionsByTag(playTags::kHintAction), 0u);
-  advance(3.3);   // X and P1: 0.5 + 3 x 0.8 + 0.2 + 0.2 s
+  advance(3.3);  // X and P1: 0.5 + 3 x 0.8 + 0.2 + 0.2 s
   EXPECT_FALSE(KernelGame::guandianBox_Arr[KernelGame::cellIndex(0, 0)]->isVisible());
   EXPECT_TRUE(KernelGame::guandianBox_Arr[KernelGame::cellIndex(1, 2)]->isVisible()) << "N swings 0.6 s longer";
   (void)field;
@@ -100,8 +74,7 @@ TEST_F(DeadBoard, WithNoMoveTheHintShowsNothing) {
   openAsWritten(kDead);
   advance(6.0);
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c)
-      EXPECT_EQ(KernelGame::getPepperItem(r, c)->getNumberOfRunningActions(), 0u);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(KernelGame::getPepperItem(r, c)->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(DeadBoard, AReshuffleBlocksTouchesFor09SecondsAndKeepsObstacles) {
@@ -137,7 +110,7 @@ TEST_F(DeadBoard, AShuffledBoardHoldingALineIsResolvedWithTheInputLocked) {
 
 TEST_F(DeadBoard, ADeadBoardAfterTheSettleStepIsReshuffled) {
   KernelGame* field = openAsWritten(kDead);
-  field->FillPepper();   // nothing to fill: straight to the settle step
+  field->FillPepper();  // nothing to fill: straight to the settle step
   advance(0.001);
   EXPECT_TRUE(KernelGame::ControlTouch);
   EXPECT_EQ(takeSounds(), (std::vector<std::string>{"toubaoshi.mp3", "switch.mp3"}));
@@ -159,7 +132,7 @@ TEST_F(DeadBoard, ABoardNoShuffleCanHelpGetsVegetablesChangedSoAMoveExists) {
 // A board some arrangement of which has a move is only ever reshuffled: the
 // level keeps the vegetables it had, however many shuffles it takes.
 TEST_F(DeadBoard, ABoardAShuffleCanHelpKeepsItsVegetables) {
-  const Rows dead = {"11 21 31 11 11"};   // dead as it stands; 11 11 21 11 31 has a move
+  const Rows dead = {"11 21 31 11 11"};  // dead as it stands; 11 11 21 11 31 has a move
   for (long seed = 1; seed <= 24; ++seed) {
     engine::randomSeed(seed);
     KernelGame* field = openAsWritten(dead);
@@ -252,11 +225,7 @@ class FrameSizes : public BoardTest {};
 TEST_F(FrameSizes, OneLongFrameAndSixHundredShortOnesGiveTheSameTurn) {
   auto play = [this](bool longFrame) {
     engine::randomSeed(5);
-    openAsWritten({"31 41 51 21 11",
-                   "41 51 11 31 21",
-                   "11 11 21 41 51",
-                   "21 31 41 51 11",
-                   "31 41 51 11 21"});
+    openAsWritten({"31 41 51 21 11", "41 51 11 31 21", "11 11 21 41 51", "21 31 41 51 11", "31 41 51 11 21"});
     drag(3, 2, 's');
     if (longFrame) {
       engine::Director::getInstance()->frame(10.0);

@@ -41,9 +41,9 @@ TEST(PieceCodes, LinesAndSwapsStopAtTheObstaclesTheLevelsExpect) {
     bool match, move, vegetable;
   };
   const Case cases[] = {
-      {-1, false, false, false},   // a hole
+      {-1, false, false, false},  // a hole
       {kStoneThreeLayers, false, false, false},
-      {kIceFirst, false, false, false},   // 70 itself stays empty at set-up
+      {kIceFirst, false, false, false},  // 70 itself stays empty at set-up
       {kIceTwoLayers, false, false, true},
       {85, false, false, true},
       {kChainCode, true, false, true},

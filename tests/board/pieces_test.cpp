@@ -85,7 +85,8 @@ int framePieces(KernelGame* field, const std::string& picture, int z) {
   int n = 0;
   for (engine::Node* child : field->getChildren()) {
     auto* s = dynamic_cast<engine::Sprite*>(child);
-    if (s && child->getLocalZOrder() == z && s->getTexture() && s->getTexture()->name.find(picture) != std::string::npos)
+    if (s && child->getLocalZOrder() == z && s->getTexture() &&
+        s->getTexture()->name.find(picture) != std::string::npos)
       ++n;
   }
   return n;
@@ -144,18 +145,18 @@ TEST_F(TargetMarks, EachToolMarksWhereItWouldAct) {
   auto veg = [](int r, int c) { return hasMark(KernelGame::getPepperItem(r, c)); };
   auto obs = [](int r, int c) { return hasMark(KernelGame::getObstacleItem(r, c)); };
 
-  field->ShowTip_Eff(at(1, 2), 0);   // the hammer on a stone marks the stone
+  field->ShowTip_Eff(at(1, 2), 0);  // the hammer on a stone marks the stone
   EXPECT_TRUE(obs(1, 2));
-  field->ShowTip_Eff(at(1, 1), 0);   // then on ice: the ice, and the stone's mark goes
+  field->ShowTip_Eff(at(1, 1), 0);  // then on ice: the ice, and the stone's mark goes
   EXPECT_TRUE(obs(1, 1));
   EXPECT_FALSE(veg(1, 1));
   EXPECT_FALSE(obs(1, 2));
 
-  field->ShowTip_Eff(at(2, 0), 3);   // the torch marks the touched vegetable only
+  field->ShowTip_Eff(at(2, 0), 3);  // the torch marks the touched vegetable only
   EXPECT_TRUE(veg(2, 0));
   EXPECT_FALSE(veg(2, 2));
 
-  field->ShowTip_Eff(at(2, 0), 1);   // the wand marks its kind, not under obstacles, not tools
+  field->ShowTip_Eff(at(2, 0), 1);  // the wand marks its kind, not under obstacles, not tools
   EXPECT_TRUE(veg(2, 0));
   EXPECT_TRUE(veg(2, 2));
   EXPECT_TRUE(veg(0, 0));

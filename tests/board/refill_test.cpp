@@ -14,68 +14,32 @@ using Rows = std::vector<std::string>;
 
 struct RefillCase {
   const char* name;
-  Rows before;   // "--" cells are emptied before the refill
-  Rows after;    // new vegetables are 51 (the only spawn weight)
+  Rows before;  // "--" cells are emptied before the refill
+  Rows after;   // new vegetables are 51 (the only spawn weight)
 };
 
 const RefillCase kCases[] = {
     {"a_column_falls_three_rows_and_three_enter",
-     {"11 21 31",
-      "21 31 41",
-      "31 -- 11",
-      "41 -- 21",
-      "11 -- 31"},
-     {"11 51 31",
-      "21 51 41",
-      "31 51 11",
-      "41 21 21",
-      "11 31 31"}},
+     {"11 21 31", "21 31 41", "31 -- 11", "41 -- 21", "11 -- 31"},
+     {"11 51 31", "21 51 41", "31 51 11", "41 21 21", "11 31 31"}},
     {"a_stone_stops_the_fall_and_a_diagonal_slide_fills_below_it",
-     {"11 21 31",
-      "21 /68 41",
-      "31 -- 11"},
-     {"51 21 31",
-      "11 /68 41",
-      "31 21 11"}},
+     {"11 21 31", "21 /68 41", "31 -- 11"},
+     {"51 21 31", "11 /68 41", "31 21 11"}},
     {"a_hole_minus_1_lets_vegetables_fall_through",
-     {"11 21 31",
-      "21 /-1 41",
-      "31 -- 11"},
-     {"11 51 31",
-      "21 /-1 41",
-      "31 21 11"}},
+     {"11 21 31", "21 /-1 41", "31 -- 11"},
+     {"11 51 31", "21 /-1 41", "31 21 11"}},
     {"a_hole_minus_2_feeds_the_cell_below_it",
-     {"11 21 31",
-      "21 /-2 41",
-      "31 -- 11"},
-     {"11 21 31",
-      "21 /-2 41",
-      "31 51 11"}},
+     {"11 21 31", "21 /-2 41", "31 -- 11"},
+     {"11 21 31", "21 /-2 41", "31 51 11"}},
     {"an_iced_vegetable_does_not_fall_and_the_gap_fills_diagonally",
-     {"11 21 31",
-      "21 41/77 41",
-      "31 -- 11"},
-     {"51 21 31",
-      "11 41/77 41",
-      "31 21 11"}},
+     {"11 21 31", "21 41/77 41", "31 -- 11"},
+     {"51 21 31", "11 41/77 41", "31 21 11"}},
     {"a_pocket_under_a_row_of_stones_settles_within_itself_and_gets_nothing_new",
-     {"11 -- 31 41 --",
-      "/68 /68 /68 /68 /68",
-      "-- 31 -- -- 41",
-      "-- -- 11 -- --",
-      "21 -- -- 41 31"},
-     {"11 51 31 41 51",
-      "/68 /68 /68 /68 /68",
-      "-- -- -- -- --",
-      "-- -- -- -- 41",
-      "21 31 11 41 31"}},
+     {"11 -- 31 41 --", "/68 /68 /68 /68 /68", "-- 31 -- -- 41", "-- -- 11 -- --", "21 -- -- 41 31"},
+     {"11 51 31 41 51", "/68 /68 /68 /68 /68", "-- -- -- -- --", "-- -- -- -- 41", "21 31 11 41 31"}},
     {"holes_coded_0_at_the_top_move_the_entry_down",
-     {"/0 /0 31",
-      "21 31 41",
-      "31 -- 11"},
-     {"/0 /0 31",
-      "21 51 41",
-      "31 31 11"}},
+     {"/0 /0 31", "21 31 41", "31 -- 11"},
+     {"/0 /0 31", "21 51 41", "31 31 11"}},
 };
 
 class Refill : public BoardTest, public ::testing::WithParamInterface<RefillCase> {};
@@ -140,8 +104,8 @@ TEST_F(RefillTiming, NewVegetablesAreDrawnOnlyBelowTheBoardsTopEdgeUntilTheyLand
   std::optional<engine::Rect> clip = clipOf();
   ASSERT_TRUE(clip.has_value());
   EXPECT_FLOAT_EQ(clip->getMaxY(), edge);
-  EXPECT_LT(clip->getMinY(), 0.f);   // the whole field below the edge
-  advance(1.0);   // landed
+  EXPECT_LT(clip->getMinY(), 0.f);  // the whole field below the edge
+  advance(1.0);                     // landed
   EXPECT_LE(fresh->getPositionY() + KernelGame::kCellSize / 2, edge);
   EXPECT_FALSE(clipOf().has_value());
   // Pieces that were on the board all along are never cut.
@@ -179,7 +143,8 @@ TEST_F(RefillTiming, ABoardOfTwentyRowsUnderAFullRowOfStonesRefillsItsTopAndLeav
   Rows after = board();
   for (int c = 0; c < 20; ++c) EXPECT_NE(cell(19, c), "--") << "column " << c;
   EXPECT_EQ(after[1], written[1]);
-  for (int i = 2; i < 20; ++i) EXPECT_EQ(after[i], "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --") << "row " << 19 - i;
+  for (int i = 2; i < 20; ++i)
+    EXPECT_EQ(after[i], "-- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --") << "row " << 19 - i;
 }
 
 }  // namespace

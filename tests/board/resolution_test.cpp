@@ -23,8 +23,8 @@ class Resolution : public BoardTest {
 
 struct GrowthCase {
   const char* name;
-  std::string line;   // the bottom row; the match is resolved at column 0
-  int grade;          // the centre's grade after the growth step
+  std::string line;  // the bottom row; the match is resolved at column 0
+  int grade;         // the centre's grade after the growth step
   int score;
   bool queuedAsBomb;
 };
@@ -79,7 +79,7 @@ TEST_F(Resolution, ARefillFollowsPauseTimePlus04Seconds) {
   LevelEntry entry;
   entry.show = "0:0:0:0:0:10";
   openAsWritten({"31 41 21 31", "41 21 31 41", "11 11 11 11"}, entry);
-  resolveAt(0, 0);   // a four: PauseTime 0.4, refill 0.8 s later
+  resolveAt(0, 0);  // a four: PauseTime 0.4, refill 0.8 s later
   advance(0.79);
   EXPECT_EQ(cell(0, 1), "--");
   advance(0.01);
@@ -88,7 +88,7 @@ TEST_F(Resolution, ARefillFollowsPauseTimePlus04Seconds) {
 
 TEST_F(Resolution, ACatalystMemberFliesNoCopyButIsCleared) {
   LevelEntry entry;
-  entry.condition = "5:99";   // a slot for another kind: no collect icons fly
+  entry.condition = "5:99";  // a slot for another kind: no collect icons fly
   KernelGame* field = openAsWritten({"31 41 51 31", "41 51 31 41", "01 01 01 41"}, entry);
   KernelGame::getPepperItem(0, 1)->SetPepperToToolsWithType(9);
   size_t before = vegetables(field);

@@ -19,11 +19,11 @@ TEST_P(RestingPositions, EveryPieceEndsOnItsCell) {
   const std::vector<std::string> rows(8, ". . . . . . . .");
   LevelEntry entry;
   entry.moves = 60;
-  entry.show = "10:10:10:10:0:0";   // four kinds: many cascades and bombs
-  entry.condition = "51:99";         // kind 5 never comes: the level runs on
+  entry.show = "10:10:10:10:0:0";  // four kinds: many cascades and bombs
+  entry.condition = "51:99";       // kind 5 never comes: the level runs on
   KernelGame* field = open(rows, entry);
   auto expectOnCells = [&](int turn) {
-    advance(0.5);   // the last landing bounce ends a moment after the board is handed back
+    advance(0.5);  // the last landing bounce ends a moment after the board is handed back
     for (int row = 0; row < KernelGame::Row_InMap; ++row)
       for (int col = 0; col < KernelGame::Col_InMap; ++col) {
         PepperBox* p = KernelGame::getPepperItem(row, col);
@@ -68,7 +68,7 @@ TEST_F(BoardTest, ASwapWithAPieceStillBouncingEndsOnTheCells) {
   });
   PepperBox* bouncing = KernelGame::getPepperItem(1, 1);
   const engine::Vec2 home = field->getPoint(1, 1);
-  bouncing->setPosition(home.x, home.y - 3);   // the bounce's low point, nearly over
+  bouncing->setPosition(home.x, home.y - 3);  // the bounce's low point, nearly over
   drag(1, 0, 'd');
   advance(3.0);
   for (int row = 0; row < 3; ++row)

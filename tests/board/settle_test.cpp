@@ -11,9 +11,7 @@ namespace {
 using Rows = std::vector<std::string>;
 
 // Dragging (1, 2) down makes 11 11 11 in the bottom row; new vegetables (21) make no line.
-const Rows kOneLine = {"31 41 51 21",
-                       "41 51 11 31",
-                       "11 11 21 41"};
+const Rows kOneLine = {"31 41 51 21", "41 51 11 31", "11 11 21 41"};
 
 class Settle : public BoardTest {
  protected:
@@ -72,7 +70,7 @@ TEST_F(Settle, OutOfMovesTheBoardStaysLocked) {
 TEST_F(Settle, LeavingThePlayFieldOffersTheMovesVideoAgain) {
   openAsWritten(kOneLine);
   SDKUtil::getInstance()->extraMovesVideoUsed = true;
-  openAsWritten(kOneLine);   // the next level's field replaces this one
+  openAsWritten(kOneLine);  // the next level's field replaces this one
   advance(0.1);
   EXPECT_FALSE(SDKUtil::getInstance()->extraMovesVideoUsed);
 }
@@ -92,7 +90,7 @@ TEST_F(Settle, TheLastMoveOnAThiefLevelOpensTheOfferOnceAndTheThiefWaits) {
 TEST_F(Settle, ReachingTheTargetEndsTheLevel) {
   LevelEntry entry;
   entry.show = "0:0:10:0:0:0";
-  entry.condition = "1:3";   // three vegetables of kind 1: the line itself
+  entry.condition = "1:3";  // three vegetables of kind 1: the line itself
   playTheLine(entry);
   EXPECT_FALSE(KernelGame::MyKernelGame->levelRunning);
   EXPECT_FALSE(KernelGame::ControlTouch) << "a won level is not handed back";
@@ -125,55 +123,52 @@ using Rows = std::vector<std::string>;
 struct StandingLineCase {
   const char* name;
   Rows rows;
-  int row, col;   // the drag that starts it, or the bomb that goes off
-  char dir;       // w, a, s, d: a drag; 'b': a bomb; 'r': a reshuffle; ' ': a refill
-  int grownRow = -1, grownCol = -1;   // where the grown centre ends up, if one must grow
+  int row, col;                      // the drag that starts it, or the bomb that goes off
+  char dir;                          // w, a, s, d: a drag; 'b': a bomb; 'r': a reshuffle; ' ': a refill
+  int grownRow = -1, grownCol = -1;  // where the grown centre ends up, if one must grow
 };
 
 const StandingLineCase kStandingLines[] = {
     // The swap makes a vertical line through a member of a standing cross, so
     // both swapped cells hand their match to that member.
     {"a_swap_into_a_standing_cross",
-     {"31 11 51 11 41 51",
-      "41 41 11 11 11 31",
-      "51 51 11 11 51 41",
-      "41 31 41 51 31 51"},
-     3, 1, 'd', 1, 2},   // the grown centre falls one row
+     {"31 11 51 11 41 51", "41 41 11 11 11 31", "51 51 11 11 51 41", "41 31 41 51 31 51"},
+     3,
+     1,
+     'd',
+     1,
+     2},  // the grown centre falls one row
     // The crossing vegetable lies under an obstacle that lets it join lines but
     // keeps the whole-board pass from visiting it.
     {"a_plus_centred_under_obstacle_90_at_a_refill",
-     {"21 11    31 41",
-      "11 11/90 11 21",
-      "31 11    41 51",
-      "41 21    51 31"},
-     0, 0, ' '},
+     {"21 11    31 41", "11 11/90 11 21", "31 11    41 51", "41 21    51 31"},
+     0,
+     0,
+     ' '},
     {"an_L_with_its_corner_under_obstacle_95_at_a_refill",
-     {"11/95 11 11 21",
-      "11    21 31 41",
-      "11    31 41 51",
-      "21    41 51 31"},
-     0, 0, ' '},
+     {"11/95 11 11 21", "11    21 31 41", "11    31 41 51", "21    41 51 31"},
+     0,
+     0,
+     ' '},
     {"a_swap_line_beside_a_plus_under_obstacle_90",
-     {"21 11    31 41 51",
-      "11 11/90 11 21 31",
-      "31 11    41 51 21",
-      "41 21    51 31 51"},
-     0, 3, 'w'},
+     {"21 11    31 41 51", "11 11/90 11 21 31", "31 11    41 51 21", "41 21    51 31 51"},
+     0,
+     3,
+     'w'},
     // A bomb with no vegetable of its kind to strike, beside a plus under obstacle 90.
     {"a_bomb_beside_a_plus_under_obstacle_90",
-     {"21 11    31 41 21",
-      "11 11/90 11 21 31",
-      "31 11    41 56 21",
-      "41 21    31 31 41"},
-     1, 3, 'b'},
+     {"21 11    31 41 21", "11 11/90 11 21 31", "31 11    41 56 21", "41 21    31 31 41"},
+     1,
+     3,
+     'b'},
     // Chained arms (visited, but not moved by a reshuffle) round a centre under
     // obstacle 90; every free vegetable is a 21, so the reshuffle changes no kind.
     {"a_reshuffle_beside_a_plus_of_chained_arms",
-     {"21    11/86 21    31/90 21",
-      "11/86 11/90 11/86 21    31/90",
-      "21    11/86 21    31/90 21",
+     {"21    11/86 21    31/90 21", "11/86 11/90 11/86 21    31/90", "21    11/86 21    31/90 21",
       "31/90 21    31/90 21    31/90"},
-     0, 0, 'r'},
+     0,
+     0,
+     'r'},
 };
 
 class StandingLines : public BoardTest, public ::testing::WithParamInterface<StandingLineCase> {};
@@ -181,7 +176,7 @@ class StandingLines : public BoardTest, public ::testing::WithParamInterface<Sta
 TEST_P(StandingLines, TheBoardIsHandedBack) {
   const StandingLineCase& c = GetParam();
   LevelEntry entry;
-  entry.show = "10:0:10:0:0:0";   // new vegetables are 1 or 21
+  entry.show = "10:0:10:0:0:0";  // new vegetables are 1 or 21
   KernelGame* field = openAsWritten(c.rows, entry);
   if (c.dir == ' ') {
     KernelGame::ControlTouch = false;
@@ -201,7 +196,8 @@ TEST_P(StandingLines, TheBoardIsHandedBack) {
   if (c.grownRow >= 0) {
     EXPECT_GT(KernelGame::getPepperItem(c.grownRow, c.grownCol)->grade, 1) << "the crossing was resolved";
   }
-  EXPECT_EQ(KernelGame::Game_Moves, c.dir == ' ' || c.dir == 'b' || c.dir == 'r' ? 20 : 19) << "a move is spent by a swap only";
+  EXPECT_EQ(KernelGame::Game_Moves, c.dir == ' ' || c.dir == 'b' || c.dir == 'r' ? 20 : 19)
+      << "a move is spent by a swap only";
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, StandingLines, ::testing::ValuesIn(kStandingLines),

@@ -10,14 +10,10 @@ namespace {
 using Rows = std::vector<std::string>;
 
 // No swap on this board makes a line.
-const Rows kNoLine = {"31 41 51",
-                      "41 51 31",
-                      "11 21 11"};
+const Rows kNoLine = {"31 41 51", "41 51 31", "11 21 11"};
 
 // Dragging (1, 2) down makes 11 11 11 in the bottom row.
-const Rows kOneLine = {"31 41 51 21",
-                       "41 51 11 31",
-                       "11 11 21 41"};
+const Rows kOneLine = {"31 41 51 21", "41 51 11 31", "11 11 21 41"};
 
 class Swap : public BoardTest {};
 
@@ -41,7 +37,7 @@ TEST_F(Swap, ARefusedSwapMovesOverAndBackIn048SecondsWithTwoSwapSounds) {
 
 TEST_F(Swap, AnAcceptedLineMergesGrowsTheCentreAndRefillsOnTime) {
   LevelEntry entry;
-  entry.show = "0:0:10:0:0:0";   // new vegetables are 21
+  entry.show = "0:0:10:0:0:0";  // new vegetables are 21
   openAsWritten(kOneLine, entry);
   drag(1, 2, 's');
   advance(0.24);
@@ -57,7 +53,7 @@ TEST_F(Swap, AnAcceptedLineMergesGrowsTheCentreAndRefillsOnTime) {
 
   advance(0.19);
   EXPECT_EQ(cell(0, 0), "--");
-  advance(0.01);   // PauseTime + 0.4 s after the match
+  advance(0.01);  // PauseTime + 0.4 s after the match
   EXPECT_EQ(board(), (Rows{"21 21 51 21", "31 41 21 31", "41 51 12 41"}));
   EXPECT_FALSE(KernelGame::ControlTouch);
 
@@ -68,7 +64,8 @@ TEST_F(Swap, AnAcceptedLineMergesGrowsTheCentreAndRefillsOnTime) {
   advance(0.15);
   EXPECT_TRUE(KernelGame::ControlTouch) << "the settle step hands the board back";
   EXPECT_FLOAT_EQ(KernelGame::MyKernelGame->hint.period, 4.5f);
-  EXPECT_EQ(takeSounds(), (std::vector<std::string>{"Btn_click.mp3", "Swap.mp3", "PepperLevelAdd.mp3", "toubaoshi.mp3"}));
+  EXPECT_EQ(takeSounds(),
+            (std::vector<std::string>{"Btn_click.mp3", "Swap.mp3", "PepperLevelAdd.mp3", "toubaoshi.mp3"}));
 }
 
 TEST_F(Swap, DragThresholdsAndDirections) {
@@ -99,18 +96,15 @@ TEST_F(Swap, DragThresholdsAndDirections) {
 }
 
 TEST_F(Swap, IceChainsAndHolesStopASwap) {
-  const Rows rows = {"31 9     51",
-                     "31 41/77 51",
-                     "41 51/86 9",
-                     "11 /0    11"};
+  const Rows rows = {"31 9     51", "31 41/77 51", "41 51/86 9", "11 /0    11"};
   struct Case {
     int row, col;
     char dir;
   };
   const Case cases[] = {
-      {2, 1, 's'}, {2, 0, 'd'}, {1, 0, 'd'}, {0, 0, 'd'}, {1, 1, 'a'},
-      {3, 1, 's'},   // a catalyst onto an iced vegetable
-      {1, 2, 'a'},   // a catalyst onto a chained vegetable
+      {2, 1, 's'}, {2, 0, 'd'}, {1, 0, 'd'},
+      {0, 0, 'd'}, {1, 1, 'a'}, {3, 1, 's'},  // a catalyst onto an iced vegetable
+      {1, 2, 'a'},                            // a catalyst onto a chained vegetable
   };
   for (const Case& c : cases) {
     openAsWritten(rows);
@@ -177,7 +171,7 @@ TEST_F(SwapTouch, LiftingTheFingerDuringTheSwapBackDoesNotStopIt) {
   engine::Vec2 from = KernelGame::MyKernelGame->getPoint(0, 0);
   d->injectTouchBegan(1, from);
   d->injectTouchMoved(1, from + engine::Vec2(20, 0));
-  advance(0.3);   // the pieces are moving back now
+  advance(0.3);  // the pieces are moving back now
   d->injectTouchEnded(1, from + engine::Vec2(20, 0));
   advance(0.2);
   EXPECT_TRUE(KernelGame::ControlTouch) << "the swap-back ended and unlocked the board";

@@ -45,25 +45,26 @@ TEST_P(HostArgumentTest, ReadsOneOption) {
   EXPECT_EQ(options.purchase, c.expected.purchase);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandLine, HostArgumentTest,
-    ::testing::Values(ArgCase{{"prog", "--host-video", "no"}, 2, modes(Y, N, Y)},
-                      ArgCase{{"prog", "--host-video=never"}, 1, modes(Y, X, Y)},
-                      ArgCase{{"prog", "--host-purchase", "never"}, 2, modes(Y, Y, X)},
-                      ArgCase{{"prog", "--host-reward", "no"}, 2, modes(N, Y, Y)},
-                      ArgCase{{"prog", "--host-reward", "yes"}, 2, modes(Y, Y, Y)},
-                      ArgCase{{"prog", "--level", "3"}, 0, modes(Y, Y, Y)},
-                      ArgCase{{"prog", "--host-videos", "no"}, 0, modes(Y, Y, Y)},
-                      ArgCase{{"prog", "--host-video"}, -1, modes(Y, Y, Y)},
-                      ArgCase{{"prog", "--host-video", "maybe"}, -1, modes(Y, Y, Y)},
-                      ArgCase{{"prog", "--host-purchase="}, -1, modes(Y, Y, Y)},
-                      ArgCase{{"prog", "--host-video", "YES"}, -1, modes(Y, Y, Y)}));
+INSTANTIATE_TEST_SUITE_P(CommandLine, HostArgumentTest,
+                         ::testing::Values(ArgCase{{"prog", "--host-video", "no"}, 2, modes(Y, N, Y)},
+                                           ArgCase{{"prog", "--host-video=never"}, 1, modes(Y, X, Y)},
+                                           ArgCase{{"prog", "--host-purchase", "never"}, 2, modes(Y, Y, X)},
+                                           ArgCase{{"prog", "--host-reward", "no"}, 2, modes(N, Y, Y)},
+                                           ArgCase{{"prog", "--host-reward", "yes"}, 2, modes(Y, Y, Y)},
+                                           ArgCase{{"prog", "--level", "3"}, 0, modes(Y, Y, Y)},
+                                           ArgCase{{"prog", "--host-videos", "no"}, 0, modes(Y, Y, Y)},
+                                           ArgCase{{"prog", "--host-video"}, -1, modes(Y, Y, Y)},
+                                           ArgCase{{"prog", "--host-video", "maybe"}, -1, modes(Y, Y, Y)},
+                                           ArgCase{{"prog", "--host-purchase="}, -1, modes(Y, Y, Y)},
+                                           ArgCase{{"prog", "--host-video", "YES"}, -1, modes(Y, Y, Y)}));
 
 class Dialog : public engine::Layer {
  public:
   void videoResult() { heard.push_back("watched"); }
   void hasVideo(int code) { heard.push_back("available " + std::to_string(code)); }
-  void buyResult(int product, int code) { heard.push_back("bought " + std::to_string(product) + " " + std::to_string(code)); }
+  void buyResult(int product, int code) {
+    heard.push_back("bought " + std::to_string(product) + " " + std::to_string(code));
+  }
   std::vector<std::string> heard;
 };
 

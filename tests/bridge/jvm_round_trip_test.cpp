@@ -3,13 +3,13 @@
 // sides (see host/harness/org/allotment/host/HostHarness.java).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -38,9 +38,10 @@ TEST(JvmRoundTrip, HarnessChecksBothSides) {
     env = "LD_PRELOAD=" + quoted(preload) +
           " ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:detect_odr_violation=0 ";
   }
-  const std::string command = env + quoted(ALLOTMENT_JAVA) + " -Xss4m -Djava.library.path=" +
-                              quoted(ALLOTMENT_HOST_LIBDIR) + " -cp " + quoted(ALLOTMENT_HARNESS_JAR) +
-                              " org.allotment.host.HostHarness " + quoted(save) + " > " + quoted(output) + " 2>&1";
+  const std::string command = env + quoted(ALLOTMENT_JAVA) +
+                              " -Xss4m -Djava.library.path=" + quoted(ALLOTMENT_HOST_LIBDIR) + " -cp " +
+                              quoted(ALLOTMENT_HARNESS_JAR) + " org.allotment.host.HostHarness " + quoted(save) +
+                              " > " + quoted(output) + " 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(output);
   std::stringstream text;

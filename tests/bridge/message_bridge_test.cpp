@@ -10,8 +10,8 @@
 
 namespace {
 
-using bridge_test::SentMessages;
 using bridge_test::sameJson;
+using bridge_test::SentMessages;
 
 class RegistryTest : public ::testing::Test {
  protected:
@@ -31,7 +31,7 @@ class RegistryTest : public ::testing::Test {
 
 TEST_F(RegistryTest, FirstOfDuplicateEntriesWinsAndGroupRemovalKeepsOrder) {
   NDKHelper::AddSelector("A", "m", note("a1"));
-  AddSelector("B", "m", note("b"));      // the free function appends too
+  AddSelector("B", "m", note("b"));  // the free function appends too
   NDKHelper::AddSelector("A", "m", note("a2"));
   NDKHelper::AddSelector("C", "n", note("c"));
   NDKHelper::AddSelector("B", "x", note("bx"));
@@ -97,20 +97,22 @@ TEST_P(IgnoredMessageTest, NothingIsCalled) {
 INSTANTIATE_TEST_SUITE_P(
     Receiving, IgnoredMessageTest,
     ::testing::Values(
-        IgnoredMessage{"UserGroupHasNoEntry", R"({"to_group":"User_Group","calling_method_name":"BuyCallBack"})", false},
+        IgnoredMessage{"UserGroupHasNoEntry", R"({"to_group":"User_Group","calling_method_name":"BuyCallBack"})",
+                       false},
         IgnoredMessage{"NoGroup", R"({"calling_method_name":"BuyCallBack"})", false},
         IgnoredMessage{"NoMethod", R"({"to_group":"Ads_Group"})", false},
         IgnoredMessage{"GroupNotText", R"({"to_group":7,"calling_method_name":"BuyCallBack"})", false},
         IgnoredMessage{"MethodNotText", R"({"to_group":"Ads_Group","calling_method_name":null})", false},
-        IgnoredMessage{"RootIsArray", R"(["Ads_Group","BuyCallBack"])", false},
-        IgnoredMessage{"Empty", "", true},
+        IgnoredMessage{"RootIsArray", R"(["Ads_Group","BuyCallBack"])", false}, IgnoredMessage{"Empty", "", true},
         IgnoredMessage{"NotJson", "to_group=Ads_Group", true},
         IgnoredMessage{"Truncated", R"({"to_group":"Ads_Group","calling_method_name":"BuyCa)", true},
         IgnoredMessage{"TrailingText", R"({"to_group":"Ads_Group","calling_method_name":"BuyCallBack"} x)", true},
         IgnoredMessage{"DuplicateKey",
                        R"({"to_group":"User_Group","to_group":"Ads_Group","calling_method_name":"BuyCallBack"})", true},
-        IgnoredMessage{"TooDeep", "{\"to_group\":\"Ads_Group\",\"calling_method_name\":\"BuyCallBack\",\"x\":" +
-                                      std::string(3000, '[') + std::string(3000, ']') + "}", true}),
+        IgnoredMessage{"TooDeep",
+                       "{\"to_group\":\"Ads_Group\",\"calling_method_name\":\"BuyCallBack\",\"x\":" +
+                           std::string(3000, '[') + std::string(3000, ']') + "}",
+                       true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SendMessage, CompactAsciiAndNestedValues) {
@@ -127,8 +129,9 @@ TEST(SendMessage, CompactAsciiAndNestedValues) {
   EXPECT_NE(text.find(R"("\\uABCD")"), std::string::npos) << text;
   EXPECT_EQ(text.find_first_of(" \n\t"), std::string::npos) << text;
   for (unsigned char c : text) EXPECT_LT(c, 0x80u) << text;
-  EXPECT_TRUE(sameJson(text, R"({"calling_method_name":"m","calling_method_params":)"
-                             R"({"text":"caf\u00e9","literal":"\\uABCD","dict":{"k":"v"},"list":["a",null,{}],"none":null}})"))
+  EXPECT_TRUE(
+      sameJson(text, R"({"calling_method_name":"m","calling_method_params":)"
+                     R"({"text":"caf\u00e9","literal":"\\uABCD","dict":{"k":"v"},"list":["a",null,{}],"none":null}})"))
       << text;
 }
 
@@ -146,9 +149,8 @@ TEST(SendMessage, MissingHostMethodDropsSilently) {
   engine::vm::StandInHost* previous = engine::vm::standInHost();
   engine::vm::setStandInHost(nullptr);
   std::vector<std::string> observed;
-  engine::vm::setCallObserver([&](const std::string& method, const std::string& argument) {
-    observed.push_back(method + " " + argument);
-  });
+  engine::vm::setCallObserver(
+      [&](const std::string& method, const std::string& argument) { observed.push_back(method + " " + argument); });
   ::testing::internal::CaptureStderr();
   SendMessageWithParams("ping");
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");

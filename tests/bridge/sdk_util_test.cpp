@@ -26,7 +26,9 @@ class AskingScreen : public engine::Layer {
  public:
   void videoResult() { heard.push_back("watched"); }
   void hasVideo(int code) { heard.push_back("available " + std::to_string(code)); }
-  void buyResult(int product, int code) { heard.push_back("bought " + std::to_string(product) + " " + std::to_string(code)); }
+  void buyResult(int product, int code) {
+    heard.push_back("bought " + std::to_string(product) + " " + std::to_string(code));
+  }
   std::vector<std::string> heard;
 };
 
@@ -34,11 +36,17 @@ std::string answerText(const char* method, const std::string& result) {
   return std::string(R"({"to_group":"Ads_Group","calling_method_name":")") + method +
          R"(","calling_method_params":{")" + method + R"(":)" + result + "}}";
 }
-void videoAnswer(int code) { HandleHostMessage(answerText("VideoCallBack", R"({"resultCode":)" + std::to_string(code) + R"(,"sku":"Video_Coin"})")); }
-void buyAnswer(int product, int code) {
-  HandleHostMessage(answerText("BuyCallBack", R"({"resultCode":)" + std::to_string(code) + R"(,"sku":)" + std::to_string(product) + "}"));
+void videoAnswer(int code) {
+  HandleHostMessage(
+      answerText("VideoCallBack", R"({"resultCode":)" + std::to_string(code) + R"(,"sku":"Video_Coin"})"));
 }
-void rewardAnswer(int code) { HandleHostMessage(answerText("hasReward", R"({"resultCode":)" + std::to_string(code) + R"(,"sku":"Video_Coin"})")); }
+void buyAnswer(int product, int code) {
+  HandleHostMessage(answerText(
+      "BuyCallBack", R"({"resultCode":)" + std::to_string(code) + R"(,"sku":)" + std::to_string(product) + "}"));
+}
+void rewardAnswer(int code) {
+  HandleHostMessage(answerText("hasReward", R"({"resultCode":)" + std::to_string(code) + R"(,"sku":"Video_Coin"})"));
+}
 
 class SdkUtilTest : public ::testing::Test {
  protected:
@@ -104,7 +112,10 @@ TEST_F(SdkUtilTest, OverlaySwallowsTouchesMeantForTheScreenBelow) {
   AskingScreen* screen = addScreen();
   int touches = 0;
   auto* listener = engine::EventListenerTouchOneByOne::create();
-  listener->onTouchBegan = [&](engine::Touch*, engine::Event*) { ++touches; return true; };
+  listener->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+    ++touches;
+    return true;
+  };
   director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, screen);
   director->advance(0.1);
   director->getEventDispatcher()->injectTouchBegan(0, {400, 640});
@@ -307,19 +318,21 @@ TEST_P(UserEventGateTest, AdTriggerEventsWaitForLevelFive) {
   EXPECT_EQ(host.texts.size(), GetParam().sent ? 1u : 0u) << GetParam().event << " at " << GetParam().maxLevel;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gates, UserEventGateTest,
-    ::testing::Values(GateCase{4, "Pause", false}, GateCase{4, "shop", false}, GateCase{4, "start", false},
-                      GateCase{4, "mission", false}, GateCase{4, "win", false}, GateCase{4, "start_level", true},
-                      GateCase{4, "daily", true}, GateCase{4, "bonus", true}, GateCase{4, "pause", true},
-                      GateCase{1, "win", false}, GateCase{5, "Pause", true}, GateCase{5, "shop", true},
-                      GateCase{5, "start", true}, GateCase{5, "mission", true}, GateCase{5, "win", true},
-                      GateCase{5, "start_level", true}));
+INSTANTIATE_TEST_SUITE_P(Gates, UserEventGateTest,
+                         ::testing::Values(GateCase{4, "Pause", false}, GateCase{4, "shop", false},
+                                           GateCase{4, "start", false}, GateCase{4, "mission", false},
+                                           GateCase{4, "win", false}, GateCase{4, "start_level", true},
+                                           GateCase{4, "daily", true}, GateCase{4, "bonus", true},
+                                           GateCase{4, "pause", true}, GateCase{1, "win", false},
+                                           GateCase{5, "Pause", true}, GateCase{5, "shop", true},
+                                           GateCase{5, "start", true}, GateCase{5, "mission", true},
+                                           GateCase{5, "win", true}, GateCase{5, "start_level", true}));
 
 TEST_F(SdkUtilTest, InterstitialWaitsForLevelFive) {
   for (int level : {1, 4}) {
     setMaxLevel(level);
-    for (int i = Interstitial_Main; i <= Interstitial_Fail_2; ++i) sdk->addInterstitialEvent(static_cast<InterstitialType>(i));
+    for (int i = Interstitial_Main; i <= Interstitial_Fail_2; ++i)
+      sdk->addInterstitialEvent(static_cast<InterstitialType>(i));
   }
   EXPECT_TRUE(host.texts.empty());
   setMaxLevel(5);

@@ -11,15 +11,21 @@
 
 namespace {
 
-using bridge_test::SentMessages;
 using bridge_test::sameJson;
+using bridge_test::SentMessages;
 
 // The bare vocabulary, noting every answer it is handed.
 class RecordingApi : public SDKApi {
  public:
-  void getVideoResult(const std::string& sku, int code) override { answers.push_back("video " + sku + " " + std::to_string(code)); }
-  void getBuyResult(int sku, int code) override { answers.push_back("buy " + std::to_string(sku) + " " + std::to_string(code)); }
-  void getRewardResult(const std::string& sku, int code) override { answers.push_back("reward " + sku + " " + std::to_string(code)); }
+  void getVideoResult(const std::string& sku, int code) override {
+    answers.push_back("video " + sku + " " + std::to_string(code));
+  }
+  void getBuyResult(int sku, int code) override {
+    answers.push_back("buy " + std::to_string(sku) + " " + std::to_string(code));
+  }
+  void getRewardResult(const std::string& sku, int code) override {
+    answers.push_back("reward " + sku + " " + std::to_string(code));
+  }
   std::vector<std::string> answers;
 };
 
@@ -49,24 +55,29 @@ TEST_P(OutgoingTest, ExactMessage) {
   EXPECT_TRUE(sameJson(host.texts[0], GetParam().json)) << host.texts[0];
 }
 
-#define AD(type, code, extra)                                                                              \
+#define AD(type, code, extra)                                                                                    \
   R"({"calling_method_name":"sendAdActions","calling_method_params":{"to_group":"Ads_Group","eventcode":")" code \
   R"(","type":")" type "\"" extra "}}"
 
 INSTANTIATE_TEST_SUITE_P(
     Vocabulary, OutgoingTest,
     ::testing::Values(
-        Outgoing{"UserEvent", [](SDKApi& a) { a.addUserEvent("start_level", "1"); },
-                 R"({"calling_method_name":"userActions","calling_method_params":{"to_group":"User_Group","eventcode":"start_level","info":"1"}})"},
-        Outgoing{"UserEventEmptyValueHasNoInfo", [](SDKApi& a) { a.addUserEvent("Pause", ""); },
-                 R"({"calling_method_name":"userActions","calling_method_params":{"to_group":"User_Group","eventcode":"Pause"}})"},
-        Outgoing{"UserEventAccentAsEscape", [](SDKApi& a) { a.addUserEvent("bonus", "caf\xC3\xA9, 1, 5"); },
-                 R"({"calling_method_name":"userActions","calling_method_params":{"to_group":"User_Group","eventcode":"bonus","info":"caf\u00e9, 1, 5"}})"},
-        Outgoing{"SendUserActionsAll", [](SDKApi&) { sendUserActions("G", "e", "back", "i"); },
-                 R"({"calling_method_name":"userActions","calling_method_params":{"to_group":"G","eventcode":"e","to_be_called":"back","info":"i"}})"},
+        Outgoing{
+            "UserEvent", [](SDKApi& a) { a.addUserEvent("start_level", "1"); },
+            R"({"calling_method_name":"userActions","calling_method_params":{"to_group":"User_Group","eventcode":"start_level","info":"1"}})"},
+        Outgoing{
+            "UserEventEmptyValueHasNoInfo", [](SDKApi& a) { a.addUserEvent("Pause", ""); },
+            R"({"calling_method_name":"userActions","calling_method_params":{"to_group":"User_Group","eventcode":"Pause"}})"},
+        Outgoing{
+            "UserEventAccentAsEscape", [](SDKApi& a) { a.addUserEvent("bonus", "caf\xC3\xA9, 1, 5"); },
+            R"({"calling_method_name":"userActions","calling_method_params":{"to_group":"User_Group","eventcode":"bonus","info":"caf\u00e9, 1, 5"}})"},
+        Outgoing{
+            "SendUserActionsAll", [](SDKApi&) { sendUserActions("G", "e", "back", "i"); },
+            R"({"calling_method_name":"userActions","calling_method_params":{"to_group":"G","eventcode":"e","to_be_called":"back","info":"i"}})"},
         Outgoing{"SendUserActionsBare", [](SDKApi&) { sendUserActions("G", "e"); },
                  R"({"calling_method_name":"userActions","calling_method_params":{"to_group":"G","eventcode":"e"}})"},
-        Outgoing{"AdActionOpt", [](SDKApi& a) { a.sendAdActionOpt("T", "E", "Back"); }, AD("T", "E", R"(,"to_be_called":"Back")")},
+        Outgoing{"AdActionOpt", [](SDKApi& a) { a.sendAdActionOpt("T", "E", "Back"); },
+                 AD("T", "E", R"(,"to_be_called":"Back")")},
         Outgoing{"AdActionOptBare", [](SDKApi& a) { a.sendAdActionOpt("T", "E"); }, AD("T", "E", "")},
         Outgoing{"Banner", [](SDKApi& a) { a.addBannerEvent(Banner_Pause); }, AD("Banner", "Banner_Pause", "")},
         Outgoing{"LoadBanner", [](SDKApi& a) { a.loadBannerAd(Banner_Main); }, AD("Load_Banner", "Banner_Main", "")},
@@ -84,12 +95,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SlotNames, TwentyFiveInOneTable) {
-  const std::vector<std::string> expected = {
-      "Banner_Main", "Banner_Map", "Banner_Daily", "Banner_Life", "Banner_Shop", "Banner_Spin", "Banner_Game",
-      "Banner_Success", "Banner_Fail", "Banner_Pause", "Interstitial_Main", "Interstitial_Map",
-      "Interstitial_Daily", "Interstitial_Mission", "Interstitial_Success_1", "Interstitial_Success_2",
-      "Interstitial_Fail_1", "Interstitial_Fail_2", "Native_Start", "Native_Back", "Native_Exit", "Video_Coin",
-      "Video_Life", "Video_Step", "Video_Spin"};
+  const std::vector<std::string> expected = {"Banner_Main",
+                                             "Banner_Map",
+                                             "Banner_Daily",
+                                             "Banner_Life",
+                                             "Banner_Shop",
+                                             "Banner_Spin",
+                                             "Banner_Game",
+                                             "Banner_Success",
+                                             "Banner_Fail",
+                                             "Banner_Pause",
+                                             "Interstitial_Main",
+                                             "Interstitial_Map",
+                                             "Interstitial_Daily",
+                                             "Interstitial_Mission",
+                                             "Interstitial_Success_1",
+                                             "Interstitial_Success_2",
+                                             "Interstitial_Fail_1",
+                                             "Interstitial_Fail_2",
+                                             "Native_Start",
+                                             "Native_Back",
+                                             "Native_Exit",
+                                             "Video_Coin",
+                                             "Video_Life",
+                                             "Video_Step",
+                                             "Video_Spin"};
   EXPECT_EQ(std::vector<std::string>(kAdSlotNames, kAdSlotNames + kAdSlotCount), expected);
   EXPECT_STREQ(bannerName(Banner_Main), "Banner_Main");
   EXPECT_STREQ(interstitialName(Interstitial_Main), "Interstitial_Main");
@@ -109,8 +139,8 @@ TEST_F(VocabularyTest, ValueOutsideItsEnumerationSendsNothing) {
 }
 
 std::string answer(const char* method, const std::string& params) {
-  return std::string(R"({"to_group":"Ads_Group","calling_method_name":")") + method +
-         R"(","calling_method_params":)" + params + "}";
+  return std::string(R"({"to_group":"Ads_Group","calling_method_name":")") + method + R"(","calling_method_params":)" +
+         params + "}";
 }
 
 TEST_F(VocabularyTest, EachAnswerReachesItsOperation) {
@@ -119,8 +149,7 @@ TEST_F(VocabularyTest, EachAnswerReachesItsOperation) {
   HandleHostMessage(answer("BuyCallBack", R"({"BuyCallBack":{"resultCode":0,"sku":3}})"));
   HandleHostMessage(answer("hasReward", R"({"hasReward":{"resultCode":1,"sku":"Video_Life"}})"));
   HandleHostMessage(answer("BuyCallBack", R"({"BuyCallBack":{"sku":8,"resultCode":1}})"));
-  EXPECT_EQ(api.answers,
-            (std::vector<std::string>{"video Video_Coin 1", "buy 3 0", "reward Video_Life 1", "buy 8 1"}));
+  EXPECT_EQ(api.answers, (std::vector<std::string>{"video Video_Coin 1", "buy 3 0", "reward Video_Life 1", "buy 8 1"}));
 }
 
 TEST_F(VocabularyTest, DestroyingTheVocabularyEmptiesItsGroup) {
@@ -179,12 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"NotJson", "!not json"},
         Malformed{"Truncated", R"!({"to_group":"Ads_Group","calling_method_params":{"ANSWER":{"resultCode":1)!"},
         Malformed{"RootArray", R"(![{"calling_method_params":{}}])"},
-        Malformed{"NoParams", R"(!{"to_group":"Ads_Group"})"},
-        Malformed{"ParamsNotObject", R"("ANSWER")"},
+        Malformed{"NoParams", R"(!{"to_group":"Ads_Group"})"}, Malformed{"ParamsNotObject", R"("ANSWER")"},
         Malformed{"ParamsArray", R"([{"ANSWER":{"resultCode":1,"sku":1}}])"},
         Malformed{"AnswerMissing", R"({"Other":{"resultCode":1,"sku":"x"}})"},
-        Malformed{"AnswerNotObject", R"({"ANSWER":1})"},
-        Malformed{"CodeMissing", R"({"ANSWER":{"sku":"x"}})"},
+        Malformed{"AnswerNotObject", R"({"ANSWER":1})"}, Malformed{"CodeMissing", R"({"ANSWER":{"sku":"x"}})"},
         Malformed{"SkuMissing", R"({"ANSWER":{"resultCode":1}})"},
         Malformed{"CodeText", R"({"ANSWER":{"resultCode":"1","sku":"x"}})"},
         Malformed{"CodeFraction", R"({"ANSWER":{"resultCode":1.0,"sku":"x"}})"},
@@ -195,15 +222,18 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"DuplicateCode", R"({"ANSWER":{"resultCode":0,"resultCode":1,"sku":"x"}})"},
         Malformed{"DuplicateAnswer", R"({"ANSWER":{"resultCode":1,"sku":"x"},"ANSWER":{"resultCode":1,"sku":"x"}})"},
         Malformed{"InvalidUtf8", "{\"ANSWER\":{\"resultCode\":1,\"sku\":\"\xC3\x28\"}}"},
-        Malformed{"TooDeep", R"({"ANSWER":{"resultCode":1,"sku":"x","deep":[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]}})"}),
+        Malformed{"TooDeep",
+                  R"({"ANSWER":{"resultCode":1,"sku":"x","deep":[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]}})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnswerParsing, SkuKindFollowsTheAnswer) {
   // A purchase names its product by number, video answers by text; the
   // other kind is a malformed answer.
-  EXPECT_EQ(parseHostAnswer(answer("BuyCallBack", R"({"BuyCallBack":{"resultCode":1,"sku":"3"}})"), "BuyCallBack").code, -1);
+  EXPECT_EQ(parseHostAnswer(answer("BuyCallBack", R"({"BuyCallBack":{"resultCode":1,"sku":"3"}})"), "BuyCallBack").code,
+            -1);
   EXPECT_EQ(parseHostAnswer(answer("hasReward", R"({"hasReward":{"resultCode":1,"sku":3}})"), "hasReward").code, -1);
-  const HostAnswer ok = parseHostAnswer(answer("hasReward", R"({"hasReward":{"resultCode":7,"sku":"caf\u00e9"}})"), "hasReward");
+  const HostAnswer ok =
+      parseHostAnswer(answer("hasReward", R"({"hasReward":{"resultCode":7,"sku":"caf\u00e9"}})"), "hasReward");
   EXPECT_EQ(ok.code, 7);
   EXPECT_EQ(ok.sku, "caf\xC3\xA9");
 }

@@ -57,8 +57,10 @@ TEST(ContentDecodes, EverySoundAndTheMusic) {
   std::string broken;
   for (const auto& f : files) {
     Mix_Music* m = Mix_LoadMUS((kRoot + "/" + f).c_str());
-    if (!m) broken += " " + f + " (" + Mix_GetError() + ")";
-    else Mix_FreeMusic(m);
+    if (!m)
+      broken += " " + f + " (" + Mix_GetError() + ")";
+    else
+      Mix_FreeMusic(m);
   }
   EXPECT_EQ(broken, "");
   Mix_CloseAudio();

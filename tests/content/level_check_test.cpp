@@ -25,13 +25,19 @@ std::string tmx(const std::vector<std::string>& rows, const std::string& extra =
       char t = rows[top][c];
       bool hole = t == '#' || t == '|';
       tiles += std::string(hole ? "0" : "1") + (top == h - 1 && c == w - 1 ? "" : ",");
-      int code = t == '#' ? 0 : t == '|' ? -1 : t == 'S' ? 68 : t == 'I' ? 76 : t == 'C' ? 86 : t == 'X' ? 83 : t == '7' ? 7 : 1000;
+      int code = t == '#'   ? 0
+                 : t == '|' ? -1
+                 : t == 'S' ? 68
+                 : t == 'I' ? 76
+                 : t == 'C' ? 86
+                 : t == 'X' ? 83
+                 : t == '7' ? 7
+                            : 1000;
       if (code == 1000) continue;
       int row = h - 1 - top;
       objects += "<object id=\"" + std::to_string(id++) + "\" name=\"" + std::to_string(code) + "\" gid=\"" +
-                 std::to_string(2 + code + 4) + "\" x=\"" +
-                 std::to_string(c * 78) + "\" y=\"" + std::to_string((h - row) * 78) +
-                 "\" width=\"78\" height=\"78\"/>\n";
+                 std::to_string(2 + code + 4) + "\" x=\"" + std::to_string(c * 78) + "\" y=\"" +
+                 std::to_string((h - row) * 78) + "\" width=\"78\" height=\"78\"/>\n";
     }
   }
   return "<?xml version=\"1.0\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" width=\"" + std::to_string(w) +
@@ -39,9 +45,10 @@ std::string tmx(const std::vector<std::string>& rows, const std::string& extra =
          "\" tilewidth=\"78\" tileheight=\"78\">\n<tileset firstgid=\"1\" name=\"b\" tilewidth=\"78\" "
          "tileheight=\"78\" tilecount=\"1\" columns=\"1\"><image source=\"t.png\" width=\"78\" height=\"78\"/>"
          "</tileset>\n<tileset firstgid=\"2\" name=\"markers\" tilewidth=\"78\" tileheight=\"78\" tilecount=\"204\" "
-         "columns=\"16\"><image source=\"m.png\" width=\"1248\" height=\"1014\"/></tileset>\n<layer id=\"1\" name=\"board\" width=\"" + std::to_string(w) + "\" height=\"" +
-         std::to_string(h) + "\"><data encoding=\"csv\">" + tiles + "</data></layer>\n<objectgroup id=\"2\" name=\"obj\">\n" +
-         objects + extra + "</objectgroup>\n</map>\n";
+         "columns=\"16\"><image source=\"m.png\" width=\"1248\" height=\"1014\"/></tileset>\n<layer id=\"1\" "
+         "name=\"board\" width=\"" +
+         std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"><data encoding=\"csv\">" + tiles +
+         "</data></layer>\n<objectgroup id=\"2\" name=\"obj\">\n" + objects + extra + "</objectgroup>\n</map>\n";
 }
 
 std::string entry(int level, const std::string& type, const std::string& condition, const std::string& show,
@@ -50,8 +57,10 @@ std::string entry(int level, const std::string& type, const std::string& conditi
   for (char ch : condition) count += ch == (type == "1" ? ',' : ':');
   return "<key>" + std::to_string(level) + "</key><dict><key>type</key><integer>" + type +
          "</integer><key>witch</key><false/><key>conditionnumber</key><integer>" + std::to_string(count) +
-         "</integer><key>condition</key><string>" + condition + "</string><key>move</key><integer>20</integer>"
-         "<key>show</key><string>" + show + "</string><key>star</key><string>" + star + "</string></dict>\n";
+         "</integer><key>condition</key><string>" + condition +
+         "</string><key>move</key><integer>20</integer>"
+         "<key>show</key><string>" +
+         show + "</string><key>star</key><string>" + star + "</string></dict>\n";
 }
 
 class LevelCheck : public ::testing::Test {
@@ -69,13 +78,12 @@ class LevelCheck : public ::testing::Test {
     engine::FileUtils::instance().reset();
     CheckPointScene::reloadLevels();
   }
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ + "/" + name) << text;
-  }
+  void write(const std::string& name, const std::string& text) { std::ofstream(dir_ + "/" + name) << text; }
   // Level 1 from the fixture; the table lists only level 1, so only it is checked.
   std::vector<std::string> faults(const std::string& map, const std::string& table_entry) {
     write("level1.tmx", map);
-    write("target.plist", "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>\n" + table_entry + "</dict></plist>\n");
+    write("target.plist",
+          "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>\n" + table_entry + "</dict></plist>\n");
     CheckPointScene::reloadLevels();
     std::vector<std::string> out;
     for (const auto& f : checkLevel(1)) out.push_back(f.text());
@@ -113,16 +121,53 @@ TEST_P(LevelFaults, AreFoundWithFileAndLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, LevelFaults,
     ::testing::Values(
-        FaultCase{"unknown code", {"...", ".X.", "..."}, "1", "0:5", kAll.c_str(), "100:200:300", "level1.tmx: level 1: object 1 (code 83)"},
-        FaultCase{"tool code in a map", {"...", ".7.", "..."}, "1", "0:5", kAll.c_str(), "100:200:300", "not a code the game knows"},
+        FaultCase{"unknown code",
+                  {"...", ".X.", "..."},
+                  "1",
+                  "0:5",
+                  kAll.c_str(),
+                  "100:200:300",
+                  "level1.tmx: level 1: object 1 (code 83)"},
+        FaultCase{"tool code in a map",
+                  {"...", ".7.", "..."},
+                  "1",
+                  "0:5",
+                  kAll.c_str(),
+                  "100:200:300",
+                  "not a code the game knows"},
         // Below a hole whose upper right neighbour is a hole too nothing can arrive.
-        FaultCase{"unreachable cell", {"...", "##.", "..."}, "1", "0:5", kAll.c_str(), "100:200:300", "cell (0, 0) can never be refilled"},
-        FaultCase{"kind never appears", {"...", "...", "..."}, "1", "5:5", "20:20:20:20:20:0", "100:200:300", "kind 5, which never appears"},
-        FaultCase{"too few stones", {"S..", "...", "..."}, "1", "68:2", kAll.c_str(), "100:200:300", "more broken stones than the map has (1)"},
+        FaultCase{"unreachable cell",
+                  {"...", "##.", "..."},
+                  "1",
+                  "0:5",
+                  kAll.c_str(),
+                  "100:200:300",
+                  "cell (0, 0) can never be refilled"},
+        FaultCase{"kind never appears",
+                  {"...", "...", "..."},
+                  "1",
+                  "5:5",
+                  "20:20:20:20:20:0",
+                  "100:200:300",
+                  "kind 5, which never appears"},
+        FaultCase{"too few stones",
+                  {"S..", "...", "..."},
+                  "1",
+                  "68:2",
+                  kAll.c_str(),
+                  "100:200:300",
+                  "more broken stones than the map has (1)"},
         FaultCase{"too little ice", {"I..", "...", "..."}, "1", "76:3", kAll.c_str(), "100:200:300", "more broken ice"},
         FaultCase{"no such shape", {"...", "...", "..."}, "2", "67", kAll.c_str(), "100:200:300", "names no shape"},
-        FaultCase{"stars fall", {"...", "...", "..."}, "1", "0:5", kAll.c_str(), "300:200:400", "star scores do not rise"},
-        FaultCase{"loader refuses a zero star", {"...", "...", "..."}, "1", "0:5", kAll.c_str(), "0:200:400", "target.plist: level 1"}),
+        FaultCase{
+            "stars fall", {"...", "...", "..."}, "1", "0:5", kAll.c_str(), "300:200:400", "star scores do not rise"},
+        FaultCase{"loader refuses a zero star",
+                  {"...", "...", "..."},
+                  "1",
+                  "0:5",
+                  kAll.c_str(),
+                  "0:200:400",
+                  "target.plist: level 1"}),
     [](const ::testing::TestParamInfo<FaultCase>& i) {
       std::string n = i.param.what;
       for (char& ch : n)
@@ -145,7 +190,7 @@ TEST_F(LevelCheck, HolesShapeTheColumnsThatCanBeRefilled) {
 TEST_F(LevelCheck, MarkersShowTheirOwnCodeAsTiles) {
   struct Case {
     const char* what;
-    const char* object;   // an extra object for cell (1, 1) of a 3 x 3 board
+    const char* object;  // an extra object for cell (1, 1) of a 3 x 3 board
     const char* expected;
   };
   const Case cases[] = {

@@ -108,19 +108,31 @@ TEST_F(Content, BoardPicturesResolve) {
 
 TEST_F(Content, EffectFramesResolve) {
   const std::vector<Names> effects = {
-      {"Remove_Eff%d.png", range(1, 6)},     {"Moteor%d.png", range(0, 5)},
-      {"Moteor_Eff%d.png", range(1, 5)},     {"Line_Eff%d.png", range(1, 6)},
-      {"Edge_Eff%d.png", range(1, 3)},       {"Circle_Eff%d.png", range(1, 6)},
-      {"stone_eff%d%d.png", {2}, range(1, 5)}, {"Ice_eff%d.png", range(1, 4)},
-      {"chain_eff%d.png", range(1, 5)},      {"bomb_eff%d.png", range(1, 6)},
-      {"Color_quanEff%d.png", range(1, 6)},  {"Color_eff%d.png", range(1, 3)},
-      {"chen_%d.png", range(1, 9)},          {"Effect/Color_Jewel%d.png", range(5, 11)},
-      {"Color_Jewel11.png"},                 {"game_eff_c_%d.png", range(1, 5)},
-      {"Game_StarEff%d.png", range(1, 10)},  {"Effect/Form_%d.png", {0, 1, 2, 3, 4, 5, 7}},
-      {"Form_%d.png", {0, 1, 2, 3, 4, 5, 7}}, {"Effect/Form_LeftUp.png"},
-      {"Effect/Form_RightUp.png"},           {"Effect/Form_LeftDown.png"},
+      {"Remove_Eff%d.png", range(1, 6)},
+      {"Moteor%d.png", range(0, 5)},
+      {"Moteor_Eff%d.png", range(1, 5)},
+      {"Line_Eff%d.png", range(1, 6)},
+      {"Edge_Eff%d.png", range(1, 3)},
+      {"Circle_Eff%d.png", range(1, 6)},
+      {"stone_eff%d%d.png", {2}, range(1, 5)},
+      {"Ice_eff%d.png", range(1, 4)},
+      {"chain_eff%d.png", range(1, 5)},
+      {"bomb_eff%d.png", range(1, 6)},
+      {"Color_quanEff%d.png", range(1, 6)},
+      {"Color_eff%d.png", range(1, 3)},
+      {"chen_%d.png", range(1, 9)},
+      {"Effect/Color_Jewel%d.png", range(5, 11)},
+      {"Color_Jewel11.png"},
+      {"game_eff_c_%d.png", range(1, 5)},
+      {"Game_StarEff%d.png", range(1, 10)},
+      {"Effect/Form_%d.png", {0, 1, 2, 3, 4, 5, 7}},
+      {"Form_%d.png", {0, 1, 2, 3, 4, 5, 7}},
+      {"Effect/Form_LeftUp.png"},
+      {"Effect/Form_RightUp.png"},
+      {"Effect/Form_LeftDown.png"},
       {"Effect/Form_RightDown.png"},
-      {"tool3_1.png"},                       {"bo_%d.png", range(1, 13)},
+      {"tool3_1.png"},
+      {"bo_%d.png", range(1, 13)},
       {"baoshi_bao_%d.png", range(1, 8)},
   };
   EXPECT_EQ(missing(effects), "");
@@ -133,39 +145,116 @@ TEST_F(Content, EffectFramesResolve) {
 
 TEST_F(Content, PlayScreenPicturesResolve) {
   const std::vector<Names> screen = {
-      {"init_bg.png"}, {"img04.png"}, {"img03.png"}, {"main_SettingBar.png"}, {"main_Setting.png"},
-      {"main_music01.png"}, {"main_music02.png"}, {"music02.png"}, {"main_sound1.png"}, {"main_sound2.png"},
-      {"main_help.png"}, {"main_exit.png"}, {"imgs/mengban1_1.png"}, {"propPoint_bg.png"}, {"propPoint_bg_up.png"},
-      {"imgs/txt_kgMOVE.png"}, {"imgs/txt_kgGOOD.png"}, {"imgs/txt_kgEXCELLENT.png"}, {"imgs/txt_kgAMAZING.png"},
-      {"imgs/txt_kgLEVELCOMPLETED.png"}, {"imgs/kg_targetLogo.png"}, {"imgs/tick_correct.png"},
-      {"imgs/star_%d.png", range(1, 3)}, {"huan_coll.png"}, {"imgs/huan_coll.png"}, {"left5_Moves.png"},
-      {"btn_hammer.png"}, {"btn_wand.png"}, {"btn_jar.png"}, {"btn_torch.png"},
-      {"grayBtn_hammer.png"}, {"grayBtn_wand.png"}, {"grayBtn_jar.png"}, {"grayBtn_torch.png"},
-      {"lock.png"}, {"lock_no%d.png", range(1, 4)}, {"initBg_grop.png"}, {"addBtn.png"}, {"addBtn_max.png"},
-      {"imgs/role_shadow.png"}, {"imgs/cat_paw%d.png", range(1, 3)}, {"imgs/hhhhh.png"}, {"hhhhh.png"},
-      {"imgs/cat_cleanBg.png"}, {"imgs/cat_cleanBtn.png"}, {"imgs/cat_lockpaw.png"},
-      {"csb/KG_right_top.csb"}, {"csb/KG_left_top.csb"},
-      {"fonts/shop2.fnt"}, {"fonts/Scorefont3.fnt"}, {"Scorefont4_00.fnt"}, {"w9_BG.ttf"},
-      {"particle/bianshen.plist"}, {"particle/shangshengxingxing.plist"}, {"particle/xiaochuxingxing2.plist"},
+      {"init_bg.png"},
+      {"img04.png"},
+      {"img03.png"},
+      {"main_SettingBar.png"},
+      {"main_Setting.png"},
+      {"main_music01.png"},
+      {"main_music02.png"},
+      {"music02.png"},
+      {"main_sound1.png"},
+      {"main_sound2.png"},
+      {"main_help.png"},
+      {"main_exit.png"},
+      {"imgs/mengban1_1.png"},
+      {"propPoint_bg.png"},
+      {"propPoint_bg_up.png"},
+      {"imgs/txt_kgMOVE.png"},
+      {"imgs/txt_kgGOOD.png"},
+      {"imgs/txt_kgEXCELLENT.png"},
+      {"imgs/txt_kgAMAZING.png"},
+      {"imgs/txt_kgLEVELCOMPLETED.png"},
+      {"imgs/kg_targetLogo.png"},
+      {"imgs/tick_correct.png"},
+      {"imgs/star_%d.png", range(1, 3)},
+      {"huan_coll.png"},
+      {"imgs/huan_coll.png"},
+      {"left5_Moves.png"},
+      {"btn_hammer.png"},
+      {"btn_wand.png"},
+      {"btn_jar.png"},
+      {"btn_torch.png"},
+      {"grayBtn_hammer.png"},
+      {"grayBtn_wand.png"},
+      {"grayBtn_jar.png"},
+      {"grayBtn_torch.png"},
+      {"lock.png"},
+      {"lock_no%d.png", range(1, 4)},
+      {"initBg_grop.png"},
+      {"addBtn.png"},
+      {"addBtn_max.png"},
+      {"imgs/role_shadow.png"},
+      {"imgs/cat_paw%d.png", range(1, 3)},
+      {"imgs/hhhhh.png"},
+      {"hhhhh.png"},
+      {"imgs/cat_cleanBg.png"},
+      {"imgs/cat_cleanBtn.png"},
+      {"imgs/cat_lockpaw.png"},
+      {"csb/KG_right_top.csb"},
+      {"csb/KG_left_top.csb"},
+      {"fonts/shop2.fnt"},
+      {"fonts/Scorefont3.fnt"},
+      {"Scorefont4_00.fnt"},
+      {"w9_BG.ttf"},
+      {"particle/bianshen.plist"},
+      {"particle/shangshengxingxing.plist"},
+      {"particle/xiaochuxingxing2.plist"},
       {"particle/shoujinengliang.plist"},
       // the level's target banner and the guides' bubble on the play screen
-      {"showBox1.png"}, {"showBox1_in.png"}, {"showBox2.png"}, {"show_role1.png"}, {"show_role3.png"},
-      {"level.png"}, {"fonts/level.fnt"}, {"goBtn_up.png"}, {"goBtn_down.png"},
+      {"showBox1.png"},
+      {"showBox1_in.png"},
+      {"showBox2.png"},
+      {"show_role1.png"},
+      {"show_role3.png"},
+      {"level.png"},
+      {"fonts/level.fnt"},
+      {"goBtn_up.png"},
+      {"goBtn_down.png"},
   };
   EXPECT_EQ(missing(screen), "");
 }
 
 TEST_F(Content, SoundsResolve) {
   const std::vector<Names> sounds = {
-      {"Level_bg.mid"}, {"Level_bg.mp3"}, {"Game_bg.mp3"}, {"GameWin_Bg.mp3"}, {"Btn_click.mp3"},
-      {"Swap.mp3"}, {"MatchLevel5.mp3"}, {"PepperLevelAdd.mp3"}, {"PepperBomb.mp3"},
-      {"10Bomb_%d.mp3", range(1, 4)}, {"PowerWff.mp3"}, {"get_good.mp3"}, {"get_excellent.mp3"},
-      {"get_amazing.mp3"}, {"iceBroken.mp3"}, {"StoneBroken_True.mp3"}, {"CollectTarget.mp3"},
-      {"FormTarget.mp3"}, {"eat.mp3"}, {"StealPepper.mp3"}, {"witch_dizziness.mp3"}, {"StoneBroken.mp3"},
-      {"PropCollect.mp3"}, {"PorpMagicWand.mp3"}, {"bomb.mp3"}, {"switch.mp3"}, {"toubaoshi.mp3"},
-      {"MoveWinAction1.mp3"}, {"event_level_fail.mp3"}, {"LevelComplete.mp3"}, {"YouAreSoCool.mp3"},
-      {"Victory.mp3"}, {"fail.mp3"}, {"interface.mp3"}, {"AddGold.mp3"}, {"Matchsuc.mp3"},
-      {"ShackleBroken.mp3"}, {"five_erase.mp3"},
+      {"Level_bg.mid"},
+      {"Level_bg.mp3"},
+      {"Game_bg.mp3"},
+      {"GameWin_Bg.mp3"},
+      {"Btn_click.mp3"},
+      {"Swap.mp3"},
+      {"MatchLevel5.mp3"},
+      {"PepperLevelAdd.mp3"},
+      {"PepperBomb.mp3"},
+      {"10Bomb_%d.mp3", range(1, 4)},
+      {"PowerWff.mp3"},
+      {"get_good.mp3"},
+      {"get_excellent.mp3"},
+      {"get_amazing.mp3"},
+      {"iceBroken.mp3"},
+      {"StoneBroken_True.mp3"},
+      {"CollectTarget.mp3"},
+      {"FormTarget.mp3"},
+      {"eat.mp3"},
+      {"StealPepper.mp3"},
+      {"witch_dizziness.mp3"},
+      {"StoneBroken.mp3"},
+      {"PropCollect.mp3"},
+      {"PorpMagicWand.mp3"},
+      {"bomb.mp3"},
+      {"switch.mp3"},
+      {"toubaoshi.mp3"},
+      {"MoveWinAction1.mp3"},
+      {"event_level_fail.mp3"},
+      {"LevelComplete.mp3"},
+      {"YouAreSoCool.mp3"},
+      {"Victory.mp3"},
+      {"fail.mp3"},
+      {"interface.mp3"},
+      {"AddGold.mp3"},
+      {"Matchsuc.mp3"},
+      {"ShackleBroken.mp3"},
+      {"five_erase.mp3"},
   };
   EXPECT_EQ(missing(sounds), "");
   // Real MIDI and mp3 data, not pictures or text under those names.
@@ -189,9 +278,13 @@ TEST_F(Content, LevelTableAndMapsRead) {
 // The fourteen sheets the loading screen registers: each frame list reads,
 // names its picture, and keeps every frame inside the atlas.
 TEST_F(Content, SpriteSheetsRead) {
-  const char* sheets[] = {"PepperBox", "Eff", "CheckLayer", "GiftLayer", "BuyLifeLayer", "EndLayer",
-                          "FiveStarsLayer", "KernelGame_initLayer", "shop", "ShopBuyGropLayer",
-                          "StartLayer", "common", "StarLayer", "EndEffect"};
+  const char* sheets[] = {"PepperBox",      "Eff",
+                          "CheckLayer",     "GiftLayer",
+                          "BuyLifeLayer",   "EndLayer",
+                          "FiveStarsLayer", "KernelGame_initLayer",
+                          "shop",           "ShopBuyGropLayer",
+                          "StartLayer",     "common",
+                          "StarLayer",      "EndEffect"};
   for (const char* sheet : sheets) {
     std::string name = std::string("plist/") + sheet;
     EXPECT_TRUE(engine::FileUtils::instance().exists(name + ".png")) << name;
@@ -281,12 +374,25 @@ TEST_F(Content, BitmapFontsHaveTheirPagesAndDigits) {
 // pictures and six armatures whose movements use frames of their own sheet.
 TEST_F(Content, LoadingScreenContentResolves) {
   const std::vector<Names> loading = {
-      {"home.jpg"}, {"loading_txt.png"}, {"loading_under.png"}, {"loading_top.png"},
-      {"imgs/map_%d.png", range(1, 3)}, {"imgs/mengban1_1.png"}, {"imgs/frame_wang.png"}, {"imgs/frame_shu.png"},
-      {"imgs/txt_videoFail.png"}, {"imgs/check_gold.png"}, {"imgs/WHT_VideogoldBtu.png"},
-      {"imgs/WHT_videoguang.png"}, {"imgs/WHT_videoBtn.png"}, {"imgs/WHT_videospr.png"},
-      {"imgs/WHT_VideoLifeBtu.png"}, {"imgs/loadingEffect.png"}, {"imgs/btn_role01.png"},
-      {"imgs/Package_btnuse.png"}, {"imgs/Package_btnplay.png"},
+      {"home.jpg"},
+      {"loading_txt.png"},
+      {"loading_under.png"},
+      {"loading_top.png"},
+      {"imgs/map_%d.png", range(1, 3)},
+      {"imgs/mengban1_1.png"},
+      {"imgs/frame_wang.png"},
+      {"imgs/frame_shu.png"},
+      {"imgs/txt_videoFail.png"},
+      {"imgs/check_gold.png"},
+      {"imgs/WHT_VideogoldBtu.png"},
+      {"imgs/WHT_videoguang.png"},
+      {"imgs/WHT_videoBtn.png"},
+      {"imgs/WHT_videospr.png"},
+      {"imgs/WHT_VideoLifeBtu.png"},
+      {"imgs/loadingEffect.png"},
+      {"imgs/btn_role01.png"},
+      {"imgs/Package_btnuse.png"},
+      {"imgs/Package_btnplay.png"},
   };
   EXPECT_EQ(missing(loading), "");
   EXPECT_EQ(read("home.jpg").substr(0, 3), "\xff\xd8\xff");  // a real JPEG
@@ -295,17 +401,28 @@ TEST_F(Content, LoadingScreenContentResolves) {
     const char* picture;
     const char* frames;
     const char* description;
-    std::vector<int> movements;          // indices the game plays
-    std::vector<std::string> named;      // movements the game plays by name
+    std::vector<int> movements;      // indices the game plays
+    std::vector<std::string> named;  // movements the game plays by name
   };
   const Case cases[] = {
       {"lajiao0.png", "lajiao0.plist", "lajiao.ExportJson", {0, 1, 2, 7}, {"kufenduan1", "kufenduan2"}},
       {"huaijuese0.png", "huaijuese0.plist", "huaijuese.ExportJson", {0, 1, 2, 3}, {}},
       {"animation/chuizi/chuizi0.png", "animation/chuizi/chuizi0.plist", "animation/chuizi/chuizi.ExportJson", {0}, {}},
-      {"animation/tuishou/tuishou0.png", "animation/tuishou/tuishou0.plist", "animation/tuishou/tuishou.ExportJson", {0}, {}},
-      {"animation/NewAnimation/NewAnimation0.png", "animation/NewAnimation/NewAnimation0.plist",
-       "animation/NewAnimation/NewAnimation.ExportJson", {0, 1}, {}},
-      {"animation/leveldh/leveldh0.png", "animation/leveldh/leveldh0.plist", "animation/leveldh/leveldh.ExportJson", {0, 1}, {}},
+      {"animation/tuishou/tuishou0.png",
+       "animation/tuishou/tuishou0.plist",
+       "animation/tuishou/tuishou.ExportJson",
+       {0},
+       {}},
+      {"animation/NewAnimation/NewAnimation0.png",
+       "animation/NewAnimation/NewAnimation0.plist",
+       "animation/NewAnimation/NewAnimation.ExportJson",
+       {0, 1},
+       {}},
+      {"animation/leveldh/leveldh0.png",
+       "animation/leveldh/leveldh0.plist",
+       "animation/leveldh/leveldh.ExportJson",
+       {0, 1},
+       {}},
   };
   for (const auto& c : cases) {
     EXPECT_TRUE(engine::FileUtils::instance().exists(c.picture)) << c.picture;
@@ -314,7 +431,8 @@ TEST_F(Content, LoadingScreenContentResolves) {
     engine::ArmatureData data;
     std::string error;
     ASSERT_TRUE(engine::parseArmature(read(c.description), "", data, error)) << c.description << ": " << error;
-    for (int i : c.movements) EXPECT_LT(i, static_cast<int>(data.movements.size())) << c.description << " movement " << i;
+    for (int i : c.movements)
+      EXPECT_LT(i, static_cast<int>(data.movements.size())) << c.description << " movement " << i;
     for (const auto& n : c.named) EXPECT_GE(data.indexOf(n), 0) << c.description << " lacks " << n;
     for (const auto& m : data.movements)
       for (const auto& f : m.frames)

@@ -22,29 +22,50 @@ class MapContent : public ::testing::Test {
 };
 
 TEST_F(MapContent, EveryPictureTheMapNamesResolves) {
-  std::vector<std::string> names = {"csb/Maps.csb", "particle/cuitianhuaduo.plist", "bt00.png", "bt01.png",
-                                    "map_tip.png", "imgs/wkBG.png", "btn_live.png", "addBtn.png", "gold_logo.png",
-                                    "imgs/main_star.png", "superl_mapbtn.png", "imgs/btn_role01.png",
-                                    "imgs/WHT_videoguang.png", "main_shop.png", "main_package.png",
-                                    "main_dailyReward.png", "main_Setting.png", "imgs/ONE.png", "main_help.png",
-                                    "main_music01.png", "main_music02.png", "main_sound1.png", "main_sound2.png",
-                                    "fonts/font1.fnt", "fonts/shop2.fnt", "animation/leveldh/leveldh.ExportJson"};
+  std::vector<std::string> names = {"csb/Maps.csb",
+                                    "particle/cuitianhuaduo.plist",
+                                    "bt00.png",
+                                    "bt01.png",
+                                    "map_tip.png",
+                                    "imgs/wkBG.png",
+                                    "btn_live.png",
+                                    "addBtn.png",
+                                    "gold_logo.png",
+                                    "imgs/main_star.png",
+                                    "superl_mapbtn.png",
+                                    "imgs/btn_role01.png",
+                                    "imgs/WHT_videoguang.png",
+                                    "main_shop.png",
+                                    "main_package.png",
+                                    "main_dailyReward.png",
+                                    "main_Setting.png",
+                                    "imgs/ONE.png",
+                                    "main_help.png",
+                                    "main_music01.png",
+                                    "main_music02.png",
+                                    "main_sound1.png",
+                                    "main_sound2.png",
+                                    "fonts/font1.fnt",
+                                    "fonts/shop2.fnt",
+                                    "animation/leveldh/leveldh.ExportJson"};
   for (int i = 0; i < 3; ++i) names.push_back("imgs/pingxing" + std::to_string(i) + ".png");
   for (int n = 1; n <= 10; ++n) names.push_back("imgs/map_" + std::to_string(n) + ".png");
   for (const auto& name : names) EXPECT_TRUE(engine::FileUtils::instance().exists(name)) << name;
 }
 
 struct SharedPage {
-  const char* frames;   // the frame list
-  const char* page;     // the font's page picture, beside it
+  const char* frames;  // the frame list
+  const char* page;    // the font's page picture, beside it
   std::vector<std::string> pictures;
 };
 
 TEST_F(MapContent, ButtonPicturesLieOnTheirFontsPage) {
   const SharedPage cases[] = {
-      {"fonts/font1.plist", "font1.png",
+      {"fonts/font1.plist",
+       "font1.png",
        {"bt00.png", "bt01.png", "imgs/pingxing0.png", "imgs/pingxing1.png", "imgs/pingxing2.png", "map_tip.png"}},
-      {"fonts/shop2.plist", "shop2.png",
+      {"fonts/shop2.plist",
+       "shop2.png",
        {"imgs/wkBG.png", "imgs/main_star.png", "superl_mapbtn.png", "main_shop.png", "main_package.png",
         "main_dailyReward.png", "imgs/ONE.png", "imgs/btn_role01.png", "imgs/WHT_videoguang.png"}},
   };

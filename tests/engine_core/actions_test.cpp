@@ -31,44 +31,62 @@ const EndCase kEndCases[] = {
      [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(0, 0)); }},
     {"JumpBy", [] { return JumpBy::create(0.3f, Vec2(5, 5), 30.f, 3); }, 300000,
      [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(15, 25)); }},
-    {"BezierTo", [] { return BezierTo::create(0.6f, BezierConfig{{0, 300}, {300, 300}, {300, 0}}); },
+    {"BezierTo",
+     [] {
+       return BezierTo::create(0.6f, BezierConfig{{0, 300}, {300, 300}, {300, 0}});
+     },
      600000, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(300, 0)); }},
-    {"BezierBy", [] { return BezierBy::create(0.6f, BezierConfig{{0, 300}, {300, 300}, {40, 0}}); },
+    {"BezierBy",
+     [] {
+       return BezierBy::create(0.6f, BezierConfig{{0, 300}, {300, 300}, {40, 0}});
+     },
      600000, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(50, 20)); }},
     {"ScaleTo", [] { return ScaleTo::create(0.2f, 1.5f); }, 200000,
-     [](Node* n) { EXPECT_FLOAT_EQ(n->getScaleX(), 1.5f); EXPECT_FLOAT_EQ(n->getScaleY(), 1.5f); }},
+     [](Node* n) {
+       EXPECT_FLOAT_EQ(n->getScaleX(), 1.5f);
+       EXPECT_FLOAT_EQ(n->getScaleY(), 1.5f);
+     }},
     {"ScaleTo xy", [] { return ScaleTo::create(0.2f, 2.f, 0.5f); }, 200000,
-     [](Node* n) { EXPECT_FLOAT_EQ(n->getScaleX(), 2.f); EXPECT_FLOAT_EQ(n->getScaleY(), 0.5f); }},
-    {"ScaleBy", [] { return Sequence::create(ScaleBy::create(0.1f, 2.f), ScaleBy::create(0.1f, 3.f)); },
-     200000, [](Node* n) { EXPECT_FLOAT_EQ(n->getScaleX(), 6.f); }},
+     [](Node* n) {
+       EXPECT_FLOAT_EQ(n->getScaleX(), 2.f);
+       EXPECT_FLOAT_EQ(n->getScaleY(), 0.5f);
+     }},
+    {"ScaleBy", [] { return Sequence::create(ScaleBy::create(0.1f, 2.f), ScaleBy::create(0.1f, 3.f)); }, 200000,
+     [](Node* n) { EXPECT_FLOAT_EQ(n->getScaleX(), 6.f); }},
     {"ScaleBy xy", [] { return ScaleBy::create(0.1f, -1.f, 2.f); }, 100000,
-     [](Node* n) { EXPECT_FLOAT_EQ(n->getScaleX(), -1.f); EXPECT_FLOAT_EQ(n->getScaleY(), 2.f); }},
+     [](Node* n) {
+       EXPECT_FLOAT_EQ(n->getScaleX(), -1.f);
+       EXPECT_FLOAT_EQ(n->getScaleY(), 2.f);
+     }},
     {"RotateTo shorter way", [] { return RotateTo::create(0.3f, -60.f); }, 300000,
      [](Node* n) { EXPECT_FLOAT_EQ(n->getRotation(), -60.f); }},
     {"RotateTo across 360", [] { return RotateTo::create(0.3f, 350.f); }, 300000,
      [](Node* n) { EXPECT_FLOAT_EQ(n->getRotation(), -10.f); }},
     {"RotateBy", [] { return RotateBy::create(1.f, 720.f); }, 1000000,
      [](Node* n) { EXPECT_FLOAT_EQ(n->getRotation(), 750.f); }},
-    {"FadeIn", [] { return FadeIn::create(0.3f); }, 300000,
-     [](Node* n) { EXPECT_EQ(n->getOpacity(), 255); }},
-    {"FadeOut", [] { return FadeOut::create(0.3f); }, 300000,
-     [](Node* n) { EXPECT_EQ(n->getOpacity(), 0); }},
-    {"FadeTo", [] { return FadeTo::create(0.3f, 128); }, 300000,
-     [](Node* n) { EXPECT_EQ(n->getOpacity(), 128); }},
+    {"FadeIn", [] { return FadeIn::create(0.3f); }, 300000, [](Node* n) { EXPECT_EQ(n->getOpacity(), 255); }},
+    {"FadeOut", [] { return FadeOut::create(0.3f); }, 300000, [](Node* n) { EXPECT_EQ(n->getOpacity(), 0); }},
+    {"FadeTo", [] { return FadeTo::create(0.3f, 128); }, 300000, [](Node* n) { EXPECT_EQ(n->getOpacity(), 128); }},
     {"TintTo", [] { return TintTo::create(0.3f, 255, 0, 10); }, 300000,
      [](Node* n) { EXPECT_EQ(n->getColor(), Color3B(255, 0, 10)); }},
     {"Show", [] { return Sequence::create(Hide::create(), Show::create()); }, 0,
      [](Node* n) { EXPECT_TRUE(n->isVisible()); }},
     {"Hide", [] { return Hide::create(); }, 0, [](Node* n) { EXPECT_FALSE(n->isVisible()); }},
-    {"Place", [] { return Place::create(Vec2(7, 8)); }, 0,
-     [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(7, 8)); }},
+    {"Place", [] { return Place::create(Vec2(7, 8)); }, 0, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(7, 8)); }},
     {"DelayTime", [] { return DelayTime::create(1.25f); }, 1250000,
      [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(10, 20)); }},
-    {"Sequence", [] { return Sequence::create(MoveBy::create(0.1f, Vec2(1, 0)), DelayTime::create(0.2f),
-                                              MoveBy::create(0.3f, Vec2(0, 1))); },
+    {"Sequence",
+     [] {
+       return Sequence::create(MoveBy::create(0.1f, Vec2(1, 0)), DelayTime::create(0.2f),
+                               MoveBy::create(0.3f, Vec2(0, 1)));
+     },
      600000, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(11, 21)); }},
-    {"Spawn lasts as the longest", [] { return Spawn::create(MoveBy::create(0.1f, Vec2(1, 0)), FadeOut::create(0.7f)); },
-     700000, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(11, 20)); EXPECT_EQ(n->getOpacity(), 0); }},
+    {"Spawn lasts as the longest",
+     [] { return Spawn::create(MoveBy::create(0.1f, Vec2(1, 0)), FadeOut::create(0.7f)); }, 700000,
+     [](Node* n) {
+       EXPECT_EQ(n->getPosition(), Vec2(11, 20));
+       EXPECT_EQ(n->getOpacity(), 0);
+     }},
     {"Repeat", [] { return Repeat::create(MoveBy::create(0.1f, Vec2(2, 0)), 4); }, 400000,
      [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(18, 20)); }},
     {"Repeat 0 times", [] { return Repeat::create(MoveBy::create(0.1f, Vec2(2, 0)), 0); }, 0,
@@ -80,14 +98,23 @@ const EndCase kEndCases[] = {
     {"EaseElasticOut", [] { return EaseElasticOut::create(ScaleTo::create(0.5f, 3.f)); }, 500000,
      [](Node* n) { EXPECT_FLOAT_EQ(n->getScaleX(), 3.f); }},
     {"EaseBounceOut of a sequence",
-     [] { return EaseBounceOut::create(Sequence::create(MoveBy::create(0.2f, Vec2(1, 0)), MoveBy::create(0.2f, Vec2(1, 0)))); },
+     [] {
+       return EaseBounceOut::create(
+           Sequence::create(MoveBy::create(0.2f, Vec2(1, 0)), MoveBy::create(0.2f, Vec2(1, 0))));
+     },
      400000, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(12, 20)); }},
-    {"RemoveSelf", [] { return RemoveSelf::create(); }, 0,
-     [](Node* n) { EXPECT_EQ(n->getParent(), nullptr); }},
+    {"RemoveSelf", [] { return RemoveSelf::create(); }, 0, [](Node* n) { EXPECT_EQ(n->getParent(), nullptr); }},
     {"Empty sequence", [] { return Sequence::create(nullptr); }, 0, [](Node*) {}},
     {"Trailing nullptr is skipped",
-     [] { return Sequence::create(MoveBy::create(0.1f, Vec2(1, 0)), Spawn::create(FadeOut::create(0.1f), nullptr), nullptr); },
-     200000, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(11, 20)); EXPECT_EQ(n->getOpacity(), 0); }},
+     [] {
+       return Sequence::create(MoveBy::create(0.1f, Vec2(1, 0)), Spawn::create(FadeOut::create(0.1f), nullptr),
+                               nullptr);
+     },
+     200000,
+     [](Node* n) {
+       EXPECT_EQ(n->getPosition(), Vec2(11, 20));
+       EXPECT_EQ(n->getOpacity(), 0);
+     }},
 };
 
 class ActionEnd : public enginetest::EngineTest, public ::testing::WithParamInterface<EndCase> {};
@@ -105,7 +132,7 @@ TEST_P(ActionEnd, EndsOnItsValueExactlyAtItsDuration) {
     EXPECT_EQ(n->getNumberOfRunningActions(), 1u) << "finished early";
   }
   director()->frame(microsToSeconds(1));
-  director()->frame(0);   // a zero frame: instant actions run at the current time
+  director()->frame(0);  // a zero frame: instant actions run at the current time
   EXPECT_EQ(n->getNumberOfRunningActions(), 0u) << "still running at its duration";
   c.expectEnd(n);
 }
@@ -144,8 +171,7 @@ TEST_F(Actions, FrameAnimationShowsEachFrameInTurnAndCanRestoreTheOriginal) {
       shown.push_back(s->getSpriteFrame().rect.getMinX());
     }
     // Frame i of each loop from i * 0.1 s on; at 0.8 s the animation is over.
-    EXPECT_EQ(std::vector<float>(shown.begin(), shown.begin() + 7),
-              (std::vector<float>{10, 20, 30, 0, 10, 20, 30}));
+    EXPECT_EQ(std::vector<float>(shown.begin(), shown.begin() + 7), (std::vector<float>{10, 20, 30, 0, 10, 20, 30}));
     EXPECT_EQ(s->isFrameDisplayed(original), restore);
     EXPECT_EQ(s->getNumberOfRunningActions(), 0u);
   }
@@ -205,7 +231,7 @@ struct Pitfall {
   const char* name;
   // Builds the action on `n`; call-backs write to `log`.
   std::function<Action*(Node* n, std::vector<std::string>& log)> make;
-  std::vector<std::string> expected;   // log after 1 s
+  std::vector<std::string> expected;  // log after 1 s
   bool nodeStaysInTree;
 };
 
@@ -214,38 +240,48 @@ const Pitfall kPitfalls[] = {
      [](Node*, std::vector<std::string>& log) {
        return Spawn::create(CallFunc::create([&log] { log.push_back("cb"); }), DelayTime::create(0.5f));
      },
-     {"cb"}, true},
+     {"cb"},
+     true},
     {"repeat for ever of a sequence repeats",
      [](Node*, std::vector<std::string>& log) {
-       return RepeatForever::create(Sequence::create(DelayTime::create(0.25f),
-                                                     CallFunc::create([&log] { log.push_back("tick"); })));
+       return RepeatForever::create(
+           Sequence::create(DelayTime::create(0.25f), CallFunc::create([&log] { log.push_back("tick"); })));
      },
-     {"tick", "tick", "tick", "tick"}, true},
+     {"tick", "tick", "tick", "tick"},
+     true},
     {"call-back stopping its own action fires once, nothing after it",
      [](Node* n, std::vector<std::string>& log) {
-       return RepeatForever::create(Sequence::create(
-           DelayTime::create(0.1f), CallFunc::create([n, &log] { log.push_back("stop"); n->stopAllActions(); }),
-           CallFunc::create([&log] { log.push_back("after"); })));
+       return RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([n, &log] {
+                                                       log.push_back("stop");
+                                                       n->stopAllActions();
+                                                     }),
+                                                     CallFunc::create([&log] { log.push_back("after"); })));
      },
-     {"stop"}, true},
+     {"stop"},
+     true},
     {"call-back removing its own node fires once and is safe",
      [](Node* n, std::vector<std::string>& log) {
-       return Sequence::create(DelayTime::create(0.1f),
-                               CallFunc::create([n, &log] { log.push_back("remove"); n->removeFromParent(); }),
+       return Sequence::create(DelayTime::create(0.1f), CallFunc::create([n, &log] {
+                                 log.push_back("remove");
+                                 n->removeFromParent();
+                               }),
                                CallFunc::create([&log] { log.push_back("after"); }));
      },
-     {"remove"}, false},
+     {"remove"},
+     false},
     {"remove-self ends the sequence",
      [](Node*, std::vector<std::string>& log) {
        return Sequence::create(CallFunc::create([&log] { log.push_back("before"); }), RemoveSelf::create(),
                                CallFunc::create([&log] { log.push_back("after"); }));
      },
-     {"before"}, false},
+     {"before"},
+     false},
     {"repeat of an instant action stops after its count",
      [](Node*, std::vector<std::string>& log) {
        return Repeat::create(CallFunc::create([&log] { log.push_back("x"); }), 3);
      },
-     {"x", "x", "x"}, true},
+     {"x", "x", "x"},
+     true},
     {"zero-duration actions complete in order",
      [](Node* n, std::vector<std::string>& log) {
        return Sequence::create(
@@ -254,7 +290,8 @@ const Pitfall kPitfalls[] = {
            DelayTime::create(0.f), Spawn::create(CallFunc::create([&log] { log.push_back("c"); })),
            CallFunc::create([&log] { log.push_back("d"); }));
      },
-     {"a", "b-moved", "c", "d"}, true},
+     {"a", "b-moved", "c", "d"},
+     true},
     {"a call-back that runs a new action on its node",
      [](Node* n, std::vector<std::string>& log) {
        return Sequence::create(DelayTime::create(0.2f), CallFunc::create([n, &log] {
@@ -263,14 +300,19 @@ const Pitfall kPitfalls[] = {
                                                                CallFunc::create([&log] { log.push_back("second"); })));
                                }));
      },
-     {"first", "second"}, true},
+     {"first", "second"},
+     true},
     {"a sequence holding a call-back that stops the sequence from a spawn",
      [](Node* n, std::vector<std::string>& log) {
-       return Sequence::create(Spawn::create(CallFunc::create([n, &log] { log.push_back("s"); n->stopAllActions(); }),
+       return Sequence::create(Spawn::create(CallFunc::create([n, &log] {
+                                               log.push_back("s");
+                                               n->stopAllActions();
+                                             }),
                                              CallFunc::create([&log] { log.push_back("sibling"); })),
                                CallFunc::create([&log] { log.push_back("after"); }));
      },
-     {"s"}, true},
+     {"s"},
+     true},
 };
 
 class ActionPitfall : public enginetest::EngineTest, public ::testing::WithParamInterface<Pitfall> {};
@@ -290,7 +332,7 @@ TEST_P(ActionPitfall, BehavesSoundly) {
   } else {
     EXPECT_FALSE(weak) << "a removed node nobody holds is deleted at the frame end";
   }
-  director()->advance(1.0);   // nothing more fires, nothing touches freed memory
+  director()->advance(1.0);  // nothing more fires, nothing touches freed memory
   if (p.expected != std::vector<std::string>(4, "tick")) {
     EXPECT_EQ(log, p.expected);
   }
@@ -318,7 +360,7 @@ TEST_F(Actions, TagsStopOneOrAllAndCountsFollow) {
   EXPECT_EQ(n->getNumberOfRunningActionsByTag(2), 1u);
   n->stopAllActionsByTag(2);
   EXPECT_EQ(n->getNumberOfRunningActionsByTag(2), 0u);
-  n->stopActionByTag(42);   // unknown tag: nothing
+  n->stopActionByTag(42);  // unknown tag: nothing
   EXPECT_EQ(n->getNumberOfRunningActions(), 2u);
   n->stopAction(n->getActionByTag(1));
   EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
@@ -369,14 +411,14 @@ TEST_F(Actions, ReversedSequenceComesBack) {
 }
 
 TEST_F(Actions, ActionsOfANodeNotYetInTheSceneWaitUntilItEnters) {
-  Ref<Node> n(Node::create());   // kept: out of the tree it would go at the frame end
+  Ref<Node> n(Node::create());  // kept: out of the tree it would go at the frame end
   n->runAction(MoveBy::create(1.f, Vec2(10, 0)));
   director()->frame(5.0);
   EXPECT_EQ(n->getPosition(), Vec2(0, 0));
   scene->addChild(n.get());
   director()->frame(0.5);
   EXPECT_FLOAT_EQ(n->getPositionX(), 5.f);
-  n->removeFromParentAndCleanup(false);   // exits: paused, not stopped
+  n->removeFromParentAndCleanup(false);  // exits: paused, not stopped
   director()->frame(3.0);
   EXPECT_FLOAT_EQ(n->getPositionX(), 5.f);
   scene->addChild(n.get());

@@ -23,9 +23,9 @@ class Chunking : public enginetest::EngineTest {
   // itself (and, for action call-backs, where its own node is).
   void build() {
     Node* a = addNode();
-    a->runAction(RepeatForever::create(Sequence::create(
-        MoveBy::create(0.37f, Vec2(10, 0)),
-        CallFuncN::create([this](Node* n) { note("A" + pos(n)); }), DelayTime::create(0.05f))));
+    a->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.37f, Vec2(10, 0)),
+                                                        CallFuncN::create([this](Node* n) { note("A" + pos(n)); }),
+                                                        DelayTime::create(0.05f))));
 
     Node* b = addNode();
     b->setPosition(100, 100);
@@ -33,24 +33,20 @@ class Chunking : public enginetest::EngineTest {
         EaseIn::create(MoveTo::create(0.5f, Vec2(200, 300)), 2.f),
         CallFuncN::create([this](Node* n) { note("B.moved" + pos(n)); }),
         Spawn::create(ScaleTo::create(0.3f, 2.f),
-                      Sequence::create(DelayTime::create(0.1f),
-                                       CallFunc::create([this] { note("B.spawn"); }))),
-        Repeat::create(Sequence::create(DelayTime::create(0.21f),
-                                        CallFunc::create([this] { note("B.repeat"); })),
-                       5),
+                      Sequence::create(DelayTime::create(0.1f), CallFunc::create([this] { note("B.spawn"); }))),
+        Repeat::create(Sequence::create(DelayTime::create(0.21f), CallFunc::create([this] { note("B.repeat"); })), 5),
         CallFunc::create([this] { note("B.gone"); }), RemoveSelf::create()));
 
     // An eased sequence with a call-back in the middle.
     Node* e = addNode();
-    e->runAction(EaseSineInOut::create(Sequence::create(
-        MoveBy::create(0.4f, Vec2(0, 40)), CallFuncN::create([this](Node* n) { note("E.mid" + pos(n)); }),
-        MoveBy::create(0.4f, Vec2(0, 40)))));
+    e->runAction(EaseSineInOut::create(Sequence::create(MoveBy::create(0.4f, Vec2(0, 40)),
+                                                        CallFuncN::create([this](Node* n) { note("E.mid" + pos(n)); }),
+                                                        MoveBy::create(0.4f, Vec2(0, 40)))));
 
     // A sped-up forever loop.
     Node* s = addNode();
     s->runAction(Speed::create(
-        RepeatForever::create(Sequence::create(DelayTime::create(0.3f),
-                                               CallFunc::create([this] { note("S"); }))),
+        RepeatForever::create(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] { note("S"); }))),
         1.5f));
 
     // Timers: repeating with a delay and a count, one-shots that schedule
@@ -61,16 +57,17 @@ class Chunking : public enginetest::EngineTest {
         [this, t](float) {
           note("T.once");
           Node* late = addNode();
-          late->runAction(Sequence::create(DelayTime::create(0.7f),
-                                           CallFunc::create([this] { note("late.action"); })));
+          late->runAction(Sequence::create(DelayTime::create(0.7f), CallFunc::create([this] { note("late.action"); })));
           t->scheduleOnce([this](float) { note("T.same-time"); }, 0.f, "now");
           t->scheduleOnce([this](float) { note("T.later"); }, 0.7f, "later");
         },
         1.333f, "once");
-    t->scheduleOnce([t, this](float) {
-      note("T.stop-tick");
-      t->unschedule("tick");
-    }, 3.05f, "stopper");
+    t->scheduleOnce(
+        [t, this](float) {
+          note("T.stop-tick");
+          t->unschedule("tick");
+        },
+        3.05f, "stopper");
 
     // Same due time from three sources, queued in this order: X, timer, Y.
     Node* x = addNode();
@@ -84,8 +81,7 @@ class Chunking : public enginetest::EngineTest {
     Node* doomed = addNode();
     WeakRef<Node> weakDoomed(doomed);
     doomed->scheduleOnce([doomed](float) { doomed->removeFromParent(); }, 0.5f, "die");
-    t->scheduleOnce([this, weakDoomed](float) { note(weakDoomed ? "doomed.alive" : "doomed.gone"); },
-                    0.6f, "look");
+    t->scheduleOnce([this, weakDoomed](float) { note(weakDoomed ? "doomed.alive" : "doomed.gone"); }, 0.6f, "look");
 
     // Frame animation with loops.
     auto tex = std::make_shared<Texture>();
@@ -108,9 +104,9 @@ class Chunking : public enginetest::EngineTest {
     std::string out;
     for (Node* n : scene->getChildren()) {
       char buf[160];
-      std::snprintf(buf, sizeof buf, "%s s=%.4f,%.4f o=%d r=%.3f v=%d n=%zu|", pos(n).c_str(),
-                    n->getScaleX(), n->getScaleY(), n->getOpacity(), n->getRotation(),
-                    n->isVisible() ? 1 : 0, n->getNumberOfRunningActions());
+      std::snprintf(buf, sizeof buf, "%s s=%.4f,%.4f o=%d r=%.3f v=%d n=%zu|", pos(n).c_str(), n->getScaleX(),
+                    n->getScaleY(), n->getOpacity(), n->getRotation(), n->isVisible() ? 1 : 0,
+                    n->getNumberOfRunningActions());
       out += buf;
     }
     return out;
@@ -130,7 +126,7 @@ class Chunking : public enginetest::EngineTest {
 
 TEST_F(Chunking, OneLongFrameManyShortOnesAndRandomCutsGiveTheSameTrace) {
   auto oneFrame = run([] { director()->frame(10.0); });
-  ASSERT_GT(oneFrame.first.size(), 50u);   // the scene really does things
+  ASSERT_GT(oneFrame.first.size(), 50u);  // the scene really does things
 
   auto sixtyHz = run([] {
     for (int i = 0; i < 600; ++i) director()->frame(1.0 / 60.0);
@@ -166,8 +162,7 @@ TEST_F(Chunking, SameTimeCallBacksFireInSchedulingOrderAndTimesAreExact) {
   // First tick after the delay, then every 0.25 s until stopped at 3.05 s.
   EXPECT_NE(at("T.tick@100000"), static_cast<std::ptrdiff_t>(t.size()));
   EXPECT_NE(at("T.tick@2850000"), static_cast<std::ptrdiff_t>(t.size()));
-  EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const std::string& s) { return s.rfind("T.tick", 0) == 0; }),
-            12);
+  EXPECT_EQ(std::count_if(t.begin(), t.end(), [](const std::string& s) { return s.rfind("T.tick", 0) == 0; }), 12);
   // The eased sequence's middle call-back: where the sine curve reaches half.
   EXPECT_NE(at("E.mid(0.000,40.000)@400000"), static_cast<std::ptrdiff_t>(t.size()));
   // The animation: 4 frames x 0.07 s x 3 loops.

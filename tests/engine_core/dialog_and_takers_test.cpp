@@ -10,7 +10,8 @@ class Dialogs : public enginetest::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    Node::setDialogObserver([this](Node* n, bool open) { trace.push_back(n->getName() + (open ? " open" : " close")); });
+    Node::setDialogObserver(
+        [this](Node* n, bool open) { trace.push_back(n->getName() + (open ? " open" : " close")); });
   }
   void TearDown() override {
     Node::setDialogObserver(nullptr);
@@ -27,12 +28,12 @@ class Dialogs : public enginetest::EngineTest {
 TEST_F(Dialogs, OpenOnEnteringTheRunningSceneAndCloseOnLeavingIt) {
   Node* shop = dialog("shop");
   Node* inner = dialog("confirm");
-  shop->addChild(inner);          // not running yet: nothing
+  shop->addChild(inner);  // not running yet: nothing
   EXPECT_TRUE(trace.empty());
-  scene->addChild(shop);          // both enter
-  Node* plain = addNode();        // an unmarked node is never told
+  scene->addChild(shop);    // both enter
+  Node* plain = addNode();  // an unmarked node is never told
   plain->removeFromParent();
-  shop->removeFromParent();       // both leave
+  shop->removeFromParent();  // both leave
   EXPECT_EQ(trace, (std::vector<std::string>{"shop open", "confirm open", "shop close", "confirm close"}));
 }
 
@@ -40,7 +41,7 @@ TEST_F(Dialogs, MarkingARunningNodeOpensItAndUnmarkingClosesIt) {
   Node* banner = addNode();
   banner->setName("banner");
   banner->setDialog(true);
-  banner->setDialog(true);        // no change, no second open
+  banner->setDialog(true);  // no change, no second open
   banner->setDialog(false);
   EXPECT_EQ(trace, (std::vector<std::string>{"banner open", "banner close"}));
 }
@@ -68,7 +69,7 @@ class TouchTakers : public enginetest::EngineTest {
 TEST_F(TouchTakers, AreTheNodesThatClaimedUntilASwallowerInTheOrderTheyHeard) {
   Node* below = addNode();
   Node* middle = addNode();
-  Node* passer = addNode();   // hears first, does not claim
+  Node* passer = addNode();  // hears first, does not claim
   listen(below, true, false);
   listen(middle, true, true);
   listen(passer, false, false);
@@ -86,7 +87,7 @@ TEST_F(TouchTakers, LeaveOutANodeDestroyedWhileTheTouchIsDown) {
   events()->injectTouchBegan(0, Vec2(1, 1));
   EXPECT_EQ(events()->touchTakers(0), (std::vector<Node*>{second, first}));
   second->removeFromParent();
-  director()->frame(1.0 / 60);   // the pool lets go of it
+  director()->frame(1.0 / 60);  // the pool lets go of it
   EXPECT_EQ(events()->touchTakers(0), (std::vector<Node*>{first}));
 }
 

@@ -21,16 +21,16 @@ TEST_F(DirectorTest, VisibleSizeKeepsTheWholeCanvasOnEveryShape) {
     EXPECT_FLOAT_EQ(director()->getContentScale(), c.scale) << c.w << "x" << c.h;
     EXPECT_EQ(director()->getVisibleOrigin(), Vec2(0, 0));
   }
-  director()->setFrameSize(0, 100);   // not a window: ignored
+  director()->setFrameSize(0, 100);  // not a window: ignored
   EXPECT_FLOAT_EQ(director()->getVisibleSize().width, 800.f);
 }
 
 TEST_F(DirectorTest, ASceneIsDrawnCentredWhenTheWindowChangesUnderIt) {
   // The fixture's scene was laid out in 800 x 1280.
   EXPECT_EQ(director()->getSceneOffset(), Vec2(0, 0));
-  director()->setFrameSize(1000, 800);   // 1600 x 1280 visible
+  director()->setFrameSize(1000, 800);  // 1600 x 1280 visible
   EXPECT_EQ(director()->getSceneOffset(), Vec2(400, 0));
-  director()->setFrameSize(450, 975);    // 800 x 1733 visible
+  director()->setFrameSize(450, 975);  // 800 x 1733 visible
   EXPECT_EQ(director()->getSceneOffset(), Vec2(0, 227));
 }
 
@@ -38,7 +38,7 @@ TEST_F(DirectorTest, AdvanceIsWholeFramesOfTheInterval) {
   director()->advance(10.0);
   EXPECT_EQ(director()->getTotalFrames(), 600u);
   EXPECT_EQ(director()->nowMicros(), 10000000);
-  director()->advance(0.025);   // one frame and a remainder
+  director()->advance(0.025);  // one frame and a remainder
   EXPECT_EQ(director()->getTotalFrames(), 602u);
   EXPECT_EQ(director()->nowMicros(), 10025000);
   director()->setAnimationInterval(0.1);
@@ -64,7 +64,7 @@ TEST_F(DirectorTest, ReplaceSceneTakesPlaceAtTheNextFrameStart) {
   Scene* old = scene;
   Scene* next = Scene::create();
   director()->replaceScene(next);
-  EXPECT_EQ(director()->getRunningScene(), old);   // a call-back may finish on the old scene
+  EXPECT_EQ(director()->getRunningScene(), old);  // a call-back may finish on the old scene
   director()->frame(0.0);
   EXPECT_EQ(director()->getRunningScene(), next);
   EXPECT_TRUE(next->isRunning());
@@ -80,7 +80,7 @@ TEST_F(DirectorTest, FadeSwitchesAtItsExactMidpoint) {
   director()->setRenderBackend(&backend);
   director()->replaceScene(next, 0.5f);
   EXPECT_TRUE(director()->isInTransition());
-  director()->frame(1.0);   // one long frame still switches at 0.25 s
+  director()->frame(1.0);  // one long frame still switches at 0.25 s
   EXPECT_EQ(switchedAt, 250000);
   EXPECT_EQ(director()->getRunningScene(), next);
   EXPECT_FALSE(director()->isInTransition());
@@ -93,7 +93,7 @@ TEST_F(DirectorTest, FadeDrawsAnOverlayThatDarkensThenClears) {
   director()->frame(0.5);
   const auto& q = director()->getRenderQueue();
   ASSERT_EQ(q.quadCount(), 1u);
-  EXPECT_EQ(q.vertices()[0].color.a, 255);   // fully dark at the midpoint
+  EXPECT_EQ(q.vertices()[0].color.a, 255);  // fully dark at the midpoint
   director()->frame(0.25);
   EXPECT_NEAR(director()->getRenderQueue().vertices()[0].color.a, 128, 1);
   director()->frame(0.25);

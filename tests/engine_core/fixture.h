@@ -26,9 +26,7 @@ class EngineTest : public ::testing::Test {
 
   static engine::Director* director() { return engine::Director::getInstance(); }
   // "label@micros", the format every trace in these tests uses.
-  void note(const std::string& label) {
-    trace.push_back(label + "@" + std::to_string(director()->nowMicros()));
-  }
+  void note(const std::string& label) { trace.push_back(label + "@" + std::to_string(director()->nowMicros())); }
   engine::Node* addNode(engine::Node* parent = nullptr) {
     engine::Node* n = engine::Node::create();
     (parent ? parent : scene)->addChild(n);

@@ -43,13 +43,15 @@ TEST_F(Input, TopmostInDrawingOrderHearsFirst) {
   Node* highChild = addNode(high);
   Node* back = addNode();
   back->setLocalZOrder(-1);
-  for (auto [n, name] : {std::pair<Node*, const char*>{low, "low"}, {high, "high"}, {highChild, "highChild"},
-                         {top, "top"}, {back, "back"}}) {
+  for (auto [n, name] : {std::pair<Node*, const char*>{low, "low"},
+                         {high, "high"},
+                         {highChild, "highChild"},
+                         {top, "top"},
+                         {back, "back"}}) {
     listen(n, name, false, false);
   }
   events()->injectTouchBegan(0, Vec2(1, 1));
-  EXPECT_EQ(trace, (std::vector<std::string>{"top.began", "highChild.began", "high.began", "low.began",
-                                             "back.began"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"top.began", "highChild.began", "high.began", "low.began", "back.began"}));
 }
 
 struct ClaimCase {
@@ -59,15 +61,22 @@ struct ClaimCase {
 };
 
 const ClaimCase kClaimCases[] = {
-    {"nobody claims: all-at-once gets it", false, false, false,
+    {"nobody claims: all-at-once gets it",
+     false,
+     false,
+     false,
      {"upper.began", "lower.began", "all.began", "all.moved", "all.ended"}},
     {"claim without swallow: both claimers and all-at-once",
-     true, false, true,
+     true,
+     false,
+     true,
      {"upper.began", "lower.began", "all.began", "upper.moved", "lower.moved", "all.moved", "upper.ended",
       "lower.ended", "all.ended"}},
-    {"claim and swallow: nobody below hears", true, true, true,
-     {"upper.began", "upper.moved", "upper.ended"}},
-    {"swallowing listener that does not claim lets it pass", false, true, true,
+    {"claim and swallow: nobody below hears", true, true, true, {"upper.began", "upper.moved", "upper.ended"}},
+    {"swallowing listener that does not claim lets it pass",
+     false,
+     true,
+     true,
      {"upper.began", "lower.began", "all.began", "lower.moved", "all.moved", "lower.ended", "all.ended"}},
 };
 
@@ -109,7 +118,7 @@ TEST_F(Input, FixedPrioritiesGoAroundTheSceneGraph) {
     events()->addEventListenerWithFixedPriority(l, p);
   }
   auto* zero = EventListenerTouchOneByOne::create();
-  events()->addEventListenerWithFixedPriority(zero, 0);   // reserved: refused
+  events()->addEventListenerWithFixedPriority(zero, 0);  // reserved: refused
   EXPECT_FALSE(zero->isRegistered());
   events()->injectTouchBegan(0, Vec2());
   EXPECT_EQ(trace, (std::vector<std::string>{"fixed-20", "fixed-5", "graph.began", "fixed3", "fixed10"}));
@@ -136,7 +145,7 @@ TEST_F(Input, TouchArrivesInDesignPointsAndConvertsToTheNode) {
 
 TEST_F(Input, ListenerChangesDuringADispatchWaitForItsEnd) {
   Node* a = addNode();
-  Node* b = addNode();   // above a
+  Node* b = addNode();  // above a
   auto* late = EventListenerTouchOneByOne::create();
   late->onTouchBegan = [this](Touch*, Event*) {
     trace.push_back("late.began");
@@ -165,7 +174,7 @@ TEST_F(Input, ClaimerRemovingItselfInBeganGetsNothingMore) {
   auto* l = EventListenerTouchOneByOne::create();
   l->onTouchBegan = [&](Touch*, Event*) {
     trace.push_back("began");
-    n->removeFromParent();   // the node and its listener go
+    n->removeFromParent();  // the node and its listener go
     return true;
   };
   l->onTouchEnded = [&](Touch*, Event*) { trace.push_back("ended"); };
@@ -185,7 +194,7 @@ TEST_F(Input, DisabledPausedAndOffSceneListenersHearNothing) {
   tap();
   n->resume();
   Ref<Node> held(n);
-  n->removeFromParentAndCleanup(false);   // out of the scene, listener kept
+  n->removeFromParentAndCleanup(false);  // out of the scene, listener kept
   tap();
   EXPECT_TRUE(trace.empty());
   scene->addChild(n);
@@ -199,7 +208,7 @@ TEST_F(Input, MultipleFingersAreClaimedSeparately) {
   auto* l = EventListenerTouchOneByOne::create();
   l->onTouchBegan = [&](Touch* t, Event*) {
     began.push_back(t->getId());
-    return t->getLocation().x < 400;   // claims touches on the left half only
+    return t->getLocation().x < 400;  // claims touches on the left half only
   };
   l->onTouchEnded = [&](Touch* t, Event*) { ended.push_back(t->getId()); };
   events()->addEventListenerWithSceneGraphPriority(l, left);
@@ -207,7 +216,7 @@ TEST_F(Input, MultipleFingersAreClaimedSeparately) {
   events()->injectTouchBegan(2, Vec2(700, 0));
   events()->injectTouchEnded(2, Vec2(700, 0));
   events()->injectTouchEnded(1, Vec2(100, 0));
-  events()->injectTouchEnded(3, Vec2(100, 0));   // never began: ignored
+  events()->injectTouchEnded(3, Vec2(100, 0));  // never began: ignored
   EXPECT_EQ(began, (std::vector<int>{1, 2}));
   EXPECT_EQ(ended, (std::vector<int>{1}));
 }
@@ -229,7 +238,7 @@ TEST_F(Input, NewTouchesAreIgnoredDuringASceneFade) {
   Scene* next = Scene::create();
   listen(next, "next", true, false);
   director()->replaceScene(next, 1.0f);
-  director()->frame(0.6);   // past the midpoint: next is running, the fade goes on
+  director()->frame(0.6);  // past the midpoint: next is running, the fade goes on
   EXPECT_EQ(director()->getRunningScene(), next);
   events()->injectTouchBegan(0, Vec2());
   events()->injectTouchEnded(0, Vec2());

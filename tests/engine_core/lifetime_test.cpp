@@ -48,7 +48,7 @@ TEST_F(Lifetime, RemovingAParentStopsEverythingOfItsSubtreeAtOnce) {
 
 TEST_F(Lifetime, ARemovedNodeStillHeldElsewhereFiresNothingMore) {
   Ref<Node> held(busyNode(scene, "held"));
-  held->removeFromParent();   // with cleanup
+  held->removeFromParent();  // with cleanup
   director()->frame(2.0);
   EXPECT_TRUE(trace.empty());
   // Re-added, it is a fresh node: nothing of the old schedule comes back.
@@ -59,44 +59,46 @@ TEST_F(Lifetime, ARemovedNodeStillHeldElsewhereFiresNothingMore) {
 
 TEST_F(Lifetime, RemovingWithoutCleanupPausesAndReAddingResumes) {
   Ref<Node> n(busyNode(scene, "n"));
-  director()->frame(0.15);   // one tick
+  director()->frame(0.15);  // one tick
   n->removeFromParentAndCleanup(false);
   director()->frame(3.0);
   EXPECT_EQ(trace, (std::vector<std::string>{"n.timer@100000"}));
   scene->addChild(n.get());  // 3.15 s: the action had 0.15 s left, the one-shot 0.35 s
   director()->frame(0.4);
   // Same due time: the timer was scheduled before the action and the one-shot.
-  EXPECT_EQ(trace, (std::vector<std::string>{"n.timer@100000", "n.timer@3200000", "n.timer@3300000",
-                                             "n.action@3300000", "n.timer@3400000", "n.timer@3500000",
-                                             "n.once@3500000"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"n.timer@100000", "n.timer@3200000", "n.timer@3300000", "n.action@3300000",
+                                             "n.timer@3400000", "n.timer@3500000", "n.once@3500000"}));
 }
 
 TEST_F(Lifetime, ACallBackMayRemoveAndReleaseOtherNodesWithPendingCallBacks) {
   // One call-back destroys a node whose call-backs are due at the same time.
   Node* victim = busyNode(scene, "victim");
   Node* killer = addNode();
-  killer->scheduleOnce([this, victim](float) {
-    note("killer");
-    victim->removeFromParent();
-  }, 0.3f, "kill");   // the victim's action is due at 0.3 too, queued earlier
+  killer->scheduleOnce(
+      [this, victim](float) {
+        note("killer");
+        victim->removeFromParent();
+      },
+      0.3f, "kill");  // the victim's action is due at 0.3 too, queued earlier
   director()->frame(1.0);
-  EXPECT_EQ(trace, (std::vector<std::string>{"victim.timer@100000", "victim.timer@200000",
-                                             "victim.timer@300000", "victim.action@300000",
-                                             "killer@300000"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"victim.timer@100000", "victim.timer@200000", "victim.timer@300000",
+                                             "victim.action@300000", "killer@300000"}));
 }
 
 TEST_F(Lifetime, ANodeDestroyedInsideItsOwnTimerIsSafe) {
   Node* n = addNode();
   WeakRef<Node> weak(n);
-  n->retain();   // someone else's reference, dropped in the call-back
+  n->retain();  // someone else's reference, dropped in the call-back
   n->removeFromParent();
   scene->addChild(n);
   n->release();
   int calls = 0;
-  n->schedule([&calls, n](float) {
-    ++calls;
-    n->removeFromParent();
-  }, 0.1f, "t");
+  n->schedule(
+      [&calls, n](float) {
+        ++calls;
+        n->removeFromParent();
+      },
+      0.1f, "t");
   director()->frame(1.0);
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(weak);
@@ -113,7 +115,7 @@ TEST_F(Lifetime, DestroyingASpriteMidAnimationTouchesNothingOfIt) {
   s->runAction(Animate::create(a));
   scene->addChild(s.get());
   director()->frame(0.15);
-  s->removeFromParentAndCleanup(false);   // still running, paused
+  s->removeFromParentAndCleanup(false);  // still running, paused
   s.reset();
   director()->frame(1.0);
   EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), 0u);
@@ -150,7 +152,7 @@ TEST_F(Lifetime, WeakHandleGuardsADeferredCallBack) {
       },
       this, 1.f, false, "answer");
   director()->frame(0.5);
-  dialog->removeFromParent();   // nobody holds it: gone before time moves on
+  dialog->removeFromParent();  // nobody holds it: gone before time moves on
   director()->frame(2.0);
   EXPECT_EQ(shown, 0);
   director()->getScheduler()->unscheduleAllForTarget(this);

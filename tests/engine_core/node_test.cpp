@@ -32,8 +32,8 @@ TEST_F(NodeTest, ChildrenSortByZWithTiesInArrivalOrder) {
 TEST_F(NodeTest, LookupFindsTheFirstMatchInDrawingOrder) {
   struct Case {
     const char* what;
-    std::vector<std::pair<int, const char*>> adds;   // (z, name); each gets tag 7
-    int reorderIndex;                                // -1: none; else moved to z 5
+    std::vector<std::pair<int, const char*>> adds;  // (z, name); each gets tag 7
+    int reorderIndex;                               // -1: none; else moved to z 5
     const char* expected;
   } cases[] = {
       {"lower z added later", {{3, "late"}, {1, "low"}, {2, "mid"}}, -1, "low"},
@@ -70,11 +70,11 @@ TEST_F(NodeTest, LookupAndRemovalVariants) {
   EXPECT_EQ(p->getChildByName("a"), a);
   EXPECT_EQ(p->getChildByName("zz"), nullptr);
   EXPECT_EQ(p->getChildByTag(99), nullptr);
-  EXPECT_EQ(p->getChildByTag<Sprite>(7), nullptr);   // wrong type
-  p->removeChildByTag(7);   // the first of the two
+  EXPECT_EQ(p->getChildByTag<Sprite>(7), nullptr);  // wrong type
+  p->removeChildByTag(7);                           // the first of the two
   EXPECT_EQ(p->getChildrenCount(), 3u);
   p->removeChildByName("b");
-  p->removeChild(Node::create());   // not a child: nothing
+  p->removeChild(Node::create());  // not a child: nothing
   EXPECT_EQ(p->getChildrenCount(), 2u);
   a->removeFromParent();
   EXPECT_EQ(a->getParent(), nullptr);
@@ -86,9 +86,9 @@ TEST_F(NodeTest, BadAddsAreRefusedWithoutChange) {
   Node* p = addNode();
   Node* c = addNode(p);
   Node* other = addNode();
-  other->addChild(c);          // already has a parent
-  c->addChild(p);              // would make a loop
-  p->addChild(p);              // itself
+  other->addChild(c);  // already has a parent
+  c->addChild(p);      // would make a loop
+  p->addChild(p);      // itself
   p->addChild(nullptr);
   EXPECT_EQ(c->getParent(), p);
   EXPECT_EQ(p->getParent(), scene);
@@ -99,7 +99,7 @@ TEST_F(NodeTest, BadAddsAreRefusedWithoutChange) {
 TEST_F(NodeTest, TransformsPutTheAnchorAtThePositionAndRotateClockwise) {
   Node* p = addNode();
   p->setPosition(100, 100);
-  p->setRotation(90);   // clockwise: local +x points down the screen
+  p->setRotation(90);  // clockwise: local +x points down the screen
   Node* c = addNode(p);
   c->setContentSize(Size(20, 10));
   c->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -165,7 +165,7 @@ TEST_F(NodeTest, EnterAndExitReachTheWholeSubtreeParentFirst) {
   Watch* p = make("p");
   p->addChild(make("c1"));
   p->addChild(make("c2"));
-  EXPECT_TRUE(log.empty());   // not in a running scene yet
+  EXPECT_TRUE(log.empty());  // not in a running scene yet
   scene->addChild(p);
   EXPECT_TRUE(p->isRunning());
   p->removeFromParent();

@@ -39,7 +39,7 @@ TEST_F(RenderTest, ConsecutiveQuadsOfOneTextureFormOneBatch) {
   hidden->setVisible(false);
   director()->frame(0.0);
   EXPECT_EQ(backend.lastFrame().quads, 13u);
-  EXPECT_EQ(backend.lastFrame().batches, 4u);   // 10 atlas | other | atlas | atlas additive
+  EXPECT_EQ(backend.lastFrame().batches, 4u);  // 10 atlas | other | atlas | atlas additive
   EXPECT_EQ(director()->getRenderQueue().batches()[0].quadCount, 10u);
   EXPECT_EQ(backend.framesRendered(), 1u);
 }
@@ -47,7 +47,7 @@ TEST_F(RenderTest, ConsecutiveQuadsOfOneTextureFormOneBatch) {
 TEST_F(RenderTest, SpriteQuadIsPlacedInTheWorldWithItsFramesCoordinates) {
   SpriteFrame f;
   f.texture = atlas;
-  f.rect = Rect(64, 32, 32, 16);   // top-left origin in the atlas
+  f.rect = Rect(64, 32, 32, 16);  // top-left origin in the atlas
   f.originalSize = Size(32, 16);
   Sprite* s = Sprite::createWithSpriteFrame(f);
   s->setPosition(100, 200);
@@ -63,7 +63,7 @@ TEST_F(RenderTest, SpriteQuadIsPlacedInTheWorldWithItsFramesCoordinates) {
   EXPECT_FLOAT_EQ(v[2].x, 116.f);
   EXPECT_FLOAT_EQ(v[2].y, 208.f);
   EXPECT_FLOAT_EQ(v[0].u, 0.25f);
-  EXPECT_FLOAT_EQ(v[0].v, 0.375f);   // bottom of the frame: lower in the atlas
+  EXPECT_FLOAT_EQ(v[0].v, 0.375f);  // bottom of the frame: lower in the atlas
   EXPECT_FLOAT_EQ(v[2].u, 0.375f);
   EXPECT_FLOAT_EQ(v[2].v, 0.25f);
   EXPECT_EQ(v[0].color, Color4B(255, 0, 0, 128));
@@ -79,7 +79,7 @@ TEST_F(RenderTest, SpriteQuadIsPlacedInTheWorldWithItsFramesCoordinates) {
 TEST_F(RenderTest, TrimmedAndRotatedFramesKeepTheirOriginalSize) {
   SpriteFrame f;
   f.texture = atlas;
-  f.rect = Rect(0, 0, 10, 20);   // stored turned: the picture is 20 wide, 10 high
+  f.rect = Rect(0, 0, 10, 20);  // stored turned: the picture is 20 wide, 10 high
   f.rotated = true;
   f.offset = Vec2(5, 0);
   f.originalSize = Size(40, 30);
@@ -110,7 +110,7 @@ TEST_F(RenderTest, ColourLayerIsOneUntexturedQuadAndOpacityCascades) {
   EXPECT_EQ(q.batches()[0].texture, nullptr);
   EXPECT_EQ(q.vertices()[2].x, 800.f);
   EXPECT_EQ(q.vertices()[2].y, 1280.f);
-  EXPECT_EQ(q.vertices()[4].color.a, 150);   // the child under a 150 layer
+  EXPECT_EQ(q.vertices()[4].color.a, 150);  // the child under a 150 layer
 }
 
 TEST_F(RenderTest, ClipRectanglesSplitBatchesAndNest) {

@@ -15,12 +15,11 @@ struct TimerCase {
   float interval;
   unsigned repeat;
   float delay;
-  std::vector<Micros> firings;   // within 1.2 s
+  std::vector<Micros> firings;  // within 1.2 s
 };
 
 const TimerCase kTimerCases[] = {
-    {"every quarter second for ever", 0.25f, Scheduler::kRepeatForever, 0.f,
-     {250000, 500000, 750000, 1000000}},
+    {"every quarter second for ever", 0.25f, Scheduler::kRepeatForever, 0.f, {250000, 500000, 750000, 1000000}},
     {"repeat 2 means three calls", 0.1f, 2, 0.f, {100000, 200000, 300000}},
     {"delay first then the interval", 0.5f, 1, 0.3f, {300000, 800000}},
     {"repeat 0 with a delay is one call", 1.f, 0, 0.05f, {50000}},
@@ -61,9 +60,11 @@ TEST_F(SchedulerTest, CallBackGetsTheTimeSinceItsPreviousCall) {
 TEST_F(SchedulerTest, UnscheduleFromInsideItsOwnCallBackAndFromAnother) {
   Node* n = addNode();
   int own = 0, other = 0;
-  n->schedule([&](float) {
-    if (++own == 2) n->unschedule("own");
-  }, 0.1f, "own");
+  n->schedule(
+      [&](float) {
+        if (++own == 2) n->unschedule("own");
+      },
+      0.1f, "own");
   n->schedule([&](float) { ++other; }, 0.1f, "other");
   n->scheduleOnce([&](float) { n->unschedule("other"); }, 0.35f, "stopper");
   director()->advance(1.0);
@@ -71,7 +72,7 @@ TEST_F(SchedulerTest, UnscheduleFromInsideItsOwnCallBackAndFromAnother) {
   EXPECT_EQ(other, 3);
   EXPECT_FALSE(n->isScheduled("own"));
   EXPECT_FALSE(n->isScheduled("other"));
-  EXPECT_FALSE(n->isScheduled("stopper"));   // one-shots leave when done
+  EXPECT_FALSE(n->isScheduled("stopper"));  // one-shots leave when done
 }
 
 TEST_F(SchedulerTest, SchedulingAKeyAgainReplacesTheTimer) {
@@ -80,7 +81,7 @@ TEST_F(SchedulerTest, SchedulingAKeyAgainReplacesTheTimer) {
   n->schedule([&](float) { calls.push_back("old"); }, 0.3f, "k");
   director()->frame(0.2);
   n->schedule([&](float) { calls.push_back("new"); }, 0.3f, "k");
-  director()->frame(0.35);   // old would have fired at 0.3; the new one fires at 0.5
+  director()->frame(0.35);  // old would have fired at 0.3; the new one fires at 0.5
   EXPECT_EQ(calls, (std::vector<std::string>{"new"}));
   EXPECT_EQ(director()->getScheduler()->timerCount(), 1u);
 }
@@ -93,7 +94,7 @@ TEST_F(SchedulerTest, ExitPausesAndEnterResumesWithTheRemainingTime) {
   n->removeFromParentAndCleanup(false);
   director()->frame(5.0);
   EXPECT_TRUE(fired.empty());
-  scene->addChild(n.get());   // 0.6 s left, from 5.4 s on
+  scene->addChild(n.get());  // 0.6 s left, from 5.4 s on
   director()->frame(1.0);
   EXPECT_EQ(fired, (std::vector<Micros>{6000000}));
 }
@@ -122,16 +123,15 @@ TEST_F(SchedulerTest, PerFrameUpdatesRunOncePerFrameAtItsEndByPriority) {
   make("c", 0);
   director()->frame(0.25);
   director()->frame(0.75);
-  EXPECT_EQ(log, (std::vector<std::string>{"a:250@250000", "b:250@250000", "c:250@250000",
-                                            "late:250@250000", "a:750@1000000", "b:750@1000000",
-                                            "c:750@1000000", "late:750@1000000"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"a:250@250000", "b:250@250000", "c:250@250000", "late:250@250000",
+                                           "a:750@1000000", "b:750@1000000", "c:750@1000000", "late:750@1000000"}));
 }
 
 TEST_F(SchedulerTest, IntervalZeroTimerRunsOncePerFrame) {
   Node* n = addNode();
   int calls = 0;
   n->schedule([&](float) { ++calls; }, 0.f, "every-frame");
-  director()->advance(0.5);   // 30 frames
+  director()->advance(0.5);  // 30 frames
   EXPECT_EQ(calls, 30);
 }
 
@@ -139,11 +139,10 @@ TEST_F(SchedulerTest, ATargetOutsideAnySceneRunsWhenScheduledUnpaused) {
   // The way a singleton that is never added to a scene keeps its clock.
   Ref<Node> single(Node::create());
   int ticks = 0;
-  director()->getScheduler()->schedule([&](float) { ++ticks; }, single.get(), 1.f, false, "tick",
-                                       single.get());
+  director()->getScheduler()->schedule([&](float) { ++ticks; }, single.get(), 1.f, false, "tick", single.get());
   director()->advance(3.5);
   EXPECT_EQ(ticks, 3);
-  single.reset();   // destroyed: its timers go with it
+  single.reset();  // destroyed: its timers go with it
   EXPECT_EQ(director()->getScheduler()->timerCount(), 0u);
   director()->advance(2.0);
   EXPECT_EQ(ticks, 3);
@@ -162,7 +161,7 @@ TEST_F(SchedulerTest, PostedTasksRunOnTheMainThreadInPostOrderAtTheNextFrame) {
     });
   }
   for (auto& t : threads) t.join();
-  EXPECT_TRUE(order.empty());   // never inside the caller
+  EXPECT_TRUE(order.empty());  // never inside the caller
   director()->postToMainThread([&] {
     // A task posted by a task waits for the frame after.
     director()->postToMainThread([&order] { order.push_back(100); });

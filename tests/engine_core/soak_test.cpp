@@ -52,25 +52,23 @@ class Soak : public enginetest::EngineTest {
       }
     });
     switch (randomInt(0, 3)) {
-      case 0:
-        n->runAction(RepeatForever::create(Sequence::create(MoveBy::create(d, Vec2(1, 0)), damage)));
-        break;
+      case 0: n->runAction(RepeatForever::create(Sequence::create(MoveBy::create(d, Vec2(1, 0)), damage))); break;
       case 1:
         n->runAction(Sequence::create(DelayTime::create(d), Spawn::create(damage, ScaleTo::create(d, 2.f)),
                                       RemoveSelf::create()));
         break;
-      case 2:
-        n->runAction(Repeat::create(Sequence::create(EaseIn::create(FadeOut::create(d), 2.f), damage), 3));
-        break;
+      case 2: n->runAction(Repeat::create(Sequence::create(EaseIn::create(FadeOut::create(d), 2.f), damage), 3)); break;
       default:
-        n->schedule([this, id, depth](float) {
-          noteAbout("tick", id);
-          if (randomInt(0, 5) == 0) {
-            if (Node* self = registry[static_cast<std::size_t>(id)].get()) self->removeFromParent();
-          } else if (Node* p = pickAlive(); p && depth < 6 && registry.size() < 1500) {
-            spawnNode(p, depth + 1);
-          }
-        }, d, "tick");
+        n->schedule(
+            [this, id, depth](float) {
+              noteAbout("tick", id);
+              if (randomInt(0, 5) == 0) {
+                if (Node* self = registry[static_cast<std::size_t>(id)].get()) self->removeFromParent();
+              } else if (Node* p = pickAlive(); p && depth < 6 && registry.size() < 1500) {
+                spawnNode(p, depth + 1);
+              }
+            },
+            d, "tick");
         break;
     }
   }
@@ -96,7 +94,7 @@ TEST_F(Soak, RandomRemovalFromCallBacksIsSafeAndChunkingDoesNotMatter) {
   director()->reset();
   EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), 0u);
   EXPECT_EQ(director()->getScheduler()->timerCount(), 0u);
-  for (const auto& w : registry) EXPECT_FALSE(w);   // nothing leaked, nothing kept
+  for (const auto& w : registry) EXPECT_FALSE(w);  // nothing leaked, nothing kept
   scene = Scene::create();
   director()->runWithScene(scene);
 }

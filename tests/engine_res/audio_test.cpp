@@ -29,7 +29,7 @@ TEST(Audio, HeadlessCallsAreRecordedWithTheGamesFileNames) {
   audio.playMusic("Level_bg.mid");
   EXPECT_EQ(audio.currentMusic(), "Level_bg.mid");
   audio.playEffect("Swap.mp3");
-  audio.playEffect("no_such_sound.mp3");   // missing files are the service's concern
+  audio.playEffect("no_such_sound.mp3");  // missing files are the service's concern
   audio.stopMusic();
   EXPECT_EQ(audio.currentMusic(), "");
   audio.playMusic("GameWin_Bg.mp3", false);
@@ -39,8 +39,10 @@ TEST(Audio, HeadlessCallsAreRecordedWithTheGamesFileNames) {
   audio.playEffect("unrecorded.mp3");
 
   const std::vector<std::string> expected = {
-      "preload_music:Game_bg.mp3", "preload_sound:Swap.mp3", "music:Level_bg.mid:loop", "sound:Swap.mp3",
-      "sound:no_such_sound.mp3",   "stop:",                  "music:GameWin_Bg.mp3",
+      "preload_music:Game_bg.mp3", "preload_sound:Swap.mp3",
+      "music:Level_bg.mid:loop",   "sound:Swap.mp3",
+      "sound:no_such_sound.mp3",   "stop:",
+      "music:GameWin_Bg.mp3",
   };
   EXPECT_EQ(seen, expected);
 }
@@ -64,7 +66,7 @@ TEST(Audio, NoSoundDeviceIsSilentAndLoggedOnce) {
   audio.setObserver([&](const AudioEvent&) { ++played; });
   audio.playMusic("Game_bg.mp3");
   audio.playEffect("Swap.mp3");
-  EXPECT_EQ(played, 2);   // still recorded
+  EXPECT_EQ(played, 2);  // still recorded
   audio.setObserver(nullptr);
   audio.closeDevice();
   engine::log::setSilenced(false);
@@ -87,8 +89,10 @@ TEST(Audio, ShippedSoundsDecode) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(sound)) {
     std::string name = e.path().filename().string();
-    if (e.path().extension() == ".mid") audio.preloadMusic(name);
-    else audio.preloadEffect(name);
+    if (e.path().extension() == ".mid")
+      audio.preloadMusic(name);
+    else
+      audio.preloadEffect(name);
     ++files;
   }
   audio.playMusic("Level_bg.mid");
@@ -97,7 +101,7 @@ TEST(Audio, ShippedSoundsDecode) {
   EXPECT_EQ(warnings(), before) << "some sound did not decode (see the log)";
   audio.preloadEffect("no_such_sound.mp3");
   audio.playEffect("no_such_sound.mp3");
-  EXPECT_EQ(warnings(), before + 1);   // a missing file: one line, however often
+  EXPECT_EQ(warnings(), before + 1);  // a missing file: one line, however often
   audio.closeDevice();
   engine::FileUtils::instance().reset();
   engine::log::setSilenced(false);

@@ -46,12 +46,12 @@ class SearchPaths : public ::testing::Test {
 TEST_F(SearchPaths, ResolvesNamesInOrder) {
   struct Case {
     const char* name;
-    const char* content;   // "" when the name must not resolve
+    const char* content;  // "" when the name must not resolve
   } cases[] = {
-      {"level2.tmx", "shipped level 2"},   // found under a search path
+      {"level2.tmx", "shipped level 2"},  // found under a search path
       {"Swap.mp3", "swap"},
-      {"imgs/map_1.png", "map"},            // a name with a folder, under the root
-      {"home.jpg", "home in imgs"},         // search paths come before the bare root
+      {"imgs/map_1.png", "map"},     // a name with a folder, under the root
+      {"home.jpg", "home in imgs"},  // search paths come before the bare root
       {"level9.tmx", ""},
       {"", ""},
   };
@@ -64,8 +64,8 @@ TEST_F(SearchPaths, ResolvesNamesInOrder) {
 TEST_F(SearchPaths, ContentRootInFrontWins) {
   EXPECT_EQ(read("level1.tmx"), "shipped level 1");
   files().addContentRootFront((base_ / "fixture").string());
-  EXPECT_EQ(read("level1.tmx"), "fixture level 1");   // the fixture's bare root beats the shipped maps/
-  EXPECT_EQ(read("level2.tmx"), "shipped level 2");   // what the fixture lacks still comes from behind
+  EXPECT_EQ(read("level1.tmx"), "fixture level 1");  // the fixture's bare root beats the shipped maps/
+  EXPECT_EQ(read("level2.tmx"), "shipped level 2");  // what the fixture lacks still comes from behind
 }
 
 TEST_F(SearchPaths, SettingPathsReplacesTheListAndAbsoluteNamesBypassIt) {

@@ -41,13 +41,14 @@ class Content : public ::testing::Test {
         <key>textureFileName</key><string>Atlas.png</string><key>size</key><string>{64,32}</string></dict>
     </dict></plist>)";
     ASSERT_TRUE(test_pictures::write(dir_ / "fonts/digits_0.png", 32, 16, {255, 255, 255, 255}));
-    std::ofstream(dir_ / "fonts/digits.fnt") << "info face=\"d\" size=16\n"
-                                                "common lineHeight=16 base=12 scaleW=32 scaleH=16 pages=1\n"
-                                                "page id=0 file=\"digits_0.png\"\n"
-                                                "char id=49 x=0 y=0 width=6 height=12 xoffset=1 yoffset=2 xadvance=8 page=0\n"
-                                                "char id=50 x=8 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=9 page=0\n"
-                                                "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n"
-                                                "kerning first=49 second=50 amount=-1\n";
+    std::ofstream(dir_ / "fonts/digits.fnt")
+        << "info face=\"d\" size=16\n"
+           "common lineHeight=16 base=12 scaleW=32 scaleH=16 pages=1\n"
+           "page id=0 file=\"digits_0.png\"\n"
+           "char id=49 x=0 y=0 width=6 height=12 xoffset=1 yoffset=2 xadvance=8 page=0\n"
+           "char id=50 x=8 y=0 width=8 height=12 xoffset=0 yoffset=2 xadvance=9 page=0\n"
+           "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n"
+           "kerning first=49 second=50 amount=-1\n";
     engine::FileUtils::instance().setContentRoots({dir_.string()});
     engine::Director::getInstance()->reset();
     engine::TextureCache::installResolvers();
@@ -79,7 +80,7 @@ TEST_F(Content, SheetFramesByNameGiveSpritesOfTheirSourceSize) {
   auto turned = frames.getSpriteFrameByName("turned.png");
   ASSERT_TRUE(turned.has_value());
   EXPECT_TRUE(turned->rotated);
-  EXPECT_EQ(turned->rect, engine::Rect(30, 0, 10, 16));   // as stored: turned
+  EXPECT_EQ(turned->rect, engine::Rect(30, 0, 10, 16));  // as stored: turned
   EXPECT_EQ(turned->trimmedSize(), engine::Size(16, 10));
 
   auto* s = engine::Sprite::createWithSpriteFrameName("pepper11.png");
@@ -130,7 +131,7 @@ TEST_F(Content, BitmapFontLabelsLayOutGlyphsFromThePage) {
   // Advances 8 + 9 with kerning -1 between them.
   EXPECT_EQ(l->getContentSize(), engine::Size(16, 16));
   l->setString("1\n21");
-  EXPECT_EQ(l->getContentSize(), engine::Size(17, 32));   // "21": 9 + 8, no kerning that way
+  EXPECT_EQ(l->getContentSize(), engine::Size(17, 32));  // "21": 9 + 8, no kerning that way
   l->setString("11 22 11");
   l->setMaxLineWidth(40);
   EXPECT_EQ(l->getLines(), (std::vector<std::string>{"11 22", "11"}));

@@ -70,7 +70,7 @@ TEST_F(LoadedByName, PictureNameFollowsTheContentRoots) {
 }
 
 TEST_F(LoadedByName, EmitterFileFollowsTheContentRootsAndAMissingOneIsTriedAgain) {
-  const int placeholder = 20;   // the short burst of a missing or broken file
+  const int placeholder = 20;  // the short burst of a missing or broken file
   EXPECT_EQ(emitterMaximum(), placeholder);
   emitter("a", 5);
   EXPECT_EQ(emitterMaximum(), 5);

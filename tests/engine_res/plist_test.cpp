@@ -105,8 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadPlist{"unclosed element", wrap("<dict>\n<key>a</key>\n<string>x</dict>"), 5, "malformed XML"},
         BadPlist{"not XML at all", "moves = 25", 1, "malformed XML"},
-        BadPlist{"duplicate key", wrap("<dict>\n<key>a</key><integer>1</integer>\n<key>a</key><integer>2</integer>\n</dict>"),
-                 5, "duplicate key \"a\""},
+        BadPlist{"duplicate key",
+                 wrap("<dict>\n<key>a</key><integer>1</integer>\n<key>a</key><integer>2</integer>\n</dict>"), 5,
+                 "duplicate key \"a\""},
         BadPlist{"key without value", wrap("<dict>\n<key>a</key>\n</dict>"), 4, "has no value"},
         BadPlist{"two keys in a row", wrap("<dict>\n<key>a</key>\n<key>b</key><true/>\n</dict>"), 4, "has no value"},
         BadPlist{"value without key", wrap("<dict>\n<integer>1</integer>\n</dict>"), 4, "without a <key>"},

@@ -92,7 +92,7 @@ TEST(SettingsCrash, ReopensAtACompletedFlushAfterEveryKill) {
     lastRound = round;
   }
   EXPECT_EQ(kills, kRuns);
-  EXPECT_GE(lastRound, kRuns / 5);   // at least the flushes waited for completed
+  EXPECT_GE(lastRound, kRuns / 5);  // at least the flushes waited for completed
   fs::remove(path);
   fs::remove(path + "-journal");
 }

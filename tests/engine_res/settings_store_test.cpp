@@ -7,8 +7,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/log.h"
 #include "engine/store/settings_store.h"
@@ -40,7 +40,7 @@ class Store : public ::testing::Test {
 
 TEST_F(Store, UnwrittenKeysGiveTheirDefault) {
   EXPECT_EQ(store().getInt("User_goldNumber", 100), 100);
-  EXPECT_EQ(store().getInt("User_goldNumber", 0), 0);   // defaults differ by caller
+  EXPECT_EQ(store().getInt("User_goldNumber", 0), 0);  // defaults differ by caller
   EXPECT_TRUE(store().getBool("music", true));
   EXPECT_FALSE(store().getBool("music", false));
   EXPECT_EQ(store().getFloat("volume", 0.5f), 0.5f);
@@ -69,7 +69,7 @@ TEST_F(Store, OnlyAFlushMakesWritesDurable) {
   EXPECT_TRUE(store().hasPendingWrites());
   ASSERT_TRUE(store().flush());
   EXPECT_FALSE(store().hasPendingWrites());
-  store().setInt("maxlevel", 8);   // never flushed
+  store().setInt("maxlevel", 8);  // never flushed
 
   ASSERT_TRUE(store().open(path_));
   EXPECT_EQ(store().getInt("maxlevel", 1), 7);
@@ -132,7 +132,7 @@ TEST_F(Store, TemporaryStoreStartsEmpty) {
   store().setInt("maxlevel", 3);
   EXPECT_TRUE(store().flush());
   store().close();
-  ASSERT_TRUE(store().open(tmp));   // reopened, as after a restart
+  ASSERT_TRUE(store().open(tmp));  // reopened, as after a restart
   EXPECT_EQ(store().getInt("maxlevel", 1), 3);
   store().close();
   fs::remove(tmp);

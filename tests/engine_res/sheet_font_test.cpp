@@ -13,7 +13,6 @@ engine::Value plist(const std::string& body) {
   return r.value();
 }
 
-
 }  // namespace
 
 TEST(SpriteSheet, ReadsFramesAndSkipsBadOnes) {
@@ -115,9 +114,15 @@ TEST(BraceText, Table) {
     bool rect;
     bool ok;
   } cases[] = {
-      {"{{1,2},{3,4}}", true, true},   {"{ {1.5, 2} , {3,4} }", true, true}, {"{{1,2},{3}}", true, false},
-      {"{1,2,3,4}", true, false},      {"{{1,2},{3,4}", true, false},       {"{{a,2},{3,4}}", true, false},
-      {"{3,4}", false, true},          {"{3,4,5}", false, false},           {"", false, false},
+      {"{{1,2},{3,4}}", true, true},
+      {"{ {1.5, 2} , {3,4} }", true, true},
+      {"{{1,2},{3}}", true, false},
+      {"{1,2,3,4}", true, false},
+      {"{{1,2},{3,4}", true, false},
+      {"{{a,2},{3,4}}", true, false},
+      {"{3,4}", false, true},
+      {"{3,4,5}", false, false},
+      {"", false, false},
   };
   for (const auto& c : cases) {
     double out[4];
@@ -133,7 +138,8 @@ TEST(BMFont, ReadsGlyphsPagesAndKerning) {
       "page id=0 file=\"score_0.png\"\n"
       "page id=1 file=\"score_1.png\"\n"
       "chars count=2\n"
-      "char id=48   x=0     y=0     width=24    height=36    xoffset=1     yoffset=4    xadvance=26    page=0  chnl=15\n"
+      "char id=48   x=0     y=0     width=24    height=36    xoffset=1     yoffset=4    xadvance=26    page=0  "
+      "chnl=15\n"
       "char id=49 x=24 y=0 width=12 height=36 xoffset=-1 yoffset=4 xadvance=14 page=1 chnl=15\n"
       "kernings count=1\n"
       "kerning first=49 second=48 amount=-2\n",
@@ -179,5 +185,7 @@ TEST(BMFont, BadFilesNameTheLine) {
 
 TEST(Utf8, DecodesAndReplacesBadBytes) {
   EXPECT_EQ(engine::decodeUtf8("A\xC3\xA9\xE2\x82\xAC"), (std::vector<uint32_t>{'A', 0xE9, 0x20AC}));
-  EXPECT_EQ(engine::decodeUtf8("\xFF" "B\xE2\x82"), (std::vector<uint32_t>{0xFFFD, 'B', 0xFFFD, 0xFFFD}));
+  EXPECT_EQ(engine::decodeUtf8("\xFF"
+                               "B\xE2\x82"),
+            (std::vector<uint32_t>{0xFFFD, 'B', 0xFFFD, 0xFFFD}));
 }

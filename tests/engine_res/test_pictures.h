@@ -11,8 +11,7 @@ namespace test_pictures {
 
 // A w x h PNG (or JPEG by extension) filled with one colour, optionally with
 // a differently coloured top-left quarter so orientation can be checked.
-inline bool write(const std::filesystem::path& path, int w, int h, SDL_Color fill,
-                  const SDL_Color* topLeft = nullptr) {
+inline bool write(const std::filesystem::path& path, int w, int h, SDL_Color fill, const SDL_Color* topLeft = nullptr) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, fill.r, fill.g, fill.b, fill.a));

@@ -86,7 +86,7 @@ TEST_F(Pictures, SynchronousLoadsAreSharedByResolvedFile) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->width, 30);
   EXPECT_EQ(a->height, 20);
-  EXPECT_EQ(a->handle, nullptr);   // headless: size only
+  EXPECT_EQ(a->handle, nullptr);  // headless: size only
   EXPECT_EQ(cache.addImage("imgs/a.png"), a);
   EXPECT_EQ(cache.getTextureForKey("a.png"), a);
   EXPECT_EQ(cache.addImage("nothing.png"), nullptr);
@@ -109,7 +109,7 @@ TEST_F(Pictures, MissingPictureGivesAVisiblePlaceholderAndOneLogLine) {
 
 TEST_F(Pictures, HeadlessAsyncCompletesAtTheNextFrameInRequestOrder) {
   auto& cache = TextureCache::instance();
-  auto early = cache.addImage("b.png");   // loaded before: still waits its turn
+  auto early = cache.addImage("b.png");  // loaded before: still waits its turn
   std::vector<std::string> order;
   std::vector<std::shared_ptr<Texture>> got;
   for (const char* f : {"big.png", "missing.png", "b.png", "a.png", "home.jpg", "a.png"}) {
@@ -118,14 +118,14 @@ TEST_F(Pictures, HeadlessAsyncCompletesAtTheNextFrameInRequestOrder) {
       got.push_back(t);
     });
   }
-  EXPECT_TRUE(order.empty());   // never inside the request
+  EXPECT_TRUE(order.empty());  // never inside the request
   EXPECT_EQ(cache.pendingLoads(), 6u);
   Director::getInstance()->frame(1.0 / 60);
   const std::vector<std::string> expected = {"big.png", "missing.png", "b.png", "a.png", "home.jpg", "a.png"};
   EXPECT_EQ(order, expected);
   ASSERT_EQ(got.size(), 6u);
   EXPECT_EQ(got[0]->width, 1500);
-  EXPECT_EQ(got[1], nullptr);   // a failed load completes too
+  EXPECT_EQ(got[1], nullptr);  // a failed load completes too
   EXPECT_EQ(got[2], early);
   EXPECT_EQ(got[3]->width, 30);
   EXPECT_EQ(got[4]->width, 40);
@@ -160,5 +160,5 @@ TEST_F(Pictures, WindowAsyncDecodesOnTheLoaderAndKeepsRequestOrder) {
   EXPECT_EQ(uploader.sizes, (std::vector<int>{1500 * 10000 + 1500, 30 * 10000 + 20, 7 * 10000 + 9}));
   got.clear();
   cache.removeAllTextures();
-  EXPECT_EQ(uploader.destroyed, 3);   // the last holder gone, the backend object goes too
+  EXPECT_EQ(uploader.destroyed, 3);  // the last holder gone, the backend object goes too
 }

@@ -49,7 +49,7 @@ TEST(Tmx, ReadsTheFixtureMap) {
   EXPECT_EQ(bg.gids.size(), 20u);
   EXPECT_EQ(bg.tileAt(1, 1), 2u);
   EXPECT_EQ(bg.tileAt(2, 2), 0u);
-  EXPECT_EQ(bg.tileAt(4, 3), 2u);   // flipped tile: flags removed
+  EXPECT_EQ(bg.tileAt(4, 3), 2u);  // flipped tile: flags removed
   EXPECT_EQ(bg.tileAt(9, 9), 0u);
 
   const engine::TmxObjectGroup* obj = m.objectGroup("obj");
@@ -96,22 +96,24 @@ TEST_P(TmxUpwardY, RowFormulaLandsOnTheMarkedRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TmxUpwardY,
-                         ::testing::Values(MarkerCase{9, 0, -78},            // bottom row
-                                           MarkerCase{9, 1, 0},              // second row
-                                           MarkerCase{9, 8, 7 * 78},         // top row
-                                           MarkerCase{1, 0, -78},            // one-row map
-                                           MarkerCase{20, 19, 18 * 78}));    // top of the largest map
+                         ::testing::Values(MarkerCase{9, 0, -78},          // bottom row
+                                           MarkerCase{9, 1, 0},            // second row
+                                           MarkerCase{9, 8, 7 * 78},       // top row
+                                           MarkerCase{1, 0, -78},          // one-row map
+                                           MarkerCase{20, 19, 18 * 78}));  // top of the largest map
 
 TEST(Tmx, ReadsBase64AndElementTileData) {
   // Two tiles 1 and 2 as little-endian words, then the same as elements.
   const std::string tileset =
       "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"78\" tileheight=\"78\" tilecount=\"4\" columns=\"2\"/>\n";
-  auto b64 = parseTmx(mapText(2, 1, "", tileset + "<layer name=\"a\" width=\"2\" height=\"1\">"
-                                                   "<data encoding=\"base64\"> AQAAAAIAAAA= </data></layer>\n"));
+  auto b64 = parseTmx(mapText(2, 1, "",
+                              tileset + "<layer name=\"a\" width=\"2\" height=\"1\">"
+                                        "<data encoding=\"base64\"> AQAAAAIAAAA= </data></layer>\n"));
   ASSERT_TRUE(b64.ok()) << b64.error().text();
   EXPECT_EQ(b64.value().layers[0].gids, (std::vector<uint32_t>{1, 2}));
-  auto xml = parseTmx(mapText(2, 1, "", tileset + "<layer name=\"a\" width=\"2\" height=\"1\"><data>"
-                                                   "<tile gid=\"2\"/><tile/></data></layer>\n"));
+  auto xml = parseTmx(mapText(2, 1, "",
+                              tileset + "<layer name=\"a\" width=\"2\" height=\"1\"><data>"
+                                        "<tile gid=\"2\"/><tile/></data></layer>\n"));
   ASSERT_TRUE(xml.ok()) << xml.error().text();
   EXPECT_EQ(xml.value().layers[0].gids, (std::vector<uint32_t>{2, 0}));
 }
@@ -154,7 +156,8 @@ std::string nestedGroups(int depth) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TmxErrors,
     ::testing::Values(
-        BadMap{"malformed XML", "<?xml version=\"1.0\"?>\n<map width=\"2\">\n<objectgroup>\n</map>", 4, "malformed XML"},
+        BadMap{"malformed XML", "<?xml version=\"1.0\"?>\n<map width=\"2\">\n<objectgroup>\n</map>", 4,
+               "malformed XML"},
         BadMap{"not a map", "<?xml version=\"1.0\"?>\n<plist/>\n", 2, "must be <map>"},
         BadMap{"missing width", header("height=\"2\" tilewidth=\"78\" tileheight=\"78\""), 2, "width is missing"},
         BadMap{"zero width", header("width=\"0\" height=\"2\" tilewidth=\"78\" tileheight=\"78\""), 2,
@@ -167,49 +170,72 @@ INSTANTIATE_TEST_SUITE_P(
                "more than 20 x 20"},
         BadMap{"taller than 20", header("width=\"3\" height=\"25\" tilewidth=\"78\" tileheight=\"78\""), 2,
                "more than 20 x 20"},
-        BadMap{"object left of the map", mapText(3, 3, "<object id=\"7\" x=\"-78\" y=\"78\" gid=\"1\" width=\"78\" height=\"78\"/>\n"),
-               4, "object 7 at (-78, 78) lies outside the 3 x 3 map"},
-        BadMap{"object right of the map", mapText(3, 3, "<object x=\"234\" y=\"78\" gid=\"1\" width=\"78\" height=\"78\"/>\n"),
-               4, "lies outside"},
-        BadMap{"object below the map", mapText(3, 3, "<object x=\"0\" y=\"312\" gid=\"1\" width=\"78\" height=\"78\"/>\n"),
-               4, "lies outside"},
-        BadMap{"object above the map", mapText(3, 3, "<object x=\"0\" y=\"0\" gid=\"1\" width=\"78\" height=\"78\"/>\n"),
-               4, "lies outside"},
+        BadMap{"object left of the map",
+               mapText(3, 3, "<object id=\"7\" x=\"-78\" y=\"78\" gid=\"1\" width=\"78\" height=\"78\"/>\n"), 4,
+               "object 7 at (-78, 78) lies outside the 3 x 3 map"},
+        BadMap{"object right of the map",
+               mapText(3, 3, "<object x=\"234\" y=\"78\" gid=\"1\" width=\"78\" height=\"78\"/>\n"), 4, "lies outside"},
+        BadMap{"object below the map",
+               mapText(3, 3, "<object x=\"0\" y=\"312\" gid=\"1\" width=\"78\" height=\"78\"/>\n"), 4, "lies outside"},
+        BadMap{"object above the map",
+               mapText(3, 3, "<object x=\"0\" y=\"0\" gid=\"1\" width=\"78\" height=\"78\"/>\n"), 4, "lies outside"},
         BadMap{"object x is a word", mapText(3, 3, "<object x=\"left\" y=\"78\"/>\n"), 4, "x=\"left\" is not a number"},
         BadMap{"negative object size", mapText(3, 3, "<object x=\"0\" y=\"78\" width=\"-1\"/>\n"), 4, "negative size"},
         BadMap{"duplicate property",
-               mapText(3, 3, "<object x=\"0\" y=\"78\">\n<properties>\n<property name=\"a\" value=\"1\"/>\n"
-                             "<property name=\"a\" value=\"2\"/>\n</properties></object>\n"),
+               mapText(3, 3,
+                       "<object x=\"0\" y=\"78\">\n<properties>\n<property name=\"a\" value=\"1\"/>\n"
+                       "<property name=\"a\" value=\"2\"/>\n</properties></object>\n"),
                7, "property \"a\" is given twice"},
         BadMap{"property repeats an attribute",
-               mapText(3, 3, "<object name=\"5\" x=\"0\" y=\"78\"><properties>\n"
-                             "<property name=\"name\" value=\"6\"/></properties></object>\n"),
+               mapText(3, 3,
+                       "<object name=\"5\" x=\"0\" y=\"78\"><properties>\n"
+                       "<property name=\"name\" value=\"6\"/></properties></object>\n"),
                5, "property \"name\" is given twice"},
         BadMap{"int property holds a word",
-               mapText(3, 3, "<object x=\"0\" y=\"78\"><properties>\n<property name=\"hits\" type=\"int\" value=\"many\"/>"
-                             "</properties></object>\n"),
+               mapText(3, 3,
+                       "<object x=\"0\" y=\"78\"><properties>\n<property name=\"hits\" type=\"int\" value=\"many\"/>"
+                       "</properties></object>\n"),
                5, "\"many\" is not an integer"},
         BadMap{"bool property holds a number",
-               mapText(3, 3, "<object x=\"0\" y=\"78\"><properties>\n<property name=\"on\" type=\"bool\" value=\"1\"/>"
-                             "</properties></object>\n"),
+               mapText(3, 3,
+                       "<object x=\"0\" y=\"78\"><properties>\n<property name=\"on\" type=\"bool\" value=\"1\"/>"
+                       "</properties></object>\n"),
                5, "is not true or false"},
-        BadMap{"layer size differs from the map",
-               mapText(2, 2, "", kTiles + "<layer name=\"bg\" width=\"3\" height=\"2\"><data encoding=\"csv\">1,1,1,1,1,1</data></layer>\n"),
-               4, "layer \"bg\" is 3 x 2, the map 2 x 2"},
-        BadMap{"too few tiles", mapText(2, 2, "", kTiles + "<layer name=\"bg\" width=\"2\" height=\"2\">\n<data encoding=\"csv\">1,1,1</data></layer>\n"),
-               5, "holds 3 tiles, not 4"},
-        BadMap{"tile without tileset", mapText(2, 1, "", kTiles + "<layer name=\"bg\" width=\"2\" height=\"1\">\n<data encoding=\"csv\">1,3</data></layer>\n"),
+        BadMap{
+            "layer size differs from the map",
+            mapText(
+                2, 2, "",
+                kTiles +
+                    "<layer name=\"bg\" width=\"3\" height=\"2\"><data encoding=\"csv\">1,1,1,1,1,1</data></layer>\n"),
+            4, "layer \"bg\" is 3 x 2, the map 2 x 2"},
+        BadMap{
+            "too few tiles",
+            mapText(2, 2, "",
+                    kTiles +
+                        "<layer name=\"bg\" width=\"2\" height=\"2\">\n<data encoding=\"csv\">1,1,1</data></layer>\n"),
+            5, "holds 3 tiles, not 4"},
+        BadMap{"tile without tileset",
+               mapText(2, 1, "",
+                       kTiles +
+                           "<layer name=\"bg\" width=\"2\" height=\"1\">\n<data encoding=\"csv\">1,3</data></layer>\n"),
                5, "tile 3 belongs to no tileset"},
-        BadMap{"word in tile data", mapText(2, 1, "", kTiles + "<layer name=\"bg\" width=\"2\" height=\"1\">\n<data encoding=\"csv\">1,x</data></layer>\n"),
+        BadMap{"word in tile data",
+               mapText(2, 1, "",
+                       kTiles +
+                           "<layer name=\"bg\" width=\"2\" height=\"1\">\n<data encoding=\"csv\">1,x</data></layer>\n"),
                5, "not a tile number"},
         BadMap{"compressed tile data",
-               mapText(2, 1, "", kTiles + "<layer name=\"bg\" width=\"2\" height=\"1\">\n<data encoding=\"base64\" compression=\"zlib\">eJw=</data></layer>\n"),
+               mapText(2, 1, "",
+                       kTiles + "<layer name=\"bg\" width=\"2\" height=\"1\">\n<data encoding=\"base64\" "
+                                "compression=\"zlib\">eJw=</data></layer>\n"),
                5, "compressed tile data"},
-        BadMap{"layer without data", mapText(2, 1, "", "<layer name=\"bg\" width=\"2\" height=\"1\"/>\n"), 3, "has no <data>"},
+        BadMap{"layer without data", mapText(2, 1, "", "<layer name=\"bg\" width=\"2\" height=\"1\"/>\n"), 3,
+               "has no <data>"},
         BadMap{"more objects than four a tile",
-               mapText(1, 1, std::string("<object x=\"0\" y=\"78\"/>\n") +
-                                 "<object x=\"0\" y=\"78\"/>\n<object x=\"0\" y=\"78\"/>\n"
-                                 "<object x=\"0\" y=\"78\"/>\n<object x=\"0\" y=\"78\"/>\n"),
+               mapText(1, 1,
+                       std::string("<object x=\"0\" y=\"78\"/>\n") +
+                           "<object x=\"0\" y=\"78\"/>\n<object x=\"0\" y=\"78\"/>\n"
+                           "<object x=\"0\" y=\"78\"/>\n<object x=\"0\" y=\"78\"/>\n"),
                8, "more than 4 objects"},
         BadMap{"absurd nesting", nestedGroups(5000), 3, "nested deeper than"}),
     [](const ::testing::TestParamInfo<BadMap>& info) {
@@ -223,11 +249,11 @@ INSTANTIATE_TEST_SUITE_P(
 // that lies on the map in part, a tile object hanging above its y.
 TEST(Tmx, AMarkerNudgedOverTheEdgeIsKept) {
   const char* objects[] = {
-      "<object x=\"161\" y=\"78\" gid=\"1\" width=\"78\" height=\"78\"/>\n",   // right edge
-      "<object x=\"0\" y=\"73\" gid=\"1\" width=\"78\" height=\"78\"/>\n",     // top edge
-      "<object x=\"0\" y=\"239\" gid=\"1\" width=\"78\" height=\"78\"/>\n",    // bottom edge
-      "<object x=\"-5\" y=\"78\" gid=\"1\" width=\"78\" height=\"78\"/>\n",    // left edge
-      "<object x=\"234\" y=\"234\"/>\n",                                        // a point on the corner
+      "<object x=\"161\" y=\"78\" gid=\"1\" width=\"78\" height=\"78\"/>\n",  // right edge
+      "<object x=\"0\" y=\"73\" gid=\"1\" width=\"78\" height=\"78\"/>\n",    // top edge
+      "<object x=\"0\" y=\"239\" gid=\"1\" width=\"78\" height=\"78\"/>\n",   // bottom edge
+      "<object x=\"-5\" y=\"78\" gid=\"1\" width=\"78\" height=\"78\"/>\n",   // left edge
+      "<object x=\"234\" y=\"234\"/>\n",                                      // a point on the corner
   };
   for (const char* o : objects) {
     auto r = parseTmx(mapText(3, 3, o));

@@ -58,10 +58,10 @@ TEST(WindowArgs, DefaultWindowFitsTheScreenHeightAtTheCanvasAspect) {
   struct {
     int screenW, screenH, w, h;
   } cases[] = {
-      {1920, 1080, 608, 972},    // 90 % of the height, 800:1280
-      {2560, 1600, 800, 1280},   // never above the canvas
-      {1024, 300, 200, 320},     // never below 320 high
-      {500, 1400, 500, 800},     // a narrow screen: fit the width
+      {1920, 1080, 608, 972},   // 90 % of the height, 800:1280
+      {2560, 1600, 800, 1280},  // never above the canvas
+      {1024, 300, 200, 320},    // never below 320 high
+      {500, 1400, 500, 800},    // a narrow screen: fit the width
   };
   for (const auto& c : cases) {
     int w = 0, h = 0;

@@ -83,10 +83,10 @@ class RecordingApp : public Application {
     pushKey(SDLK_ESCAPE);
     pushKey(SDLK_BACKSPACE);
     pushMouse(SDL_MOUSEBUTTONDOWN, 0, 640);
-    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);   // cancels the touch in progress
-    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);    // already in the background
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // cancels the touch in progress
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);   // already in the background
     pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
-    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED); // already in the foreground
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);  // already in the foreground
     pushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     return true;
   }
@@ -95,7 +95,8 @@ class RecordingApp : public Application {
   void applicationWillTerminate() override { log.push_back("terminate"); }
 
   static std::string point(const Vec2& p) {
-    return std::to_string(static_cast<int>(std::lround(p.x))) + "," + std::to_string(static_cast<int>(std::lround(p.y)));
+    return std::to_string(static_cast<int>(std::lround(p.x))) + "," +
+           std::to_string(static_cast<int>(std::lround(p.y)));
   }
   std::vector<std::string> log;
 };
@@ -118,8 +119,8 @@ TEST(WindowLoop, InputAndLifeCycleReachTheGame) {
   EXPECT_EQ(runWindow(app, options), 0);
 
   const std::vector<std::string> expected = {
-      "launch",  "began 200,960", "moved 220,940", "ended 240,920", "back",       "back",
-      "began 0,0", "cancelled",   "background",    "foreground",    "terminate",
+      "launch",    "began 200,960", "moved 220,940", "ended 240,920", "back",      "back",
+      "began 0,0", "cancelled",     "background",    "foreground",    "terminate",
   };
   EXPECT_EQ(app.log, expected);
   Director::getInstance()->reset();

@@ -15,194 +15,194 @@ using engine::ParticleSystem;
 namespace {
 
 engine::ParticleSettings sparkle() {
-    engine::ParticleSettings s;
-    s.maxParticles = 30;
-    s.emissionRate = 40;
-    s.duration = 0.5f;
-    s.life = 0.6f;
-    s.lifeVariance = 0.3f;
-    s.angleVariance = 180;
-    s.speedVariance = 50;
-    return s;
+  engine::ParticleSettings s;
+  s.maxParticles = 30;
+  s.emissionRate = 40;
+  s.duration = 0.5f;
+  s.life = 0.6f;
+  s.lifeVariance = 0.3f;
+  s.angleVariance = 180;
+  s.speedVariance = 50;
+  return s;
 }
 
 std::vector<int> liveCounts(engine::Node* parent) {
-    auto* fx = ParticleSystem::createWithSettings(sparkle());
-    parent->addChild(fx);
-    std::vector<int> counts;
-    for (int i = 0; i < 8; ++i) {   // to 1.6 s, past the last death
-        engine::Director::getInstance()->advance(0.2);
-        counts.push_back(fx->getParticleCount());
-    }
-    fx->removeFromParent();
-    return counts;
+  auto* fx = ParticleSystem::createWithSettings(sparkle());
+  parent->addChild(fx);
+  std::vector<int> counts;
+  for (int i = 0; i < 8; ++i) {  // to 1.6 s, past the last death
+    engine::Director::getInstance()->advance(0.2);
+    counts.push_back(fx->getParticleCount());
+  }
+  fx->removeFromParent();
+  return counts;
 }
 
 // Particles draw at every frame end; the game's own draws must depend neither
 // on how many frames a span of time was cut into nor on the effects shown.
 TEST_F(SceneTest, LiveParticlesLeaveTheGameSequenceAloneHoweverTimeIsCut) {
-    auto gameDrawAfter = [&](int frames) {
-        engine::randomSeed(42);
-        auto* fx = ParticleSystem::createWithSettings(sparkle());
-        scene->addChild(fx);
-        for (int i = 0; i < frames; ++i) director()->frame(1.0 / frames);
-        EXPECT_GT(fx->getParticleCount(), 0);
-        fx->removeFromParent();
-        return engine::random31();
-    };
-    const long oneFrame = gameDrawAfter(1);
-    EXPECT_EQ(oneFrame, gameDrawAfter(60));
-    EXPECT_EQ(oneFrame, gameDrawAfter(7));
+  auto gameDrawAfter = [&](int frames) {
     engine::randomSeed(42);
-    EXPECT_EQ(oneFrame, engine::random31()) << "an effect took a number from the game's sequence";
+    auto* fx = ParticleSystem::createWithSettings(sparkle());
+    scene->addChild(fx);
+    for (int i = 0; i < frames; ++i) director()->frame(1.0 / frames);
+    EXPECT_GT(fx->getParticleCount(), 0);
+    fx->removeFromParent();
+    return engine::random31();
+  };
+  const long oneFrame = gameDrawAfter(1);
+  EXPECT_EQ(oneFrame, gameDrawAfter(60));
+  EXPECT_EQ(oneFrame, gameDrawAfter(7));
+  engine::randomSeed(42);
+  EXPECT_EQ(oneFrame, engine::random31()) << "an effect took a number from the game's sequence";
 }
 
 TEST_F(SceneTest, ParticleCountsFollowTheSeed) {
-    engine::randomSeed(42);
-    std::vector<int> first = liveCounts(scene);
-    engine::randomSeed(42);
-    std::vector<int> again = liveCounts(scene);
-    EXPECT_EQ(first, again);
-    // Emission runs 0.5 s at 40 a second, lives are 0.3 to 0.9 s: gone by 1.4 s.
-    EXPECT_GT(first[0], 5);
-    EXPECT_EQ(first[7], 0);
-    EXPECT_LE(*std::max_element(first.begin(), first.end()), 30);
+  engine::randomSeed(42);
+  std::vector<int> first = liveCounts(scene);
+  engine::randomSeed(42);
+  std::vector<int> again = liveCounts(scene);
+  EXPECT_EQ(first, again);
+  // Emission runs 0.5 s at 40 a second, lives are 0.3 to 0.9 s: gone by 1.4 s.
+  EXPECT_GT(first[0], 5);
+  EXPECT_EQ(first[7], 0);
+  EXPECT_LE(*std::max_element(first.begin(), first.end()), 30);
 }
 
 TEST_F(SceneTest, AFinishedEffectRemovesItselfWhenAsked) {
-    auto* keep = ParticleSystem::createWithSettings(sparkle());
-    auto* gone = ParticleSystem::createWithSettings(sparkle());
-    gone->setAutoRemoveOnFinish(true);
-    scene->addChild(keep);
-    scene->addChild(gone);
-    advance(0.5);
-    EXPECT_EQ(scene->getChildrenCount(), 2u);
-    EXPECT_FALSE(keep->isActive()) << keep->simulation().elapsed();  // emission over
-    advance(1.0);
-    EXPECT_EQ(scene->getChildrenCount(), 1u);
-    EXPECT_TRUE(keep->isFinished());
+  auto* keep = ParticleSystem::createWithSettings(sparkle());
+  auto* gone = ParticleSystem::createWithSettings(sparkle());
+  gone->setAutoRemoveOnFinish(true);
+  scene->addChild(keep);
+  scene->addChild(gone);
+  advance(0.5);
+  EXPECT_EQ(scene->getChildrenCount(), 2u);
+  EXPECT_FALSE(keep->isActive()) << keep->simulation().elapsed();  // emission over
+  advance(1.0);
+  EXPECT_EQ(scene->getChildrenCount(), 1u);
+  EXPECT_TRUE(keep->isFinished());
 }
 
 TEST_F(SceneTest, AMissingEmitterFileGivesAShortVisibleBurst) {
-    auto* fx = ParticleSystem::create("particle/not_there.plist");
-    ASSERT_NE(fx, nullptr);
-    fx->setAutoRemoveOnFinish(true);
-    scene->addChild(fx);
-    advance(0.1);
-    EXPECT_GT(fx->getParticleCount(), 0);
-    advance(2);
-    EXPECT_EQ(scene->getChildrenCount(), 0u);
+  auto* fx = ParticleSystem::create("particle/not_there.plist");
+  ASSERT_NE(fx, nullptr);
+  fx->setAutoRemoveOnFinish(true);
+  scene->addChild(fx);
+  advance(0.1);
+  EXPECT_GT(fx->getParticleCount(), 0);
+  advance(2);
+  EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
 // An armature of two movements: "hit" 24 ticks once, "idle" 30 ticks looping, at 60 a second.
 void registerHammer() {
-    engine::ArmatureData d;
-    d.name = "hammer";
-    d.fps = 60;
-    engine::ArmatureMovement hit{"hit", false, {{"h0.png", 6}, {"h1.png", 6}, {"h2.png", 12}}, 24};
-    engine::ArmatureMovement idle{"idle", true, {{"i0.png", 30}}, 30};
-    d.movements = {hit, idle};
-    engine::ArmatureLibrary::instance().add(d);
+  engine::ArmatureData d;
+  d.name = "hammer";
+  d.fps = 60;
+  engine::ArmatureMovement hit{"hit", false, {{"h0.png", 6}, {"h1.png", 6}, {"h2.png", 12}}, 24};
+  engine::ArmatureMovement idle{"idle", true, {{"i0.png", 30}}, 30};
+  d.movements = {hit, idle};
+  engine::ArmatureLibrary::instance().add(d);
 }
 
 struct Heard {
-    std::string events;
-    void attach(Armature* a) {
-        a->setMovementEventCallback([this](Armature*, Armature::MovementEvent e, const std::string& m) {
-            const char* what = e == Armature::MovementEvent::Start ? "start" :
-                               e == Armature::MovementEvent::Complete ? "complete" : "loop";
-            events += std::string(what) + ":" + m + "@" +
-                      std::to_string(engine::Director::getInstance()->nowMicros()) + " ";
-        });
-    }
+  std::string events;
+  void attach(Armature* a) {
+    a->setMovementEventCallback([this](Armature*, Armature::MovementEvent e, const std::string& m) {
+      const char* what = e == Armature::MovementEvent::Start      ? "start"
+                         : e == Armature::MovementEvent::Complete ? "complete"
+                                                                  : "loop";
+      events += std::string(what) + ":" + m + "@" + std::to_string(engine::Director::getInstance()->nowMicros()) + " ";
+    });
+  }
 };
 
 TEST_F(SceneTest, ArmatureMovementsLastTheirTicksAndReport) {
-    registerHammer();
-    auto* a = Armature::create("hammer");
-    scene->addChild(a);
-    Heard heard;
-    heard.attach(a);
-    a->playWithIndex(0);
-    EXPECT_TRUE(a->isPlaying());
-    EXPECT_DOUBLE_EQ(a->getMovementDuration(0), 0.4);
-    advance(0.25);
-    EXPECT_EQ(a->getCurrentFrameIndex(), 2);  // past tick 12
-    advance(0.5);
-    EXPECT_FALSE(a->isPlaying());
-    EXPECT_EQ(heard.events, "start:hit@0 complete:hit@400000 ");
+  registerHammer();
+  auto* a = Armature::create("hammer");
+  scene->addChild(a);
+  Heard heard;
+  heard.attach(a);
+  a->playWithIndex(0);
+  EXPECT_TRUE(a->isPlaying());
+  EXPECT_DOUBLE_EQ(a->getMovementDuration(0), 0.4);
+  advance(0.25);
+  EXPECT_EQ(a->getCurrentFrameIndex(), 2);  // past tick 12
+  advance(0.5);
+  EXPECT_FALSE(a->isPlaying());
+  EXPECT_EQ(heard.events, "start:hit@0 complete:hit@400000 ");
 
-    heard.events.clear();
-    a->play("idle");  // its own setting: loops
-    advance(1.2);
-    EXPECT_TRUE(a->isPlaying());
-    EXPECT_EQ(heard.events, "start:idle@750000 loop:idle@1250000 loop:idle@1750000 ");
+  heard.events.clear();
+  a->play("idle");  // its own setting: loops
+  advance(1.2);
+  EXPECT_TRUE(a->isPlaying());
+  EXPECT_EQ(heard.events, "start:idle@750000 loop:idle@1250000 loop:idle@1750000 ");
 }
 
 TEST_F(SceneTest, ArmatureSpeedLoopOverrideAndStop) {
-    registerHammer();
-    auto* a = Armature::create("hammer");
-    scene->addChild(a);
-    Heard heard;
-    heard.attach(a);
-    a->setSpeedScale(2);
-    a->playWithIndex(0, 1);  // looped on request
-    advance(0.5);
-    EXPECT_EQ(heard.events, "start:hit@0 loop:hit@200000 loop:hit@400000 ");
-    heard.events.clear();
-    a->playWithIndex(1, 0);  // once on request
-    a->setSpeedScale(0.5f);  // slowed at once: 1 s
-    advance(1.5);
-    EXPECT_EQ(heard.events, "start:idle@500000 complete:idle@1500000 ");
-    a->playWithIndex(0);
-    advance(0.1);
-    a->stop();
-    advance(1);
-    EXPECT_FALSE(a->isPlaying());
-    EXPECT_EQ(heard.events.find("complete:hit"), std::string::npos);
+  registerHammer();
+  auto* a = Armature::create("hammer");
+  scene->addChild(a);
+  Heard heard;
+  heard.attach(a);
+  a->setSpeedScale(2);
+  a->playWithIndex(0, 1);  // looped on request
+  advance(0.5);
+  EXPECT_EQ(heard.events, "start:hit@0 loop:hit@200000 loop:hit@400000 ");
+  heard.events.clear();
+  a->playWithIndex(1, 0);  // once on request
+  a->setSpeedScale(0.5f);  // slowed at once: 1 s
+  advance(1.5);
+  EXPECT_EQ(heard.events, "start:idle@500000 complete:idle@1500000 ");
+  a->playWithIndex(0);
+  advance(0.1);
+  a->stop();
+  advance(1);
+  EXPECT_FALSE(a->isPlaying());
+  EXPECT_EQ(heard.events.find("complete:hit"), std::string::npos);
 }
 
 TEST_F(SceneTest, ArmatureSpeedChangeMidwayKeepsItsPlace) {
-    registerHammer();
-    auto* a = Armature::create("hammer");
-    scene->addChild(a);
-    Heard heard;
-    heard.attach(a);
-    a->playWithIndex(0);  // 0.4 s at speed 1
-    advance(0.2);         // half done
-    a->setSpeedScale(0.5f);
-    advance(0.3);
-    EXPECT_TRUE(heard.events.find("complete") == std::string::npos);
-    advance(0.2);  // the second half at half speed takes 0.4 s: done at 0.6 s
-    EXPECT_EQ(heard.events, "start:hit@0 complete:hit@600000 ");
+  registerHammer();
+  auto* a = Armature::create("hammer");
+  scene->addChild(a);
+  Heard heard;
+  heard.attach(a);
+  a->playWithIndex(0);  // 0.4 s at speed 1
+  advance(0.2);         // half done
+  a->setSpeedScale(0.5f);
+  advance(0.3);
+  EXPECT_TRUE(heard.events.find("complete") == std::string::npos);
+  advance(0.2);  // the second half at half speed takes 0.4 s: done at 0.6 s
+  EXPECT_EQ(heard.events, "start:hit@0 complete:hit@600000 ");
 }
 
 TEST_F(SceneTest, UnknownArmatureOrMovementIsHarmless) {
-    auto* ghost = Armature::create("nobody");
-    ASSERT_NE(ghost, nullptr);
-    scene->addChild(ghost);
-    ghost->playWithIndex(0);
-    EXPECT_FALSE(ghost->isPlaying());
-    EXPECT_EQ(ghost->getContentSize(), engine::Size(64, 64));
-    registerHammer();
-    auto* a = Armature::create("hammer");
-    scene->addChild(a);
-    a->play("kufenduan9");
-    a->playWithIndex(7);
-    EXPECT_FALSE(a->isPlaying());
-    advance(1);
+  auto* ghost = Armature::create("nobody");
+  ASSERT_NE(ghost, nullptr);
+  scene->addChild(ghost);
+  ghost->playWithIndex(0);
+  EXPECT_FALSE(ghost->isPlaying());
+  EXPECT_EQ(ghost->getContentSize(), engine::Size(64, 64));
+  registerHammer();
+  auto* a = Armature::create("hammer");
+  scene->addChild(a);
+  a->play("kufenduan9");
+  a->playWithIndex(7);
+  EXPECT_FALSE(a->isPlaying());
+  advance(1);
 }
 
 TEST_F(SceneTest, RemovingAPlayingArmatureStopsItsEvents) {
-    registerHammer();
-    auto* a = Armature::create("hammer");
-    scene->addChild(a);
-    int events = 0;
-    a->setMovementEventCallback([&](Armature*, Armature::MovementEvent, const std::string&) { ++events; });
-    a->playWithIndex(1);
-    a->removeFromParent();
-    advance(2);
-    EXPECT_EQ(events, 1);  // only its start
+  registerHammer();
+  auto* a = Armature::create("hammer");
+  scene->addChild(a);
+  int events = 0;
+  a->setMovementEventCallback([&](Armature*, Armature::MovementEvent, const std::string&) { ++events; });
+  a->playWithIndex(1);
+  a->removeFromParent();
+  advance(2);
+  EXPECT_EQ(events, 1);  // only its start
 }
 
 }  // namespace
@@ -212,29 +212,29 @@ TEST_F(SceneTest, RemovingAPlayingArmatureStopsItsEvents) {
 namespace {
 
 TEST_F(SceneTest, ArmaturesRegisterFromTheirThreeFiles) {
-    engine::FileUtils::instance().setContentRoots({ALLOTMENT_TEST_DIR "/fixtures"});
-    auto& library = engine::ArmatureLibrary::instance();
-    ASSERT_TRUE(library.addFiles("animation/hammer/hammer0.png", "animation/hammer/hammer0.plist",
-                                 "animation/hammer/hammer.ExportJson"));
-    EXPECT_TRUE(engine::hasSpriteFrame("hammer_1.png"));  // the sheet came with it
-    auto* a = Armature::create("hammer");                 // named after its description file
-    scene->addChild(a);
-    EXPECT_EQ(a->getContentSize(), engine::Size(40, 30));  // no size given: the first frame's
-    Heard heard;
-    heard.attach(a);
-    a->play("strike");
-    advance(0.15);
-    EXPECT_EQ(a->getCurrentFrameIndex(), 1);
-    advance(0.5);
-    EXPECT_EQ(heard.events, "start:strike@0 complete:strike@300000 ");  // 9 ticks at 30 a second
+  engine::FileUtils::instance().setContentRoots({ALLOTMENT_TEST_DIR "/fixtures"});
+  auto& library = engine::ArmatureLibrary::instance();
+  ASSERT_TRUE(library.addFiles("animation/hammer/hammer0.png", "animation/hammer/hammer0.plist",
+                               "animation/hammer/hammer.ExportJson"));
+  EXPECT_TRUE(engine::hasSpriteFrame("hammer_1.png"));  // the sheet came with it
+  auto* a = Armature::create("hammer");                 // named after its description file
+  scene->addChild(a);
+  EXPECT_EQ(a->getContentSize(), engine::Size(40, 30));  // no size given: the first frame's
+  Heard heard;
+  heard.attach(a);
+  a->play("strike");
+  advance(0.15);
+  EXPECT_EQ(a->getCurrentFrameIndex(), 1);
+  advance(0.5);
+  EXPECT_EQ(heard.events, "start:strike@0 complete:strike@300000 ");  // 9 ticks at 30 a second
 
-    // A broken description is refused whole, with one line in the log.
-    int errors = engine::log::messageCount(engine::log::Level::Error);
-    EXPECT_FALSE(library.addFiles("animation/hammer/hammer0.png", "animation/hammer/hammer0.plist",
-                                  "animation/hammer/broken.ExportJson"));
-    EXPECT_EQ(engine::log::messageCount(engine::log::Level::Error), errors + 1);
-    EXPECT_EQ(library.find("broken"), nullptr);
-    engine::FileUtils::instance().reset();
+  // A broken description is refused whole, with one line in the log.
+  int errors = engine::log::messageCount(engine::log::Level::Error);
+  EXPECT_FALSE(library.addFiles("animation/hammer/hammer0.png", "animation/hammer/hammer0.plist",
+                                "animation/hammer/broken.ExportJson"));
+  EXPECT_EQ(engine::log::messageCount(engine::log::Level::Error), errors + 1);
+  EXPECT_EQ(library.find("broken"), nullptr);
+  engine::FileUtils::instance().reset();
 }
 
 }  // namespace
@@ -242,21 +242,21 @@ TEST_F(SceneTest, ArmaturesRegisterFromTheirThreeFiles) {
 namespace {
 
 TEST_F(SceneTest, AnArmatureOffTheSceneWaitsWithItsMovement) {
-    registerHammer();
-    auto* a = Armature::create("hammer");
-    engine::Ref<Armature> keep(a);
-    Heard heard;
-    heard.attach(a);
-    a->playWithIndex(0);  // before it is on the scene
-    advance(1);
-    scene->addChild(a);  // the 0.4 s start now
-    advance(0.2);
-    EXPECT_EQ(a->getCurrentFrameIndex(), 2);
-    a->removeFromParentAndCleanup(false);  // off for a while, kept
-    advance(5);
-    scene->addChild(a);
-    advance(0.25);
-    EXPECT_EQ(heard.events, "start:hit@0 complete:hit@6400000 ");
+  registerHammer();
+  auto* a = Armature::create("hammer");
+  engine::Ref<Armature> keep(a);
+  Heard heard;
+  heard.attach(a);
+  a->playWithIndex(0);  // before it is on the scene
+  advance(1);
+  scene->addChild(a);  // the 0.4 s start now
+  advance(0.2);
+  EXPECT_EQ(a->getCurrentFrameIndex(), 2);
+  a->removeFromParentAndCleanup(false);  // off for a while, kept
+  advance(5);
+  scene->addChild(a);
+  advance(0.25);
+  EXPECT_EQ(heard.events, "start:hit@0 complete:hit@6400000 ");
 }
 
 }  // namespace

@@ -12,116 +12,116 @@ namespace {
 
 // A fixed stand-in for the random source: the simulation only needs numbers in [-1, 1].
 struct Lcg {
-    uint64_t state = 12345;
-    float operator()() {
-        state = (state * 0x5DEECE66DULL + 0xB) & ((1ULL << 48) - 1);
-        return float(double(state >> 17) / double(1ULL << 31)) * 2.f - 1.f;
-    }
+  uint64_t state = 12345;
+  float operator()() {
+    state = (state * 0x5DEECE66DULL + 0xB) & ((1ULL << 48) - 1);
+    return float(double(state >> 17) / double(1ULL << 31)) * 2.f - 1.f;
+  }
 };
 
 ParticleSettings burst() {
-    ParticleSettings s;
-    s.maxParticles = 100;
-    s.emissionRate = 10;
-    s.life = 0.5f;
-    s.duration = 1;
-    return s;
+  ParticleSettings s;
+  s.maxParticles = 100;
+  s.emissionRate = 10;
+  s.life = 0.5f;
+  s.duration = 1;
+  return s;
 }
 
 struct CountCase {
-    double time;
-    int live;
+  double time;
+  int live;
 };
 
 class ParticleCount : public testing::TestWithParam<CountCase> {};
 
 // Births at 0, 0.1, ... 0.9 s; each lives 0.5 s.
 TEST_P(ParticleCount, FollowsBirthTimesAndLifeSpan) {
-    for (double frame : {1.0 / 60, 0.25, GetParam().time}) {
-        ParticleSim sim(burst());
-        Lcg random;
-        double t = 0;
-        while (t + frame <= GetParam().time + 1e-9) {
-            sim.update(frame, 0, 0, random);
-            t += frame;
-        }
-        if (GetParam().time - t > 1e-9) sim.update(GetParam().time - t, 0, 0, random);
-        EXPECT_EQ(sim.liveCount(), GetParam().live) << "frames of " << frame << " s";
+  for (double frame : {1.0 / 60, 0.25, GetParam().time}) {
+    ParticleSim sim(burst());
+    Lcg random;
+    double t = 0;
+    while (t + frame <= GetParam().time + 1e-9) {
+      sim.update(frame, 0, 0, random);
+      t += frame;
     }
+    if (GetParam().time - t > 1e-9) sim.update(GetParam().time - t, 0, 0, random);
+    EXPECT_EQ(sim.liveCount(), GetParam().live) << "frames of " << frame << " s";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParticleCount,
-                         testing::Values(CountCase{0.05, 1}, CountCase{0.33, 4}, CountCase{0.55, 5},
-                                         CountCase{0.95, 5}, CountCase{1.25, 2}, CountCase{1.45, 0}));
+                         testing::Values(CountCase{0.05, 1}, CountCase{0.33, 4}, CountCase{0.55, 5}, CountCase{0.95, 5},
+                                         CountCase{1.25, 2}, CountCase{1.45, 0}));
 
 TEST(ParticleSim, FinishesWhenEmissionEndsAndTheLastParticleDies) {
-    ParticleSim sim(burst());
-    Lcg random;
-    for (int i = 0; i < 81; ++i) sim.update(1.0 / 60, 0, 0, random);  // 1.35 s: the last one, born at 0.9 s, lives
-    EXPECT_FALSE(sim.emitting());
-    EXPECT_FALSE(sim.finished());
-    for (int i = 0; i < 6; ++i) sim.update(1.0 / 60, 0, 0, random);
-    EXPECT_TRUE(sim.finished());
+  ParticleSim sim(burst());
+  Lcg random;
+  for (int i = 0; i < 81; ++i) sim.update(1.0 / 60, 0, 0, random);  // 1.35 s: the last one, born at 0.9 s, lives
+  EXPECT_FALSE(sim.emitting());
+  EXPECT_FALSE(sim.finished());
+  for (int i = 0; i < 6; ++i) sim.update(1.0 / 60, 0, 0, random);
+  EXPECT_TRUE(sim.finished());
 }
 
 TEST(ParticleSim, NeverHoldsMoreThanItsMaximum) {
-    ParticleSettings s = burst();
-    s.maxParticles = 3;
-    s.duration = -1;
-    ParticleSim sim(s);
-    Lcg random;
-    for (int i = 0; i < 120; ++i) {
-        sim.update(1.0 / 60, 0, 0, random);
-        ASSERT_LE(sim.liveCount(), 3);
-    }
-    EXPECT_TRUE(sim.emitting());  // a duration of -1 emits for ever
-    sim.stopEmission();
-    for (int i = 0; i < 60; ++i) sim.update(1.0 / 60, 0, 0, random);
-    EXPECT_TRUE(sim.finished());
+  ParticleSettings s = burst();
+  s.maxParticles = 3;
+  s.duration = -1;
+  ParticleSim sim(s);
+  Lcg random;
+  for (int i = 0; i < 120; ++i) {
+    sim.update(1.0 / 60, 0, 0, random);
+    ASSERT_LE(sim.liveCount(), 3);
+  }
+  EXPECT_TRUE(sim.emitting());  // a duration of -1 emits for ever
+  sim.stopEmission();
+  for (int i = 0; i < 60; ++i) sim.update(1.0 / 60, 0, 0, random);
+  EXPECT_TRUE(sim.finished());
 }
 
 TEST(ParticleSim, SameSeedSameParticles) {
-    ParticleSettings s = burst();
-    s.lifeVariance = 0.3f;
-    s.speedVariance = 50;
-    s.angleVariance = 180;
-    s.gravityY = -300;
-    ParticleSim a(s), b(s);
-    Lcg ra, rb;
-    for (int i = 0; i < 60; ++i) {
-        a.update(1.0 / 60, 5, 5, ra);
-        b.update(1.0 / 60, 5, 5, rb);
-    }
-    ASSERT_EQ(a.liveCount(), b.liveCount());
-    for (int i = 0; i < a.liveCount(); ++i) {
-        EXPECT_EQ(a.particles()[i].x, b.particles()[i].x);
-        EXPECT_EQ(a.particles()[i].y, b.particles()[i].y);
-    }
+  ParticleSettings s = burst();
+  s.lifeVariance = 0.3f;
+  s.speedVariance = 50;
+  s.angleVariance = 180;
+  s.gravityY = -300;
+  ParticleSim a(s), b(s);
+  Lcg ra, rb;
+  for (int i = 0; i < 60; ++i) {
+    a.update(1.0 / 60, 5, 5, ra);
+    b.update(1.0 / 60, 5, 5, rb);
+  }
+  ASSERT_EQ(a.liveCount(), b.liveCount());
+  for (int i = 0; i < a.liveCount(); ++i) {
+    EXPECT_EQ(a.particles()[i].x, b.particles()[i].x);
+    EXPECT_EQ(a.particles()[i].y, b.particles()[i].y);
+  }
 }
 
 TEST(ParticleSim, GravityPullsAndRadiusModeCircles) {
-    ParticleSettings g = burst();
-    g.speed = 0;
-    g.gravityY = -100;
-    g.emissionRate = 1;
-    g.life = 10;
-    ParticleSim fall(g);
-    Lcg random;
-    for (int i = 0; i < 60; ++i) fall.update(1.0 / 60, 0, 0, random);
-    ASSERT_EQ(fall.liveCount(), 1);
-    EXPECT_NEAR(fall.particles()[0].y, -50, 2);  // half of g t² after one second
-    EXPECT_NEAR(fall.particles()[0].x, 0, 1e-3);
+  ParticleSettings g = burst();
+  g.speed = 0;
+  g.gravityY = -100;
+  g.emissionRate = 1;
+  g.life = 10;
+  ParticleSim fall(g);
+  Lcg random;
+  for (int i = 0; i < 60; ++i) fall.update(1.0 / 60, 0, 0, random);
+  ASSERT_EQ(fall.liveCount(), 1);
+  EXPECT_NEAR(fall.particles()[0].y, -50, 2);  // half of g t² after one second
+  EXPECT_NEAR(fall.particles()[0].x, 0, 1e-3);
 
-    ParticleSettings r = g;
-    r.mode = ParticleSettings::Mode::Radius;
-    r.angle = 0;
-    r.startRadius = 100;
-    r.spinPerSecond = 90;
-    ParticleSim circle(r);
-    for (int i = 0; i < 60; ++i) circle.update(1.0 / 60, 0, 0, random);
-    ASSERT_EQ(circle.liveCount(), 1);
-    EXPECT_NEAR(circle.particles()[0].x, 0, 1e-2);  // a quarter turn from (100, 0)
-    EXPECT_NEAR(circle.particles()[0].y, 100, 1e-2);
+  ParticleSettings r = g;
+  r.mode = ParticleSettings::Mode::Radius;
+  r.angle = 0;
+  r.startRadius = 100;
+  r.spinPerSecond = 90;
+  ParticleSim circle(r);
+  for (int i = 0; i < 60; ++i) circle.update(1.0 / 60, 0, 0, random);
+  ASSERT_EQ(circle.liveCount(), 1);
+  EXPECT_NEAR(circle.particles()[0].x, 0, 1e-2);  // a quarter turn from (100, 0)
+  EXPECT_NEAR(circle.particles()[0].y, 100, 1e-2);
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ TEST(ParticleSim, GravityPullsAndRadiusModeCircles) {
 namespace {
 
 TEST(ParticleSettings, ReadsTheDocumentedKeys) {
-    const char* text = R"(<?xml version="1.0" encoding="UTF-8"?>
+  const char* text = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
   <key>mode</key><string>radius</string>
   <key>maxParticles</key><integer>40</integer>
@@ -145,38 +145,38 @@ TEST(ParticleSettings, ReadsTheDocumentedKeys) {
   <key>texture</key><string>particle/star.png</string>
   <key>somethingElse</key><string>ignored</string>
 </dict></plist>)";
-    auto plist = parsePlist(text);
-    ASSERT_TRUE(plist.ok()) << plist.error().text();
-    ParticleSettings s;
-    std::string error;
-    ASSERT_TRUE(particleSettingsFromPlist(plist.value(), s, error)) << error;
-    EXPECT_EQ(s.mode, ParticleSettings::Mode::Radius);
-    EXPECT_EQ(s.maxParticles, 40);
-    EXPECT_FLOAT_EQ(s.duration, 0.5f);
-    EXPECT_FLOAT_EQ(s.gravityY, -400);
-    EXPECT_FLOAT_EQ(s.startColour.b, 0.3f);
-    EXPECT_TRUE(s.additive);
-    EXPECT_TRUE(s.grouped);
-    EXPECT_EQ(s.texture, "particle/star.png");
-    EXPECT_FLOAT_EQ(s.rate(), 50);  // no emissionRate: maxParticles / life
-    EXPECT_FLOAT_EQ(s.speed, 100);  // absent keys keep their defaults
+  auto plist = parsePlist(text);
+  ASSERT_TRUE(plist.ok()) << plist.error().text();
+  ParticleSettings s;
+  std::string error;
+  ASSERT_TRUE(particleSettingsFromPlist(plist.value(), s, error)) << error;
+  EXPECT_EQ(s.mode, ParticleSettings::Mode::Radius);
+  EXPECT_EQ(s.maxParticles, 40);
+  EXPECT_FLOAT_EQ(s.duration, 0.5f);
+  EXPECT_FLOAT_EQ(s.gravityY, -400);
+  EXPECT_FLOAT_EQ(s.startColour.b, 0.3f);
+  EXPECT_TRUE(s.additive);
+  EXPECT_TRUE(s.grouped);
+  EXPECT_EQ(s.texture, "particle/star.png");
+  EXPECT_FLOAT_EQ(s.rate(), 50);  // no emissionRate: maxParticles / life
+  EXPECT_FLOAT_EQ(s.speed, 100);  // absent keys keep their defaults
 }
 
 TEST(ParticleSettings, RefusesValuesOfTheWrongKind) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"<key>life</key><string>long</string>", "'life' must be a number"},
-        {"<key>gravity</key><array><real>1</real></array>", "'gravity' must be an array of 2 numbers"},
-        {"<key>mode</key><string>spiral</string>", "'mode' must be 'gravity' or 'radius', not 'spiral'"},
-        {"<key>maxParticles</key><integer>-1</integer>", "'maxParticles' must be 0 to 100000"},
-    };
-    for (const auto& [entry, message] : cases) {
-        auto plist = parsePlist(std::string("<plist><dict>") + entry + "</dict></plist>");
-        ASSERT_TRUE(plist.ok()) << plist.error().text();
-        ParticleSettings s;
-        std::string error;
-        EXPECT_FALSE(particleSettingsFromPlist(plist.value(), s, error)) << entry;
-        EXPECT_EQ(error.rfind(message, 0), 0u) << error;
-    }
+  const std::pair<const char*, const char*> cases[] = {
+      {"<key>life</key><string>long</string>", "'life' must be a number"},
+      {"<key>gravity</key><array><real>1</real></array>", "'gravity' must be an array of 2 numbers"},
+      {"<key>mode</key><string>spiral</string>", "'mode' must be 'gravity' or 'radius', not 'spiral'"},
+      {"<key>maxParticles</key><integer>-1</integer>", "'maxParticles' must be 0 to 100000"},
+  };
+  for (const auto& [entry, message] : cases) {
+    auto plist = parsePlist(std::string("<plist><dict>") + entry + "</dict></plist>");
+    ASSERT_TRUE(plist.ok()) << plist.error().text();
+    ParticleSettings s;
+    std::string error;
+    EXPECT_FALSE(particleSettingsFromPlist(plist.value(), s, error)) << entry;
+    EXPECT_EQ(error.rfind(message, 0), 0u) << error;
+  }
 }
 
 }  // namespace

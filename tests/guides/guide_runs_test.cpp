@@ -39,8 +39,9 @@ struct SimRun {
 SimRun drive(int level, const std::string& save, const std::string& script, const std::string& extra = "") {
   const std::string in = tempPath("script"), out = tempPath("trace");
   std::ofstream(in, std::ios::binary) << script;
-  const std::string cmd = "'" + kSim + "' --level " + std::to_string(level) + " --seed 1 --clock '2026-12-23 12:00:00' --save '" +
-                          save + "' --trace-saves " + extra + " --script '" + in + "' > '" + out + "' 2>/dev/null";
+  const std::string cmd = "'" + kSim + "' --level " + std::to_string(level) +
+                          " --seed 1 --clock '2026-12-23 12:00:00' --save '" + save + "' --trace-saves " + extra +
+                          " --script '" + in + "' > '" + out + "' 2>/dev/null";
   const int raw = std::system(cmd.c_str());
   SimRun r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -73,54 +74,99 @@ struct GuideCase {
   int level;
   std::vector<std::pair<std::string, int>> seedInts;
   std::vector<std::pair<std::string, bool>> seedBools;
-  std::string extra;                         // more options for the driver
-  std::vector<std::string> scripts;          // one run each, on the same save
-  std::vector<std::string> inOrder;          // in the last run's trace, in this order
-  std::vector<std::string> absent;           // never in the last run's trace
+  std::string extra;                 // more options for the driver
+  std::vector<std::string> scripts;  // one run each, on the same save
+  std::vector<std::string> inOrder;  // in the last run's trace, in this order
+  std::vector<std::string> absent;   // never in the last run's trace
 };
 
 void PrintTo(const GuideCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kOpen = "settle\n";
-const std::string kLevel1 =
-    kOpen + "press guide_go\nwait 0.3\npress guide_go\nwait 0.3\nswap 3 3 d\nswap 2 4 w\nsettle\npress guide_go\nsettle\nbackground\n";
+const std::string kLevel1 = kOpen +
+                            "press guide_go\nwait 0.3\npress guide_go\nwait 0.3\nswap 3 3 d\nswap 2 4 w\nsettle\npress "
+                            "guide_go\nsettle\nbackground\n";
 
 const std::vector<GuideCase> kCases = {
-    {"Level1FirstPlay", 1, {}, {}, "", {kLevel1},
+    {"Level1FirstPlay",
+     1,
+     {},
+     {},
+     "",
+     {kLevel1},
      {tip(103), tip(102), "\"play\":[[3,4],[2,4]]", "\"event\":\"refused\",\"reason\":\"guide\",\"row\":3,\"col\":3",
       saved("showTip1", "true"), tip(0)},
      {"\"event\":\"error\""}},
-    {"Level1SecondPlayShowsNothing", 1, {}, {}, "", {kLevel1, kOpen + "swap 2 4 w\nsettle\n"},
-     {"\"event\":\"score\""}, {kAnyGuide, "\"reason\":\"guide\""}},
-    {"Level4SixStepsAndTheHeldRefill", 4, {}, {}, "--trace-detail",
+    {"Level1SecondPlayShowsNothing",
+     1,
+     {},
+     {},
+     "",
+     {kLevel1, kOpen + "swap 2 4 w\nsettle\n"},
+     {"\"event\":\"score\""},
+     {kAnyGuide, "\"reason\":\"guide\""}},
+    {"Level4SixStepsAndTheHeldRefill",
+     4,
+     {},
+     {},
+     "--trace-detail",
      {kOpen + "press guide_go\nwait 0.3\npress guide_go\nwait 0.3\nswap 7 2 s\nsettle\nswap 0 4 d\nsettle\n"
               "swap 2 2 s\nsettle\ndump\npress guide_go\nsettle\npress guide_go\nsettle\n"},
      {tip(106), tip(105), tip(104), tip(103), tip(102), "\"event\":\"board\"", tip(101), "\"event\":\"refill\"",
       saved("showTip4", "true"), tip(0)},
      {"\"event\":\"error\""}},
     {"Level6HasNoGuide", 6, {}, {}, "", {kOpen + "dump\n"}, {"\"event\":\"board\""}, {kAnyGuide}},
-    {"Level7ThreeTaps", 7, {}, {}, "",
+    {"Level7ThreeTaps",
+     7,
+     {},
+     {},
+     "",
      {kOpen + "press guide_go\nwait 0.2\npress guide_go\nwait 0.2\npress guide_go\nsettle\n"},
-     {tip(101), tip(101), tip(101), saved("showTip7", "true"), tip(0)}, {"\"event\":\"error\""}},
-    {"Level9PineCone", 9, {}, {}, "", {kOpen + "press guide_go\nwait 0.3\nswap 3 5 s\nsettle\n"},
-     {tip(102), "\"play\":[[3,5],[2,5]]", saved("showTip9", "true"), tip(0)}, {"\"event\":\"error\""}},
-    {"Level13TwoBoardExchanges", 13, {}, {}, "",
+     {tip(101), tip(101), tip(101), saved("showTip7", "true"), tip(0)},
+     {"\"event\":\"error\""}},
+    {"Level9PineCone",
+     9,
+     {},
+     {},
+     "",
+     {kOpen + "press guide_go\nwait 0.3\nswap 3 5 s\nsettle\n"},
+     {tip(102), "\"play\":[[3,5],[2,5]]", saved("showTip9", "true"), tip(0)},
+     {"\"event\":\"error\""}},
+    {"Level13TwoBoardExchanges",
+     13,
+     {},
+     {},
+     "",
      {kOpen + "press guide_go\nwait 0.3\npress guide_go\nwait 0.3\nswap 0 1 w\nsettle\npress guide_go\nsettle\n"
               "swap 4 3 s\nsettle\nswap 3 3 s\nsettle\n"},
      {tip(103), "\"play\":[[1,1],[0,1]]", tip(102), "\"play\":[[4,3],[3,3]]", tip(101), "\"play\":[[3,3],[2,3]]",
       saved("showTip13", "true"), tip(0)},
      {"\"event\":\"error\""}},
-    {"Level11HammerOnlyOnTheLiftedCell", 11, {{"maxlevel", 11}}, {}, "",
+    {"Level11HammerOnlyOnTheLiftedCell",
+     11,
+     {{"maxlevel", 11}},
+     {},
+     "",
      // a tap off the lifted cell uses nothing; the lifted one takes the hammer
      {kOpen + "press guide_go\nwait 0.3\npress tool_hammer\nwait 0.3\ntap 88 208\nwait 0.3\ntap 400 364\nsettle\n"},
      {tip(101), "\"tool\":0", saved("showTip11", "true"), "\"lifted\":[[2,4]]", tip(0)},
      {"\"event\":\"error\""}},
-    {"Level21BoosterExplainedOnce", 21, {}, {}, "--boosters potions",
+    {"Level21BoosterExplainedOnce",
+     21,
+     {},
+     {},
+     "--boosters potions",
      {kOpen + "swap 5 2 d\nsettle\npress guide_go\nsettle\nbackground\n", kOpen + "dump\n"},
-     {"\"event\":\"board\""}, {saved("tip212223_21", "false"), kAnyGuide}},
-    {"Level18ThiefBubbleAndBoardOnce", 18, {{"maxlevel", 18}}, {}, "",
+     {"\"event\":\"board\""},
+     {saved("tip212223_21", "false"), kAnyGuide}},
+    {"Level18ThiefBubbleAndBoardOnce",
+     18,
+     {{"maxlevel", 18}},
+     {},
+     "",
      {kOpen + "tap 400 300\nwait 0.5\nui\npress tip_play\nsettle\nbackground\n", kOpen + "dump\n"},
-     {"\"event\":\"board\""}, {kAnyGuide, "ShowTipMapLayer"}},
+     {"\"event\":\"board\""},
+     {kAnyGuide, "ShowTipMapLayer"}},
     {"LevelWithoutTipPositions", 2, {}, {}, "", {kOpen + "dump\n"}, {"\"event\":\"board\""}, {kAnyGuide}},
 };
 
@@ -186,7 +232,8 @@ TEST(HelpScreen, PagesTurnAndCloseFromAnyPage) {
 
   SimRun closed = drive(6, save, menu + "press help_next\npress help_next\npress help_close\nwait 0.2\nui\n");
   ASSERT_EQ(closed.status, 0) << closed.trace;
-  EXPECT_NE(closed.trace.find("\"event\":\"dialog\",\"name\":\"Help\",\"open\":false"), std::string::npos) << closed.trace;
+  EXPECT_NE(closed.trace.find("\"event\":\"dialog\",\"name\":\"Help\",\"open\":false"), std::string::npos)
+      << closed.trace;
   const size_t ui = closed.trace.rfind("\"event\":\"ui\"");
   ASSERT_NE(ui, std::string::npos);
   EXPECT_EQ(closed.trace.find("SwallowLayer", ui), std::string::npos) << closed.trace.substr(ui);

@@ -56,36 +56,29 @@ struct RankCase {
   const char* what;
   std::vector<std::string> rows;
   std::vector<std::pair<int, int>> collect;
-  bool any;                 // some swap is offered
-  bot::Swap best;           // the best swap, when `any`
+  bool any;        // some swap is offered
+  bot::Swap best;  // the best swap, when `any`
 };
 
 TEST(LevelBot, RanksTheSwapsTheGameWouldTake) {
   const std::vector<RankCase> cases = {
       {"a plain line of three by moving one piece up",
-       {"21 31 41 51",
-        "11 01 11 41",
-        "31 11 41 51"},
-       {}, true, {0, 1, 'w'}},
-      {"nothing lines up",
-       {"01 11 21",
-        "31 41 51",
-        "01 11 21"},
-       {}, false, {}},
+       {"21 31 41 51", "11 01 11 41", "31 11 41 51"},
+       {},
+       true,
+       {0, 1, 'w'}},
+      {"nothing lines up", {"01 11 21", "31 41 51", "01 11 21"}, {}, false, {}},
       {"ice holds its vegetable: the only line would need it moved",
-       {"21 31 41",
-        "01 11/I 01",
-        "41 01 51"},
-       {}, false, {}},
-      {"a catalyst fires with any neighbour",
-       {"9 11 21",
-        "31 41 51",
-        "01 21 31"},
-       {}, true, {1, 0, 'w'}},
+       {"21 31 41", "01 11/I 01", "41 01 51"},
+       {},
+       false,
+       {}},
+      {"a catalyst fires with any neighbour", {"9 11 21", "31 41 51", "01 21 31"}, {}, true, {1, 0, 'w'}},
       {"the kind a target asks for wins over another line",
-       {"21 01 21 11 31 11",
-        "01 21 01 31 11 31"},
-       {{1, 5}}, true, {0, 4, 'w'}},
+       {"21 01 21 11 31 11", "01 21 01 31 11 31"},
+       {{1, 5}},
+       true,
+       {0, 4, 'w'}},
   };
   for (const RankCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -129,7 +122,7 @@ TEST(Sweep, SummarisesALevel) {
   EXPECT_DOUBLE_EQ(s.stars[2], 0.25);
   EXPECT_LT(s.starScores[0], s.starScores[1]);
   EXPECT_LT(s.starScores[1], s.starScores[2]);
-  EXPECT_GT(s.starScores[2], 5500);       // three stars need a better than median win
+  EXPECT_GT(s.starScores[2], 5500);  // three stars need a better than median win
 }
 
 TEST(Sweep, NoBestMovesWhenTooFewWon) {

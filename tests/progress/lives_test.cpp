@@ -79,42 +79,130 @@ struct AwayCase {
   Moment now;
   int wantLife, wantCounted;
   bool wantRegenerating;
-  const char* wantCount;   // the lives counter's text
-  const char* wantTimer;   // the timer's text
+  const char* wantCount;  // the lives counter's text
+  const char* wantTimer;  // the timer's text
 };
 
 const AwayCase kAway[] = {
-    {"same_day_ten_minutes_and_a_half", {2026, 5, 10, 9, 0, 0}, 3, 0, true, {2026, 5, 10, 9, 10, 30},
-     5, 30, true, "5", "04:30"},
+    {"same_day_ten_minutes_and_a_half",
+     {2026, 5, 10, 9, 0, 0},
+     3,
+     0,
+     true,
+     {2026, 5, 10, 9, 10, 30},
+     5,
+     30,
+     true,
+     "5",
+     "04:30"},
     {"the_same_second", {2026, 5, 10, 9, 0, 0}, 3, 17, true, {2026, 5, 10, 9, 0, 0}, 3, 17, true, "3", "04:43"},
-    {"across_midnight_at_a_month_end", {2026, 1, 31, 23, 59, 0}, 3, 0, true, {2026, 2, 1, 0, 1, 0},
-     3, 120, true, "3", "03:00"},
+    {"across_midnight_at_a_month_end",
+     {2026, 1, 31, 23, 59, 0},
+     3,
+     0,
+     true,
+     {2026, 2, 1, 0, 1, 0},
+     3,
+     120,
+     true,
+     "3",
+     "03:00"},
     {"across_a_year_end", {2026, 12, 31, 23, 50, 0}, 3, 0, true, {2027, 1, 1, 0, 5, 0}, 6, 0, true, "6", "F"},
-    {"leap_february_29th_to_march", {2028, 2, 29, 23, 59, 0}, 2, 0, true, {2028, 3, 1, 0, 0, 30},
-     2, 90, true, "2", "03:30"},
-    {"leap_february_28th_is_not_its_last_day", {2028, 2, 28, 23, 59, 0}, 2, 0, true, {2028, 3, 1, 0, 0, 30},
-     8, 0, true, "8", "F"},
-    {"plain_february_28th_to_march", {2027, 2, 28, 23, 59, 0}, 2, 0, true, {2027, 3, 1, 0, 0, 30},
-     2, 90, true, "2", "03:30"},
+    {"leap_february_29th_to_march",
+     {2028, 2, 29, 23, 59, 0},
+     2,
+     0,
+     true,
+     {2028, 3, 1, 0, 0, 30},
+     2,
+     90,
+     true,
+     "2",
+     "03:30"},
+    {"leap_february_28th_is_not_its_last_day",
+     {2028, 2, 28, 23, 59, 0},
+     2,
+     0,
+     true,
+     {2028, 3, 1, 0, 0, 30},
+     8,
+     0,
+     true,
+     "8",
+     "F"},
+    {"plain_february_28th_to_march",
+     {2027, 2, 28, 23, 59, 0},
+     2,
+     0,
+     true,
+     {2027, 3, 1, 0, 0, 30},
+     2,
+     90,
+     true,
+     "2",
+     "03:30"},
     {"two_days_refill", {2026, 5, 10, 9, 0, 0}, 1, 100, true, {2026, 5, 12, 8, 0, 0}, 8, 0, true, "8", "F"},
-    {"three_days_count_past_the_cap", {2026, 5, 10, 9, 0, 0}, 1, 0, true, {2026, 5, 13, 9, 0, 10},
-     8, 10, true, "8", "04:50"},
-    {"backwards_within_the_day", {2026, 5, 10, 12, 0, 0}, 1, 100, true, {2026, 5, 10, 11, 0, 0},
-     8, 0, true, "8", "F"},
-    {"unlimited_partly_elapsed", {2026, 5, 10, 9, 0, 0}, 2, 0, false, {2026, 5, 10, 9, 30, 0},
-     2, 1800, false, "&", "90:00"},
-    {"unlimited_not_yet_counting", {2026, 5, 10, 9, 0, 0}, 2, 0, false, {2026, 5, 10, 9, 0, 0},
-     2, 0, false, "&", "00:00"},
-    {"unlimited_wholly_elapsed", {2026, 5, 10, 9, 0, 0}, 2, 0, false, {2026, 5, 10, 12, 0, 0},
-     8, 0, true, "8", "F"},
-    {"unlimited_ends_and_counts_on", {2026, 5, 10, 9, 0, 0}, 2, 7000, false, {2026, 5, 10, 9, 10, 0},
-     3, 100, true, "3", "03:20"},
+    {"three_days_count_past_the_cap",
+     {2026, 5, 10, 9, 0, 0},
+     1,
+     0,
+     true,
+     {2026, 5, 13, 9, 0, 10},
+     8,
+     10,
+     true,
+     "8",
+     "04:50"},
+    {"backwards_within_the_day", {2026, 5, 10, 12, 0, 0}, 1, 100, true, {2026, 5, 10, 11, 0, 0}, 8, 0, true, "8", "F"},
+    {"unlimited_partly_elapsed",
+     {2026, 5, 10, 9, 0, 0},
+     2,
+     0,
+     false,
+     {2026, 5, 10, 9, 30, 0},
+     2,
+     1800,
+     false,
+     "&",
+     "90:00"},
+    {"unlimited_not_yet_counting",
+     {2026, 5, 10, 9, 0, 0},
+     2,
+     0,
+     false,
+     {2026, 5, 10, 9, 0, 0},
+     2,
+     0,
+     false,
+     "&",
+     "00:00"},
+    {"unlimited_wholly_elapsed", {2026, 5, 10, 9, 0, 0}, 2, 0, false, {2026, 5, 10, 12, 0, 0}, 8, 0, true, "8", "F"},
+    {"unlimited_ends_and_counts_on",
+     {2026, 5, 10, 9, 0, 0},
+     2,
+     7000,
+     false,
+     {2026, 5, 10, 9, 10, 0},
+     3,
+     100,
+     true,
+     "3",
+     "03:20"},
     // Absurd clocks: never outside 0..max.
     {"clock_at_1970", {2026, 5, 10, 9, 0, 0}, 2, 0, true, {1970, 1, 1, 0, 0, 0}, 8, 0, true, "8", "F"},
     {"clock_at_9999", {2026, 5, 10, 9, 0, 0}, 2, 0, true, {9999, 12, 31, 23, 59, 59}, 8, 0, true, "8", "F"},
     {"ten_years_back", {2036, 5, 10, 9, 0, 0}, 0, 0, false, {2026, 5, 10, 9, 0, 0}, 8, 0, true, "8", "F"},
-    {"a_december_save_in_the_same_year", {2026, 12, 1, 9, 0, 0}, 2, 0, true, {2026, 3, 1, 9, 5, 0},
-     3, 0, true, "3", "F"},
+    {"a_december_save_in_the_same_year",
+     {2026, 12, 1, 9, 0, 0},
+     2,
+     0,
+     true,
+     {2026, 3, 1, 9, 5, 0},
+     3,
+     0,
+     true,
+     "3",
+     "F"},
 };
 
 class LivesAway : public Lives, public ::testing::WithParamInterface<AwayCase> {};
@@ -145,14 +233,14 @@ INSTANTIATE_TEST_SUITE_P(Clocks, LivesAway, ::testing::ValuesIn(kAway),
 
 TEST_F(Lives, AFirstRunHasFiveLivesAndRegeneratesToEightThenEightIsTheMaximum) {
   clockAt({2026, 5, 10, 9, 0, 0});
-  LifeSystem* lives = start();   // nothing stored: the clock's keys default to now
+  LifeSystem* lives = start();  // nothing stored: the clock's keys default to now
   EXPECT_EQ(lives->getLife(), 5);
   EXPECT_EQ(readSetting(SaveKey::MaxLife), 5);
   EXPECT_EQ(lives->getMaxLife(), 8);
   EXPECT_EQ(lives->timerText(), "F") << "nothing counted yet";
   advance(300.0);
   EXPECT_EQ(lives->getLife(), 6);
-  progressEnterBackground();   // saves and flushes the clock with the inventory
+  progressEnterBackground();  // saves and flushes the clock with the inventory
   engine::Director::getInstance()->startAnimation();
   killAndRestart();
   lives = start();
@@ -221,14 +309,13 @@ struct DateCase {
 };
 
 const DateCase kDates[] = {
-    {2026100, {2026, 4, 11, 8, 0, 0}, false, true},    // day 100 -> 101
-    {2026101, {2026, 4, 11, 8, 0, 0}, true, false},
-    {2026099, {2026, 4, 11, 8, 0, 0}, false, false},   // two days
-    {2025365, {2026, 1, 1, 0, 0, 1}, false, true},     // 31 December of a plain year
-    {2024366, {2025, 1, 1, 0, 0, 1}, false, true},     // 31 December of a leap year
-    {2024365, {2025, 1, 1, 0, 0, 1}, false, false},    // 30 December of a leap year
-    {2025200, {2026, 1, 1, 0, 0, 1}, false, false},    // an earlier day of last year
-    {1000000, {2026, 1, 1, 0, 0, 1}, false, false},    // never recorded
+    {2026100, {2026, 4, 11, 8, 0, 0}, false, true},                                                   // day 100 -> 101
+    {2026101, {2026, 4, 11, 8, 0, 0}, true, false}, {2026099, {2026, 4, 11, 8, 0, 0}, false, false},  // two days
+    {2025365, {2026, 1, 1, 0, 0, 1}, false, true},   // 31 December of a plain year
+    {2024366, {2025, 1, 1, 0, 0, 1}, false, true},   // 31 December of a leap year
+    {2024365, {2025, 1, 1, 0, 0, 1}, false, false},  // 30 December of a leap year
+    {2025200, {2026, 1, 1, 0, 0, 1}, false, false},  // an earlier day of last year
+    {1000000, {2026, 1, 1, 0, 0, 1}, false, false},  // never recorded
 };
 
 class Dates : public ProgressTest, public ::testing::WithParamInterface<DateCase> {};
@@ -249,7 +336,7 @@ TEST(TimeRecorder, LeapYearsAndTheFieldsOfTheClock) {
   EXPECT_FALSE(TimeRecorder::isLeapYear(1900));
   EXPECT_FALSE(TimeRecorder::isLeapYear(2027));
   engine::setVirtualLocalClock(engine::toLocalSeconds(at({2028, 12, 31, 23, 58, 7})), [] { return std::int64_t{0}; });
-  const int want[] = {0, 2028, 12, 366, 31, 0, 23, 58, 7, 0};   // 31 Dec 2028 is a Sunday
+  const int want[] = {0, 2028, 12, 366, 31, 0, 23, 58, 7, 0};  // 31 Dec 2028 is a Sunday
   for (int type = 0; type <= 9; ++type) EXPECT_EQ(TimeRecorder::getCurrentTime(type), want[type]) << type;
   EXPECT_EQ(TimeRecorder::today(), 2028366);
   engine::clearVirtualLocalClock();

@@ -16,14 +16,14 @@ std::vector<int> queueCodes(KernelGame* field) {
 
 TEST_F(RulesTest, TheQueueInsertsANewBombByKindAndKeepsEachBombOnce) {
   KernelGame* field = openAsWritten({"16 26 36 26"});
-  PepperBox* a = KernelGame::getPepperItem(0, 0);   // kind 1
-  PepperBox* b = KernelGame::getPepperItem(0, 1);   // kind 2
-  PepperBox* c = KernelGame::getPepperItem(0, 2);   // kind 3
-  PepperBox* d = KernelGame::getPepperItem(0, 3);   // kind 2
+  PepperBox* a = KernelGame::getPepperItem(0, 0);  // kind 1
+  PepperBox* b = KernelGame::getPepperItem(0, 1);  // kind 2
+  PepperBox* c = KernelGame::getPepperItem(0, 2);  // kind 3
+  PepperBox* d = KernelGame::getPepperItem(0, 3);  // kind 2
   field->PushBackBomb(a, -1);
-  field->PushBackBomb(b, 0);   // head of another kind: to the very front
+  field->PushBackBomb(b, 0);  // head of another kind: to the very front
   EXPECT_EQ(queueCodes(field), (std::vector<int>{2601, 1600}));
-  field->PushBackBomb(d, 0);   // behind the leading run of its own kind
+  field->PushBackBomb(d, 0);  // behind the leading run of its own kind
   EXPECT_EQ(queueCodes(field), (std::vector<int>{2601, 2603, 1600}));
   field->PushBackBomb(c, -1);
   field->PushBackBomb(a, 0);
@@ -38,7 +38,7 @@ TEST_F(RulesTest, ABombMadeByTheHeadGoesToTheFrontOfTheRest) {
   field->doBombQueueStep();
   EXPECT_EQ(KernelGame::Game_Score, 1100);
   EXPECT_EQ(field->bombChain, 1);
-  advance(0.1);   // the meteor (one cell, 0.065 s) has landed; the bomb has gone after its swell
+  advance(0.1);  // the meteor (one cell, 0.065 s) has landed; the bomb has gone after its swell
   EXPECT_EQ(cell(0, 0), "--");
   EXPECT_EQ(queueCodes(field), (std::vector<int>{1601, 2602}));
 }
@@ -74,7 +74,7 @@ TEST_F(RulesTest, ABombHitsTheStonesAroundItButNotTheIce) {
 TEST_F(RulesTest, AfterTheMeteorsTheBombRefillsTheBoard) {
   LevelSpec entry;
   entry.show = "0:0:0:0:0:10";
-  KernelGame* field = openAsWritten({"16 21 31 41 11"}, entry);   // meteor to (0, 4): 4 cells, 0.26 s
+  KernelGame* field = openAsWritten({"16 21 31 41 11"}, entry);  // meteor to (0, 4): 4 cells, 0.26 s
   field->PushBackBomb(KernelGame::getPepperItem(0, 0), -1);
   field->doBombQueueStep();
   advance(0.26 + 0.35 - 0.02);
@@ -113,7 +113,7 @@ TEST_F(RulesTest, AGrandClearanceOfGrade1VegetablesOnlyRefills) {
 
 TEST_F(RulesTest, TheRingsComeWithTheThirdBombAndTheJewelWithTheFourth) {
   const struct {
-    int chain;   // bombs already exploded in this chain
+    int chain;  // bombs already exploded in this chain
     bool rings, jewel;
   } cases[] = {{0, false, false}, {1, false, false}, {2, true, false}, {3, true, true}};
   for (const auto& c : cases) {
@@ -147,8 +147,7 @@ namespace {
 TEST_F(RulesTest, TenQueuedBombsChainThroughTheSettleStepsIntoTheGrandClearance) {
   LevelSpec entry;
   entry.show = "0:0:0:0:10:10";
-  KernelGame* field =
-      openAsWritten({"06 16 26 36 06", "41 51 41 51 41", "16 26 36 06 16", "51 41 51 41 51"}, entry);
+  KernelGame* field = openAsWritten({"06 16 26 36 06", "41 51 41 51 41", "16 26 36 06 16", "51 41 51 41 51"}, entry);
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 5; ++c)
       if (KernelGame::getPepperItem(r, c)->grade == 6) field->PushBackBomb(KernelGame::getPepperItem(r, c), -1);
@@ -163,7 +162,8 @@ TEST_F(RulesTest, TenQueuedBombsChainThroughTheSettleStepsIntoTheGrandClearance)
   for (const RuleEvent& e : events_) {
     if (e.name == "bomb") chain.push_back(field_(e, "chain"));
     if (e.name == "grand_clearance") clearanceAfterNinth = chain.size() == 9;
-    if (e.name == "score" && field_(e, "points") >= 1100 && field_(e, "points") <= 1900) bombPoints += field_(e, "points");
+    if (e.name == "score" && field_(e, "points") >= 1100 && field_(e, "points") <= 1900)
+      bombPoints += field_(e, "points");
   }
   EXPECT_EQ(chain, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
   EXPECT_TRUE(clearanceAfterNinth);
@@ -182,7 +182,7 @@ TEST_F(RulesTest, ABombThatLeftTheBoardBeforeItsTurnIsPassedOver) {
   PepperBox* gone = KernelGame::getPepperItem(0, 0);
   field->PushBackBomb(gone, -1);
   field->PushBackBomb(KernelGame::getPepperItem(0, 2), -1);
-  field->removePepper(gone);   // taken some other way, its queue entry left behind
+  field->removePepper(gone);  // taken some other way, its queue entry left behind
   field->doBombQueueStep();
   RuleEvent bomb = firstEvent("bomb");
   EXPECT_EQ(field_(bomb, "col"), 2);
@@ -198,7 +198,7 @@ namespace {
 struct BombMeteorCase {
   const char* name;
   std::vector<std::string> rows;
-  std::vector<std::string> after;   // once the meteors have landed, before the refill
+  std::vector<std::string> after;  // once the meteors have landed, before the refill
   size_t queued;
 };
 
@@ -209,7 +209,7 @@ TEST_P(BombMeteors, LandOnEveryOtherVegetableOfTheBombsKind) {
   KernelGame* field = openAsWritten(c.rows);
   field->PushBackBomb(KernelGame::getPepperItem(0, 0), -1);
   field->doBombQueueStep();
-  advance(0.3);   // three cells of flight: 0.195 s; the refill comes 0.35 s after the last landing
+  advance(0.3);  // three cells of flight: 0.195 s; the refill comes 0.35 s after the last landing
   EXPECT_EQ(board(), c.after);
   EXPECT_EQ(field->bombQueue.size(), c.queued);
 }
@@ -230,14 +230,14 @@ TEST_F(RulesTest, TheTenthBombFinishesTheColourJewelAndCountsIt) {
   const int before = DailyTaskSystem::getInstance()->colorJewelsToday;
   field->bombChain = 8;
   field->PushBackBomb(KernelGame::getPepperItem(0, 0), -1);
-  field->doBombQueueStep();   // the ninth bomb: the jewel grows
+  field->doBombQueueStep();  // the ninth bomb: the jewel grows
   ASSERT_NE(field->rules.colorJewel, nullptr);
   engine::Node* jewel = field->rules.colorJewel;
   EXPECT_EQ(KernelGame::MycollectTag[0][1], 1) << "a jewel of eight bombs counts nothing yet";
   field->bombChain = 9;
   field->PushBackBomb(KernelGame::getPepperItem(0, 1), -1);
   KernelGame::getPepperItem(0, 1)->ResetPeppType_WithLevel(6);
-  field->doBombQueueStep();   // the tenth: the grand clearance
+  field->doBombQueueStep();  // the tenth: the grand clearance
   EXPECT_EQ(KernelGame::MycollectTag[0][1], 0) << "the finished jewel is collected";
   EXPECT_EQ(DailyTaskSystem::getInstance()->colorJewelsToday, before + 1);
   EXPECT_EQ(field->rules.colorJewel, nullptr);

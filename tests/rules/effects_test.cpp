@@ -11,11 +11,11 @@ using Rows = std::vector<std::string>;
 
 struct BeamCase {
   const char* name;
-  Rows rows;            // top row first
-  int row, col;         // the centre piece
-  int code;             // 12 row, 22 column, 3 cross
+  Rows rows;     // top row first
+  int row, col;  // the centre piece
+  int code;      // 12 row, 22 column, 3 cross
   Rows after;
-  std::vector<std::pair<int, int>> emptied;   // cells made free before the beam
+  std::vector<std::pair<int, int>> emptied;  // cells made free before the beam
 };
 
 class Beams : public RulesTest, public ::testing::WithParamInterface<BeamCase> {};
@@ -40,14 +40,19 @@ INSTANTIATE_TEST_SUITE_P(
         BeamCase{"stopped_by_double_ice", {"11 21 31/77 41 51"}, 0, 0, 12, {"11 22 31/76 41 51"}, {}},
         BeamCase{"single_ice_breaks", {"11 21 31/76 41 51"}, 0, 0, 12, {"11 22 31 41 51"}, {}},
         BeamCase{"stopped_by_a_stone", {"11 21 /68 41 51"}, 0, 0, 12, {"11 22 /67 41 51"}, {}},
-        BeamCase{"a_chain_breaks_and_its_vegetable_does_not_grow", {"11 21 31/86 41 51"}, 0, 0, 12,
-                 {"11 22 31 41 51"}, {}},
+        BeamCase{
+            "a_chain_breaks_and_its_vegetable_does_not_grow", {"11 21 31/86 41 51"}, 0, 0, 12, {"11 22 31 41 51"}, {}},
         BeamCase{"through_empty_cells", {"11 21 31 41 51"}, 0, 0, 12, {"11 -- -- 42 52"}, {{0, 1}, {0, 2}}},
         BeamCase{"a_hole_border_stops_the_arm", {"/0 11 21 31"}, 0, 1, 12, {"/0 11 22 32"}, {}},
         BeamCase{"column_up_to_a_stone", {"51", "/68", "31", "11"}, 0, 0, 22, {"51", "/67", "32", "11"}, {}},
         BeamCase{"column_from_the_top", {"11", "31", "41"}, 2, 0, 22, {"11", "32", "42"}, {}},
-        BeamCase{"cross_grows_its_four_arms_only", {"11 21 31", "41 51 11", "21 31 41"}, 1, 1, 3,
-                 {"11 22 31", "42 51 12", "21 32 41"}, {}}),
+        BeamCase{"cross_grows_its_four_arms_only",
+                 {"11 21 31", "41 51 11", "21 31 41"},
+                 1,
+                 1,
+                 3,
+                 {"11 22 31", "42 51 12", "21 32 41"},
+                 {}}),
     [](const ::testing::TestParamInfo<BeamCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RulesTest, ABeamTellsHowFarEachArmGrew) {
@@ -123,12 +128,12 @@ TEST_F(RulesTest, TheDispatchPlaysThePowerSoundOnlyForEffects) {
 
 // ---- crosses: a T, an L and a plus, in every orientation ----
 
-using Offsets = std::vector<std::pair<int, int>>;   // (row, column) from the crossing cell
+using Offsets = std::vector<std::pair<int, int>>;  // (row, column) from the crossing cell
 
 struct CrossCase {
   const char* name;
-  Offsets shape;   // as drawn upright; the test turns it a quarter at a time
-  int code;        // 3 a T, 5 an L or a plus
+  Offsets shape;  // as drawn upright; the test turns it a quarter at a time
+  int code;       // 3 a T, 5 an L or a plus
 };
 
 // Kind-1 vegetables on the shape's cells of a 7 x 7 board whose other cells

@@ -9,12 +9,12 @@ using Rows = std::vector<std::string>;
 
 struct HitCase {
   const char* name;
-  std::string cell;             // the hit cell, as the level file writes it
+  std::string cell;  // the hit cell, as the level file writes it
   bool destroy;
   int hits;
-  std::string after;            // the cell afterwards
-  std::vector<int> counted;     // remaining counts of the slots 68, 77, 76, 60
-  int brokenSounds;             // stone-broken or ice-broken sounds
+  std::string after;         // the cell afterwards
+  std::vector<int> counted;  // remaining counts of the slots 68, 77, 76, 60
+  int brokenSounds;          // stone-broken or ice-broken sounds
   int hitEvents;
 };
 

@@ -14,7 +14,7 @@ using Rows = std::vector<std::string>;
 
 LevelEntry onlyKind5() {
   LevelEntry e;
-  e.show = "0:0:0:0:0:10";   // the refill brings kind 5 only
+  e.show = "0:0:0:0:0:10";  // the refill brings kind 5 only
   return e;
 }
 
@@ -42,10 +42,10 @@ class PropsTest : public RulesTest {
 
 struct PropCase {
   const char* name;
-  int id;            // 0 hammer, 1 wand, 2 jar, 3 torch
+  int id;  // 0 hammer, 1 wand, 2 jar, 3 torch
   Rows rows;
   int row, col;
-  double at;         // seconds after the use when the board is looked at
+  double at;  // seconds after the use when the board is looked at
   Rows after;
 };
 
@@ -71,13 +71,34 @@ INSTANTIATE_TEST_SUITE_P(
         PropCase{"hammer_breaks_all_the_ice", 0, {"11 21/77 31 1 1 41 1"}, 0, 1, 0.6, {"11 21 31 1 1 41 1"}},
         PropCase{"hammer_breaks_a_whole_stone", 0, {"11 /68 31 1 1 41 1"}, 0, 1, 0.6, {"11 51 31 1 1 41 1"}},
         PropCase{"hammer_breaks_a_chain", 0, {"11 21/86 31 1 1 41 1"}, 0, 1, 0.6, {"11 21 31 1 1 41 1"}},
-        PropCase{"wand_grows_the_kind_except_under_ice_and_stone", 1, {"21 11 21/77 21/86 /68 21 1 1 41 1"}, 0, 0, 0.6,
+        PropCase{"wand_grows_the_kind_except_under_ice_and_stone",
+                 1,
+                 {"21 11 21/77 21/86 /68 21 1 1 41 1"},
+                 0,
+                 0,
+                 0.6,
                  {"22 11 21/77 22/86 /68 22 1 1 41 1"}},
-        PropCase{"wand_on_an_iced_vegetable", 1, {"21 11 21/77 21/86 /68 21 1 1 41 1"}, 0, 2, 0.6,
+        PropCase{"wand_on_an_iced_vegetable",
+                 1,
+                 {"21 11 21/77 21/86 /68 21 1 1 41 1"},
+                 0,
+                 2,
+                 0.6,
                  {"22 11 21/77 22/86 /68 22 1 1 41 1"}},
-        PropCase{"jar_collects_the_kind_outside_obstacles", 2, {"21 11 21 31 21/77 1 1 41 1"}, 0, 0, 2.7,
+        PropCase{"jar_collects_the_kind_outside_obstacles",
+                 2,
+                 {"21 11 21 31 21/77 1 1 41 1"},
+                 0,
+                 0,
+                 2.7,
                  {"51 11 51 31 21/77 1 1 41 1"}},
-        PropCase{"jar_on_a_kind_only_under_ice_collects_nothing", 2, {"11 21/77 31 1 1 41 1"}, 0, 1, 2.7, {"11 21/77 31 1 1 41 1"}},
+        PropCase{"jar_on_a_kind_only_under_ice_collects_nothing",
+                 2,
+                 {"11 21/77 31 1 1 41 1"},
+                 0,
+                 1,
+                 2.7,
+                 {"11 21/77 31 1 1 41 1"}},
         PropCase{"torch_makes_a_bomb", 3, {"11 21 31 1 1 41 1"}, 0, 1, 0.52, {"11 26 31 1 1 41 1"}},
         PropCase{"torch_melts_the_ice_too", 3, {"11 21/77 31 1 1 41 1"}, 0, 1, 0.52, {"11 26 31 1 1 41 1"}},
         PropCase{"torch_breaks_a_chain_too", 3, {"11 21/86 31 1 1 41 1"}, 0, 1, 0.52, {"11 26 31 1 1 41 1"}}),
@@ -102,7 +123,7 @@ struct AimCase {
   const char* name;
   int slot;
   Rows rows;
-  int row, col;   // the cell tapped; (-9, -9) far outside the board
+  int row, col;  // the cell tapped; (-9, -9) far outside the board
   bool used;
 };
 
@@ -120,16 +141,15 @@ TEST_P(Aiming, ATapThatFindsNoTargetSpendsNothing) {
   EXPECT_TRUE(field->acceptsInput());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Taps, Aiming,
-    ::testing::Values(AimCase{"hammer_on_a_vegetable", 0, {"11 21 31 1 1 41 1"}, 0, 1, true},
-                      AimCase{"hammer_on_a_stone", 0, {"11 /68 31 1 1 41 1"}, 0, 1, true},
-                      AimCase{"hammer_on_a_hole", 0, {"11 /0 31 1 1 41 1"}, 0, 1, false},
-                      AimCase{"hammer_outside_the_board", 0, {"11 21 31 1 1 41 1"}, -9, -9, false},
-                      AimCase{"wand_on_a_stone", 1, {"11 /68 31 1 1 41 1"}, 0, 1, false},
-                      AimCase{"torch_on_a_hole", 3, {"11 /0 31 1 1 41 1"}, 0, 1, false},
-                      AimCase{"jar_outside_the_board", 2, {"11 21 31 1 1 41 1"}, -9, -9, false}),
-    [](const ::testing::TestParamInfo<AimCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Taps, Aiming,
+                         ::testing::Values(AimCase{"hammer_on_a_vegetable", 0, {"11 21 31 1 1 41 1"}, 0, 1, true},
+                                           AimCase{"hammer_on_a_stone", 0, {"11 /68 31 1 1 41 1"}, 0, 1, true},
+                                           AimCase{"hammer_on_a_hole", 0, {"11 /0 31 1 1 41 1"}, 0, 1, false},
+                                           AimCase{"hammer_outside_the_board", 0, {"11 21 31 1 1 41 1"}, -9, -9, false},
+                                           AimCase{"wand_on_a_stone", 1, {"11 /68 31 1 1 41 1"}, 0, 1, false},
+                                           AimCase{"torch_on_a_hole", 3, {"11 /0 31 1 1 41 1"}, 0, 1, false},
+                                           AimCase{"jar_outside_the_board", 2, {"11 21 31 1 1 41 1"}, -9, -9, false}),
+                         [](const ::testing::TestParamInfo<AimCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PropsTest, AHammerOnAnEmptyCellIsNotUsedUp) {
   KernelGame* field = openAsWritten({"11 21 31"}, onlyKind5());
@@ -226,7 +246,7 @@ TEST_F(PropsTest, ABombPieceAtTheCentreGrowsItsNeighboursThenBecomesAVegetable) 
   openAsWritten({"31 41 51", "21 11 21", "41 31 11"}, onlyKind5());
   KernelGame::getPepperItem(2, 1)->SetPepperToToolsWithType(27);
   drag(2, 1, 's');
-  advance(0.62);   // the centre has taken its grade; the refill has not started
+  advance(0.62);  // the centre has taken its grade; the refill has not started
   EXPECT_EQ(board().back(), "42 32 12") << "the neighbours below the bomb grew";
   PepperBox* centre = KernelGame::getPepperItem(1, 1);
   ASSERT_NE(centre, nullptr);

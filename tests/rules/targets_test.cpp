@@ -18,7 +18,7 @@ struct SlotCase {
   const char* name;
   int slots;
   std::string condition;
-  std::vector<int> codes;   // collected in this order
+  std::vector<int> codes;  // collected in this order
   Slots after;
 };
 
@@ -94,8 +94,8 @@ using Cells = KernelGame::CellList;
 
 struct ShapeCase {
   const char* name;
-  int target;   // the shape asked for
-  int code;     // the match's effect type code
+  int target;  // the shape asked for
+  int code;    // the match's effect type code
   int kind;
   Cells cells;  // centre first
   Cells shape;  // the cells that form it; empty: not formed
@@ -128,16 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"four_vertical_as_four", 27, 22, 3, kVerticalFourTop, kVerticalFourTop},
         ShapeCase{"four_horizontal_as_four", 21, 12, 1, kRowFour, kRowFour},
         ShapeCase{"four_vertical_as_three_centre_on_top", 17, 22, 3, kVerticalFourTop, {{3, 0}, {2, 0}, {1, 0}}},
-        ShapeCase{"four_vertical_as_three_centre_at_the_bottom", 17, 22, 3, kVerticalFourBottom,
-                  {{2, 0}, {1, 0}, {0, 0}}},
+        ShapeCase{
+            "four_vertical_as_three_centre_at_the_bottom", 17, 22, 3, kVerticalFourBottom, {{2, 0}, {1, 0}, {0, 0}}},
         ShapeCase{"four_horizontal_as_three", 11, 12, 1, kRowFour, {{0, 2}, {0, 1}, {0, 0}}},
-        ShapeCase{"four_is_not_a_t", 37, 12, 1, kRowFour, {}},
-        ShapeCase{"t_as_t", 37, 3, 4, kT, kT},
+        ShapeCase{"four_is_not_a_t", 37, 12, 1, kRowFour, {}}, ShapeCase{"t_as_t", 37, 3, 4, kT, kT},
         ShapeCase{"t_is_not_an_l", 57, 3, 4, kT, {}},
         ShapeCase{"t_gives_its_upright_three", 17, 3, 4, kT, {{2, 1}, {1, 1}, {0, 1}}},
         ShapeCase{"l_gives_its_upright_four", 27, 5, 0, kLongL, {{3, 0}, {2, 0}, {1, 0}, {0, 0}}},
-        ShapeCase{"five_as_five", 47, 4, 2, kRowFive, kRowFive},
-        ShapeCase{"five_is_not_a_t", 37, 4, 2, kRowFive, {}},
+        ShapeCase{"five_as_five", 47, 4, 2, kRowFive, kRowFive}, ShapeCase{"five_is_not_a_t", 37, 4, 2, kRowFive, {}},
         ShapeCase{"five_as_three", 17, 4, 2, kRowFive, {{0, 2}, {0, 1}, {0, 0}}},
         ShapeCase{"five_as_four", 27, 4, 2, kRowFive, {{0, 3}, {0, 2}, {0, 1}, {0, 0}}}),
     [](const ::testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });
@@ -154,7 +152,7 @@ TEST_F(RulesTest, TwoShapesInOnePassCountOnce) {
   EXPECT_TRUE(field->doEffActioncenter(KernelGame::getPepperItem(0, 1), 1, 2, bottom, true, 0.f));
   EXPECT_EQ(KernelGame::CompletePos, 1);
   EXPECT_FALSE(KernelGame::Contingent_boolTarget) << "the next shape names no kind";
-  field->formGuard = true;   // the next refill
+  field->formGuard = true;  // the next refill
   field->doEffActioncenter(KernelGame::getPepperItem(0, 1), 1, 2, bottom, true, 0.f);
   EXPECT_EQ(KernelGame::CompletePos, 2);
   EXPECT_TRUE(KernelGame::Contingent_boolTarget) << "shape 12 names kind 2";
@@ -187,7 +185,7 @@ TEST(ScoreRing, FollowsItsFourBands) {
   const struct {
     int score;
     float percent;
-  } cases[] = {{0, 12.5f},   {500, 27.75f}, {1000, 43.f},  {1500, 47.f},
+  } cases[] = {{0, 12.5f},    {500, 27.75f}, {1000, 43.f},  {1500, 47.f},
                {2000, 62.5f}, {2500, 65.5f}, {3000, 80.5f}, {6000, 90.5f}};
   for (const auto& c : cases) EXPECT_FLOAT_EQ(scoreRingPercent(c.score, stars), c.percent) << c.score;
   const int none[3] = {0, 0, 0};

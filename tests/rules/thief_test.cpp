@@ -18,7 +18,7 @@ using Rows = std::vector<std::string>;
 LevelEntry thiefLevel() {
   LevelEntry e;
   e.witch = true;
-  e.show = "0:0:0:0:0:10";   // the refill brings kind 5 only
+  e.show = "0:0:0:0:0:10";  // the refill brings kind 5 only
   return e;
 }
 
@@ -33,16 +33,17 @@ class ThiefTest : public RulesTest {
     RulesTest::TearDown();
   }
   int count(const std::string& name) const {
-    return static_cast<int>(std::count_if(events_.begin(), events_.end(), [&](const RuleEvent& e) { return e.name == name; }));
+    return static_cast<int>(
+        std::count_if(events_.begin(), events_.end(), [&](const RuleEvent& e) { return e.name == name; }));
   }
 };
 
 struct StealCase {
   const char* name;
-  Rows rows;            // top row first
-  int row;              // her row when the turn starts
+  Rows rows;  // top row first
+  int row;    // her row when the turn starts
   bool goingUp;
-  Rows afterSteal;      // once the stolen cells are empty, before the refill
+  Rows afterSteal;  // once the stolen cells are empty, before the refill
   int stolen;
   int nextRow;
   bool nextGoingUp;
@@ -65,31 +66,55 @@ TEST_P(Steals, TakeGrownFreeVegetablesAndMoveTheRowOn) {
   EXPECT_EQ(countSounds("StealPepper.mp3"), 1) << "her sound plays whether or not she took anything";
   advance(0.3);
   EXPECT_EQ(field->thiefCountdown, 1) << "her turn ends by counting down to the next move";
-  for (const std::string& line : board()) EXPECT_EQ(line.find("--"), std::string::npos) << "the refill fills every cell";
+  for (const std::string& line : board())
+    EXPECT_EQ(line.find("--"), std::string::npos) << "the refill fills every cell";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Steals,
     ::testing::Values(
         StealCase{"grown_vegetables_free_of_obstacles",
-                  {"11 21 31 41", "12 23/77 34/86 45", "11 21 31 41"}, 1, true,
-                  {"11 21 31 41", "-- 23/77 34/86 --", "11 21 31 41"}, 2, 2, true},
-        StealCase{"a_row_of_first_grades_keeps_them", {"12 22 12", "11 21 31", "22 12 22"}, 1, true,
-                  {"12 22 12", "11 21 31", "22 12 22"}, 0, 2, true},
-        StealCase{"the_top_row_turns_her_down_without_moving", {"12 22", "11 21"}, 1, true,
-                  {"-- --", "11 21"}, 2, 1, false},
-        StealCase{"the_bottom_row_turns_her_up_without_moving", {"11 21", "12 22"}, 0, false,
-                  {"11 21", "-- --"}, 2, 0, true},
-        StealCase{"a_row_without_vegetables_is_passed_over", {"12 22", "/68 /68", "11 21"}, 0, true,
-                  {"12 22", "/68 /68", "11 21"}, 0, 2, true},
-        StealCase{"she_first_climbs_to_a_row_with_vegetables", {"12 22", "/68 /68", "11 21"}, 1, true,
-                  {"-- --", "/68 /68", "11 21"}, 2, 2, false}),
+                  {"11 21 31 41", "12 23/77 34/86 45", "11 21 31 41"},
+                  1,
+                  true,
+                  {"11 21 31 41", "-- 23/77 34/86 --", "11 21 31 41"},
+                  2,
+                  2,
+                  true},
+        StealCase{"a_row_of_first_grades_keeps_them",
+                  {"12 22 12", "11 21 31", "22 12 22"},
+                  1,
+                  true,
+                  {"12 22 12", "11 21 31", "22 12 22"},
+                  0,
+                  2,
+                  true},
+        StealCase{
+            "the_top_row_turns_her_down_without_moving", {"12 22", "11 21"}, 1, true, {"-- --", "11 21"}, 2, 1, false},
+        StealCase{
+            "the_bottom_row_turns_her_up_without_moving", {"11 21", "12 22"}, 0, false, {"11 21", "-- --"}, 2, 0, true},
+        StealCase{"a_row_without_vegetables_is_passed_over",
+                  {"12 22", "/68 /68", "11 21"},
+                  0,
+                  true,
+                  {"12 22", "/68 /68", "11 21"},
+                  0,
+                  2,
+                  true},
+        StealCase{"she_first_climbs_to_a_row_with_vegetables",
+                  {"12 22", "/68 /68", "11 21"},
+                  1,
+                  true,
+                  {"-- --", "/68 /68", "11 21"},
+                  2,
+                  2,
+                  false}),
     [](const ::testing::TestParamInfo<StealCase>& i) { return std::string(i.param.name); });
 
 struct DizzyCase {
   const char* name;
-  int dizzyMoves;            // WitchGiddy during the first move (0: none)
-  std::vector<bool> acts;    // whether she takes her turn after moves 1, 2, 3, 4
+  int dizzyMoves;          // WitchGiddy during the first move (0: none)
+  std::vector<bool> acts;  // whether she takes her turn after moves 1, 2, 3, 4
 };
 
 class Dizziness : public ThiefTest, public ::testing::WithParamInterface<DizzyCase> {};
@@ -114,19 +139,19 @@ TEST_P(Dizziness, DelaysHerTurnByItsMoves) {
   EXPECT_EQ(field->thief.paw->isVisible(), c.acts.back()) << "her paw is out while she watches her row";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counting, Dizziness,
-    ::testing::Values(DizzyCase{"awake_she_acts_after_every_move", 0, {true, true, true, true}},
-                      DizzyCase{"a_same_kind_effect_skips_two_turns", 2, {false, false, true, true}},
-                      DizzyCase{"a_tenth_bomb_skips_four_turns", 4, {false, false, false, false}}),
-    [](const ::testing::TestParamInfo<DizzyCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Counting, Dizziness,
+                         ::testing::Values(DizzyCase{"awake_she_acts_after_every_move", 0, {true, true, true, true}},
+                                           DizzyCase{
+                                               "a_same_kind_effect_skips_two_turns", 2, {false, false, true, true}},
+                                           DizzyCase{"a_tenth_bomb_skips_four_turns", 4, {false, false, false, false}}),
+                         [](const ::testing::TestParamInfo<DizzyCase>& i) { return std::string(i.param.name); });
 
 struct DriveAwayCase {
   const char* name;
   int gold;
-  bool firstFree;       // "isonequxiao"
+  bool firstFree;  // "isonequxiao"
   int level;
-  bool away;            // else the shop opens
+  bool away;  // else the shop opens
   bool firstFreeAfter;
 };
 
@@ -138,7 +163,7 @@ TEST_P(DriveAway, CostsNothingButNeedsGoldOrTheFirstFreeUse) {
   KernelGame* field = openAsWritten({"11 21 31", "21 31 11"}, thiefLevel());
   KernelGame::curr_Level = c.level;
   GoldPropSystem::getInstance()->goldCount = c.gold;
-  advance(2.0);   // the panel is in
+  advance(2.0);  // the panel is in
   field->onClickQuXiaoKuangButton();
   EXPECT_EQ(KernelGame::Witch_show, !c.away);
   EXPECT_EQ(field->thiefCountdown > ThiefParts::kDrivenAway, c.away);
@@ -151,13 +176,12 @@ TEST_P(DriveAway, CostsNothingButNeedsGoldOrTheFirstFreeUse) {
   EXPECT_TRUE(field->acceptsInput());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gold, DriveAway,
-    ::testing::Values(DriveAwayCase{"with_100_gold", 100, false, 5, true, false},
-                      DriveAwayCase{"with_99_gold_the_shop_opens", 99, false, 5, false, false},
-                      DriveAwayCase{"the_first_use_is_free", 0, true, 5, true, true},
-                      DriveAwayCase{"level_19_uses_up_the_free_one", 0, true, 19, true, false}),
-    [](const ::testing::TestParamInfo<DriveAwayCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Gold, DriveAway,
+                         ::testing::Values(DriveAwayCase{"with_100_gold", 100, false, 5, true, false},
+                                           DriveAwayCase{"with_99_gold_the_shop_opens", 99, false, 5, false, false},
+                                           DriveAwayCase{"the_first_use_is_free", 0, true, 5, true, true},
+                                           DriveAwayCase{"level_19_uses_up_the_free_one", 0, true, 19, true, false}),
+                         [](const ::testing::TestParamInfo<DriveAwayCase>& i) { return std::string(i.param.name); });
 
 TEST_F(ThiefTest, DrivenAwaySheNeverActsAgainNorGetsDizzy) {
   KernelGame* field = openAsWritten({"11 21 31 41 01"}, thiefLevel());

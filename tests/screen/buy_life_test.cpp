@@ -78,12 +78,13 @@ TEST_P(BuyLifeOffers, GoldBuysLivesOrOpensTheShop) {
   EXPECT_EQ(readSetting(SaveKey::LifeBare), c.shop ? 2 : c.lifeAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Offers, BuyLifeOffers,
-    ::testing::Values(OfferCase{"buyBtn1", 200, 0, 8, 8, false, false}, OfferCase{"buyBtn1", 199, 199, 2, 8, false, true},
-                      OfferCase{"buyBtn2", 500, 0, 8, 8, true, false}, OfferCase{"buyBtn2", 499, 499, 2, 8, false, true},
-                      OfferCase{"buyBtn3", 1000, 0, 10, 10, false, false},
-                      OfferCase{"buyBtn3", 999, 999, 2, 8, false, true}));
+INSTANTIATE_TEST_SUITE_P(Offers, BuyLifeOffers,
+                         ::testing::Values(OfferCase{"buyBtn1", 200, 0, 8, 8, false, false},
+                                           OfferCase{"buyBtn1", 199, 199, 2, 8, false, true},
+                                           OfferCase{"buyBtn2", 500, 0, 8, 8, true, false},
+                                           OfferCase{"buyBtn2", 499, 499, 2, 8, false, true},
+                                           OfferCase{"buyBtn3", 1000, 0, 10, 10, false, false},
+                                           OfferCase{"buyBtn3", 999, 999, 2, 8, false, true}));
 
 TEST_F(BuyLife, TheTenLivesOfferIsGoneOnceBought) {
   GoldPropSystem::getInstance()->goldCount = 1000;

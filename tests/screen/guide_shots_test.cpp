@@ -16,7 +16,6 @@
 #include "engine/res/texture_cache.h"
 #include "engine/sdl/sdl_render_backend.h"
 #include "game/app/interface_scene.h"
-#include "engine/core/director.h"
 #include "game/tutorial/help.h"
 #include "game/tutorial/shop_prop_gif_layer.h"
 #include "game/tutorial/show_tip_map_layer.h"
@@ -28,56 +27,55 @@ using namespace engine;
 namespace {
 
 struct Shot {
-    const char* name;
-    std::function<Node*()> open;
-    double wait;
-    std::function<void(Node*)> then;  // optional
-    int nexts = 0;                    // taps on the next button first
+  const char* name;
+  std::function<Node*()> open;
+  double wait;
+  std::function<void(Node*)> then;  // optional
+  int nexts = 0;                    // taps on the next button first
 };
 
 struct Size2 {
-    int w, h;
+  int w, h;
 };
 
 class GuideShot : public ScreenTest, public ::testing::WithParamInterface<std::tuple<int, Size2>> {
-protected:
-    void SetUp() override {
-        const Size2 size = std::get<1>(GetParam());
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window_ = SDL_CreateWindow("dialog", 0, 0, size.w, size.h, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        backend_ = std::make_unique<SdlRenderBackend>(renderer_);
-        TextureCache::instance().setUploader(backend_.get());
-        // Pictures complete at the frame after their request, whatever the
-        // machine's load, as the window does for its screenshots.
-        TextureCache::instance().setCompletionsAtNextFrame(true);
-        ScreenTest::SetUp();
-        Director::getInstance()->setFrameSize(size.w, size.h);
-        Director::getInstance()->setRenderBackend(backend_.get());
-    }
-    void TearDown() override {
-        Director::getInstance()->setRenderBackend(nullptr);
-        ScreenTest::TearDown();
-        TextureCache::instance().setCompletionsAtNextFrame(false);
-        TextureCache::instance().setUploader(nullptr);
-        drainPool();
-        backend_.reset();
-        SDL_DestroyRenderer(renderer_);
-        SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
+ protected:
+  void SetUp() override {
+    const Size2 size = std::get<1>(GetParam());
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window_ = SDL_CreateWindow("dialog", 0, 0, size.w, size.h, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    backend_ = std::make_unique<SdlRenderBackend>(renderer_);
+    TextureCache::instance().setUploader(backend_.get());
+    // Pictures complete at the frame after their request, whatever the
+    // machine's load, as the window does for its screenshots.
+    TextureCache::instance().setCompletionsAtNextFrame(true);
+    ScreenTest::SetUp();
+    Director::getInstance()->setFrameSize(size.w, size.h);
+    Director::getInstance()->setRenderBackend(backend_.get());
+  }
+  void TearDown() override {
+    Director::getInstance()->setRenderBackend(nullptr);
+    ScreenTest::TearDown();
+    TextureCache::instance().setCompletionsAtNextFrame(false);
+    TextureCache::instance().setUploader(nullptr);
+    drainPool();
+    backend_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlRenderBackend> backend_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderBackend> backend_;
 };
 
 const Shot kShots[] = {
-    {"help_page3", [] { return Help::create(); }, 0.5,
-     nullptr, 2},
+    {"help_page3", [] { return Help::create(); }, 0.5, nullptr, 2},
     {"prop_demo_hammer",
      [] {
        Node* demo = ShopPropGifLayer::create(5);
@@ -90,46 +88,47 @@ const Shot kShots[] = {
 };
 
 TEST_P(GuideShot, EveryPictureIsFound) {
-    const Shot& shot = kShots[std::get<0>(GetParam())];
-    const Size2 size = std::get<1>(GetParam());
-    Director::getInstance()->runWithScene(InterFaceScene::createScene());
-    advance(0.5);
-    Scene* scene = Director::getInstance()->getRunningScene();
-    ASSERT_NE(scene, nullptr);
-    Node* dialog = shot.open();
-    scene->addChild(dialog, 100);
-    if (shot.then) {
-        advance(0.1);
-        shot.then(dialog);
-    }
-    for (int i = 0; i < shot.nexts; ++i) {
-        advance(0.1);
-        const engine::Size win = Director::getInstance()->getWinSize();
-        tap(engine::Vec2(win.width - 50, win.height / 2));
-    }
-    advance(shot.wait);
+  const Shot& shot = kShots[std::get<0>(GetParam())];
+  const Size2 size = std::get<1>(GetParam());
+  Director::getInstance()->runWithScene(InterFaceScene::createScene());
+  advance(0.5);
+  Scene* scene = Director::getInstance()->getRunningScene();
+  ASSERT_NE(scene, nullptr);
+  Node* dialog = shot.open();
+  scene->addChild(dialog, 100);
+  if (shot.then) {
+    advance(0.1);
+    shot.then(dialog);
+  }
+  for (int i = 0; i < shot.nexts; ++i) {
+    advance(0.1);
+    const engine::Size win = Director::getInstance()->getWinSize();
+    tap(engine::Vec2(win.width - 50, win.height / 2));
+  }
+  advance(shot.wait);
 
-    const fs::path dir = fs::path(ALLOTMENT_BINARY_DIR) / "screenshots";
-    fs::create_directories(dir);
-    const std::string file =
-        (dir / (std::string(shot.name) + "_" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png")).string();
-    std::string error;
-    ASSERT_TRUE(backend_->saveScreenshot(file, error)) << error;
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    ASSERT_NE(raw, nullptr) << IMG_GetError();
-    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    int placeholders = 0;
-    for (int y = 0; y < img->h; ++y)
-        for (int x = 0; x < img->w; ++x) {
-            const auto* p = static_cast<const Uint8*>(img->pixels) + y * img->pitch + x * 4;
-            placeholders += p[0] > 230 && p[1] < 30 && p[2] > 230;
-        }
-    SDL_FreeSurface(img);
-    EXPECT_EQ(placeholders, 0) << "a picture is missing: see " << file;
+  const fs::path dir = fs::path(ALLOTMENT_BINARY_DIR) / "screenshots";
+  fs::create_directories(dir);
+  const std::string file =
+      (dir / (std::string(shot.name) + "_" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png")).string();
+  std::string error;
+  ASSERT_TRUE(backend_->saveScreenshot(file, error)) << error;
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  ASSERT_NE(raw, nullptr) << IMG_GetError();
+  SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  int placeholders = 0;
+  for (int y = 0; y < img->h; ++y)
+    for (int x = 0; x < img->w; ++x) {
+      const auto* p = static_cast<const Uint8*>(img->pixels) + y * img->pitch + x * 4;
+      placeholders += p[0] > 230 && p[1] < 30 && p[2] > 230;
+    }
+  SDL_FreeSurface(img);
+  EXPECT_EQ(placeholders, 0) << "a picture is missing: see " << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Guides, GuideShot,
-                         ::testing::Combine(::testing::Range(0, 3), ::testing::Values(Size2{800, 1280}, Size2{450, 975})));
+                         ::testing::Combine(::testing::Range(0, 3),
+                                            ::testing::Values(Size2{800, 1280}, Size2{450, 975})));
 
 }  // namespace

@@ -66,7 +66,7 @@ class LevelEnd : public ScreenTest {
   GameScene* openLevel(const LevelSpec& spec, int level = 1, const std::vector<std::string>& rows = kOneLine) {
     std::ofstream(dir_ + "/level" + std::to_string(level) + ".tmx") << tmxFor(rows);
     GameScene* screen = open(rows, spec, level);
-    advance(KernelGame::delayTime + 0.1);   // the target banner has gone
+    advance(KernelGame::delayTime + 0.1);  // the target banner has gone
     return screen;
   }
   void drag(int row, int col, char dir) {
@@ -128,7 +128,7 @@ TEST_F(LevelEnd, WinningWithTenMovesLeftGrowsTenVegetablesThenClearsTheBoard) {
   EXPECT_EQ(KernelGame::Game_Moves, 9);
   until(0.15 * 9 + 0.01);
   EXPECT_EQ(KernelGame::Game_Moves, 0);
-  until(1.85 + 0.01);   // the last one has landed
+  until(1.85 + 0.01);  // the last one has landed
   int topGrade = 0;
   for (int r = 0; r < KernelGame::Row_InMap; ++r)
     for (int c = 0; c < KernelGame::Col_InMap; ++c)
@@ -164,7 +164,7 @@ TEST_F(LevelEnd, AReplayWithFewerStarsKeepsTheBestStarsButABetterScore) {
   writeSetting(SaveKey::Life, 5);
   writeSetting(SaveKey::MaxLife, 5);
   LevelSpec spec = oneLineLevel(1);
-  spec.star = "10:100000:200000";   // one star this time
+  spec.star = "10:100000:200000";  // one star this time
   openLevel(spec);
   winAndWaitForTheDialog();
   EXPECT_EQ(KernelGame::GetStarNumber, 1);
@@ -189,7 +189,7 @@ TEST_P(LevelEndNext, TheWinDialogSendsThePlayerToTheMap) {
   writeSetting(SaveKey::Comment, true);  // rated already: level 120 goes straight to the win dialog
   openLevel(oneLineLevel(1), c.level);
   winAndWaitForTheDialog();
-  advance(2.0);   // the next button grows in after 1.2 s
+  advance(2.0);  // the next button grows in after 1.2 s
   ASSERT_TRUE(press(c.button));
   advance(0.1);
   EXPECT_EQ(InterFaceScene::NextLevel, c.nextLevel);
@@ -205,7 +205,7 @@ TEST_F(LevelEnd, TheRatingPromptTakesOverOnEveryFifthLevelFromTenUntilRated) {
   const struct {
     int level;
     bool rated, rating;
-  } cases[] = {{5, false, false}, {9, false, false}, {10, false, true}, {11, false, false},
+  } cases[] = {{5, false, false}, {9, false, false},  {10, false, true}, {11, false, false},
                {15, false, true}, {120, false, true}, {10, true, false}};
   for (const auto& c : cases) {
     writeSetting(SaveKey::Comment, c.rated);
@@ -233,7 +233,7 @@ class OutOfMoves : public LevelEnd {
 struct BuyCase {
   int gold;
   const char* button;
-  int moves;       // after the press; 0: the shop opened instead
+  int moves;  // after the press; 0: the shop opened instead
   int goldAfter;
 };
 

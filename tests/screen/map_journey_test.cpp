@@ -62,10 +62,10 @@ class MapJourney : public ::testing::Test {
 
 TEST_F(MapJourney, WinningLevelsOneToThreeFromLaunchOpensEachNextLevelOnTheMap) {
   const std::string play = "settle\nswap 0 1 w\nsettle\nwait 8\n";  // win, then the win dialog's bonus
-  std::string script = "wait 4\n" + play;                            // the first run opens level 1
+  std::string script = "wait 4\n" + play;                           // the first run opens level 1
   for (int won = 1; won <= 3; ++won) {
-    script += "press btn\nwait 2\nui\n";                               // "next": the map, then the start dialog
-    if (won < 3) script += "press btn\nwait 4\n" + play;              // play the next level
+    script += "press btn\nwait 2\nui\n";                  // "next": the map, then the start dialog
+    if (won < 3) script += "press btn\nwait 4\n" + play;  // play the next level
   }
   script += "background\n";  // the store is flushed as the application leaves
   const std::string in = dir_ + "/script", out = dir_ + "/trace", err = dir_ + "/err", store = dir_ + "/save.db";

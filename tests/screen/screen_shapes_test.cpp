@@ -13,9 +13,9 @@
 #include "engine/core/director.h"
 #include "engine/core/sprite.h"
 #include "engine/res/label.h"
-#include "engine/ui/image_view.h"
 #include "engine/res/texture_cache.h"
 #include "engine/sdl/sdl_render_backend.h"
+#include "engine/ui/image_view.h"
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
 #include "tests/screen/screen_fixture.h"
@@ -28,150 +28,147 @@ namespace {
 // The widest board a level has (nine columns of 78 points) and the height
 // of nearly every level (eight rows).
 const std::vector<std::string> kWideBoard = {
-    "1 11 21 31 1 11 21 31 1", "21 31 1 11 21 31 1 11 21", "1 11 21 31 1 11 21 31 1",
-    "11 1 31 21 11 1 31 21 11", "31 21 1 1 41 21 31 11 21", "1 11 21 31 1 11 21 31 1",
-    "21 31 1 11 21 31 1 11 21", "11 1 31 21 11 1 31 21 11",
+    "1 11 21 31 1 11 21 31 1",  "21 31 1 11 21 31 1 11 21", "1 11 21 31 1 11 21 31 1",  "11 1 31 21 11 1 31 21 11",
+    "31 21 1 1 41 21 31 11 21", "1 11 21 31 1 11 21 31 1",  "21 31 1 11 21 31 1 11 21", "11 1 31 21 11 1 31 21 11",
 };
 
 // What the pictures and texts of a node and its visible children cover, in
 // screen points (a layout's bare container nodes draw nothing).
 Rect coverOf(const Node* node) {
-    Rect cover;
-    bool any = false;
-    auto add = [&](const Rect& r) {
-        if (!any) {
-            cover = r;
-            any = true;
-            return;
-        }
-        const float x0 = std::min(cover.getMinX(), r.getMinX()), y0 = std::min(cover.getMinY(), r.getMinY());
-        const float x1 = std::max(cover.getMaxX(), r.getMaxX()), y1 = std::max(cover.getMaxY(), r.getMaxY());
-        cover = Rect(x0, y0, x1 - x0, y1 - y0);
-    };
-    std::vector<const Node*> todo{node};
-    while (!todo.empty()) {
-        const Node* n = todo.back();
-        todo.pop_back();
-        if (!n->isVisible()) continue;
-        const Size s = n->getContentSize();
-        const bool draws = dynamic_cast<const Sprite*>(n) || dynamic_cast<const ui::ImageView*>(n) ||
-                           dynamic_cast<const Label*>(n);
-        if (draws && s.width > 0 && s.height > 0) add(n->getNodeToWorldTransform().apply(Rect(0, 0, s.width, s.height)));
-        for (const Node* c : n->getChildren()) todo.push_back(c);
+  Rect cover;
+  bool any = false;
+  auto add = [&](const Rect& r) {
+    if (!any) {
+      cover = r;
+      any = true;
+      return;
     }
-    return cover;
+    const float x0 = std::min(cover.getMinX(), r.getMinX()), y0 = std::min(cover.getMinY(), r.getMinY());
+    const float x1 = std::max(cover.getMaxX(), r.getMaxX()), y1 = std::max(cover.getMaxY(), r.getMaxY());
+    cover = Rect(x0, y0, x1 - x0, y1 - y0);
+  };
+  std::vector<const Node*> todo{node};
+  while (!todo.empty()) {
+    const Node* n = todo.back();
+    todo.pop_back();
+    if (!n->isVisible()) continue;
+    const Size s = n->getContentSize();
+    const bool draws =
+        dynamic_cast<const Sprite*>(n) || dynamic_cast<const ui::ImageView*>(n) || dynamic_cast<const Label*>(n);
+    if (draws && s.width > 0 && s.height > 0) add(n->getNodeToWorldTransform().apply(Rect(0, 0, s.width, s.height)));
+    for (const Node* c : n->getChildren()) todo.push_back(c);
+  }
+  return cover;
 }
 
 bool inside(const Rect& inner, const Rect& outer) {
-    return inner.getMinX() >= outer.getMinX() - 0.5f && inner.getMaxX() <= outer.getMaxX() + 0.5f &&
-           inner.getMinY() >= outer.getMinY() - 0.5f && inner.getMaxY() <= outer.getMaxY() + 0.5f;
+  return inner.getMinX() >= outer.getMinX() - 0.5f && inner.getMaxX() <= outer.getMaxX() + 0.5f &&
+         inner.getMinY() >= outer.getMinY() - 0.5f && inner.getMaxY() <= outer.getMaxY() + 0.5f;
 }
 
 bool apart(const Rect& a, const Rect& b) {
-    return a.getMaxX() <= b.getMinX() + 0.5f || b.getMaxX() <= a.getMinX() + 0.5f ||
-           a.getMaxY() <= b.getMinY() + 0.5f || b.getMaxY() <= a.getMinY() + 0.5f;
+  return a.getMaxX() <= b.getMinX() + 0.5f || b.getMaxX() <= a.getMinX() + 0.5f || a.getMaxY() <= b.getMinY() + 0.5f ||
+         b.getMaxY() <= a.getMinY() + 0.5f;
 }
 
 std::string text(const Rect& r) {
-    return "(" + std::to_string(int(r.getMinX())) + ".." + std::to_string(int(r.getMaxX())) + ", " +
-           std::to_string(int(r.getMinY())) + ".." + std::to_string(int(r.getMaxY())) + ")";
+  return "(" + std::to_string(int(r.getMinX())) + ".." + std::to_string(int(r.getMaxX())) + ", " +
+         std::to_string(int(r.getMinY())) + ".." + std::to_string(int(r.getMaxY())) + ")";
 }
 
 struct Shape {
-    int width, height;
+  int width, height;
 };
 
 class PlayScreenShapes : public ScreenTest, public ::testing::WithParamInterface<Shape> {
-protected:
-    void SetUp() override {
-        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window_ = SDL_CreateWindow("shapes", 0, 0, GetParam().width, GetParam().height, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        backend_ = std::make_unique<SdlRenderBackend>(renderer_);
-        TextureCache::instance().setUploader(backend_.get());
-        ScreenTest::SetUp();
-        Director::getInstance()->setFrameSize(GetParam().width, GetParam().height);
-        Director::getInstance()->setRenderBackend(backend_.get());
-    }
-    void TearDown() override {
-        Director::getInstance()->setRenderBackend(nullptr);
-        ScreenTest::TearDown();
-        TextureCache::instance().setUploader(nullptr);
-        drainPool();
-        backend_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
+ protected:
+  void SetUp() override {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window_ = SDL_CreateWindow("shapes", 0, 0, GetParam().width, GetParam().height, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window_, nullptr) << SDL_GetError();
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    backend_ = std::make_unique<SdlRenderBackend>(renderer_);
+    TextureCache::instance().setUploader(backend_.get());
+    ScreenTest::SetUp();
+    Director::getInstance()->setFrameSize(GetParam().width, GetParam().height);
+    Director::getInstance()->setRenderBackend(backend_.get());
+  }
+  void TearDown() override {
+    Director::getInstance()->setRenderBackend(nullptr);
+    ScreenTest::TearDown();
+    TextureCache::instance().setUploader(nullptr);
+    drainPool();
+    backend_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
 
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::unique_ptr<SdlRenderBackend> backend_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderBackend> backend_;
 };
 
 TEST_P(PlayScreenShapes, TheBoardAndPanelsAreWhollyOnScreenAndApart) {
-    GameScene* screen = open(kWideBoard);
-    passBanner();
-    KernelGame* field = screen->playField;
-    const Size visible = Director::getInstance()->getVisibleSize();
-    const Rect window(0, 0, visible.width, visible.height);
+  GameScene* screen = open(kWideBoard);
+  passBanner();
+  KernelGame* field = screen->playField;
+  const Size visible = Director::getInstance()->getVisibleSize();
+  const Rect window(0, 0, visible.width, visible.height);
 
-    // The frame reaches a little past the outer cells' edges.
-    const float reach = 39 + 10;
-    const Vec2 low = field->getPoint(0, 0), high = field->getPoint(field->Row_InMap - 1, field->Col_InMap - 1);
-    const Rect frame(low.x - reach, low.y - reach, high.x - low.x + 2 * reach, high.y - low.y + 2 * reach);
-    EXPECT_TRUE(inside(frame, window)) << "frame " << text(frame) << " in " << text(window);
+  // The frame reaches a little past the outer cells' edges.
+  const float reach = 39 + 10;
+  const Vec2 low = field->getPoint(0, 0), high = field->getPoint(field->Row_InMap - 1, field->Col_InMap - 1);
+  const Rect frame(low.x - reach, low.y - reach, high.x - low.x + 2 * reach, high.y - low.y + 2 * reach);
+  EXPECT_TRUE(inside(frame, window)) << "frame " << text(frame) << " in " << text(window);
 
-    const struct {
-        const char* name;
-        Rect cover;
-    } parts[] = {{"left panel", coverOf(field->hud.leftTopPanel)},
-                 {"right panel", coverOf(field->hud.rightTopPanel)},
-                 {"board", frame},
-                 {"tool band", coverOf(field->hud.toolBand)}};
-    for (const auto& p : parts) {
-        if (p.cover.size.width <= 0) continue;   // the tool band may be wider than a narrow window
-        if (std::string(p.name) != "tool band")
-            EXPECT_TRUE(inside(p.cover, window)) << p.name << " " << text(p.cover) << " in " << text(window);
-    }
-    for (size_t i = 0; i < std::size(parts); ++i)
-        for (size_t j = i + 1; j < std::size(parts); ++j)
-            EXPECT_TRUE(apart(parts[i].cover, parts[j].cover))
-                << parts[i].name << " " << text(parts[i].cover) << " overlaps " << parts[j].name << " "
-                << text(parts[j].cover);
+  const struct {
+    const char* name;
+    Rect cover;
+  } parts[] = {{"left panel", coverOf(field->hud.leftTopPanel)},
+               {"right panel", coverOf(field->hud.rightTopPanel)},
+               {"board", frame},
+               {"tool band", coverOf(field->hud.toolBand)}};
+  for (const auto& p : parts) {
+    if (p.cover.size.width <= 0) continue;  // the tool band may be wider than a narrow window
+    if (std::string(p.name) != "tool band")
+      EXPECT_TRUE(inside(p.cover, window)) << p.name << " " << text(p.cover) << " in " << text(window);
+  }
+  for (size_t i = 0; i < std::size(parts); ++i)
+    for (size_t j = i + 1; j < std::size(parts); ++j)
+      EXPECT_TRUE(apart(parts[i].cover, parts[j].cover)) << parts[i].name << " " << text(parts[i].cover) << " overlaps "
+                                                         << parts[j].name << " " << text(parts[j].cover);
 
-    // The picture: no bare (cleared) pixel along the window's edges.
-    const fs::path dir = fs::path(ALLOTMENT_BINARY_DIR) / "screenshots";
-    fs::create_directories(dir);
-    const std::string shot =
-        (dir / ("shape_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png"))
-            .string();
-    std::string error;
-    ASSERT_TRUE(backend_->saveScreenshot(shot, error)) << error;
-    SDL_Surface* raw = IMG_Load(shot.c_str());
-    ASSERT_NE(raw, nullptr) << IMG_GetError();
-    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    ASSERT_EQ(img->w, GetParam().width);
-    ASSERT_EQ(img->h, GetParam().height);
-    int bare = 0;
-    auto bareAt = [img](int x, int y) {
-        const auto* p = static_cast<const Uint8*>(img->pixels) + y * img->pitch + x * 4;
-        return p[0] < 8 && p[1] < 8 && p[2] < 8;
-    };
-    for (int x = 0; x < img->w; x += 4) bare += bareAt(x, 0) + bareAt(x, img->h - 1);
-    for (int y = 0; y < img->h; y += 4) bare += bareAt(0, y) + bareAt(img->w - 1, y);
-    EXPECT_EQ(bare, 0) << "the background leaves the window's edge bare: see " << shot;
-    SDL_FreeSurface(img);
+  // The picture: no bare (cleared) pixel along the window's edges.
+  const fs::path dir = fs::path(ALLOTMENT_BINARY_DIR) / "screenshots";
+  fs::create_directories(dir);
+  const std::string shot =
+      (dir / ("shape_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png")).string();
+  std::string error;
+  ASSERT_TRUE(backend_->saveScreenshot(shot, error)) << error;
+  SDL_Surface* raw = IMG_Load(shot.c_str());
+  ASSERT_NE(raw, nullptr) << IMG_GetError();
+  SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  ASSERT_EQ(img->w, GetParam().width);
+  ASSERT_EQ(img->h, GetParam().height);
+  int bare = 0;
+  auto bareAt = [img](int x, int y) {
+    const auto* p = static_cast<const Uint8*>(img->pixels) + y * img->pitch + x * 4;
+    return p[0] < 8 && p[1] < 8 && p[2] < 8;
+  };
+  for (int x = 0; x < img->w; x += 4) bare += bareAt(x, 0) + bareAt(x, img->h - 1);
+  for (int y = 0; y < img->h; y += 4) bare += bareAt(0, y) + bareAt(img->w - 1, y);
+  EXPECT_EQ(bare, 0) << "the background leaves the window's edge bare: see " << shot;
+  SDL_FreeSurface(img);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, PlayScreenShapes,
                          ::testing::Values(Shape{450, 975}, Shape{720, 1280}, Shape{800, 1280}, Shape{1000, 800}),
                          [](const ::testing::TestParamInfo<Shape>& i) {
-                             return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
+                           return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
                          });
 
 }  // namespace

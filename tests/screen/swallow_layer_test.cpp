@@ -19,7 +19,10 @@ TEST(SwallowLayer, NothingBelowItIsTouchedAndItDimsTheWholeScreen) {
   int below = 0;
   auto* board = engine::Layer::create();
   auto* listener = engine::EventListenerTouchOneByOne::create();
-  listener->onTouchBegan = [&below](engine::Touch*, engine::Event*) { ++below; return true; };
+  listener->onTouchBegan = [&below](engine::Touch*, engine::Event*) {
+    ++below;
+    return true;
+  };
   board->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, board);
   scene->addChild(board, 0);
   director->advance(0.1);

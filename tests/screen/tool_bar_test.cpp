@@ -20,87 +20,87 @@ using namespace engine;
 namespace {
 
 class ToolBar : public ScreenTest {
-protected:
-    // Opens level `level` (its map written here) with `maxLevel` reached.
-    GameScene* openLevel(int level, int maxLevel) {
-        writeSetting(SaveKey::MaxLevel, maxLevel);
-        GoldPropSystem::getInstance()->LoadGoldPropSystemData();
-        writeLevels(kLiveBoard);
-        std::ofstream(dir_ + "/level" + std::to_string(level) + ".tmx") << tmxFor(kLiveBoard);
-        const std::string fault = GameScene::startLevel(level);
-        EXPECT_EQ(fault, "");
-        advance(6.0);   // the target banner has gone
-        return GameScene::mySelf;
-    }
-    // Hammer from the bar onto cell (2, 2).
-    void hammerOnTheBoard(GameScene* screen) {
-        tap(KernelGame::tools_Posi[0]);
-        EXPECT_EQ(GameScene::m_tool_index, 0);
-        tap(screen->playField->getPoint(2, 2));
-        EXPECT_EQ(GameScene::m_tool_index, -1);
-        advance(3.0);
-    }
-    // The hammer count as a new start of the application reads it from the store.
-    int hammersAfterRestart() {
-        SettingsStore::instance().close();
-        EXPECT_TRUE(SettingsStore::instance().open(store_));
-        GoldPropSystem::getInstance()->LoadGoldPropSystemData();
-        return GoldPropSystem::getInstance()->hammerCount;
-    }
+ protected:
+  // Opens level `level` (its map written here) with `maxLevel` reached.
+  GameScene* openLevel(int level, int maxLevel) {
+    writeSetting(SaveKey::MaxLevel, maxLevel);
+    GoldPropSystem::getInstance()->LoadGoldPropSystemData();
+    writeLevels(kLiveBoard);
+    std::ofstream(dir_ + "/level" + std::to_string(level) + ".tmx") << tmxFor(kLiveBoard);
+    const std::string fault = GameScene::startLevel(level);
+    EXPECT_EQ(fault, "");
+    advance(6.0);  // the target banner has gone
+    return GameScene::mySelf;
+  }
+  // Hammer from the bar onto cell (2, 2).
+  void hammerOnTheBoard(GameScene* screen) {
+    tap(KernelGame::tools_Posi[0]);
+    EXPECT_EQ(GameScene::m_tool_index, 0);
+    tap(screen->playField->getPoint(2, 2));
+    EXPECT_EQ(GameScene::m_tool_index, -1);
+    advance(3.0);
+  }
+  // The hammer count as a new start of the application reads it from the store.
+  int hammersAfterRestart() {
+    SettingsStore::instance().close();
+    EXPECT_TRUE(SettingsStore::instance().open(store_));
+    GoldPropSystem::getInstance()->LoadGoldPropSystemData();
+    return GoldPropSystem::getInstance()->hammerCount;
+  }
 };
 
 TEST_F(ToolBar, ASlotOpensOnItsUnlockLevelButNotOnAReplayOfAnEarlierOne) {
-    openLevel(5, 9);
-    EXPECT_FALSE(KernelGame::tools_Arr[0]->isVisible()) << "level 5 replayed with level 9 reached";
-    openLevel(9, 9);
-    EXPECT_TRUE(KernelGame::tools_Arr[0]->isVisible()) << "level 9 itself";
-    EXPECT_FALSE(KernelGame::tools_Arr[1]->isVisible()) << "the wand waits for level 12";
+  openLevel(5, 9);
+  EXPECT_FALSE(KernelGame::tools_Arr[0]->isVisible()) << "level 5 replayed with level 9 reached";
+  openLevel(9, 9);
+  EXPECT_TRUE(KernelGame::tools_Arr[0]->isVisible()) << "level 9 itself";
+  EXPECT_FALSE(KernelGame::tools_Arr[1]->isVisible()) << "the wand waits for level 12";
 }
 
 TEST_F(ToolBar, AUseIsKeptOnceTheBackgroundSavedIt) {
-    GameScene* screen = openLevel(9, 9);
-    ASSERT_EQ(GoldPropSystem::getInstance()->hammerCount, 3);
-    hammerOnTheBoard(screen);
-    EXPECT_EQ(GoldPropSystem::getInstance()->hammerCount, 2);
-    progressEnterBackground();
-    progressEnterForeground();
-    EXPECT_EQ(hammersAfterRestart(), 2);
+  GameScene* screen = openLevel(9, 9);
+  ASSERT_EQ(GoldPropSystem::getInstance()->hammerCount, 3);
+  hammerOnTheBoard(screen);
+  EXPECT_EQ(GoldPropSystem::getInstance()->hammerCount, 2);
+  progressEnterBackground();
+  progressEnterForeground();
+  EXPECT_EQ(hammersAfterRestart(), 2);
 }
 
 TEST_F(ToolBar, AUseIsLostWhenTheProcessDiesBeforeASave) {
-    GameScene* screen = openLevel(9, 9);
-    hammerOnTheBoard(screen);
-    EXPECT_EQ(GoldPropSystem::getInstance()->hammerCount, 2);
-    EXPECT_EQ(hammersAfterRestart(), 3);
+  GameScene* screen = openLevel(9, 9);
+  hammerOnTheBoard(screen);
+  EXPECT_EQ(GoldPropSystem::getInstance()->hammerCount, 2);
+  EXPECT_EQ(hammersAfterRestart(), 3);
 }
 
 TEST_F(ToolBar, TheLastHammerLeavesADimmedButtonThatArmsNothing) {
-    GameScene* screen = openLevel(9, 9);
-    GoldPropSystem::getInstance()->hammerCount = 1;
-    advance(0.1);
-    hammerOnTheBoard(screen);
-    EXPECT_EQ(GoldPropSystem::getInstance()->hammerCount, 0);
-    tap(KernelGame::tools_Posi[0]);
-    EXPECT_EQ(GameScene::m_tool_index, -1);
-    EXPECT_TRUE(screen->playField->toolBar.add[0]->isVisible()) << "the + offers to buy one";
+  GameScene* screen = openLevel(9, 9);
+  GoldPropSystem::getInstance()->hammerCount = 1;
+  advance(0.1);
+  hammerOnTheBoard(screen);
+  EXPECT_EQ(GoldPropSystem::getInstance()->hammerCount, 0);
+  tap(KernelGame::tools_Posi[0]);
+  EXPECT_EQ(GameScene::m_tool_index, -1);
+  EXPECT_TRUE(screen->playField->toolBar.add[0]->isVisible()) << "the + offers to buy one";
 }
 
 // Three ways to put an armed tool down unused: a tap beside the board, its
 // button again, the back key (which then leaves the settings menu shut).
 TEST_F(ToolBar, AnArmedToolIsPutDownUnused) {
-    for (int way = 0; way < 3; ++way) {
-        GameScene* screen = openLevel(9, 9);
-        tap(KernelGame::tools_Posi[0]);
-        ASSERT_EQ(GameScene::m_tool_index, 0);
-        if (way == 0) tap(Vec2(5, 1270));
-        if (way == 1) tap(KernelGame::tools_Posi[0]);
-        if (way == 2) backKey();
-        EXPECT_EQ(GameScene::m_tool_index, -1) << way;
-        advance(1.0);
-        EXPECT_EQ(GoldPropSystem::getInstance()->hammerCount, 3) << way;
-        EXPECT_EQ(screen->playField->getChildByTag(-999), nullptr) << "the hint panel went with it";
-        EXPECT_FALSE(screen->settingsOpen) << way;
-    }
+  for (int way = 0; way < 3; ++way) {
+    GameScene* screen = openLevel(9, 9);
+    tap(KernelGame::tools_Posi[0]);
+    ASSERT_EQ(GameScene::m_tool_index, 0);
+    if (way == 0) tap(Vec2(5, 1270));
+    if (way == 1) tap(KernelGame::tools_Posi[0]);
+    if (way == 2) backKey();
+    EXPECT_EQ(GameScene::m_tool_index, -1) << way;
+    advance(1.0);
+    EXPECT_EQ(GoldPropSystem::getInstance()->hammerCount, 3) << way;
+    EXPECT_EQ(screen->playField->getChildByTag(-999), nullptr) << "the hint panel went with it";
+    EXPECT_FALSE(screen->settingsOpen) << way;
+  }
 }
 
 }  // namespace

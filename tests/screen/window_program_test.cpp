@@ -20,11 +20,12 @@ TEST(WindowProgram, DrawsAFrameAndEndsCleanly) {
   const fs::path dir = fs::temp_directory_path() / ("allotment-window-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path shot = dir / "shot.png";
-  const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                          "LSAN_OPTIONS=suppressions='" ALLOTMENT_SOURCE_DIR "/tests/sanitizer/lsan.supp' '"
-                          ALLOTMENT_BINARY_DIR "/apps/allotment' --window 400x640 --save '" +
-                          (dir / "save.db").string() + "' --screenshot '" + shot.string() +
-                          "' --after 0.5 > '" + (dir / "log.txt").string() + "' 2>&1";
+  const std::string cmd =
+      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+      "LSAN_OPTIONS=suppressions='" ALLOTMENT_SOURCE_DIR "/tests/sanitizer/lsan.supp' '" ALLOTMENT_BINARY_DIR
+      "/apps/allotment' --window 400x640 --save '" +
+      (dir / "save.db").string() + "' --screenshot '" + shot.string() + "' --after 0.5 > '" +
+      (dir / "log.txt").string() + "' 2>&1";
   int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0) << "see " << (dir / "log.txt");
@@ -38,7 +39,7 @@ namespace {
 
 struct Refusal {
   const char* name;
-  const char* env;    // what the environment holds for the run
+  const char* env;  // what the environment holds for the run
   const char* args;
   int status;
   const char* message;  // on stderr, or stdout for --help

@@ -16,11 +16,11 @@ class FakeGame : public sim::GamePort {
  public:
   explicit FakeGame(sim::TraceWriter& trace) : trace_(trace) {}
 
-  int64_t lockUs = 710000;        // how long an accepted swap keeps the board busy
-  bool neverSettles = false;      // a swap locks the board for good
-  bool frozen = false;             // the clock does not move (a stopped frame loop)
-  std::vector<int64_t> steps;      // every advanceUs call, in order
-  std::vector<std::string> inputs; // every input, as text
+  int64_t lockUs = 710000;          // how long an accepted swap keeps the board busy
+  bool neverSettles = false;        // a swap locks the board for good
+  bool frozen = false;              // the clock does not move (a stopped frame loop)
+  std::vector<int64_t> steps;       // every advanceUs call, in order
+  std::vector<std::string> inputs;  // every input, as text
 
   int64_t nowUs() const override { return now_; }
 
@@ -51,8 +51,14 @@ class FakeGame : public sim::GamePort {
     }
   }
 
-  void keyBack() override { inputs.push_back("back"); trace_.scene(now_, "back"); }
-  void hostMessage(const std::string& json) override { inputs.push_back(json); trace_.host(now_, "echo " + json); }
+  void keyBack() override {
+    inputs.push_back("back");
+    trace_.scene(now_, "back");
+  }
+  void hostMessage(const std::string& json) override {
+    inputs.push_back(json);
+    trace_.host(now_, "echo " + json);
+  }
 
   bool cellCentre(int row, int col, double* x, double* y, std::string* why) const override {
     if (row >= 3 || col >= 3) {

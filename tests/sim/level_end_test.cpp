@@ -95,8 +95,9 @@ TEST(LevelEndScripts, WinWithMovesLeftThenCloseOpensTheMap) {
 }
 
 TEST(LevelEndScripts, OutOfMovesBuyFiveMovesThenWin) {
-  const Result r = play(3, kAfterBanner + "swap 2 2 w\nsettle\npress btn_outMove1\nwait 0.5\nswap 1 2 s\nsettle\n"
-                                          "wait 15\npress btn\nwait 1\n");
+  const Result r = play(3, kAfterBanner +
+                               "swap 2 2 w\nsettle\npress btn_outMove1\nwait 0.5\nswap 1 2 s\nsettle\n"
+                               "wait 15\npress btn\nwait 1\n");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(has(r, "\"event\":\"out_of_moves\",\"level\":3"));
   EXPECT_TRUE(saved(r, "User_goldNumber", "60"));
@@ -128,8 +129,9 @@ TEST(LevelEndScripts, TheBackKeyClosesTheWinDialogToTheMap) {
 TEST(LevelEndScripts, BoughtMovesAreStillPaidForAfterARestart) {
   const std::string save = simtest::tempPath("le_save.db");
   std::remove(save.c_str());
-  const Result r = play(3, kAfterBanner + "swap 2 2 w\nsettle\npress btn_outMove1\nwait 0.5\nrestart\nwait 0.1\nbackground\n",
-                        "--save '" + save + "'");
+  const Result r =
+      play(3, kAfterBanner + "swap 2 2 w\nsettle\npress btn_outMove1\nwait 0.5\nrestart\nwait 0.1\nbackground\n",
+           "--save '" + save + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   const size_t restart = r.out.find("\"event\":\"restart\"");
   ASSERT_NE(restart, std::string::npos);

@@ -2,8 +2,8 @@
 // foreground and restart reach the game at the script's time, are traced,
 // recorded, and played back the same.
 #include "fake_game.h"
-#include "temp_dir.h"
 #include "game/sim/runner.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,7 @@ void run(LifeRun& r, const std::string& script, sim::ReplayWriter* record = null
   std::istringstream in(script);
   std::string line;
   int n = 0;
-  while (std::getline(in, line) && runner.runLine(line, ++n)) {
-  }
+  while (std::getline(in, line) && runner.runLine(line, ++n)) {}
   runner.finish();
   r.status = runner.exitStatus();
 }
@@ -89,9 +88,10 @@ TEST(SimLifecycle, ReplaysRecordAndPlayThemBack) {
   std::remove(path.c_str());
 
   std::string bad;
-  EXPECT_FALSE(sim::parseReplay("allotment-sim replay 1\nseed 1\nclock 2026-01-01 00:00:00\nlevel 1\n"
-                                 "at 0 background now\n",
-                                 &replay, &bad));
+  EXPECT_FALSE(
+      sim::parseReplay("allotment-sim replay 1\nseed 1\nclock 2026-01-01 00:00:00\nlevel 1\n"
+                       "at 0 background now\n",
+                       &replay, &bad));
   EXPECT_NE(bad.find("line 5: unknown input"), std::string::npos) << bad;
 }
 

@@ -37,7 +37,7 @@ bool has(const std::string& text, const std::string& what) { return text.find(wh
 TEST(MapDrive, FromLaunchTheMapsButtonsOpenTheirDialogsAndBackClosesThemOneByOne) {
   const std::string in = simtest::tempPath("map-script"), out = simtest::tempPath("map-trace"),
                     err = simtest::tempPath("map-err");
-  std::ofstream(in) << "wait 4\nsettle\n"                                   // level 1, the first run
+  std::ofstream(in) << "wait 4\nsettle\n"                                    // level 1, the first run
                        "press settingsButton\nwait 0.3\npress exitButton\n"  // leave it for the map
                        "wait 1\nui\n"
                        "press level_1\nwait 0.5\nui\n"

@@ -1,6 +1,6 @@
+#include "game/sim/options.h"
 #include "engine/core/random.h"
 #include "engine/core/wall_clock.h"
-#include "game/sim/options.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ std::vector<std::string> words(const std::string& text) {
 TEST(Options, ReadsEveryOption) {
   sim::Options o;
   std::string why;
-  std::vector<std::string> args = words(
-      "--content a --content b --save s.db --seed 42 --level 3 --script - --trace t.jsonl --record r.txt");
+  std::vector<std::string> args =
+      words("--content a --content b --save s.db --seed 42 --level 3 --script - --trace t.jsonl --record r.txt");
   args.push_back("--clock");
   args.push_back("2026-12-23 08:30:05");
   ASSERT_TRUE(sim::parseOptions(args, &o, &why)) << why;
@@ -79,11 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArgs{"--level 1 --frobnicate", "unknown option"},
                     BadArgs{"--level 1 --clock 2026-12-23", "YYYY-MM-DD"},
                     BadArgs{"--level 1 --trace a --trace b", "--trace given twice"},
-                    BadArgs{"--level 1 --content _", "non-empty"},
-                    BadArgs{"--replay r --seed 3", "leave out --seed"},
-                    BadArgs{"--replay r --level 3", "leave out"},
-                    BadArgs{"--replay r --host-video no", "leave out"},
-                    BadArgs{"--level 1 --host-video maybe", "--host-video"}, BadArgs{"--replay r --script s", "leave out"}));
+                    BadArgs{"--level 1 --content _", "non-empty"}, BadArgs{"--replay r --seed 3", "leave out --seed"},
+                    BadArgs{"--replay r --level 3", "leave out"}, BadArgs{"--replay r --host-video no", "leave out"},
+                    BadArgs{"--level 1 --host-video maybe", "--host-video"},
+                    BadArgs{"--replay r --script s", "leave out"}));
 
 struct ClockCase {
   const char* text;
@@ -105,19 +104,14 @@ TEST_P(Clocks, Parse) {
   EXPECT_EQ(sim::LocalTime::fromSeconds(t.toSeconds()).toString(), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Clock, Clocks,
-                         testing::Values(ClockCase{"2026-12-23 12:00:00", true, 357, 3},
-                                         ClockCase{"2024-02-29 23:59:59", true, 60, 4},
-                                         ClockCase{"2024-12-31 00:00:00", true, 366, 2},
-                                         ClockCase{"1970-01-01 00:00:00", true, 1, 4},
-                                         ClockCase{"1969-12-31 23:59:59", true, 365, 3},
-                                         ClockCase{"2023-02-29 00:00:00", false, 0, 0},
-                                         ClockCase{"2026-13-01 00:00:00", false, 0, 0},
-                                         ClockCase{"2026-12-23 24:00:00", false, 0, 0},
-                                         ClockCase{"2026-12-23 12:60:00", false, 0, 0},
-                                         ClockCase{"2026-12-23T12:00:00", false, 0, 0},
-                                         ClockCase{"2026-1-23 12:00:00", false, 0, 0},
-                                         ClockCase{"0000-01-01 00:00:00", false, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Clock, Clocks,
+    testing::Values(ClockCase{"2026-12-23 12:00:00", true, 357, 3}, ClockCase{"2024-02-29 23:59:59", true, 60, 4},
+                    ClockCase{"2024-12-31 00:00:00", true, 366, 2}, ClockCase{"1970-01-01 00:00:00", true, 1, 4},
+                    ClockCase{"1969-12-31 23:59:59", true, 365, 3}, ClockCase{"2023-02-29 00:00:00", false, 0, 0},
+                    ClockCase{"2026-13-01 00:00:00", false, 0, 0}, ClockCase{"2026-12-23 24:00:00", false, 0, 0},
+                    ClockCase{"2026-12-23 12:60:00", false, 0, 0}, ClockCase{"2026-12-23T12:00:00", false, 0, 0},
+                    ClockCase{"2026-1-23 12:00:00", false, 0, 0}, ClockCase{"0000-01-01 00:00:00", false, 0, 0}));
 
 TEST(Clock, AdvancesAcrossMidnightAndTheYear) {
   sim::LocalTime t;

@@ -59,8 +59,8 @@ std::string lineWith(const std::string& trace, const std::string& what) {
 }
 
 TEST(Press, OpensTheSettingsMenuAndSwitchesTheMusicOff) {
-  SimRun r = drive(3, "press settingsButton\nwait 0.3\npress musicButton\nwait 0.1\npress musicButton\n",
-                   "--trace-saves");
+  SimRun r =
+      drive(3, "press settingsButton\nwait 0.3\npress musicButton\nwait 0.1\npress musicButton\n", "--trace-saves");
   ASSERT_EQ(r.status, 0) << r.err;
   // The switch writes "music" at once, off and then on again.
   const size_t saved = r.trace.find("\"event\":\"save\",\"key\":\"music\",\"value\":\"false\"");
@@ -87,7 +87,7 @@ TEST(Press, IsRecordedAsTheTouchesItMadeAndReplaysToTheSameTrace) {
 
 struct Refusal {
   const char* script;
-  const char* message;   // the error must hold this
+  const char* message;  // the error must hold this
 };
 
 class PressRefused : public testing::TestWithParam<Refusal> {};
@@ -106,8 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The menu's dim takes every touch under it, so the shop button of the top panel cannot be reached.
         Refusal{"press settingsButton\nwait 0.3\npress gold_addBtn\n", "\\\"gold_addBtn\\\" is covered by dimLayer"},
-        Refusal{"press nothingLikeThis\n", "nothing called \\\"nothingLikeThis\\\" is on screen; pressable now: "
-                                           "gold_addBtn, musicButton"},
+        Refusal{"press nothingLikeThis\n",
+                "nothing called \\\"nothingLikeThis\\\" is on screen; pressable now: "
+                "gold_addBtn, musicButton"},
         Refusal{"press score_bg\n", "\\\"score_bg\\\" is not touchable"},
         Refusal{"press settingsButton 1\n", "only one \\\"settingsButton\\\""},
         // Folded, the music button lies under the settings button, which takes the touch.
@@ -138,7 +139,7 @@ TEST(Dialog, OpensAndClosesAroundTheShopOfTheFiveMoreMovesOffer) {
   store.close();
 
   SimRun r = drive(5, "swap 1 2 s\nsettle\nwait 1\npress left5Button\nwait 0.5\npress Button_3\nwait 0.5\nui\n",
-                "--save '" + save + "'");
+                   "--save '" + save + "'");
   ASSERT_EQ(r.status, 0) << r.err;
   const size_t open = r.trace.find("{\"t\":4.216667,\"event\":\"dialog\",\"name\":\"ShopLayer\",\"open\":true}\n");
   ASSERT_NE(open, std::string::npos) << r.trace;

@@ -73,8 +73,7 @@ TEST(SimProcess, FixtureLevelOverridesTheShippedOne) {
   EXPECT_NE(r.out.find(",77],"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(",[23,3,null],"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(",[null,null,60]]]"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\"moves\":12,\"score\":0,\"stars\":0,\"collect\":[[1,30]],\"locked\":false"),
-            std::string::npos)
+  EXPECT_NE(r.out.find("\"moves\":12,\"score\":0,\"stars\":0,\"collect\":[[1,30]],\"locked\":false"), std::string::npos)
       << r.out;
 }
 

@@ -1,8 +1,8 @@
 // The runner against the fake board: how script time reaches the game, what
 // settle waits for, errors, and replays.
+#include "game/sim/runner.h"
 #include "fake_game.h"
 #include "temp_dir.h"
-#include "game/sim/runner.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,7 @@ void runScript(SimRun& r, const std::string& script, sim::ReplayWriter* record =
   std::istringstream in(script);
   std::string line;
   int n = 0;
-  while (std::getline(in, line) && runner.runLine(line, ++n)) {
-  }
+  while (std::getline(in, line) && runner.runLine(line, ++n)) {}
   runner.finish();
   r.status = runner.exitStatus();
 }
@@ -171,9 +170,8 @@ TEST(RunnerErrors, DeeplyNestedHostJsonIsRefused) {
 
   sim::Replay replay;
   std::string why;
-  EXPECT_FALSE(sim::parseReplay("allotment-sim replay 1\nseed 1\nclock 2026-01-01 00:00:00\nlevel 1\nat 0 host " +
-                                     deep + "\n",
-                                 &replay, &why));
+  EXPECT_FALSE(sim::parseReplay(
+      "allotment-sim replay 1\nseed 1\nclock 2026-01-01 00:00:00\nlevel 1\nat 0 host " + deep + "\n", &replay, &why));
   EXPECT_NE(why.find("nested deeper than 64"), std::string::npos) << why;
 }
 
@@ -197,9 +195,9 @@ TEST(RunnerReplay, RoundTripGivesTheSameTrace) {
     ASSERT_TRUE(writer.open(path, &why)) << why;
     writer.start({7, sim::LocalTime::fromSeconds(1800000000), false, 4});
     runScript(original,
-               "wait 0.3\nswap 1 1 d\nwait 0.1\nhost {\"answer\":1}\nsettle\nkey back\ntap 10.125 20.5\n"
-               "drag 1 2 3 4\nwait 0.2\ndump\nwait 1.7\n",
-               &writer);
+              "wait 0.3\nswap 1 1 d\nwait 0.1\nhost {\"answer\":1}\nsettle\nkey back\ntap 10.125 20.5\n"
+              "drag 1 2 3 4\nwait 0.2\ndump\nwait 1.7\n",
+              &writer);
   }
   ASSERT_EQ(original.status, 0);
 

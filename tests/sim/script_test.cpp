@@ -1,5 +1,5 @@
-#include "game/sim/runner.h"
 #include "game/sim/script.h"
+#include "game/sim/runner.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@ using sim::ParsedLine;
 
 struct GoodLine {
   const char* line;
-  const char* name;     // command expected, or nullptr for a skipped line
-  std::string args;     // the parsed arguments, written back as text
+  const char* name;  // command expected, or nullptr for a skipped line
+  std::string args;  // the parsed arguments, written back as text
 };
 
 std::string argsText(const sim::Command& c) {
@@ -48,25 +48,23 @@ TEST_P(GoodLines, Parse) {
 
 INSTANTIATE_TEST_SUITE_P(
     Script, GoodLines,
-    testing::Values(
-        GoodLine{"", nullptr, ""}, GoodLine{"   \t ", nullptr, ""}, GoodLine{"# a comment", nullptr, ""},
-        GoodLine{"   # indented comment", nullptr, ""}, GoodLine{"\r", nullptr, ""},
-        GoodLine{"swap 3 4 d", "swap", "3 4 d"}, GoodLine{"swap 0 19 w\r", "swap", "0 19 w"},
-        GoodLine{"\tswap  2\t8  s   # trailing comment", "swap", "2 8 s"},
-        GoodLine{"drag 1.5 -2 300 400.25", "drag", "1.500000 -2.000000 300.000000 400.250000"},
-        GoodLine{"tap 400 640", "tap", "400.000000 640.000000"},
-        GoodLine{"wait 0.1", "wait", "100000us"}, GoodLine{"wait 2", "wait", "2000000us"},
-        GoodLine{"wait .5", "wait", "500000us"}, GoodLine{"wait 3.", "wait", "3000000us"},
-        GoodLine{"wait 0.0166667", "wait", "16667us"},     // rounds to the microsecond
-        GoodLine{"wait 0.00000049", "wait", "0us"},
-        GoodLine{"wait 1000000000", "wait", "1000000000000000us"},
-        GoodLine{"settle", "settle", ""}, GoodLine{"settle 30", "settle", "30000000us"},
-        GoodLine{"settle # default bound", "settle", ""},
-        GoodLine{"key back", "key", "back"},
-        GoodLine{"host {\"a\": [1, 2], \"b\": \"x # y\"}", "host", "{\"a\": [1, 2], \"b\": \"x # y\"}"},
-        GoodLine{"host {\"a\":1}   # from the shop", "host", "{\"a\":1}"}, GoodLine{"host 5", "host", "5"},
-        GoodLine{"dump", "dump", ""}, GoodLine{"press btn", "press", "btn"},
-        GoodLine{"press Button_3 2  # the third one", "press", "Button_3 #2"}, GoodLine{"ui", "ui", ""}));
+    testing::Values(GoodLine{"", nullptr, ""}, GoodLine{"   \t ", nullptr, ""}, GoodLine{"# a comment", nullptr, ""},
+                    GoodLine{"   # indented comment", nullptr, ""}, GoodLine{"\r", nullptr, ""},
+                    GoodLine{"swap 3 4 d", "swap", "3 4 d"}, GoodLine{"swap 0 19 w\r", "swap", "0 19 w"},
+                    GoodLine{"\tswap  2\t8  s   # trailing comment", "swap", "2 8 s"},
+                    GoodLine{"drag 1.5 -2 300 400.25", "drag", "1.500000 -2.000000 300.000000 400.250000"},
+                    GoodLine{"tap 400 640", "tap", "400.000000 640.000000"}, GoodLine{"wait 0.1", "wait", "100000us"},
+                    GoodLine{"wait 2", "wait", "2000000us"}, GoodLine{"wait .5", "wait", "500000us"},
+                    GoodLine{"wait 3.", "wait", "3000000us"},
+                    GoodLine{"wait 0.0166667", "wait", "16667us"},  // rounds to the microsecond
+                    GoodLine{"wait 0.00000049", "wait", "0us"},
+                    GoodLine{"wait 1000000000", "wait", "1000000000000000us"}, GoodLine{"settle", "settle", ""},
+                    GoodLine{"settle 30", "settle", "30000000us"}, GoodLine{"settle # default bound", "settle", ""},
+                    GoodLine{"key back", "key", "back"},
+                    GoodLine{"host {\"a\": [1, 2], \"b\": \"x # y\"}", "host", "{\"a\": [1, 2], \"b\": \"x # y\"}"},
+                    GoodLine{"host {\"a\":1}   # from the shop", "host", "{\"a\":1}"}, GoodLine{"host 5", "host", "5"},
+                    GoodLine{"dump", "dump", ""}, GoodLine{"press btn", "press", "btn"},
+                    GoodLine{"press Button_3 2  # the third one", "press", "Button_3 #2"}, GoodLine{"ui", "ui", ""}));
 
 struct BadLine {
   const char* line;

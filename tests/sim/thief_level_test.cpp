@@ -27,8 +27,8 @@ int count(const std::string& text, const std::string& what) {
 TEST(ThiefLevelScript, SheRobsAfterEachMoveUntilTheMovesRunOut) {
   const std::string in = simtest::tempPath("thief_in"), out = simtest::tempPath("thief_out");
   std::ofstream(in) << "wait 3\nswap 5 2 d\nsettle\nswap 0 2 d\nsettle\nwait 1\n";
-  const std::string cmd = "'" + kSim + "' --content '" + kFixtures + "' --level 1 --seed 3 --script '" + in +
-                          "' > '" + out + "' 2>/dev/null";
+  const std::string cmd = "'" + kSim + "' --content '" + kFixtures + "' --level 1 --seed 3 --script '" + in + "' > '" +
+                          out + "' 2>/dev/null";
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
   std::stringstream text;

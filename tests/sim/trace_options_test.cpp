@@ -20,8 +20,9 @@ const std::string kFixtures = ALLOTMENT_TEST_DIR "/fixtures/content";
 std::string traceOf(const std::string& options, const std::string& script) {
   const std::string in = simtest::tempPath("options-script"), out = simtest::tempPath("options-trace");
   std::ofstream(in, std::ios::binary) << "wait 2.4\n" << script;  // the target banner takes every touch until 2.3 s
-  const std::string cmd = "'" + kSim + "' --content '" + kFixtures + "' --level 3 --seed 5 --clock '2026-12-23 12:00:00' " +
-                          options + " --script '" + in + "' > '" + out + "' 2>/dev/null";
+  const std::string cmd = "'" + kSim + "' --content '" + kFixtures +
+                          "' --level 3 --seed 5 --clock '2026-12-23 12:00:00' " + options + " --script '" + in +
+                          "' > '" + out + "' 2>/dev/null";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   std::ifstream trace(out, std::ios::binary);
   std::stringstream s;

@@ -16,14 +16,15 @@ class JsonStrings : public testing::TestWithParam<Escape> {};
 // Whatever the game sends, each trace line stays one line of valid JSON.
 TEST_P(JsonStrings, Escape) { EXPECT_EQ(sim::jsonString(GetParam().in), GetParam().out); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Trace, JsonStrings,
-    testing::Values(Escape{"Swap.mp3", "\"Swap.mp3\""}, Escape{"a\"b\\c", "\"a\\\"b\\\\c\""},
-                    Escape{"line\nbreak\ttab\rret", "\"line\\nbreak\\ttab\\rret\""},
-                    Escape{std::string("nul\0x", 5), "\"nul\\u0000x\""}, Escape{"\x1f\x7f", "\"\\u001f\\u007f\""},
-                    Escape{"caf\xc3\xa9 \xe2\x82\xac", "\"caf\xc3\xa9 \xe2\x82\xac\""},
-                    Escape{"bad \xff byte", "\"bad \\ufffd byte\""}, Escape{"cut \xe2\x82", "\"cut \\ufffd\\ufffd\""},
-                    Escape{"overlong \xc0\xaf", "\"overlong \\ufffd\\ufffd\""}));
+INSTANTIATE_TEST_SUITE_P(Trace, JsonStrings,
+                         testing::Values(Escape{"Swap.mp3", "\"Swap.mp3\""}, Escape{"a\"b\\c", "\"a\\\"b\\\\c\""},
+                                         Escape{"line\nbreak\ttab\rret", "\"line\\nbreak\\ttab\\rret\""},
+                                         Escape{std::string("nul\0x", 5), "\"nul\\u0000x\""},
+                                         Escape{"\x1f\x7f", "\"\\u001f\\u007f\""},
+                                         Escape{"caf\xc3\xa9 \xe2\x82\xac", "\"caf\xc3\xa9 \xe2\x82\xac\""},
+                                         Escape{"bad \xff byte", "\"bad \\ufffd byte\""},
+                                         Escape{"cut \xe2\x82", "\"cut \\ufffd\\ufffd\""},
+                                         Escape{"overlong \xc0\xaf", "\"overlong \\ufffd\\ufffd\""}));
 
 TEST(TraceBoard, ShapeLevelsShowTheirShapesInsteadOfCollectSlots) {
   std::ostringstream out;
@@ -44,8 +45,8 @@ TEST(TraceBoard, ShapeLevelsShowTheirShapesInsteadOfCollectSlots) {
 }
 
 TEST(TracePoints, RoundToTheHundredthWithoutTrailingZeros) {
-  const std::pair<double, const char*> cases[] = {{412.5, "412.5"}, {40, "40"},       {-3.25, "-3.25"},
-                                                  {0.004, "0"},     {-0.004, "0"},    {695.499, "695.5"},
+  const std::pair<double, const char*> cases[] = {{412.5, "412.5"},   {40, "40"},     {-3.25, "-3.25"},
+                                                  {0.004, "0"},       {-0.004, "0"},  {695.499, "695.5"},
                                                   {1280.1, "1280.1"}, {-0.5, "-0.5"}, {33.333333, "33.33"}};
   for (const auto& c : cases) EXPECT_EQ(sim::formatPoints(c.first), c.second) << c.first;
 }

@@ -59,7 +59,8 @@ void tone(Buffer& b, double start, double dur, double f0, double f1, double amp,
 // A bell: a few inharmonic partials decaying at different rates.
 void bell(Buffer& b, double start, double f, double amp, double dur = 0.8) {
   const double ratio[4] = {1, 2.0, 3.01, 4.2}, gain[4] = {1, 0.45, 0.25, 0.12};
-  for (int i = 0; i < 4; ++i) tone(b, start, dur, f * ratio[i], f * ratio[i], amp * gain[i], Wave::Sine, 0.002, dur / (2 + i));
+  for (int i = 0; i < 4; ++i)
+    tone(b, start, dur, f * ratio[i], f * ratio[i], amp * gain[i], Wave::Sine, 0.002, dur / (2 + i));
 }
 
 // Filtered noise: a one-pole low-pass whose corner glides from c0 to c1 Hz,
@@ -111,8 +112,13 @@ void normalise(Buffer& b, double peak) {
 
 std::string wav_bytes(const Buffer& b) {
   std::string s;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 255); };
-  auto u16 = [&](uint16_t v) { s += static_cast<char>(v & 255); s += static_cast<char>(v >> 8); };
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 255);
+  };
+  auto u16 = [&](uint16_t v) {
+    s += static_cast<char>(v & 255);
+    s += static_cast<char>(v >> 8);
+  };
   uint32_t data = static_cast<uint32_t>(b.size() * 2);
   s += "RIFF";
   u32(36 + data);
@@ -204,8 +210,13 @@ Buffer render(const Score& s) {
 // MIDI: format 1, one track per voice, 480 ticks a beat, one pass of the loop.
 std::string midi_bytes(const Score& s) {
   const int tpq = 480;
-  auto be32 = [](std::string& o, uint32_t v) { for (int i = 3; i >= 0; --i) o += static_cast<char>((v >> (8 * i)) & 255); };
-  auto be16 = [](std::string& o, uint16_t v) { o += static_cast<char>(v >> 8); o += static_cast<char>(v & 255); };
+  auto be32 = [](std::string& o, uint32_t v) {
+    for (int i = 3; i >= 0; --i) o += static_cast<char>((v >> (8 * i)) & 255);
+  };
+  auto be16 = [](std::string& o, uint16_t v) {
+    o += static_cast<char>(v >> 8);
+    o += static_cast<char>(v & 255);
+  };
   auto vlq = [](std::string& o, uint32_t v) {
     char buf[5];
     int n = 0;
@@ -250,9 +261,8 @@ std::string midi_bytes(const Score& s) {
       evs.push_back({on, 1, 0x90 | ch, n.pitch, n.velocity});
       evs.push_back({off, 0, 0x80 | ch, n.pitch, 0});
     }
-    std::stable_sort(evs.begin(), evs.end(), [](const Ev& x, const Ev& y) {
-      return x.tick != y.tick ? x.tick < y.tick : x.order < y.order;
-    });
+    std::stable_sort(evs.begin(), evs.end(),
+                     [](const Ev& x, const Ev& y) { return x.tick != y.tick ? x.tick < y.tick : x.order < y.order; });
     std::string t;
     if (voice < 3) {
       t += '\0';
@@ -281,10 +291,9 @@ Score map_score() {
   std::vector<std::vector<int>> chords = {{65, 65, 69, 72}, {62, 62, 65, 69}, {70, 70, 74, 77}, {72, 67, 72, 76},
                                           {65, 65, 69, 72}, {62, 62, 65, 69}, {70, 70, 74, 77}, {72, 64, 67, 72}};
   std::vector<std::pair<int, double>> mel = {
-      {72, 1}, {74, 0.5}, {76, 0.5}, {77, 1}, {76, 1},  {74, 1.5}, {72, 0.5}, {69, 1}, {0, 1},
-      {70, 1}, {74, 1},   {77, 1},   {76, 1}, {76, 1.5}, {74, 0.5}, {72, 2},
-      {72, 1}, {74, 0.5}, {76, 0.5}, {77, 1}, {79, 1},  {81, 1.5}, {79, 0.5}, {77, 1}, {74, 1},
-      {74, 1}, {77, 1},   {76, 1},   {74, 1}, {72, 3},  {0, 1}};
+      {72, 1},   {74, 0.5}, {76, 0.5}, {77, 1},   {76, 1}, {74, 1.5}, {72, 0.5}, {69, 1},   {0, 1},  {70, 1}, {74, 1},
+      {77, 1},   {76, 1},   {76, 1.5}, {74, 0.5}, {72, 2}, {72, 1},   {74, 0.5}, {76, 0.5}, {77, 1}, {79, 1}, {81, 1.5},
+      {79, 0.5}, {77, 1},   {74, 1},   {74, 1},   {77, 1}, {76, 1},   {74, 1},   {72, 3},   {0, 1}};
   return compose(96, chords, mel, false);
 }
 
@@ -295,14 +304,13 @@ Score game_score() {
                                           {65, 65, 69, 72}, {64, 64, 67, 71}, {62, 62, 65, 69}, {67, 62, 67, 71},
                                           {60, 60, 64, 67}, {57, 57, 60, 64}, {62, 65, 69, 74}, {67, 65, 67, 71}};
   std::vector<std::pair<int, double>> mel = {
-      {76, 0.5}, {79, 0.5}, {84, 1}, {83, 0.5}, {81, 0.5}, {79, 1},   {76, 0.5}, {74, 0.5}, {72, 1}, {76, 1}, {0, 1},
-      {77, 0.5}, {76, 0.5}, {74, 1}, {72, 0.5}, {74, 0.5}, {76, 1},   {74, 1},   {71, 1},   {67, 1},
-      {76, 0.5}, {79, 0.5}, {84, 1}, {83, 0.5}, {81, 0.5}, {79, 1},   {76, 0.5}, {74, 0.5}, {72, 1}, {76, 1}, {0, 1},
-      {77, 0.5}, {79, 0.5}, {81, 1}, {79, 0.5}, {77, 0.5}, {76, 1},   {74, 1},   {72, 2},
-      {72, 0.5}, {74, 0.5}, {77, 1}, {76, 1},   {74, 1},   {71, 1},   {72, 1},   {76, 1},   {74, 2},
-      {74, 0.5}, {76, 0.5}, {77, 1}, {79, 1},   {81, 1},   {79, 2},   {0, 2},
-      {76, 0.5}, {79, 0.5}, {84, 1}, {83, 0.5}, {81, 0.5}, {79, 1},   {77, 1},   {76, 1},   {74, 1}, {72, 1},
-      {71, 1},   {74, 1},   {79, 2}, {0, 2}};
+      {76, 0.5}, {79, 0.5}, {84, 1},   {83, 0.5}, {81, 0.5}, {79, 1},   {76, 0.5}, {74, 0.5}, {72, 1},   {76, 1},
+      {0, 1},    {77, 0.5}, {76, 0.5}, {74, 1},   {72, 0.5}, {74, 0.5}, {76, 1},   {74, 1},   {71, 1},   {67, 1},
+      {76, 0.5}, {79, 0.5}, {84, 1},   {83, 0.5}, {81, 0.5}, {79, 1},   {76, 0.5}, {74, 0.5}, {72, 1},   {76, 1},
+      {0, 1},    {77, 0.5}, {79, 0.5}, {81, 1},   {79, 0.5}, {77, 0.5}, {76, 1},   {74, 1},   {72, 2},   {72, 0.5},
+      {74, 0.5}, {77, 1},   {76, 1},   {74, 1},   {71, 1},   {72, 1},   {76, 1},   {74, 2},   {74, 0.5}, {76, 0.5},
+      {77, 1},   {79, 1},   {81, 1},   {79, 2},   {0, 2},    {76, 0.5}, {79, 0.5}, {84, 1},   {83, 0.5}, {81, 0.5},
+      {79, 1},   {77, 1},   {76, 1},   {74, 1},   {72, 1},   {71, 1},   {74, 1},   {79, 2},   {0, 2}};
   return compose(112, chords, mel, true);
 }
 
@@ -310,8 +318,8 @@ Score game_score() {
 Score win_score() {
   std::vector<std::vector<int>> chords = {{67, 67, 71, 74}, {72, 72, 76, 79}, {62, 66, 69, 74}, {67, 67, 71, 74}};
   std::vector<std::pair<int, double>> mel = {{79, 0.5}, {83, 0.5}, {86, 1},   {83, 0.5}, {86, 0.5}, {91, 1},
-                                             {88, 1},   {86, 0.5}, {84, 0.5}, {83, 1},   {81, 1},
-                                             {81, 0.5}, {83, 0.5}, {86, 1},   {81, 1},   {79, 3},  {0, 1}};
+                                             {88, 1},   {86, 0.5}, {84, 0.5}, {83, 1},   {81, 1},   {81, 0.5},
+                                             {83, 0.5}, {86, 1},   {81, 1},   {79, 3},   {0, 1}};
   return compose(120, chords, mel, true);
 }
 
@@ -331,59 +339,110 @@ void arpeggio(Buffer& b, std::initializer_list<int> notes, double step, double a
 
 const Effect kEffects[] = {
     {"Btn_click", [](Buffer& b) { tone(b, 0, 0.06, 1400, 1100, 0.5, Wave::Sine, 0.001, 0.015); }},
-    {"Swap", [](Buffer& b) {
+    {"Swap",
+     [](Buffer& b) {
        noise(b, 0, 0.22, 600, 3500, 0.4, 0.06, 0.08, 1);
        tone(b, 0, 0.2, 420, 640, 0.18, Wave::Sine, 0.02, 0.08);
      }},
-    {"Matchsuc", [](Buffer& b) { arpeggio(b, {72, 76}, 0.06, 0.35, 0.12); }},
-    {"MatchLevel5", [](Buffer& b) { arpeggio(b, {72, 76, 79, 84}, 0.06, 0.35, 0.18); }},
-    {"PepperLevelAdd", [](Buffer& b) {
+    {"Matchsuc",
+     [](Buffer& b) {
+       arpeggio(b, {72, 76}, 0.06, 0.35, 0.12);
+     }},
+    {"MatchLevel5",
+     [](Buffer& b) {
+       arpeggio(b, {72, 76, 79, 84}, 0.06, 0.35, 0.18);
+     }},
+    {"PepperLevelAdd",
+     [](Buffer& b) {
        tone(b, 0, 0.16, 520, 1040, 0.4, Wave::Soft, 0.003, 0.06);
        tone(b, 0.02, 0.12, 1560, 1560, 0.06, Wave::Sine, 0.001, 0.03);
      }},
-    {"PepperBomb", [](Buffer& b) {
+    {"PepperBomb",
+     [](Buffer& b) {
        tone(b, 0, 0.45, 160, 42, 0.7, Wave::Sine, 0.002, 0.15);
        noise(b, 0, 0.5, 2500, 300, 0.45, 0.002, 0.12, 2);
      }},
-    {"10Bomb_1", [](Buffer& b) { tone(b, 0, 0.4, 150, 50, 0.6, Wave::Sine, 0.002, 0.12); noise(b, 0, 0.4, 2000, 300, 0.3, 0.002, 0.1, 3); bell(b, 0.02, midi_hz(72), 0.25, 0.5); }},
-    {"10Bomb_2", [](Buffer& b) { tone(b, 0, 0.4, 150, 50, 0.6, Wave::Sine, 0.002, 0.12); noise(b, 0, 0.4, 2000, 300, 0.3, 0.002, 0.1, 4); bell(b, 0.02, midi_hz(76), 0.25, 0.5); }},
-    {"10Bomb_3", [](Buffer& b) { tone(b, 0, 0.4, 150, 50, 0.6, Wave::Sine, 0.002, 0.12); noise(b, 0, 0.4, 2000, 300, 0.3, 0.002, 0.1, 5); bell(b, 0.02, midi_hz(79), 0.25, 0.5); }},
-    {"10Bomb_4", [](Buffer& b) { tone(b, 0, 0.4, 150, 50, 0.6, Wave::Sine, 0.002, 0.12); noise(b, 0, 0.4, 2000, 300, 0.3, 0.002, 0.1, 6); bell(b, 0.02, midi_hz(84), 0.3, 0.6); }},
-    {"PowerWff", [](Buffer& b) {
+    {"10Bomb_1",
+     [](Buffer& b) {
+       tone(b, 0, 0.4, 150, 50, 0.6, Wave::Sine, 0.002, 0.12);
+       noise(b, 0, 0.4, 2000, 300, 0.3, 0.002, 0.1, 3);
+       bell(b, 0.02, midi_hz(72), 0.25, 0.5);
+     }},
+    {"10Bomb_2",
+     [](Buffer& b) {
+       tone(b, 0, 0.4, 150, 50, 0.6, Wave::Sine, 0.002, 0.12);
+       noise(b, 0, 0.4, 2000, 300, 0.3, 0.002, 0.1, 4);
+       bell(b, 0.02, midi_hz(76), 0.25, 0.5);
+     }},
+    {"10Bomb_3",
+     [](Buffer& b) {
+       tone(b, 0, 0.4, 150, 50, 0.6, Wave::Sine, 0.002, 0.12);
+       noise(b, 0, 0.4, 2000, 300, 0.3, 0.002, 0.1, 5);
+       bell(b, 0.02, midi_hz(79), 0.25, 0.5);
+     }},
+    {"10Bomb_4",
+     [](Buffer& b) {
+       tone(b, 0, 0.4, 150, 50, 0.6, Wave::Sine, 0.002, 0.12);
+       noise(b, 0, 0.4, 2000, 300, 0.3, 0.002, 0.1, 6);
+       bell(b, 0.02, midi_hz(84), 0.3, 0.6);
+     }},
+    {"PowerWff",
+     [](Buffer& b) {
        tone(b, 0, 0.35, 300, 1500, 0.3, Wave::Triangle, 0.01, 0.15);
        noise(b, 0, 0.35, 1500, 6000, 0.25, 0.02, 0.12, 7, 800);
      }},
-    {"get_good", [](Buffer& b) { arpeggio(b, {72, 79}, 0.1, 0.35, 0.25); }},
-    {"get_excellent", [](Buffer& b) { arpeggio(b, {72, 76, 79}, 0.09, 0.35, 0.25); }},
-    {"get_amazing", [](Buffer& b) { arpeggio(b, {72, 76, 79, 84}, 0.08, 0.35, 0.3); bell(b, 0.32, midi_hz(88), 0.2); }},
-    {"iceBroken", [](Buffer& b) {
+    {"get_good",
+     [](Buffer& b) {
+       arpeggio(b, {72, 79}, 0.1, 0.35, 0.25);
+     }},
+    {"get_excellent",
+     [](Buffer& b) {
+       arpeggio(b, {72, 76, 79}, 0.09, 0.35, 0.25);
+     }},
+    {"get_amazing",
+     [](Buffer& b) {
+       arpeggio(b, {72, 76, 79, 84}, 0.08, 0.35, 0.3);
+       bell(b, 0.32, midi_hz(88), 0.2);
+     }},
+    {"iceBroken",
+     [](Buffer& b) {
        noise(b, 0, 0.3, 9000, 5000, 0.35, 0.001, 0.06, 8, 3000);
        bell(b, 0, 2200, 0.12, 0.3);
        bell(b, 0.04, 3100, 0.08, 0.25);
      }},
-    {"StoneBroken_True", [](Buffer& b) {
+    {"StoneBroken_True",
+     [](Buffer& b) {
        noise(b, 0, 0.35, 1800, 400, 0.5, 0.001, 0.08, 9);
        noise(b, 0.05, 0.25, 1200, 300, 0.3, 0.001, 0.05, 10);
        tone(b, 0, 0.2, 120, 60, 0.35, Wave::Sine, 0.002, 0.06);
      }},
-    {"StoneBroken", [](Buffer& b) {
+    {"StoneBroken",
+     [](Buffer& b) {
        tone(b, 0, 0.25, 180, 70, 0.5, Wave::Sine, 0.001, 0.06);
        noise(b, 0, 0.2, 3000, 600, 0.4, 0.001, 0.04, 11);
      }},
-    {"ShackleBroken", [](Buffer& b) {
+    {"ShackleBroken",
+     [](Buffer& b) {
        for (int i = 0; i < 3; ++i) bell(b, i * 0.05, 1800 + i * 420, 0.15, 0.25);
        noise(b, 0, 0.15, 8000, 4000, 0.2, 0.001, 0.03, 12, 2500);
      }},
     {"CollectTarget", [](Buffer& b) { bell(b, 0, midi_hz(84), 0.35, 0.5); }},
-    {"FormTarget", [](Buffer& b) { bell(b, 0, midi_hz(79), 0.3, 0.4); bell(b, 0.12, midi_hz(86), 0.3, 0.5); }},
-    {"eat", [](Buffer& b) {
+    {"FormTarget",
+     [](Buffer& b) {
+       bell(b, 0, midi_hz(79), 0.3, 0.4);
+       bell(b, 0.12, midi_hz(86), 0.3, 0.5);
+     }},
+    {"eat",
+     [](Buffer& b) {
        for (int i = 0; i < 3; ++i) noise(b, i * 0.11, 0.08, 1500, 700, 0.45, 0.004, 0.025, 13 + i);
      }},
-    {"StealPepper", [](Buffer& b) {
+    {"StealPepper",
+     [](Buffer& b) {
        tone(b, 0, 0.4, 900, 300, 0.35, Wave::Soft, 0.005, 0.2);
        noise(b, 0, 0.3, 4000, 1000, 0.15, 0.02, 0.1, 16, 1000);
      }},
-    {"witch_dizziness", [](Buffer& b) {
+    {"witch_dizziness",
+     [](Buffer& b) {
        size_t n = kRate * 0.7;
        ensure(b, n);
        double ph = 0;
@@ -394,50 +453,69 @@ const Effect kEffects[] = {
          b[i] += static_cast<float>(0.35 * std::exp(-t / 0.35) * std::min(1.0, t / 0.01) * wave(Wave::Soft, ph));
        }
      }},
-    {"PropCollect", [](Buffer& b) {
+    {"PropCollect",
+     [](Buffer& b) {
        tone(b, 0, 0.12, 300, 900, 0.35, Wave::Sine, 0.002, 0.05);
-       for (int i = 0; i < 5; ++i) tone(b, 0.1 + i * 0.05, 0.08, 700 + i * 150, 900 + i * 150, 0.15, Wave::Sine, 0.002, 0.03);
+       for (int i = 0; i < 5; ++i)
+         tone(b, 0.1 + i * 0.05, 0.08, 700 + i * 150, 900 + i * 150, 0.15, Wave::Sine, 0.002, 0.03);
      }},
-    {"PorpMagicWand", [](Buffer& b) {
+    {"PorpMagicWand",
+     [](Buffer& b) {
        arpeggio(b, {84, 88, 91, 96, 100}, 0.045, 0.22, 0.15);
        noise(b, 0, 0.35, 10000, 8000, 0.08, 0.05, 0.15, 17, 5000);
      }},
-    {"bomb", [](Buffer& b) {
+    {"bomb",
+     [](Buffer& b) {
        tone(b, 0, 0.6, 120, 35, 0.7, Wave::Sine, 0.002, 0.2);
        noise(b, 0, 0.6, 3000, 200, 0.5, 0.002, 0.15, 18);
      }},
-    {"switch", [](Buffer& b) {
+    {"switch",
+     [](Buffer& b) {
        for (int i = 0; i < 4; ++i) noise(b, i * 0.08, 0.12, 800 + i * 500, 2500 + i * 500, 0.3, 0.02, 0.04, 19 + i);
      }},
     {"toubaoshi", [](Buffer& b) { tone(b, 0, 0.12, 380, 240, 0.35, Wave::Sine, 0.002, 0.04); }},
-    {"MoveWinAction1", [](Buffer& b) {
+    {"MoveWinAction1",
+     [](Buffer& b) {
        tone(b, 0, 0.25, 500, 1500, 0.3, Wave::Triangle, 0.005, 0.1);
        bell(b, 0.12, 1760, 0.15, 0.3);
      }},
-    {"event_level_fail", [](Buffer& b) { arpeggio(b, {67, 65, 62, 59}, 0.16, 0.3, 0.3); }},
-    {"LevelComplete", [](Buffer& b) {
+    {"event_level_fail",
+     [](Buffer& b) {
+       arpeggio(b, {67, 65, 62, 59}, 0.16, 0.3, 0.3);
+     }},
+    {"LevelComplete",
+     [](Buffer& b) {
        arpeggio(b, {67, 72, 76, 79}, 0.1, 0.3, 0.3);
        for (int n : {72, 76, 79, 84}) tone(b, 0.42, 1.0, midi_hz(n), midi_hz(n), 0.12, Wave::Soft, 0.01, 0.5);
      }},
-    {"YouAreSoCool", [](Buffer& b) {
+    {"YouAreSoCool",
+     [](Buffer& b) {
        arpeggio(b, {76, 79, 84, 79, 84, 88}, 0.08, 0.28, 0.2);
        bell(b, 0.5, midi_hz(91), 0.2, 0.6);
      }},
-    {"Victory", [](Buffer& b) {
+    {"Victory",
+     [](Buffer& b) {
        arpeggio(b, {60, 64, 67, 72, 67, 72, 76}, 0.11, 0.28, 0.25);
        for (int n : {60, 64, 67, 72, 76}) tone(b, 0.8, 1.4, midi_hz(n), midi_hz(n), 0.1, Wave::Soft, 0.02, 0.7);
      }},
-    {"fail", [](Buffer& b) {
+    {"fail",
+     [](Buffer& b) {
        tone(b, 0, 0.35, midi_hz(62), midi_hz(61), 0.3, Wave::Triangle, 0.01, 0.3);
        tone(b, 0.35, 0.35, midi_hz(61), midi_hz(60), 0.3, Wave::Triangle, 0.01, 0.3);
        tone(b, 0.7, 0.8, midi_hz(60), midi_hz(57), 0.3, Wave::Triangle, 0.01, 0.5);
      }},
-    {"interface", [](Buffer& b) {
+    {"interface",
+     [](Buffer& b) {
        for (int n : {72, 76, 79}) tone(b, 0, 0.7, midi_hz(n), midi_hz(n), 0.12, Wave::Sine, 0.12, 0.4);
        bell(b, 0.15, midi_hz(84), 0.15, 0.5);
      }},
-    {"AddGold", [](Buffer& b) { bell(b, 0, midi_hz(88), 0.28, 0.3); bell(b, 0.08, midi_hz(93), 0.28, 0.4); }},
-    {"five_erase", [](Buffer& b) {
+    {"AddGold",
+     [](Buffer& b) {
+       bell(b, 0, midi_hz(88), 0.28, 0.3);
+       bell(b, 0.08, midi_hz(93), 0.28, 0.4);
+     }},
+    {"five_erase",
+     [](Buffer& b) {
        arpeggio(b, {72, 76, 79, 84, 88}, 0.05, 0.25, 0.15);
        noise(b, 0, 0.4, 6000, 2000, 0.12, 0.01, 0.15, 23, 1500);
      }},
@@ -472,8 +550,8 @@ bool encode_all(const std::string& lame, const std::vector<std::pair<std::string
     std::string rate = std::to_string(bitrates[i]);
     pid_t pid = fork();
     if (pid == 0) {
-      execlp(lame.c_str(), lame.c_str(), "--quiet", "--noreplaygain", "-m", "m", "-b", rate.c_str(),
-             wav.c_str(), mp3.c_str(), static_cast<char*>(nullptr));
+      execlp(lame.c_str(), lame.c_str(), "--quiet", "--noreplaygain", "-m", "m", "-b", rate.c_str(), wav.c_str(),
+             mp3.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     if (pid < 0) return false;

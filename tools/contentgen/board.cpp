@@ -53,9 +53,8 @@ void stone(cairo_t* cr, int layers, int cracks, Rgb base) {
   set(cr, darker(base, 0.7));
   cairo_set_line_width(cr, 2);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  const double crack[3][8] = {{39, 6, 34, 22, 44, 33, 37, 46},
-                              {8, 44, 22, 40, 28, 52, 40, 56},
-                              {72, 30, 60, 36, 62, 48, 52, 60}};
+  const double crack[3][8] = {
+      {39, 6, 34, 22, 44, 33, 37, 46}, {8, 44, 22, 40, 28, 52, 40, 56}, {72, 30, 60, 36, 62, 48, 52, 60}};
   for (int c = 0; c < cracks; ++c) {
     cairo_move_to(cr, crack[c][0], crack[c][1]);
     for (int j = 2; j < 8; j += 2) cairo_line_to(cr, crack[c][j], crack[c][j + 1]);
@@ -213,8 +212,8 @@ const Rgb kFrameMid = hex(0xc48a4a);
 const Rgb kFrameLight = hex(0xf0cf8e);
 
 void frame_band(cairo_t* cr, double x, double y, double w, double h, bool vertical) {
-  cairo_pattern_t* g = vertical ? cairo_pattern_create_linear(x, 0, x + w, 0)
-                                : cairo_pattern_create_linear(0, y, 0, y + h);
+  cairo_pattern_t* g =
+      vertical ? cairo_pattern_create_linear(x, 0, x + w, 0) : cairo_pattern_create_linear(0, y, 0, y + h);
   cairo_pattern_add_color_stop_rgb(g, 0, kFrameDark.r, kFrameDark.g, kFrameDark.b);
   cairo_pattern_add_color_stop_rgb(g, 0.22, kFrameMid.r, kFrameMid.g, kFrameMid.b);
   cairo_pattern_add_color_stop_rgb(g, 0.5, kFrameLight.r, kFrameLight.g, kFrameLight.b);
@@ -270,8 +269,7 @@ void make_board(Pictures& p) {
     if (c == 86) continue;
     cell("obstacle" + std::to_string(c) + ".png", [&](cairo_t* cr) { chains(cr, hex(0x9a7a52), c == 88); });
   }
-  for (int c = 90; c <= 99; ++c)
-    cell("obstacle" + std::to_string(c) + ".png", [&](cairo_t* cr) { cage(cr); });
+  for (int c = 90; c <= 99; ++c) cell("obstacle" + std::to_string(c) + ".png", [&](cairo_t* cr) { cage(cr); });
   cell("null.png", [](cairo_t*) {});
 
   // Frame: the straight edge (upright) and the corner (top-left when not turned).

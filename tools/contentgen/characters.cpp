@@ -95,9 +95,7 @@ void mouth(cairo_t* cr, double x, double y, double w, Face f) {
       for (int i = 1; i <= 4; ++i) cairo_line_to(cr, x - w * 0.4 + i * w * 0.2, y + (i % 2 ? 5 : -5));
       cairo_stroke(cr);
       break;
-    default:
-      cairo_arc(cr, x, y - w * 0.2, w * 0.45, 0.5, M_PI - 0.5);
-      cairo_stroke(cr);
+    default: cairo_arc(cr, x, y - w * 0.2, w * 0.45, 0.5, M_PI - 0.5); cairo_stroke(cr);
   }
 }
 
@@ -366,24 +364,41 @@ struct Armature {
 std::vector<Armature> armatures() {
   std::vector<Armature> out;
   {
-    Armature a{"lajiao", "imgs/lajiao0", "imgs/lajiao.ExportJson", 170, 200,
-               {"lajiao_smile.png", "lajiao_blink.png", "lajiao_cheer.png", "lajiao_sad.png", "lajiao_cry.png"}, {}};
+    Armature a{"lajiao",
+               "imgs/lajiao0",
+               "imgs/lajiao.ExportJson",
+               170,
+               200,
+               {"lajiao_smile.png", "lajiao_blink.png", "lajiao_cheer.png", "lajiao_sad.png", "lajiao_cry.png"},
+               {}};
     auto cheer = hop("lajiao_cheer.png", 6, 5, 30);
     auto win = hop("lajiao_cheer.png", 8, 5, 50);
     auto win2 = hop("lajiao_cheer.png", 8, 4, 30);
     win.insert(win.end(), win2.begin(), win2.end());
     a.movements = {
-        {"idle", true,
-         {{"lajiao_smile.png", 80}, {"lajiao_smile.png", 20, 0, 3, 1.02}, {"lajiao_blink.png", 8},
-          {"lajiao_smile.png", 60}, {"lajiao_smile.png", 20, 0, 3, 1.02}}},
+        {"idle",
+         true,
+         {{"lajiao_smile.png", 80},
+          {"lajiao_smile.png", 20, 0, 3, 1.02},
+          {"lajiao_blink.png", 8},
+          {"lajiao_smile.png", 60},
+          {"lajiao_smile.png", 20, 0, 3, 1.02}}},
         {"cheer", false, cheer},
         {"joy", false, hop("lajiao_cheer.png", 10, 5, 60)},
         {"sad", true, {{"lajiao_sad.png", 30}, {"lajiao_sad.png", 30, 0, -3}}},
-        {"wave", false, {{"lajiao_cheer.png", 10, 0, 0, 1, -8}, {"lajiao_cheer.png", 10, 0, 0, 1, 8},
-                          {"lajiao_cheer.png", 10, 0, 0, 1, -8}, {"lajiao_smile.png", 10}}},
+        {"wave",
+         false,
+         {{"lajiao_cheer.png", 10, 0, 0, 1, -8},
+          {"lajiao_cheer.png", 10, 0, 0, 1, 8},
+          {"lajiao_cheer.png", 10, 0, 0, 1, -8},
+          {"lajiao_smile.png", 10}}},
         {"hop", false, hop("lajiao_smile.png", 6, 4, 20)},
-        {"spin", false, {{"lajiao_cheer.png", 6, 0, 0, 1, 90}, {"lajiao_cheer.png", 6, 0, 0, 1, 180},
-                          {"lajiao_cheer.png", 6, 0, 0, 1, 270}, {"lajiao_cheer.png", 6}}},
+        {"spin",
+         false,
+         {{"lajiao_cheer.png", 6, 0, 0, 1, 90},
+          {"lajiao_cheer.png", 6, 0, 0, 1, 180},
+          {"lajiao_cheer.png", 6, 0, 0, 1, 270},
+          {"lajiao_cheer.png", 6}}},
         {"win", false, win},
         {"kufenduan1", false, {{"lajiao_sad.png", 15}, {"lajiao_cry.png", 15, 0, -4, 0.97}}},
         {"kufenduan2", true, {{"lajiao_cry.png", 10, -2}, {"lajiao_cry.png", 10, 2}}},
@@ -391,38 +406,64 @@ std::vector<Armature> armatures() {
     out.push_back(a);
   }
   {
-    Armature a{"huaijuese", "imgs/huaijuese0", "imgs/huaijuese.ExportJson", 190, 190,
-               {"huaijuese_idle.png", "huaijuese_blink.png", "huaijuese_grab.png", "huaijuese_dizzy.png"}, {}};
+    Armature a{"huaijuese",
+               "imgs/huaijuese0",
+               "imgs/huaijuese.ExportJson",
+               190,
+               190,
+               {"huaijuese_idle.png", "huaijuese_blink.png", "huaijuese_grab.png", "huaijuese_dizzy.png"},
+               {}};
     a.movements = {
-        {"idle", true,
-         {{"huaijuese_idle.png", 90}, {"huaijuese_blink.png", 8}, {"huaijuese_idle.png", 40, 0, 2},
+        {"idle",
+         true,
+         {{"huaijuese_idle.png", 90},
+          {"huaijuese_blink.png", 8},
+          {"huaijuese_idle.png", 40, 0, 2},
           {"huaijuese_idle.png", 40}}},
-        {"steal", false, {{"huaijuese_grab.png", 10, 0, 10, 1.05}, {"huaijuese_grab.png", 20, 0, 0}, {"huaijuese_idle.png", 10}}},
+        {"steal",
+         false,
+         {{"huaijuese_grab.png", 10, 0, 10, 1.05}, {"huaijuese_grab.png", 20, 0, 0}, {"huaijuese_idle.png", 10}}},
         {"laugh", true, {{"huaijuese_grab.png", 12, 0, 4}, {"huaijuese_grab.png", 12, 0, 0}}},
         {"dizzy", true, {{"huaijuese_dizzy.png", 12, 0, 0, 1, -6}, {"huaijuese_dizzy.png", 12, 0, 0, 1, 6}}},
     };
     out.push_back(a);
   }
   {
-    Armature a{"chuizi", "animation/chuizi/chuizi0", "animation/chuizi/chuizi.ExportJson", 160, 160,
-               {"chuizi_hammer.png", "chuizi_hit.png"}, {}};
-    a.movements = {{"strike", false,
-                    {{"chuizi_hammer.png", 6, 0, 10, 1, -45}, {"chuizi_hammer.png", 6, 0, 6, 1, -20},
-                     {"chuizi_hit.png", 12, 0, 0, 1.1, 10}, {"chuizi_hammer.png", 6, 0, 4, 1, 0}}}};
+    Armature a{"chuizi",
+               "animation/chuizi/chuizi0",
+               "animation/chuizi/chuizi.ExportJson",
+               160,
+               160,
+               {"chuizi_hammer.png", "chuizi_hit.png"},
+               {}};
+    a.movements = {{"strike",
+                    false,
+                    {{"chuizi_hammer.png", 6, 0, 10, 1, -45},
+                     {"chuizi_hammer.png", 6, 0, 6, 1, -20},
+                     {"chuizi_hit.png", 12, 0, 0, 1.1, 10},
+                     {"chuizi_hammer.png", 6, 0, 4, 1, 0}}}};
     out.push_back(a);
   }
   {
-    Armature a{"tuishou", "animation/tuishou/tuishou0", "animation/tuishou/tuishou.ExportJson", 200, 120,
-               {"tuishou_hand.png"}, {}};
-    a.movements = {{"push", false,
-                    {{"tuishou_hand.png", 8, 60}, {"tuishou_hand.png", 8, 20}, {"tuishou_hand.png", 8, -30},
+    Armature a{
+        "tuishou", "animation/tuishou/tuishou0", "animation/tuishou/tuishou.ExportJson", 200, 120, {"tuishou_hand.png"},
+        {}};
+    a.movements = {{"push",
+                    false,
+                    {{"tuishou_hand.png", 8, 60},
+                     {"tuishou_hand.png", 8, 20},
+                     {"tuishou_hand.png", 8, -30},
                      {"tuishou_hand.png", 12, -50}}}};
     out.push_back(a);
   }
   {
-    Armature a{"NewAnimation", "animation/NewAnimation/NewAnimation0",
-               "animation/NewAnimation/NewAnimation.ExportJson", 140, 140,
-               {"newanimation_glow.png", "newanimation_hand.png"}, {}};
+    Armature a{"NewAnimation",
+               "animation/NewAnimation/NewAnimation0",
+               "animation/NewAnimation/NewAnimation.ExportJson",
+               140,
+               140,
+               {"newanimation_glow.png", "newanimation_hand.png"},
+               {}};
     a.movements = {
         {"shine", true, {{"newanimation_glow.png", 20, 0, 0, 0.9}, {"newanimation_glow.png", 20, 0, 0, 1.1}}},
         {"point", true, {{"newanimation_hand.png", 20, 0, 0}, {"newanimation_hand.png", 20, -8, 8}}},
@@ -432,12 +473,20 @@ std::vector<Armature> armatures() {
   {
     // Its pictures come with the map's (map_pictures.cpp): a glow that
     // breathes under the highest open level, and rays turning round it.
-    Armature a{"leveldh", "animation/leveldh/leveldh0", "animation/leveldh/leveldh.ExportJson", 150, 150,
-               {"leveldh_glow.png", "leveldh_pin.png"}, {}};
+    Armature a{"leveldh",
+               "animation/leveldh/leveldh0",
+               "animation/leveldh/leveldh.ExportJson",
+               150,
+               150,
+               {"leveldh_glow.png", "leveldh_pin.png"},
+               {}};
     a.movements = {
         {"glow", true, {{"leveldh_glow.png", 30, 0, 0, 0.9}, {"leveldh_glow.png", 30, 0, 0, 1.1}}},
-        {"rays", true,
-         {{"leveldh_pin.png", 20, 0, 0, 1, 0}, {"leveldh_pin.png", 20, 0, 0, 1, 15}, {"leveldh_pin.png", 20, 0, 0, 1, 30}}},
+        {"rays",
+         true,
+         {{"leveldh_pin.png", 20, 0, 0, 1, 0},
+          {"leveldh_pin.png", 20, 0, 0, 1, 15},
+          {"leveldh_pin.png", 20, 0, 0, 1, 30}}},
     };
     out.push_back(a);
   }

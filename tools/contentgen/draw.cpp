@@ -3,11 +3,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <algorithm>
-#include <cmath>
-#include <cerrno>
-#include <cstdio>
 #include <sys/stat.h>
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
 
 #include "tools/contentgen/gen.h"
 
@@ -15,12 +15,8 @@ namespace gen {
 
 const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-Rgb hex(uint32_t v) {
-  return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0};
-}
-Rgb mix(Rgb a, Rgb b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+Rgb hex(uint32_t v) { return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0}; }
+Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Rgb darker(Rgb c, double f) { return mix(c, {0, 0, 0}, f); }
 Rgb lighter(Rgb c, double f) { return mix(c, {1, 1, 1}, f); }
 void set(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
@@ -105,8 +101,8 @@ double text_width(cairo_t* cr, const std::string& s, double size) {
   return e.x_advance;
 }
 
-void text_centered(cairo_t* cr, const std::string& s, double x, double y, double size, Rgb fill,
-                   Rgb outline, double outline_width) {
+void text_centered(cairo_t* cr, const std::string& s, double x, double y, double size, Rgb fill, Rgb outline,
+                   double outline_width) {
   cairo_save(cr);
   font_face(cr, size);
   cairo_text_extents_t e;
@@ -172,8 +168,7 @@ void fill_vgrad(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, bool pre
   cairo_pattern_destroy(g);
 }
 
-void fill_shaded(cairo_t* cr, double hx, double hy, double r, Rgb light, Rgb body, Rgb dark,
-                 bool preserve) {
+void fill_shaded(cairo_t* cr, double hx, double hy, double r, Rgb light, Rgb body, Rgb dark, bool preserve) {
   cairo_pattern_t* g = cairo_pattern_create_radial(hx, hy, 0, hx, hy, r);
   cairo_pattern_add_color_stop_rgb(g, 0, light.r, light.g, light.b);
   cairo_pattern_add_color_stop_rgb(g, 0.45, body.r, body.g, body.b);
@@ -192,8 +187,7 @@ uint32_t Random::next() {
 }
 double Random::unit() { return next() / 2147483648.0; }
 
-void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb top, Rgb bottom,
-           Rgb border) {
+void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb top, Rgb bottom, Rgb border) {
   // drop shadow
   rounded_rect(cr, x + 1, y + 3, w - 2, h - 2, r);
   set(cr, {0, 0, 0}, 0.25);
@@ -244,8 +238,7 @@ static cairo_status_t append_bytes(void* closure, const unsigned char* data, uns
 
 bool write_png(cairo_surface_t* s, const std::string& path) {
   std::string bytes;
-  if (cairo_surface_write_to_png_stream(s, append_bytes, &bytes) != CAIRO_STATUS_SUCCESS)
-    return false;
+  if (cairo_surface_write_to_png_stream(s, append_bytes, &bytes) != CAIRO_STATUS_SUCCESS) return false;
   return write_file(path, bytes);
 }
 

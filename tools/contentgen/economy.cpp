@@ -100,8 +100,7 @@ void card(cairo_t* cr, double w, double h, Rgb top, Rgb bottom) {
   panel(cr, 3, 3, w - 6, h - 6, 22, top, bottom, darker(kWoodMid, 0.2));
 }
 
-void button_face(cairo_t* cr, double w, double h, Rgb top, Rgb bottom, Rgb rim, const std::string& text,
-                 double size) {
+void button_face(cairo_t* cr, double w, double h, Rgb top, Rgb bottom, Rgb rim, const std::string& text, double size) {
   panel(cr, 4, 4, w - 8, h - 8, (h - 8) / 2.4, top, bottom, rim);
   if (!text.empty()) text_centered(cr, text, w / 2, h / 2 - 2, size, {1, 1, 1}, rim, size * 0.16);
 }
@@ -165,8 +164,7 @@ void gift_box(cairo_t* cr, double w, double h) {
   fill_vgrad(cr, by, by + bh, hex(0xfff6a0), hex(0xf0b020));
   for (int s : {-1, 1}) {
     cairo_move_to(cr, w / 2, by - h * 0.12);
-    cairo_curve_to(cr, w / 2 + s * w * 0.32, by - h * 0.42, w / 2 + s * w * 0.34, by - h * 0.08, w / 2,
-                   by - h * 0.12);
+    cairo_curve_to(cr, w / 2 + s * w * 0.32, by - h * 0.42, w / 2 + s * w * 0.34, by - h * 0.08, w / 2, by - h * 0.12);
     fill_vgrad(cr, by - h * 0.4, by, hex(0xfff6a0), hex(0xf0b020), true);
     set(cr, hex(0x9a6a00));
     cairo_set_line_width(cr, 3);
@@ -247,18 +245,14 @@ void make_economy(Pictures& p) {
   action("eco_btn_gray.png", 260, 100, 0, true);
   action("eco_btn_small.png", 190, 84, 0, false);
   action("eco_btn_small_down.png", 190, 84, 0.2, false);
-  p.add("eco_btn_blue.png", dir, 190, 84, [](cairo_t* cr) {
-    button_face(cr, 190, 84, hex(0x7ac0f8), hex(0x2a70c0), hex(0x0a3a70), "", 0);
-  });
-  p.add("eco_plus.png", dir, 84, 84, [](cairo_t* cr) {
-    button_face(cr, 84, 84, kGreenTop, kGreenBottom, kGreenRim, "+", 46);
-  });
-  p.add("eco_minus.png", dir, 84, 84, [](cairo_t* cr) {
-    button_face(cr, 84, 84, hex(0xffb04a), hex(0xe07010), hex(0x6a2a00), "-", 50);
-  });
-  p.add("eco_minus_gray.png", dir, 84, 84, [](cairo_t* cr) {
-    button_face(cr, 84, 84, hex(0xc8c8c8), hex(0x8a8a8a), hex(0x4a4a4a), "-", 50);
-  });
+  p.add("eco_btn_blue.png", dir, 190, 84,
+        [](cairo_t* cr) { button_face(cr, 190, 84, hex(0x7ac0f8), hex(0x2a70c0), hex(0x0a3a70), "", 0); });
+  p.add("eco_plus.png", dir, 84, 84,
+        [](cairo_t* cr) { button_face(cr, 84, 84, kGreenTop, kGreenBottom, kGreenRim, "+", 46); });
+  p.add("eco_minus.png", dir, 84, 84,
+        [](cairo_t* cr) { button_face(cr, 84, 84, hex(0xffb04a), hex(0xe07010), hex(0x6a2a00), "-", 50); });
+  p.add("eco_minus_gray.png", dir, 84, 84,
+        [](cairo_t* cr) { button_face(cr, 84, 84, hex(0xc8c8c8), hex(0x8a8a8a), hex(0x4a4a4a), "-", 50); });
   p.add("eco_count_bg.png", dir, 150, 76, [](cairo_t* cr) {
     rounded_rect(cr, 4, 4, 142, 68, 20);
     set(cr, kWoodDark, 0.85);
@@ -357,9 +351,8 @@ void make_economy(Pictures& p) {
   p.add("gift_light.png", dir, 420, 420, [](cairo_t* cr) { halo(cr, 420); });
 
   // The backpack: its title, the item slot and the explanation bubble.
-  p.add("imgs/Package_txt.png", "", 300, 80, [](cairo_t* cr) {
-    text_centered(cr, "Backpack", 150, 40, 46, hex(0xfff3d6), kWoodDark, 7);
-  });
+  p.add("imgs/Package_txt.png", "", 300, 80,
+        [](cairo_t* cr) { text_centered(cr, "Backpack", 150, 40, 46, hex(0xfff3d6), kWoodDark, 7); });
   p.add("Package_slot.png", dir, 130, 130, [](cairo_t* cr) {
     rounded_rect(cr, 4, 4, 122, 122, 24);
     fill_vgrad(cr, 4, 126, hex(0xe8cfa0), hex(0xd8b880), true);
@@ -472,8 +465,7 @@ void title(Writer& w, double x, double y, const std::string& text) {
 // The board a dialog stands on, w x h, centred at (400, 640), with the
 // usual pop-in (0-20) and shrink-away (20-37) keys.
 void open_board(Writer& w, const std::string& name, double bw, double bh, bool keyed = true) {
-  w.open("type=image name=" + name + " pos=400,640 size=" + at(bw, bh) +
-         " picture=eco_board.png insets=80,80,80,80");
+  w.open("type=image name=" + name + " pos=400,640 size=" + at(bw, bh) + " picture=eco_board.png insets=80,80,80,80");
   if (keyed) {
     w.key("scale", 0, "0.3", "out");
     w.key("scale", 12, "1.06", "inout");
@@ -491,12 +483,15 @@ void close_button(Writer& w, const std::string& name, double x, double y) {
 }
 
 // A green button with a title.
-void green_button(Writer& w, const std::string& name, double x, double y, const std::string& text,
-                  bool small = false, const std::string& extra = "") {
+void green_button(Writer& w, const std::string& name, double x, double y, const std::string& text, bool small = false,
+                  const std::string& extra = "") {
   const std::string pic = small ? "eco_btn_small" : "eco_btn";
   w.leaf("type=button name=" + name + " pos=" + at(x, y) + " normal=" + pic + ".png pressed=" + pic +
          "_down.png disabled=eco_btn_gray.png title=" + quoted(text) + " font=" + kFont +
-         (extra.find("fontsize=") != std::string::npos ? "" : small ? " fontsize=30" : " fontsize=36") + extra);
+         (extra.find("fontsize=") != std::string::npos ? ""
+          : small                                      ? " fontsize=30"
+                                                       : " fontsize=36") +
+         extra);
 }
 
 void label(Writer& w, const std::string& name, double x, double y, const std::string& text, int size,
@@ -525,9 +520,8 @@ std::string check_layer() {
     const char* reward;  // picture
     const char* text;
   };
-  const Day days[7] = {{"imgs/check_gold.png", "+10"},  {"imgs/check_gold.png", "+20"},
-                       {"btn_hammer.png", "x1"},        {"btn_jar.png", "x1"},
-                       {"btn_potions.png", "x1"},       {"imgs/check_gold.png", "+50"},
+  const Day days[7] = {{"imgs/check_gold.png", "+10"}, {"imgs/check_gold.png", "+20"}, {"btn_hammer.png", "x1"},
+                       {"btn_jar.png", "x1"},          {"btn_potions.png", "x1"},      {"imgs/check_gold.png", "+50"},
                        {"imgs/check_gold.png", "+20"}};
   for (int i = 0; i < 7; ++i) {
     bool wide = i == 6;
@@ -542,15 +536,15 @@ std::string check_layer() {
       sprite(w, "reward3", cw / 2 + 130, 72, "btn_torch.png", " scale=0.7");
       label(w, "reward_text", cw / 2 - 130, 26, "+20", 24);
     } else {
-      sprite(w, "reward", cw / 2, 76, days[i].reward, std::string(" scale=") + (days[i].reward[0] == 'i' ? "0.8" : "0.62"));
+      sprite(w, "reward", cw / 2, 76, days[i].reward,
+             std::string(" scale=") + (days[i].reward[0] == 'i' ? "0.8" : "0.62"));
       label(w, "reward_text", cw / 2, 24, days[i].text, 24);
     }
     w.leaf("type=image name=gray pos=" + at(cw / 2, ch / 2) + " size=" + at(cw, ch) +
            " picture=check_gray.png insets=30,30,30,30 visible=0");
     w.close();
   }
-  w.open("type=button name=adBtn pos=285,70 normal=eco_btn_blue.png title=\"  +5\" font=" + kFont +
-         " fontsize=32");
+  w.open("type=button name=adBtn pos=285,70 normal=eco_btn_blue.png title=\"  +5\" font=" + kFont + " fontsize=32");
   sprite(w, "ad_icon", 40, 42, "eco_video.png", " scale=0.6");
   sprite(w, "ad_coin", 150, 42, "gold_logo.png", " scale=0.45");
   w.close();
@@ -595,12 +589,13 @@ void value_page(Writer& w) {
   const Pack packs[3] = {{"+100", "supperHammer", "supperTorch", "0.99"},
                          {"+500", "supperJar", "supperPotions", "4.99"},
                          {"+1200", "supperTorch", "supperCross", "9.99"}};
-  const char* pic[3][2] = {{"btn_hammer.png", "btn_torch.png"}, {"btn_jar.png", "btn_potions.png"},
-                           {"btn_torch.png", "btn_cross.png"}};
+  const char* pic[3][2] = {
+      {"btn_hammer.png", "btn_torch.png"}, {"btn_jar.png", "btn_potions.png"}, {"btn_torch.png", "btn_cross.png"}};
   for (int i = 0; i < 3; ++i) {
     double y = 640 - i * 230;
     const double prop_x[2] = {180, 265};
-    w.open("type=image name=block" + n(i + 1) + " pos=" + at(0, y) + " size=500,210 picture=eco_card.png insets=30,30,30,30");
+    w.open("type=image name=block" + n(i + 1) + " pos=" + at(0, y) +
+           " size=500,210 picture=eco_card.png insets=30,30,30,30");
     w.key("position", 0, at(700, y), "hold");
     w.key("position", 6 + i * 8, at(700, y), "out");
     w.key("position", 20 + i * 8, at(0, y));
@@ -628,7 +623,8 @@ void props_page(Writer& w) {
   for (int i = 0; i < 9; ++i) {
     double x = -165 + (i % 3) * 165, y = 700 - (i / 3) * 230;
     const std::string pic = i < 7 ? std::string("btn_") + names[i] + ".png" : i == 7 ? "btn_lives.png" : "";
-    w.open("type=image name=block" + n(i + 1) + " pos=" + at(x, y) + " size=150,210 picture=eco_card.png insets=30,30,30,30");
+    w.open("type=image name=block" + n(i + 1) + " pos=" + at(x, y) +
+           " size=150,210 picture=eco_card.png insets=30,30,30,30");
     if (i < 7) {
       sprite(w, "prop_base", 75, 125, "grayBtn_" + std::string(names[i]) + ".png", " scale=0.8");
       w.open("type=node name=prop_" + std::string(names[i]) + " pos=75,125 visible=0");
@@ -663,7 +659,8 @@ void gold_page(Writer& w) {
   const char* prices[5] = {"$0.99", "$4.99", "$9.99", "$14.99", "$29.99"};
   for (int i = 0; i < 5; ++i) {
     double y = 690 - i * 150;
-    w.open("type=image name=gold_card" + n(i + 1) + " pos=" + at(0, y) + " size=500,136 picture=eco_card.png insets=30,30,30,30");
+    w.open("type=image name=gold_card" + n(i + 1) + " pos=" + at(0, y) +
+           " size=500,136 picture=eco_card.png insets=30,30,30,30");
     sprite(w, "gold_pic", 80, 68, "gold_" + n(i) + ".png", " scale=0.7");
     sprite(w, "gold_coin", 175, 68, "gold_logo.png", " scale=0.4");
     label(w, "gold_text", 265, 68, amounts[i], 38);

@@ -249,9 +249,8 @@ void make_effects(Pictures& p) {
       twinkles(cr, 200, 0.5 + 0.15 * f, hex(0xfff6c0), 10, 60 + f);
     });
   for (int n = 1; n <= 9; ++n)
-    p.add("chen_" + num(n) + ".png", dir, 110, 70, [&](cairo_t* cr) {
-      text_centered(cr, "x" + num(n), 55, 35, 46, hex(0xffe14a), hex(0x8a2a00), 7);
-    });
+    p.add("chen_" + num(n) + ".png", dir, 110, 70,
+          [&](cairo_t* cr) { text_centered(cr, "x" + num(n), 55, 35, 46, hex(0xffe14a), hex(0x8a2a00), 7); });
   for (int n = 1; n <= 11; ++n)
     p.add("Effect/Color_Jewel" + num(n) + ".png", "", 110, 110,
           [&](cairo_t* cr) { jewel(cr, 110, std::max(0, std::min(9, n - 2))); });
@@ -295,13 +294,13 @@ void make_effects(Pictures& p) {
     });
   for (int f = 1; f <= 5; ++f) {
     double t = progress(f, 5);
-    p.add("game_eff_c_" + num(f) + ".png", dir, 90, 90, [&](cairo_t* cr) { twinkles(cr, 90, t, hex(0xfff0a0), 7, 70); });
+    p.add("game_eff_c_" + num(f) + ".png", dir, 90, 90,
+          [&](cairo_t* cr) { twinkles(cr, 90, t, hex(0xfff0a0), 7, 70); });
   }
   for (int f = 1; f <= 10; ++f) {
     double t = progress(f, 10);
-    p.add("Game_StarEff" + num(f) + ".png", dir, 130, 130, [&](cairo_t* cr) {
-      burst(cr, 130, t, hex(0xfff6b0), hex(0xffd040), 10, 80);
-    });
+    p.add("Game_StarEff" + num(f) + ".png", dir, 130, 130,
+          [&](cairo_t* cr) { burst(cr, 130, t, hex(0xfff6b0), hex(0xffd040), 10, 80); });
   }
   // The glass jar prop: the jar and its bubbling burst.
   p.add("tool3_1.png", dir, 80, 90, [](cairo_t* cr) {

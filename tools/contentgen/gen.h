@@ -56,20 +56,18 @@ class Pictures {
 // ---------------------------------------------------------------- drawing helpers
 // Text with the game's font (DejaVu Sans Bold), centred on (x, y).
 void font_face(cairo_t* cr, double size);
-void text_centered(cairo_t* cr, const std::string& s, double x, double y, double size, Rgb fill,
-                   Rgb outline, double outline_width);
+void text_centered(cairo_t* cr, const std::string& s, double x, double y, double size, Rgb fill, Rgb outline,
+                   double outline_width);
 // Measures a text with the game's font.
 double text_width(cairo_t* cr, const std::string& s, double size);
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
-void star_path(cairo_t* cr, double cx, double cy, double r_out, double r_in, int points,
-               double rotation);
+void star_path(cairo_t* cr, double cx, double cy, double r_out, double r_in, int points, double rotation);
 // A radial glow: colour at the centre fading to transparent at r.
 void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha);
 // Fills the current path with a vertical gradient from top colour to bottom colour.
 void fill_vgrad(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, bool preserve = false);
 // Fills the current path with a radial shade: light spot at (hx, hy), body colour at r.
-void fill_shaded(cairo_t* cr, double hx, double hy, double r, Rgb light, Rgb body, Rgb dark,
-                 bool preserve = false);
+void fill_shaded(cairo_t* cr, double hx, double hy, double r, Rgb light, Rgb body, Rgb dark, bool preserve = false);
 // A deterministic random source for drawing and sound (never the game's).
 class Random {
  public:
@@ -83,8 +81,7 @@ class Random {
 };
 
 // A button-like rounded panel with a bevel, used by many screen pictures.
-void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb top, Rgb bottom,
-           Rgb border);
+void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb top, Rgb bottom, Rgb border);
 
 // ---------------------------------------------------------------- kinds of vegetable
 constexpr int kKinds = 6;
@@ -102,19 +99,19 @@ void make_panels(Pictures& p);
 void make_loading(Pictures& p);
 void make_start_layer(Pictures& p);  // the level start dialog
 void make_characters(Pictures& p);
-void make_level_end(Pictures& p);                         // level_end.cpp
-bool write_level_end_layouts(const std::string& root);    // level_end.cpp
-void make_map(Pictures& p);           // the journey's pictures imgs/map_1.png .. imgs/map_10.png
-void make_map_pictures(Pictures& p);  // level buttons, marker, head-up panels and side buttons
+void make_level_end(Pictures& p);                       // level_end.cpp
+bool write_level_end_layouts(const std::string& root);  // level_end.cpp
+void make_map(Pictures& p);                             // the journey's pictures imgs/map_1.png .. imgs/map_10.png
+void make_map_pictures(Pictures& p);                    // level buttons, marker, head-up panels and side buttons
 // The pictures that share a bitmap font's page (fonts/font1.fnt, fonts/shop2.fnt).
 const std::vector<std::string>& map_button_pictures();
 const std::vector<std::string>& map_hud_pictures();
 void make_economy(Pictures& p);  // economy.cpp, with its sheets and layouts
 std::vector<std::pair<std::string, std::vector<std::string>>> economy_sheets();
 bool write_economy_layouts(const std::string& root);
-void make_map_markers(Pictures& p);  // after the board: it shows the board's pictures
-void make_guides(Pictures& p);                    // guides.cpp, with the demonstration boards
-bool write_guide_maps(const std::string& root);   // guides.cpp
+void make_map_markers(Pictures& p);              // after the board: it shows the board's pictures
+void make_guides(Pictures& p);                   // guides.cpp, with the demonstration boards
+bool write_guide_maps(const std::string& root);  // guides.cpp
 
 // ---------------------------------------------------------------- output
 bool write_file(const std::string& path, const std::string& bytes);
@@ -137,7 +134,7 @@ struct FramePlace {
 std::string frame_list(std::vector<FramePlace> frames, const std::string& texture, int width, int height);
 bool write_props_play_layouts(const std::string& root);  // props_play.cpp
 bool write_particles(const std::string& root);
-bool write_title(const std::string& root);  // loading/home.jpg
+bool write_title(const std::string& root);         // loading/home.jpg
 bool write_start_layout(const std::string& root);  // csb/StartLayer.csb
 // Armatures: their sheets and descriptions (docs/armature-format.md).
 bool write_armatures(const Pictures& p, const std::string& root);

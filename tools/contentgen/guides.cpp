@@ -157,7 +157,8 @@ void help_page_picture(cairo_t* cr, int page) {
       break;
     case 2:
       row({1, 1, 1, 1, 1, 1}, 140, {1, 2, 3, 4, 5, 6});
-      lines(cr, {"A match flies into its centre,", "which grows. Six grades,", "and the sixth is a bomb."}, w / 2, 330, 26);
+      lines(cr, {"A match flies into its centre,", "which grows. Six grades,", "and the sixth is a bomb."}, w / 2, 330,
+            26);
       break;
     case 3:
       row({3, 3, 3, 3}, 120, {1, 1, 1, 1});
@@ -167,7 +168,8 @@ void help_page_picture(cairo_t* cr, int page) {
       break;
     case 4:
       row({2}, 150, {6});
-      lines(cr, {"A sixth-grade vegetable bursts,", "is collected and grows", "every other one of its kind."}, w / 2, 330, 26);
+      lines(cr, {"A sixth-grade vegetable bursts,", "is collected and grows", "every other one of its kind."}, w / 2,
+            330, 26);
       break;
     case 5:
       for (int i = 0; i < 3; ++i) {
@@ -175,11 +177,14 @@ void help_page_picture(cairo_t* cr, int page) {
         set(cr, i == 0 ? hex(0x9a9a90) : i == 1 ? hex(0xa8dcf0) : hex(0x808890));
         cairo_fill(cr);
       }
-      lines(cr, {"Stones, ice and chains break", "when matches happen next to them.", "Holes shape the board."}, w / 2, 330, 25);
+      lines(cr, {"Stones, ice and chains break", "when matches happen next to them.", "Holes shape the board."}, w / 2,
+            330, 25);
       break;
     default:
       row({5, 1, 3}, 140, {6, 3, 2});
-      lines(cr, {"Props help when you are stuck:", "hammer, magic wand, glass jar", "and fire torch, on the bar below."}, w / 2, 330, 25);
+      lines(cr,
+            {"Props help when you are stuck:", "hammer, magic wand, glass jar", "and fire torch, on the bar below."},
+            w / 2, 330, 25);
       break;
   }
 }
@@ -190,13 +195,15 @@ void help_page_picture(cairo_t* cr, int page) {
 // written here; every number is an object code.
 std::string board_tmx(const std::vector<std::vector<int>>& rows) {
   const int h = static_cast<int>(rows.size()), w = static_cast<int>(rows[0].size());
-  std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" "
-                  "renderorder=\"right-down\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
-                  "\" tilewidth=\"78\" tileheight=\"78\" infinite=\"0\">\n"
-                  " <tileset firstgid=\"1\" name=\"board\" tilewidth=\"78\" tileheight=\"78\" tilecount=\"2\" "
-                  "columns=\"2\">\n  <image source=\"board_tiles.png\" width=\"156\" height=\"78\"/>\n </tileset>\n"
-                  " <layer id=\"1\" name=\"board\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
-                  "\">\n  <data encoding=\"csv\">\n";
+  std::string s =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" "
+      "renderorder=\"right-down\" width=\"" +
+      std::to_string(w) + "\" height=\"" + std::to_string(h) +
+      "\" tilewidth=\"78\" tileheight=\"78\" infinite=\"0\">\n"
+      " <tileset firstgid=\"1\" name=\"board\" tilewidth=\"78\" tileheight=\"78\" tilecount=\"2\" "
+      "columns=\"2\">\n  <image source=\"board_tiles.png\" width=\"156\" height=\"78\"/>\n </tileset>\n"
+      " <layer id=\"1\" name=\"board\" width=\"" +
+      std::to_string(w) + "\" height=\"" + std::to_string(h) + "\">\n  <data encoding=\"csv\">\n";
   for (int top = 0; top < h; ++top) {
     for (int c = 0; c < w; ++c) s += std::to_string(1 + (top + c) % 2) + (c + 1 < w || top + 1 < h ? "," : "");
     s += "\n";
@@ -216,8 +223,7 @@ std::string board_tmx(const std::vector<std::vector<int>>& rows) {
 }
 
 // The thief's demonstration: grown vegetables on the row the paw crosses (row 2).
-const std::vector<std::vector<int>> kThiefBoard = {
-    {11, 21, 31, 1}, {3, 24, 12, 35}, {21, 1, 41, 11}, {31, 11, 21, 41}};
+const std::vector<std::vector<int>> kThiefBoard = {{11, 21, 31, 1}, {3, 24, 12, 35}, {21, 1, 41, 11}, {31, 11, 21, 41}};
 
 // The prop demonstrations, by id (what each one shows is in ShopPropGifLayer).
 const std::vector<std::vector<int>> kPropBoards[7] = {
@@ -249,8 +255,7 @@ void make_guides(Pictures& p) {
   const char* corners[4] = {"HelpLayer/help_LeftTop.png", "HelpLayer/help_RightTop.png", "HelpLayer/help_LeftDown.png",
                             "HelpLayer/help_RightDown.png"};
   const int sx[4] = {1, -1, 1, -1}, sy[4] = {1, 1, -1, -1};
-  for (int i = 0; i < 4; ++i)
-    p.add(corners[i], "", 40, 40, [&, i](cairo_t* cr) { corner(cr, 40, sx[i], sy[i]); });
+  for (int i = 0; i < 4; ++i) p.add(corners[i], "", 40, 40, [&, i](cairo_t* cr) { corner(cr, 40, sx[i], sy[i]); });
   // Tip frames: 1 a line of three, 2 a line of four (both turned for
   // columns), 3 the 3 x 3 square of an L or T, 4 a line of five, 5 a 2 x 2 square.
   const int frame[5][2] = {{3, 1}, {4, 1}, {3, 3}, {5, 1}, {2, 2}};
@@ -259,14 +264,12 @@ void make_guides(Pictures& p) {
     p.add("imgs/GameTip" + std::to_string(i + 1) + ".png", "", w, h, [w, h](cairo_t* cr) { tip_frame(cr, w, h); });
   }
   p.add("HelpLayer/help_mao.png", "", 170, 170, [](cairo_t* cr) { mascot(cr, 170); });
-  p.add("imgs/cat_txt180.png", "", 480, 80, [](cairo_t* cr) {
-    text_centered(cr, "She steals grown vegetables!", 240, 40, 30, kBrown, kCreamTop, 0);
-  });
+  p.add("imgs/cat_txt180.png", "", 480, 80,
+        [](cairo_t* cr) { text_centered(cr, "She steals grown vegetables!", 240, 40, 30, kBrown, kCreamTop, 0); });
   for (int g = 1; g <= 9; ++g)
     if (g != 0)
-      p.add("imgs/cat_txt18" + std::to_string(g) + ".png", "", 480, 80, [](cairo_t* cr) {
-        text_centered(cr, "Drive the thief away!", 240, 40, 30, kBrown, kCreamTop, 0);
-      });
+      p.add("imgs/cat_txt18" + std::to_string(g) + ".png", "", 480, 80,
+            [](cairo_t* cr) { text_centered(cr, "Drive the thief away!", 240, 40, 30, kBrown, kCreamTop, 0); });
   for (const char* state : {"up", "down"}) {
     const bool down = std::string(state) == "down";
     p.add(std::string("HelpLayer/help_btnPlay") + state + ".png", "", 240, 100, [down](cairo_t* cr) {
@@ -280,13 +283,14 @@ void make_guides(Pictures& p) {
     panel(cr, 30, 50, 580, 680, 30, kCreamTop, kCreamBottom, kWoodDark);
   });
   for (int i = 1; i <= 6; ++i)
-    p.add("HelpLayer/help_img" + std::to_string(i) + ".png", "", 520, 560, [i](cairo_t* cr) { help_page_picture(cr, i); });
+    p.add("HelpLayer/help_img" + std::to_string(i) + ".png", "", 520, 560,
+          [i](cairo_t* cr) { help_page_picture(cr, i); });
   const char* titles[6] = {"Match", "Grow", "Effects", "Bombs", "Obstacles", "Props"};
   for (int i = 0; i < 6; ++i)
-    p.add("HelpLayer/help_title" + std::to_string(i + 1) + ".png", "", 300, 70, [&, i](cairo_t* cr) {
-      text_centered(cr, titles[i], 150, 35, 44, kWhite, kWoodDark, 7);
-    });
-  p.add("leve_title.png", dir, 380, 110, [](cairo_t* cr) { panel(cr, 4, 4, 372, 102, 44, hex(0x7a5230), kWoodDark, hex(0x2e1c0c)); });
+    p.add("HelpLayer/help_title" + std::to_string(i + 1) + ".png", "", 300, 70,
+          [&, i](cairo_t* cr) { text_centered(cr, titles[i], 150, 35, 44, kWhite, kWoodDark, 7); });
+  p.add("leve_title.png", dir, 380, 110,
+        [](cairo_t* cr) { panel(cr, 4, 4, 372, 102, 44, hex(0x7a5230), kWoodDark, hex(0x2e1c0c)); });
   p.add("HelpLayer/dian01.png", "", 28, 28, [](cairo_t* cr) {
     cairo_arc(cr, 14, 14, 11, 0, 2 * M_PI);
     set(cr, hex(0xffd84a));

@@ -116,8 +116,8 @@ void heart(cairo_t* cr, double cx, double cy, double r) {
 // A button that buys with gold: the offer's words above a coin and the price.
 void price_button(cairo_t* cr, double w, double h, const std::string& offer, int price) {
   panel(cr, 4, 4, w - 8, h - 8, 30, kGreenTop, kGreenBottom, kGreenRim);
-  text_centered(cr, offer, w / 2, h * 0.32, std::min(h * 0.26, (w - 24) / (0.62 * offer.size())), {1, 1, 1},
-                kGreenRim, 6);
+  text_centered(cr, offer, w / 2, h * 0.32, std::min(h * 0.26, (w - 24) / (0.62 * offer.size())), {1, 1, 1}, kGreenRim,
+                6);
   const std::string p = std::to_string(price);
   const double tw = text_width(cr, p, h * 0.28);
   coin(cr, w / 2 - tw / 2 - 10, h * 0.7, h * 0.13);
@@ -249,31 +249,30 @@ std::string end_success_layer() {
       "node type=node name=EndSuccessLayer size=800,1280\n"
       "  node type=image name=end_bg pos=400,640 picture=imgs/end_panel.png\n";
   s += board_opening("    ");
-  s +=
-      "    node type=sprite name=end_title pos=320,690 picture=imgs/end_title_win.png\n"
-      "    end\n"
-      "    node type=sprite name=star1 pos=175,535 picture=imgs/end_starSlot.png\n"
-      "    end\n"
-      "    node type=sprite name=star2 pos=320,565 picture=imgs/end_starSlot.png\n"
-      "    end\n"
-      "    node type=sprite name=star3 pos=465,535 picture=imgs/end_starSlot.png\n"
-      "    end\n"
-      "    node type=sprite name=level_caption pos=320,440 picture=imgs/end_caption_level.png\n"
-      "    end\n"
-      "    node type=image name=level_pill pos=320,385 picture=imgs/end_pill.png\n"
-      "    end\n"
-      "    node type=node name=txt_level pos=320,385 anchor=0.5,0.5 size=460,70\n"
-      "    end\n"
-      "    node type=sprite name=score_caption pos=320,315 picture=imgs/end_caption_score.png\n"
-      "    end\n"
-      "    node type=node name=txt_score pos=320,265 anchor=0.5,0.5 size=460,36\n"
-      "    end\n"
-      "    node type=button name=btn pos=320,130 normal=imgs/end_next.png pressed=imgs/end_next.png\n"
-      "    end\n"
-      "    node type=button name=Button_3 pos=600,690 normal=btnCom_close.png\n"
-      "    end\n"
-      "  end\n"
-      "end\n";
+  s += "    node type=sprite name=end_title pos=320,690 picture=imgs/end_title_win.png\n"
+       "    end\n"
+       "    node type=sprite name=star1 pos=175,535 picture=imgs/end_starSlot.png\n"
+       "    end\n"
+       "    node type=sprite name=star2 pos=320,565 picture=imgs/end_starSlot.png\n"
+       "    end\n"
+       "    node type=sprite name=star3 pos=465,535 picture=imgs/end_starSlot.png\n"
+       "    end\n"
+       "    node type=sprite name=level_caption pos=320,440 picture=imgs/end_caption_level.png\n"
+       "    end\n"
+       "    node type=image name=level_pill pos=320,385 picture=imgs/end_pill.png\n"
+       "    end\n"
+       "    node type=node name=txt_level pos=320,385 anchor=0.5,0.5 size=460,70\n"
+       "    end\n"
+       "    node type=sprite name=score_caption pos=320,315 picture=imgs/end_caption_score.png\n"
+       "    end\n"
+       "    node type=node name=txt_score pos=320,265 anchor=0.5,0.5 size=460,36\n"
+       "    end\n"
+       "    node type=button name=btn pos=320,130 normal=imgs/end_next.png pressed=imgs/end_next.png\n"
+       "    end\n"
+       "    node type=button name=Button_3 pos=600,690 normal=btnCom_close.png\n"
+       "    end\n"
+       "  end\n"
+       "end\n";
   return s;
 }
 
@@ -287,26 +286,25 @@ std::string end_fail_layer() {
       "node type=node name=EndFailLayer size=800,1280\n"
       "  node type=image name=fail_bg pos=400,640 picture=imgs/end_panel.png\n";
   s += board_opening("    ");
-  s +=
-      "    node type=sprite name=end_title pos=320,690 picture=imgs/end_title_fail.png\n"
-      "    end\n"
-      "    node type=node name=txt_level pos=320,560 anchor=0.5,0.5 size=460,90\n"
-      "    end\n"
-      "    node type=sprite name=fail_face pos=320,370 picture=HelpLayer/help_loser.png\n"
-      "      key prop=rotation frame=30 value=0 ease=inout\n"
-      "      key prop=rotation frame=38 value=-8 ease=inout\n"
-      "      key prop=rotation frame=46 value=8 ease=inout\n"
-      "      key prop=rotation frame=52 value=0\n"
-      "      key prop=scale frame=30 value=1 ease=inout\n"
-      "      key prop=scale frame=41 value=0.94,1.06 ease=inout\n"
-      "      key prop=scale frame=52 value=1\n"
-      "    end\n"
-      "    node type=button name=btn pos=320,130 normal=imgs/end_retry.png pressed=imgs/end_retry.png\n"
-      "    end\n"
-      "    node type=button name=Button_3 pos=600,690 normal=btnCom_close.png\n"
-      "    end\n"
-      "  end\n"
-      "end\n";
+  s += "    node type=sprite name=end_title pos=320,690 picture=imgs/end_title_fail.png\n"
+       "    end\n"
+       "    node type=node name=txt_level pos=320,560 anchor=0.5,0.5 size=460,90\n"
+       "    end\n"
+       "    node type=sprite name=fail_face pos=320,370 picture=HelpLayer/help_loser.png\n"
+       "      key prop=rotation frame=30 value=0 ease=inout\n"
+       "      key prop=rotation frame=38 value=-8 ease=inout\n"
+       "      key prop=rotation frame=46 value=8 ease=inout\n"
+       "      key prop=rotation frame=52 value=0\n"
+       "      key prop=scale frame=30 value=1 ease=inout\n"
+       "      key prop=scale frame=41 value=0.94,1.06 ease=inout\n"
+       "      key prop=scale frame=52 value=1\n"
+       "    end\n"
+       "    node type=button name=btn pos=320,130 normal=imgs/end_retry.png pressed=imgs/end_retry.png\n"
+       "    end\n"
+       "    node type=button name=Button_3 pos=600,690 normal=btnCom_close.png\n"
+       "    end\n"
+       "  end\n"
+       "end\n";
   return s;
 }
 
@@ -320,11 +318,10 @@ std::string buy_life_layer() {
       "node type=node name=BuyLifeLayer size=800,1280\n"
       "  node type=image name=life_bg pos=400,660 picture=imgs/life_panel.png\n";
   s += board_opening("    ", true);
-  s +=
-      "    node type=sprite name=life_title pos=320,790 picture=imgs/life_title.png\n"
-      "    end\n"
-      "    node type=button name=Button_3 pos=600,790 normal=btnCom_close.png\n"
-      "    end\n";
+  s += "    node type=sprite name=life_title pos=320,790 picture=imgs/life_title.png\n"
+       "    end\n"
+       "    node type=button name=Button_3 pos=600,790 normal=btnCom_close.png\n"
+       "    end\n";
   const char* words[3] = {"imgs/life_txt1.png", "imgs/life_txt2.png", "imgs/life_txt3.png"};
   const int ys[3] = {620, 430, 240};
   for (int i = 0; i < 3; ++i) {
@@ -334,8 +331,8 @@ std::string buy_life_layer() {
     if (third) s += "    node type=node name=box_main pos=0,0 size=640,860\n";
     s += in + "node type=image name=life_offer" + n + " pos=320," + y + " picture=imgs/life_offer.png\n" + in + "end\n";
     s += in + "node type=sprite name=liveImg" + n + " pos=120," + y + " picture=liveImg_" + n + ".png\n" + in + "end\n";
-    s += in + "node type=sprite name=" + (third ? "liveTxt3" : "liveTxt" + n) + " pos=280," + y + " picture=" +
-         words[i] + "\n" + in + "end\n";
+    s += in + "node type=sprite name=" + (third ? "liveTxt3" : "liveTxt" + n) + " pos=280," + y +
+         " picture=" + words[i] + "\n" + in + "end\n";
     s += in + "node type=button name=buyBtn" + n + " pos=495," + y + " normal=imgs/btn_lifeBuy" + n +
          ".png pressed=imgs/btn_lifeBuy" + n + ".png disabled=imgs/btn_lifeBuyGrey.png\n" + in + "end\n";
     if (third) s += "    end\n";
@@ -347,9 +344,8 @@ std::string buy_life_layer() {
 }  // namespace
 
 void make_level_end(Pictures& p) {
-  p.add("imgs/txt_bonusTime.png", "", 560, 150, [](cairo_t* cr) {
-    big_words(cr, 560, 150, "Bonus Time!", 96, kGoldTop, kGoldBottom, kWoodDark);
-  });
+  p.add("imgs/txt_bonusTime.png", "", 560, 150,
+        [](cairo_t* cr) { big_words(cr, 560, 150, "Bonus Time!", 96, kGoldTop, kGoldBottom, kWoodDark); });
   p.add("imgs/bonus_glow.png", "", 520, 520, [](cairo_t* cr) {
     glow(cr, 260, 260, 250, hex(0xfff2a0), 0.7);
     for (int i = 0; i < 12; ++i) {
@@ -365,9 +361,8 @@ void make_level_end(Pictures& p) {
   for (int k = 1; k <= 5; ++k)
     p.add("win/caihong0" + num(k) + ".png", "", 560, 290, [k](cairo_t* cr) { rainbow(cr, 560, 290, k); });
   p.add("HelpLayer/help_loser.png", "", 200, 220, [](cairo_t* cr) { sad_tomato(cr, 200, 220); });
-  p.add("imgs/outLabel_txt.png", "", 560, 90, [](cairo_t* cr) {
-    big_words(cr, 560, 90, "Out of moves!", 64, hex(0xffd0a0), hex(0xff7040), hex(0x5a1a00));
-  });
+  p.add("imgs/outLabel_txt.png", "", 560, 90,
+        [](cairo_t* cr) { big_words(cr, 560, 90, "Out of moves!", 64, hex(0xffd0a0), hex(0xff7040), hex(0x5a1a00)); });
   p.add("imgs/outLabel_word.png", "", 640, 50, [](cairo_t* cr) {
     text_centered(cr, "Get more moves and finish the level", 320, 25, 28, kCream, kWoodDark, 4);
   });
@@ -375,9 +370,8 @@ void make_level_end(Pictures& p) {
   p.add("imgs/btn_outMove1.png", "", 200, 130, [](cairo_t* cr) { price_button(cr, 200, 130, "+5 moves", 40); });
   p.add("imgs/btn_outMove2.png", "", 200, 130, [](cairo_t* cr) { price_button(cr, 200, 130, "+15 moves", 80); });
   p.add("btnCom_close.png", "imgs", 90, 90, [](cairo_t* cr) { round_close(cr, 90); });
-  p.add("imgs/txt_endFail.png", "", 460, 90, [](cairo_t* cr) {
-    big_words(cr, 460, 90, "Level failed", 62, hex(0xffd0a0), hex(0xff6a3a), hex(0x5a1a00));
-  });
+  p.add("imgs/txt_endFail.png", "", 460, 90,
+        [](cairo_t* cr) { big_words(cr, 460, 90, "Level failed", 62, hex(0xffd0a0), hex(0xff6a3a), hex(0x5a1a00)); });
 
   // The dialog boards.
   p.add("imgs/end_panel.png", "", 640, 760, [](cairo_t* cr) { wooden_board(cr, 640, 760); });
@@ -395,9 +389,8 @@ void make_level_end(Pictures& p) {
         [](cairo_t* cr) { text_centered(cr, "Level", 100, 22, 30, kBrownText, kCream, 0); });
   p.add("imgs/end_caption_score.png", "", 200, 44,
         [](cairo_t* cr) { text_centered(cr, "Score", 100, 22, 30, kBrownText, kCream, 0); });
-  p.add("imgs/end_pill.png", "", 200, 76, [](cairo_t* cr) {
-    panel(cr, 4, 4, 192, 68, 32, hex(0x6ac0ff), hex(0x2a78d8), hex(0x0a2a60));
-  });
+  p.add("imgs/end_pill.png", "", 200, 76,
+        [](cairo_t* cr) { panel(cr, 4, 4, 192, 68, 32, hex(0x6ac0ff), hex(0x2a78d8), hex(0x0a2a60)); });
   p.add("imgs/end_next.png", "", 280, 104, [](cairo_t* cr) { green_button(cr, 280, 104, "Next"); });
   p.add("imgs/end_retry.png", "", 280, 104, [](cairo_t* cr) { green_button(cr, 280, 104, "Retry"); });
 
@@ -426,9 +419,8 @@ void make_level_end(Pictures& p) {
   });
   const char* offers[3] = {"Full lives", "2 hours free", "10 lives max"};
   for (int i = 0; i < 3; ++i)
-    p.add("imgs/life_txt" + num(i + 1) + ".png", "", 200, 80, [&offers, i](cairo_t* cr) {
-      text_centered(cr, offers[i], 100, 40, 26, kBrownText, kCream, 0);
-    });
+    p.add("imgs/life_txt" + num(i + 1) + ".png", "", 200, 80,
+          [&offers, i](cairo_t* cr) { text_centered(cr, offers[i], 100, 40, 26, kBrownText, kCream, 0); });
   const int prices[3] = {200, 500, 1000};
   for (int i = 0; i < 3; ++i)
     p.add("imgs/btn_lifeBuy" + num(i + 1) + ".png", "", 180, 96, [&prices, i](cairo_t* cr) {
@@ -436,9 +428,8 @@ void make_level_end(Pictures& p) {
       coin(cr, 36, 48, 17);
       text_centered(cr, num(prices[i]), 110, 47, 32, {1, 1, 1}, kGreenRim, 6);
     });
-  p.add("imgs/btn_lifeBuyGrey.png", "", 180, 96, [](cairo_t* cr) {
-    panel(cr, 4, 4, 172, 88, 30, hex(0xc0c0c0), hex(0x8a8a8a), hex(0x4a4a4a));
-  });
+  p.add("imgs/btn_lifeBuyGrey.png", "", 180, 96,
+        [](cairo_t* cr) { panel(cr, 4, 4, 172, 88, 30, hex(0xc0c0c0), hex(0x8a8a8a), hex(0x4a4a4a)); });
 }
 
 bool write_level_end_layouts(const std::string& root) {

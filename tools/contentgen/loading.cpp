@@ -76,8 +76,8 @@ void title_art(cairo_t* cr) {
   const struct {
     int kind;
     double x, y, r;
-  } heap[] = {{3, 250, 500, 40}, {5, 550, 500, 40}, {1, 320, 470, 46}, {2, 480, 468, 46}, {4, 400, 440, 44},
-              {0, 400, 500, 62}};
+  } heap[] = {{3, 250, 500, 40}, {5, 550, 500, 40}, {1, 320, 470, 46},
+              {2, 480, 468, 46}, {4, 400, 440, 44}, {0, 400, 500, 62}};
   for (const auto& v : heap) {
     cairo_save(cr);
     cairo_translate(cr, v.x, v.y);
@@ -192,8 +192,10 @@ void make_loading(Pictures& p) {
     }
   });
   const Rgb green = hex(0x6ad040), green2 = hex(0x2f8a20), rim = hex(0x1a4a10);
-  p.add("imgs/WHT_VideogoldBtu.png", "", 270, 90, [&](cairo_t* cr) { button(cr, 270, 90, lighter(green, 0.2), green2, rim, "Free gold", 30, 180); });
-  p.add("imgs/WHT_VideoLifeBtu.png", "", 270, 90, [&](cairo_t* cr) { button(cr, 270, 90, hex(0xff8a9a), hex(0xc02a40), hex(0x5a0a18), "Free life", 30, 180); });
+  p.add("imgs/WHT_VideogoldBtu.png", "", 270, 90,
+        [&](cairo_t* cr) { button(cr, 270, 90, lighter(green, 0.2), green2, rim, "Free gold", 30, 180); });
+  p.add("imgs/WHT_VideoLifeBtu.png", "", 270, 90,
+        [&](cairo_t* cr) { button(cr, 270, 90, hex(0xff8a9a), hex(0xc02a40), hex(0x5a0a18), "Free life", 30, 180); });
   p.add("imgs/WHT_videoBtn.png", "", 120, 120, [](cairo_t* cr) {
     cairo_arc(cr, 60, 60, 54, 0, 2 * M_PI);
     fill_vgrad(cr, 6, 114, hex(0xff9a5a), hex(0xd04a10), true);
@@ -242,8 +244,10 @@ void make_loading(Pictures& p) {
     draw_vegetable(cr, 0, 30, 5);
     cairo_restore(cr);
   });
-  p.add("imgs/Package_btnuse.png", "", 190, 76, [&](cairo_t* cr) { button(cr, 190, 76, lighter(green, 0.2), green2, rim, "Use", 32); });
-  p.add("imgs/Package_btnplay.png", "", 190, 76, [&](cairo_t* cr) { button(cr, 190, 76, hex(0x6ab8ff), hex(0x2a70c0), hex(0x0a3a70), "Play", 32); });
+  p.add("imgs/Package_btnuse.png", "", 190, 76,
+        [&](cairo_t* cr) { button(cr, 190, 76, lighter(green, 0.2), green2, rim, "Use", 32); });
+  p.add("imgs/Package_btnplay.png", "", 190, 76,
+        [&](cairo_t* cr) { button(cr, 190, 76, hex(0x6ab8ff), hex(0x2a70c0), hex(0x0a3a70), "Play", 32); });
 }
 
 bool write_title(const std::string& root) {

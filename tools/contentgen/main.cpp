@@ -15,8 +15,7 @@ namespace {
 using gen::Pictures;
 
 // Pictures made by one maker, in the order they were made.
-std::vector<std::string> names_from(const Pictures& p, size_t from, size_t to,
-                                    bool (*keep)(const gen::Picture&)) {
+std::vector<std::string> names_from(const Pictures& p, size_t from, size_t to, bool (*keep)(const gen::Picture&)) {
   std::vector<std::string> out;
   for (size_t i = from; i < to; ++i)
     if (keep(p.all()[i])) out.push_back(p.all()[i].name);
@@ -25,16 +24,18 @@ std::vector<std::string> names_from(const Pictures& p, size_t from, size_t to,
 
 bool bare(const gen::Picture& p) { return p.name.find('/') == std::string::npos; }
 bool small_bare(const gen::Picture& p) {
-  return bare(p) && cairo_image_surface_get_width(p.surface) <= 512 &&
-         cairo_image_surface_get_height(p.surface) <= 512;
+  return bare(p) && cairo_image_surface_get_width(p.surface) <= 512 && cairo_image_surface_get_height(p.surface) <= 512;
 }
 
 // The fourteen sheets the loading screen registers. Sheets whose screens are
 // drawn by later work hold the pictures those screens share for now.
-const char* kSheets[14] = {"PepperBox",   "Eff",          "CheckLayer",          "GiftLayer",
-                           "BuyLifeLayer", "EndLayer",     "FiveStarsLayer",      "KernelGame_initLayer",
-                           "shop",        "ShopBuyGropLayer", "StartLayer",       "common",
-                           "StarLayer",   "EndEffect"};
+const char* kSheets[14] = {"PepperBox",      "Eff",
+                           "CheckLayer",     "GiftLayer",
+                           "BuyLifeLayer",   "EndLayer",
+                           "FiveStarsLayer", "KernelGame_initLayer",
+                           "shop",           "ShopBuyGropLayer",
+                           "StartLayer",     "common",
+                           "StarLayer",      "EndEffect"};
 
 }  // namespace
 
@@ -59,8 +60,7 @@ int main(int argc, char** argv) {
     else if (a == "--pictures-only")
       pictures_only = true;
     else {
-      std::fprintf(stderr,
-                   "usage: allotment-contentgen --out DIR [--work DIR] [--lame PATH] [--pictures-only]\n");
+      std::fprintf(stderr, "usage: allotment-contentgen --out DIR [--work DIR] [--lame PATH] [--pictures-only]\n");
       return 2;
     }
   }
@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
   };
   for (const auto& [sheet, names] : sheets)
     for (const auto& n : names) drop(screen, n);
-  for (const auto& [sheet, names] : gen::economy_sheets()) sheets[sheet].insert(sheets[sheet].end(), names.begin(), names.end());
+  for (const auto& [sheet, names] : gen::economy_sheets())
+    sheets[sheet].insert(sheets[sheet].end(), names.begin(), names.end());
   sheets["PepperBox"] = board;
   sheets["Eff"] = effects;
   sheets["KernelGame_initLayer"] = screen;

@@ -245,15 +245,15 @@ void icon_calendar(cairo_t* cr) {
 }  // namespace
 
 const std::vector<std::string>& map_button_pictures() {
-  static const std::vector<std::string> names = {"bt00.png", "bt01.png", "imgs/pingxing0.png", "imgs/pingxing1.png",
-                                                 "imgs/pingxing2.png", "map_tip.png"};
+  static const std::vector<std::string> names = {"bt00.png",           "bt01.png",           "imgs/pingxing0.png",
+                                                 "imgs/pingxing1.png", "imgs/pingxing2.png", "map_tip.png"};
   return names;
 }
 
 const std::vector<std::string>& map_hud_pictures() {
-  static const std::vector<std::string> names = {"imgs/wkBG.png",    "imgs/main_star.png",   "superl_mapbtn.png",
-                                                 "main_shop.png",    "main_package.png",     "main_dailyReward.png",
-                                                 "imgs/ONE.png",     "imgs/btn_role01.png",  "imgs/WHT_videoguang.png"};
+  static const std::vector<std::string> names = {"imgs/wkBG.png", "imgs/main_star.png",  "superl_mapbtn.png",
+                                                 "main_shop.png", "main_package.png",    "main_dailyReward.png",
+                                                 "imgs/ONE.png",  "imgs/btn_role01.png", "imgs/WHT_videoguang.png"};
   return names;
 }
 

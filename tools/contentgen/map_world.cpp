@@ -69,8 +69,23 @@ double dist_to_line(const std::vector<P>& line, double x, double y) {
 }
 
 // ---------------------------------------------------------------- scenery
-enum class Kind { Field, Pond, Tree, Bush, Flowers, Fence, Shed, Greenhouse, Sunflowers, Windmill, Barn, Arch,
-                  Scarecrow, Rock, Hedge };
+enum class Kind {
+  Field,
+  Pond,
+  Tree,
+  Bush,
+  Flowers,
+  Fence,
+  Shed,
+  Greenhouse,
+  Sunflowers,
+  Windmill,
+  Barn,
+  Arch,
+  Scarecrow,
+  Rock,
+  Hedge
+};
 
 struct Item {
   Kind kind;
@@ -112,20 +127,18 @@ std::vector<Item> scenery(const std::vector<P>& line, const std::vector<P>& leve
     const P& b = line[i];
     const P& c = line[i + 1];
     if (!((b.x > a.x && b.x >= c.x) || (b.x < a.x && b.x <= c.x))) continue;  // not a turning point
-    if (std::fabs(b.x - 400) < 120) continue;                                   // only the wide swings
+    if (std::fabs(b.x - 400) < 120) continue;                                 // only the wide swings
     double side = b.x > 400 ? 1 : -1;
     double x = 400 - side * 215, y = b.y;
     int zone = zone_at(y);
-    Kind kinds[6][3] = {{Kind::Field, Kind::Shed, Kind::Field},
-                        {Kind::Field, Kind::Field, Kind::Scarecrow},
-                        {Kind::Pond, Kind::Field, Kind::Pond},
-                        {Kind::Sunflowers, Kind::Greenhouse, Kind::Field},
-                        {Kind::Flowers, Kind::Pond, Kind::Flowers},
-                        {Kind::Field, Kind::Windmill, Kind::Field}};
+    Kind kinds[6][3] = {{Kind::Field, Kind::Shed, Kind::Field},     {Kind::Field, Kind::Field, Kind::Scarecrow},
+                        {Kind::Pond, Kind::Field, Kind::Pond},      {Kind::Sunflowers, Kind::Greenhouse, Kind::Field},
+                        {Kind::Flowers, Kind::Pond, Kind::Flowers}, {Kind::Field, Kind::Windmill, Kind::Field}};
     Kind k = kinds[zone][rnd.next() % 3];
     double size = k == Kind::Field || k == Kind::Sunflowers ? 190 : k == Kind::Pond ? 170 : 150;
     if (k == Kind::Flowers) size = 170;
-    if (free_at(items, line, x, y, size * 0.8, 60)) items.push_back({k, x, y, size, static_cast<int>(rnd.next() % 6), rnd.range(-0.15, 0.15)});
+    if (free_at(items, line, x, y, size * 0.8, 60))
+      items.push_back({k, x, y, size, static_cast<int>(rnd.next() % 6), rnd.range(-0.15, 0.15)});
   }
   // The farm at the top and the gate at the bottom.
   items.push_back({Kind::Barn, 610, kWorldH - kInnerH + 110, 210, 0});
@@ -613,8 +626,8 @@ void draw_tile(cairo_t* cr, int n, const std::vector<P>& line, const std::vector
   const double margin = 260;
   bool path_done = false;
   for (const Item& it : items) {
-    bool flat = it.kind == Kind::Field || it.kind == Kind::Pond || it.kind == Kind::Flowers ||
-                it.kind == Kind::Sunflowers;
+    bool flat =
+        it.kind == Kind::Field || it.kind == Kind::Pond || it.kind == Kind::Flowers || it.kind == Kind::Sunflowers;
     if (!flat && !path_done) {
       path_stroke(cr, line);
       path_done = true;

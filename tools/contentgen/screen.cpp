@@ -12,8 +12,7 @@ namespace {
 std::string num(int n) { return std::to_string(n); }
 
 // A word in big cheerful letters with a vertical gradient and a dark rim.
-void word_art(cairo_t* cr, double w, double h, const std::string& text, double size, Rgb top,
-              Rgb bottom, Rgb rim) {
+void word_art(cairo_t* cr, double w, double h, const std::string& text, double size, Rgb top, Rgb bottom, Rgb rim) {
   font_face(cr, size);
   cairo_text_extents_t e;
   cairo_text_extents(cr, text.c_str(), &e);
@@ -41,8 +40,7 @@ void word_art(cairo_t* cr, double w, double h, const std::string& text, double s
 }
 
 // A round glossy button with an icon drawn by `icon` in a 100 x 100 box.
-void round_button(cairo_t* cr, double size, Rgb c, const std::function<void(cairo_t*)>& icon,
-                  bool grey = false) {
+void round_button(cairo_t* cr, double size, Rgb c, const std::function<void(cairo_t*)>& icon, bool grey = false) {
   double s = size / 100;
   cairo_save(cr);
   cairo_scale(cr, s, s);
@@ -147,9 +145,7 @@ void icon_speaker(cairo_t* cr, bool off) {
     white_stroke(cr, 4);
   }
 }
-void icon_text(cairo_t* cr, const std::string& t) {
-  text_centered(cr, t, 50, 52, 52, {1, 1, 1}, hex(0x305070), 5);
-}
+void icon_text(cairo_t* cr, const std::string& t) { text_centered(cr, t, 50, 52, 52, {1, 1, 1}, hex(0x305070), 5); }
 void icon_exit(cairo_t* cr) {
   rounded_rect(cr, 28, 24, 30, 52, 4);
   white_stroke(cr, 5);
@@ -431,10 +427,10 @@ void make_screen(Pictures& p) {
     void (*icon)(cairo_t*);
   };
   const Prop props[] = {{"hammer", hex(0x8a6ad0), icon_hammer}, {"wand", hex(0x3d9be0), icon_wand},
-                        {"jar", hex(0x40b0a0), icon_jar},        {"torch", hex(0xe06a30), icon_torch},
-                        {"potions", hex(0xd04a8a), icon_flask},  {"bomb", hex(0x5a6a80), icon_bomb},
-                        {"cross", hex(0xe0a020), icon_cross},    {"live", hex(0xe05060), icon_heart},
-                        {"lives", hex(0xe05060), icon_heart},    {"gold", hex(0xe0a020), icon_coin}};
+                        {"jar", hex(0x40b0a0), icon_jar},       {"torch", hex(0xe06a30), icon_torch},
+                        {"potions", hex(0xd04a8a), icon_flask}, {"bomb", hex(0x5a6a80), icon_bomb},
+                        {"cross", hex(0xe0a020), icon_cross},   {"live", hex(0xe05060), icon_heart},
+                        {"lives", hex(0xe05060), icon_heart},   {"gold", hex(0xe0a020), icon_coin}};
   for (const Prop& pr : props) {
     p.add(std::string("btn_") + pr.name + ".png", dir, 110, 110,
           [&](cairo_t* cr) { round_button(cr, 110, pr.colour, pr.icon); });
@@ -512,10 +508,14 @@ void make_screen(Pictures& p) {
   const Rgb gold_top = hex(0xfff6a0), gold_bottom = hex(0xffa018), rim = hex(0x7a2e00);
   p.add("imgs/txt_kgMOVE.png", "", 130, 44,
         [&](cairo_t* cr) { word_art(cr, 130, 44, "MOVES", 28, hex(0xffffff), hex(0xffe0a0), hex(0x5a3414)); });
-  p.add("imgs/txt_kgGOOD.png", "", 360, 120, [&](cairo_t* cr) { word_art(cr, 360, 120, "Good!", 80, hex(0xc8ff9a), hex(0x38b020), hex(0x104a00)); });
-  p.add("imgs/txt_kgEXCELLENT.png", "", 520, 120, [&](cairo_t* cr) { word_art(cr, 520, 120, "Excellent!", 76, hex(0xa8e8ff), hex(0x2a8ae0), hex(0x0a2a60)); });
-  p.add("imgs/txt_kgAMAZING.png", "", 500, 130, [&](cairo_t* cr) { word_art(cr, 500, 130, "Amazing!", 84, gold_top, gold_bottom, rim); });
-  p.add("imgs/txt_kgLEVELCOMPLETED.png", "", 640, 130, [&](cairo_t* cr) { word_art(cr, 640, 130, "Level Completed!", 70, gold_top, gold_bottom, rim); });
+  p.add("imgs/txt_kgGOOD.png", "", 360, 120,
+        [&](cairo_t* cr) { word_art(cr, 360, 120, "Good!", 80, hex(0xc8ff9a), hex(0x38b020), hex(0x104a00)); });
+  p.add("imgs/txt_kgEXCELLENT.png", "", 520, 120,
+        [&](cairo_t* cr) { word_art(cr, 520, 120, "Excellent!", 76, hex(0xa8e8ff), hex(0x2a8ae0), hex(0x0a2a60)); });
+  p.add("imgs/txt_kgAMAZING.png", "", 500, 130,
+        [&](cairo_t* cr) { word_art(cr, 500, 130, "Amazing!", 84, gold_top, gold_bottom, rim); });
+  p.add("imgs/txt_kgLEVELCOMPLETED.png", "", 640, 130,
+        [&](cairo_t* cr) { word_art(cr, 640, 130, "Level Completed!", 70, gold_top, gold_bottom, rim); });
 
   // Targets: logo, ticks, the any-sixth-grade ring, sixth-grade icons per kind.
   p.add("imgs/kg_targetLogo.png", "", 60, 60, [](cairo_t* cr) {
@@ -647,9 +647,8 @@ void make_screen(Pictures& p) {
     panel(cr, 2, 2, 116, 46, 20, hex(0x8ae05a), hex(0x3a9a28), hex(0x1a4a10));
     text_centered(cr, "Go", 60, 24, 24, {1, 1, 1}, hex(0x1a4a10), 4);
   });
-  p.add("imgs/cat_lockpaw.png", "", 90, 90, [](cairo_t* cr) {
-    round_button(cr, 90, hex(0x9a8a9a), [](cairo_t* c) { icon_text(c, "z"); });
-  });
+  p.add("imgs/cat_lockpaw.png", "", 90, 90,
+        [](cairo_t* cr) { round_button(cr, 90, hex(0x9a8a9a), [](cairo_t* c) { icon_text(c, "z"); }); });
 }
 
 }  // namespace gen
@@ -730,18 +729,13 @@ void make_panels(Pictures& p) {
     cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
   });
-  p.add("showBox1_in.png", dir, 600, 200, [&](cairo_t* cr) {
-    panel(cr, 4, 4, 592, 192, 40, hex(0xfff6dc), hex(0xf0d8a0), wood);
-  });
-  p.add("showBox2.png", dir, 560, 170, [&](cairo_t* cr) {
-    panel(cr, 4, 4, 552, 162, 46, hex(0xffffff), hex(0xeaf6e0), leaf);
-  });
-  p.add("show_bg.png", dir, 576, 493, [&](cairo_t* cr) {
-    panel(cr, 4, 4, 568, 485, 48, hex(0xfff6dc), hex(0xf0d8a0), wood);
-  });
-  p.add("level.png", dir, 170, 64, [&](cairo_t* cr) {
-    text_centered(cr, "Level", 85, 32, 44, hex(0xffe9a8), rim, 7);
-  });
+  p.add("showBox1_in.png", dir, 600, 200,
+        [&](cairo_t* cr) { panel(cr, 4, 4, 592, 192, 40, hex(0xfff6dc), hex(0xf0d8a0), wood); });
+  p.add("showBox2.png", dir, 560, 170,
+        [&](cairo_t* cr) { panel(cr, 4, 4, 552, 162, 46, hex(0xffffff), hex(0xeaf6e0), leaf); });
+  p.add("show_bg.png", dir, 576, 493,
+        [&](cairo_t* cr) { panel(cr, 4, 4, 568, 485, 48, hex(0xfff6dc), hex(0xf0d8a0), wood); });
+  p.add("level.png", dir, 170, 64, [&](cairo_t* cr) { text_centered(cr, "Level", 85, 32, 44, hex(0xffe9a8), rim, 7); });
   p.add("show_role1.png", dir, 130, 150, [](cairo_t* cr) {
     cairo_save(cr);
     cairo_translate(cr, 65, 80);

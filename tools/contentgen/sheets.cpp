@@ -20,9 +20,8 @@ struct Placed {
 
 // Shelf packing, tallest first, in a sheet `width` wide; returns the height used.
 int pack(std::vector<Placed>& items, int width) {
-  std::stable_sort(items.begin(), items.end(), [](const Placed& a, const Placed& b) {
-    return a.h != b.h ? a.h > b.h : a.pic->name < b.pic->name;
-  });
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Placed& a, const Placed& b) { return a.h != b.h ? a.h > b.h : a.pic->name < b.pic->name; });
   const int pad = 2;
   int x = pad, y = pad, shelf = 0;
   for (auto& it : items) {

@@ -165,11 +165,16 @@ const SlotPlace kSlots[5] = {{205, 213, 9, "btn_hammer.png"},
 
 std::string slot_nodes(int n, const SlotPlace& s) {
   const std::string i = num(n), pos = " pos=" + num(s.x) + "," + num(s.y);
-  return "    node type=sprite name=bg" + i + pos + " picture=start_slot_bg.png visible=0\n    end\n"
-         "    node type=image name=img" + i + pos + " picture=" + s.prop + " visible=0 touch=1\n    end\n"
-         "    node type=button name=Btn" + i + pos +
+  return "    node type=sprite name=bg" + i + pos +
+         " picture=start_slot_bg.png visible=0\n    end\n"
+         "    node type=image name=img" +
+         i + pos + " picture=" + s.prop +
+         " visible=0 touch=1\n    end\n"
+         "    node type=button name=Btn" +
+         i + pos +
          " normal=start_slot_frame.png pressed=start_slot_frame_on.png visible=0\n    end\n"
-         "    node type=sprite name=lockt" + i + pos + " picture=start_lock_" + num(s.lockLevel) + ".png\n    end\n";
+         "    node type=sprite name=lockt" +
+         i + pos + " picture=start_lock_" + num(s.lockLevel) + ".png\n    end\n";
 }
 
 std::string start_layout() {
@@ -208,17 +213,16 @@ std::string start_layout() {
       "colour=83,53,25\n"
       "    end\n";
   for (int n = 1; n <= 5; ++n) s += slot_nodes(n, kSlots[n - 1]);
-  s +=
-      "    node type=button name=btn pos=280,76 normal=start_play.png pressed=start_play_down.png\n"
-      "      node type=sprite name=start_shine pos=140,56 z=-1 picture=start_shine.png visible=0\n"
-      "        key prop=visible frame=30 value=0\n"
-      "        key prop=visible frame=31 value=1\n"
-      "      end\n"
-      "    end\n"
-      "    node type=button name=Button_3 pos=520,784 normal=start_close.png\n"
-      "    end\n"
-      "  end\n"
-      "end\n";
+  s += "    node type=button name=btn pos=280,76 normal=start_play.png pressed=start_play_down.png\n"
+       "      node type=sprite name=start_shine pos=140,56 z=-1 picture=start_shine.png visible=0\n"
+       "        key prop=visible frame=30 value=0\n"
+       "        key prop=visible frame=31 value=1\n"
+       "      end\n"
+       "    end\n"
+       "    node type=button name=Button_3 pos=520,784 normal=start_close.png\n"
+       "    end\n"
+       "  end\n"
+       "end\n";
   return s;
 }
 
@@ -246,8 +250,6 @@ void make_start_layer(Pictures& p) {
   });
 }
 
-bool write_start_layout(const std::string& root) {
-  return write_file(root + "/csb/StartLayer.csb", start_layout());
-}
+bool write_start_layout(const std::string& root) { return write_file(root + "/csb/StartLayer.csb", start_layout()); }
 
 }  // namespace gen

@@ -394,7 +394,8 @@ void grade_badge(cairo_t* cr, int grade) {
 void vegetable_picture(cairo_t* cr, int kind, int grade) {
   static const double scale[6] = {0.60, 0.64, 0.68, 0.72, 0.76, 0.80};
   double r = 39 * scale[grade - 1];
-  if (grade >= 5) glow(cr, 39, 41, 40, grade == 6 ? hex(0xffd24a) : lighter(kind_colour(kind), 0.4), grade == 6 ? 0.75 : 0.5);
+  if (grade >= 5)
+    glow(cr, 39, 41, 40, grade == 6 ? hex(0xffd24a) : lighter(kind_colour(kind), 0.4), grade == 6 ? 0.75 : 0.5);
   if (grade == 6) {  // a golden ring marks the bomb grade
     cairo_arc(cr, 39, 41, 35, 0, 2 * M_PI);
     set(cr, hex(0xffe27a), 0.9);
@@ -593,10 +594,8 @@ void make_vegetables(Pictures& p) {
     for (int g = 1; g <= 6; ++g)
       p.add("pepper" + std::to_string(k * 10 + g) + ".png", dir, kCell, kCell,
             [&](cairo_t* cr) { vegetable_picture(cr, k, g); });
-    p.add("pepper" + std::to_string(k * 10 + 7) + ".png", dir, kCell, kCell,
-          [&](cairo_t* cr) { bomb_piece(cr, k); });
-    p.add("pepper" + std::to_string(k * 10 + 8) + ".png", dir, kCell, kCell,
-          [&](cairo_t* cr) { cross_piece(cr, k); });
+    p.add("pepper" + std::to_string(k * 10 + 7) + ".png", dir, kCell, kCell, [&](cairo_t* cr) { bomb_piece(cr, k); });
+    p.add("pepper" + std::to_string(k * 10 + 8) + ".png", dir, kCell, kCell, [&](cairo_t* cr) { cross_piece(cr, k); });
   }
   p.add("pepper9.png", dir, kCell, kCell, [&](cairo_t* cr) { catalyst_piece(cr); });
 

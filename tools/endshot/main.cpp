@@ -48,15 +48,15 @@ class EndShot : public engine::Application {
     armatures.addFiles("huaijuese0.png", "huaijuese0.plist", "huaijuese.ExportJson");
     armatures.addFiles("animation/NewAnimation/NewAnimation0.png", "animation/NewAnimation/NewAnimation0.plist",
                        "animation/NewAnimation/NewAnimation.ExportJson");
-    writeSetting(SaveKey::MaxLevel, 5);   // past the new player's simplified dialogs
+    writeSetting(SaveKey::MaxLevel, 5);  // past the new player's simplified dialogs
     engine::randomSeed(seed_);
     const std::string why = GameScene::startLevel(level_);
     if (!why.empty()) {
       std::fprintf(stderr, "endshot: %s\n", why.c_str());
       return false;
     }
-    engine::Director::getInstance()->getScheduler()->scheduleOnce([this](float) { openDialog(); }, this,
-                                                                   kAfterBanner, false, "dialog");
+    engine::Director::getInstance()->getScheduler()->scheduleOnce([this](float) { openDialog(); }, this, kAfterBanner,
+                                                                  false, "dialog");
     return true;
   }
 
@@ -102,8 +102,10 @@ int main(int argc, char** argv) {
       dialog = options.rest[++i];
     } else if ((a == "--level" || a == "--seed") && i + 1 < options.rest.size()) {
       const long v = std::strtol(options.rest[++i].c_str(), nullptr, 10);
-      if (a == "--level") level = static_cast<int>(v);
-      else seed = v;
+      if (a == "--level")
+        level = static_cast<int>(v);
+      else
+        seed = v;
     } else {
       std::fprintf(stderr,
                    "usage: endshot --dialog win|fail|moves|lives [--level N] [--seed S] [--window WxH] "

@@ -443,8 +443,8 @@ std::string reproduceCommand(const PlayResult& r, const BotSetup& setup, const s
   cmd += "allotment-sim";
   for (const std::string& c : setup.content) cmd += " --content " + c;
   if (!setup.startSave.empty()) cmd += " --save /tmp/replay.save";
-  cmd += " --seed " + std::to_string(r.seed) + " --clock \"" + setup.clock + "\" --level " +
-         std::to_string(r.level) + " --script " + scriptFile + " --trace -";
+  cmd += " --seed " + std::to_string(r.seed) + " --clock \"" + setup.clock + "\" --level " + std::to_string(r.level) +
+         " --script " + scriptFile + " --trace -";
   return cmd;
 }
 

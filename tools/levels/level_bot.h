@@ -59,7 +59,7 @@ struct BotSetup {
   std::string startSave;             // settings store each play starts from (copied first)
   std::string workDir = "/tmp";      // where a play's copy of the store lives
   std::string clock = "2026-06-01 12:00:00";
-  int strongCandidates = 4;          // swaps the strong player plays out
+  int strongCandidates = 4;  // swaps the strong player plays out
 };
 
 struct PlayResult {
@@ -69,10 +69,10 @@ struct PlayResult {
   bool won = false;
   int movesUsed = 0;
   int movesLeft = 0;
-  int score = 0;   // the final score, after any bonus for moves left
+  int score = 0;  // the final score, after any bonus for moves left
   int stars = 0;
-  std::string failure;               // empty: the play finished
-  std::vector<std::string> script;   // the driver script of the play
+  std::string failure;              // empty: the play finished
+  std::vector<std::string> script;  // the driver script of the play
 };
 
 // The settings store every play starts from: the guides of the first

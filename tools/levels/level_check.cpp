@@ -97,15 +97,19 @@ void checkTargets(const CheckPointScene& rec, const Board& b, int level, std::ve
       if (code >= 0 && code <= 5) {
         if (!kinds.count(code)) fault(what + " asks for kind " + std::to_string(code) + ", which never appears");
       } else if (isVegetableCode(code)) {
-        if (!kinds.count(code / 10)) fault(what + " asks for kind " + std::to_string(code / 10) + ", which never appears");
+        if (!kinds.count(code / 10))
+          fault(what + " asks for kind " + std::to_string(code / 10) + ", which never appears");
       } else if (code == 60 || code == 100) {
         if (kinds.empty()) fault(what + " cannot be reached: no kind appears");
       } else if (code == 68) {
-        if (count(60, 69) < n) fault(what + " asks for more broken stones than the map has (" + std::to_string(count(60, 69)) + ")");
+        if (count(60, 69) < n)
+          fault(what + " asks for more broken stones than the map has (" + std::to_string(count(60, 69)) + ")");
       } else if (code == 76) {
-        if (count(76, 77) < n) fault(what + " asks for more broken ice than the map has (" + std::to_string(count(76, 77)) + ")");
+        if (count(76, 77) < n)
+          fault(what + " asks for more broken ice than the map has (" + std::to_string(count(76, 77)) + ")");
       } else if (code > 60 && code < 100) {
-        if (count(code, code) < n) fault(what + " asks for more of obstacle " + std::to_string(code) + " than the map has");
+        if (count(code, code) < n)
+          fault(what + " asks for more of obstacle " + std::to_string(code) + " than the map has");
       } else {
         fault(what + " is not a code the game counts");
       }
@@ -115,7 +119,8 @@ void checkTargets(const CheckPointScene& rec, const Board& b, int level, std::ve
     for (int t : rec.shapeTargets) {
       int shape = t / 10, kind = t % 10;
       std::string what = "the shape target " + std::to_string(t);
-      if (shape < 1 || shape > 5) fault(what + " names no shape (1 line of three to 5 L shape)");
+      if (shape < 1 || shape > 5)
+        fault(what + " names no shape (1 line of three to 5 L shape)");
       else if (kind == 7 ? kinds.empty() : (kind > 5 || !kinds.count(kind)))
         fault(what + " asks for kind " + std::to_string(kind) + ", which never appears");
     }
@@ -170,14 +175,18 @@ std::vector<LevelFault> checkLevel(int level) {
       const MapObject o = decodeMapObject(obj);
       if (!o.fault.empty()) continue;  // the loader refuses these
       const int row = o.row, col = o.col, code = o.code;
-      std::string which = "object " + std::to_string(n) + " (code " + std::to_string(code) + ") at " + cellText(row, col);
+      std::string which =
+          "object " + std::to_string(n) + " (code " + std::to_string(code) + ") at " + cellText(row, col);
       if (!b.inside(row, col)) continue;  // the loader refuses these
       if (std::string why = markerFault(m, obj, code); !why.empty()) fault(which + " " + why);
       int cell = row * b.cols + col;
       std::vector<int>* table = nullptr;
-      if (isVegetableCode(code)) table = &b.vegetable;
-      else if (isHoleCode(code) || isObstacleCode(code)) table = &b.obstacle;
-      else if (code == 100) continue;
+      if (isVegetableCode(code))
+        table = &b.vegetable;
+      else if (isHoleCode(code) || isObstacleCode(code))
+        table = &b.obstacle;
+      else if (code == 100)
+        continue;
       else if (isTutorialCode(code)) {
         if (!tutorial.insert(cell * 1000 + code).second) fault(which + " repeats a tutorial mark");
         continue;
@@ -196,8 +205,8 @@ std::vector<LevelFault> checkLevel(int level) {
     for (int c = 0; c < b.cols; ++c) {
       int o = b.at(b.obstacle, r, c), v = b.at(b.vegetable, r, c);
       if (v != kNone && o != kNone && o <= 70)
-        fault("the vegetable " + std::to_string(v) + " at " + cellText(r, c) +
-              " stands where its obstacle " + std::to_string(o) + " leaves no room");
+        fault("the vegetable " + std::to_string(v) + " at " + cellText(r, c) + " stands where its obstacle " +
+              std::to_string(o) + " leaves no room");
     }
   if (const engine::TmxLayer* layer = m.layers.empty() ? nullptr : &m.layers.front()) {
     for (int r = 0; r < b.rows; ++r)

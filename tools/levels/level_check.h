@@ -18,7 +18,7 @@
 #include <vector>
 
 struct LevelFault {
-  std::string file;     // "target.plist" or "level3.tmx"; empty when the message names it
+  std::string file;  // "target.plist" or "level3.tmx"; empty when the message names it
   int level = 0;
   std::string message;  // what is wrong, in plain words
   // "level3.tmx: level 3: cell (2, 5) can never be refilled"

@@ -59,8 +59,10 @@ bool parseList(const std::string& text, int lo, int hi, std::vector<int>* out) {
     int a = 0, b = 0;
     char dash = 0;
     const int n = std::sscanf(part.c_str(), "%d%c%d", &a, &dash, &b);
-    if (n == 1) b = a;
-    else if (n != 3 || dash != '-') return false;
+    if (n == 1)
+      b = a;
+    else if (n != 3 || dash != '-')
+      return false;
     if (a < lo || b > hi || a > b) return false;
     for (int i = a; i <= b; ++i) out->push_back(i);
     start = end + 1;

@@ -83,8 +83,8 @@ void workerMain(const std::vector<PlayRef>& plays, size_t first, size_t workers,
     const PlayRef& p = plays[i];
     PlayResult r = bot::playLevel(p.level, p.seed, p.player, setup);
     if (!r.failure.empty() && !failDir.empty()) {
-      const std::string script = failDir + "/level" + std::to_string(r.level) + "-seed" + std::to_string(r.seed) +
-                                 "-" + bot::playerName(r.player) + ".txt";
+      const std::string script = failDir + "/level" + std::to_string(r.level) + "-seed" + std::to_string(r.seed) + "-" +
+                                 bot::playerName(r.player) + ".txt";
       std::ofstream s(script);
       for (const std::string& line : r.script) s << line << '\n';
     }
@@ -149,8 +149,9 @@ std::vector<PlayResult> runJobs(const std::vector<Job>& jobs, int workers, const
       r.level = p.level;
       r.seed = p.seed;
       r.player = p.player;
-      r.failure = WIFSIGNALED(status) ? "the play crashed (signal " + std::to_string(WTERMSIG(status)) + ")"
-                                      : "the play ended the process (status " + std::to_string(WEXITSTATUS(status)) + ")";
+      r.failure = WIFSIGNALED(status)
+                      ? "the play crashed (signal " + std::to_string(WTERMSIG(status)) + ")"
+                      : "the play ended the process (status " + std::to_string(WEXITSTATUS(status)) + ")";
       done[current] = true;
     }
   }
@@ -165,8 +166,8 @@ std::vector<PlayResult> runJobs(const std::vector<Job>& jobs, int workers, const
     if (r.failure.empty()) continue;
     const std::string script = failDir + "/level" + std::to_string(r.level) + "-seed" + std::to_string(r.seed) + "-" +
                                bot::playerName(r.player) + ".txt";
-    log << "failed: level " << r.level << ", seed " << r.seed << ", " << bot::playerName(r.player) << ": "
-        << r.failure << "\n  replay: " << bot::reproduceCommand(r, setup, script) << '\n';
+    log << "failed: level " << r.level << ", seed " << r.seed << ", " << bot::playerName(r.player) << ": " << r.failure
+        << "\n  replay: " << bot::reproduceCommand(r, setup, script) << '\n';
   }
   return results;
 }

@@ -40,11 +40,11 @@ struct LevelStats {
   bot::Player player = bot::Player::Greedy;
   int plays = 0, wins = 0, failures = 0;
   double winRate = 0;
-  double movesLeft[3] = {};  // 10th, 50th and 90th percentile of the moves left (0 for a lost play)
-  double score[3] = {};      // the same percentiles of the final score
-  double stars[3] = {};      // share of plays that reached at least 1, 2 and 3 stars
+  double movesLeft[3] = {};    // 10th, 50th and 90th percentile of the moves left (0 for a lost play)
+  double score[3] = {};        // the same percentiles of the final score
+  double stars[3] = {};        // share of plays that reached at least 1, 2 and 3 stars
   double best5MovesUsed = -1;  // moves the best 5 % of plays needed to win; -1 when fewer won
-  int starScores[3] = {};    // star scores the sweep suggests (wins: 10th, 50th, 75th percentile)
+  int starScores[3] = {};      // star scores the sweep suggests (wins: 10th, 50th, 75th percentile)
 };
 
 std::vector<LevelStats> summarise(const std::vector<bot::PlayResult>& plays);

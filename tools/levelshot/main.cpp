@@ -65,8 +65,10 @@ int main(int argc, char** argv) {
     const std::string& a = options.rest[i];
     if ((a == "--level" || a == "--seed") && i + 1 < options.rest.size()) {
       long v = std::strtol(options.rest[++i].c_str(), nullptr, 10);
-      if (a == "--level") level = static_cast<int>(v);
-      else seed = v;
+      if (a == "--level")
+        level = static_cast<int>(v);
+      else
+        seed = v;
     } else {
       std::fprintf(stderr, "usage: levelshot --level N [--seed S] [--window WxH] [--screenshot FILE [--after S]]\n");
       return 2;

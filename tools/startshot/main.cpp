@@ -48,7 +48,8 @@ class StartShot : public engine::Application {
 };
 
 int usage() {
-  std::fprintf(stderr, "usage: startshot --dialog LEVEL [--set KEY=N]... [--window WxH] [--screenshot FILE [--after S]]\n");
+  std::fprintf(stderr,
+               "usage: startshot --dialog LEVEL [--set KEY=N]... [--window WxH] [--screenshot FILE [--after S]]\n");
   return 2;
 }
 
