@@ -26,7 +26,7 @@
 #include "game/progress/shop_layer.h"
 #include "game/progress/star_layer.h"
 #include "game/progress/time_recorder.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/screen/window_screen_test.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -44,40 +44,9 @@ struct Size2 {
   int w, h;
 };
 
-class EconomyShot : public ScreenTest, public ::testing::WithParamInterface<std::tuple<int, Size2>> {
+class EconomyShot : public WindowScreenTest, public ::testing::WithParamInterface<std::tuple<int, Size2>> {
  protected:
-  void SetUp() override {
-    const Size2 size = std::get<1>(GetParam());
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window_ = SDL_CreateWindow("dialog", 0, 0, size.w, size.h, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-    backend_ = std::make_unique<SdlRenderBackend>(renderer_);
-    TextureCache::instance().setUploader(backend_.get());
-    // Pictures complete at the frame after their request, whatever the
-    // machine's load, as the window does for its screenshots.
-    TextureCache::instance().setCompletionsAtNextFrame(true);
-    ScreenTest::SetUp();
-    Director::getInstance()->setFrameSize(size.w, size.h);
-    Director::getInstance()->setRenderBackend(backend_.get());
-  }
-  void TearDown() override {
-    Director::getInstance()->setRenderBackend(nullptr);
-    ScreenTest::TearDown();
-    TextureCache::instance().setCompletionsAtNextFrame(false);
-    TextureCache::instance().setUploader(nullptr);
-    drainPool();
-    backend_.reset();
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    SDL_Quit();
-  }
-
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SdlRenderBackend> backend_;
+  void SetUp() override { openWindow(std::get<1>(GetParam()).w, std::get<1>(GetParam()).h); }
 };
 
 const Shot kShots[] = {

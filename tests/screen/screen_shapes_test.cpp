@@ -18,7 +18,7 @@
 #include "engine/ui/image_view.h"
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/screen/window_screen_test.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -80,35 +80,9 @@ struct Shape {
   int width, height;
 };
 
-class PlayScreenShapes : public ScreenTest, public ::testing::WithParamInterface<Shape> {
+class PlayScreenShapes : public WindowScreenTest, public ::testing::WithParamInterface<Shape> {
  protected:
-  void SetUp() override {
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window_ = SDL_CreateWindow("shapes", 0, 0, GetParam().width, GetParam().height, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-    backend_ = std::make_unique<SdlRenderBackend>(renderer_);
-    TextureCache::instance().setUploader(backend_.get());
-    ScreenTest::SetUp();
-    Director::getInstance()->setFrameSize(GetParam().width, GetParam().height);
-    Director::getInstance()->setRenderBackend(backend_.get());
-  }
-  void TearDown() override {
-    Director::getInstance()->setRenderBackend(nullptr);
-    ScreenTest::TearDown();
-    TextureCache::instance().setUploader(nullptr);
-    drainPool();
-    backend_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
-  }
-
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SdlRenderBackend> backend_;
+  void SetUp() override { openWindow(GetParam().width, GetParam().height); }
 };
 
 TEST_P(PlayScreenShapes, TheBoardAndPanelsAreWhollyOnScreenAndApart) {

@@ -19,7 +19,7 @@
 #include "game/progress/gold_prop_system.h"
 #include "game/progress/save_keys.h"
 #include "game/progress/settings.h"
-#include "tests/screen/screen_fixture.h"
+#include "tests/screen/window_screen_test.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -37,35 +37,9 @@ Pixel pixelAt(SDL_Surface* s, int x, int y) {
 
 bool isPlaceholder(const Pixel& p) { return p.r > 230 && p.g < 30 && p.b > 230; }  // magenta checks
 
-class PlayScreenShot : public ScreenTest {
+class PlayScreenShot : public WindowScreenTest {
  protected:
-  void SetUp() override {
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window_ = SDL_CreateWindow("play screen", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-    backend_ = std::make_unique<SdlRenderBackend>(renderer_);
-    TextureCache::instance().setUploader(backend_.get());
-    // Pictures complete at the frame after their request, whatever the
-    // machine's load, as the window does for its screenshots.
-    TextureCache::instance().setCompletionsAtNextFrame(true);
-    ScreenTest::SetUp();
-    Director::getInstance()->setFrameSize(kWidth, kHeight);
-    Director::getInstance()->setRenderBackend(backend_.get());
-  }
-  void TearDown() override {
-    Director::getInstance()->setRenderBackend(nullptr);
-    ScreenTest::TearDown();
-    TextureCache::instance().setCompletionsAtNextFrame(false);
-    TextureCache::instance().setUploader(nullptr);
-    drainPool();
-    backend_.reset();
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    SDL_Quit();
-  }
+  void SetUp() override { openWindow(kWidth, kHeight); }
 
   // Draws the screen into build/screenshots/<name> and reads it back (RGBA);
   // null, with a failure, when it cannot. The caller frees it.
@@ -92,9 +66,6 @@ class PlayScreenShot : public ScreenTest {
   // Half the design canvas: one pixel is two design points.
   static constexpr int kWidth = 400, kHeight = 640;
   std::string shot_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SdlRenderBackend> backend_;
 };
 
 TEST_F(PlayScreenShot, EveryPictureIsFoundAndInPlace) {
