@@ -28,8 +28,6 @@ struct LevelEntry {
   bool witch = false;
 };
 
-using LevelSpec = LevelEntry;  // the name the screen and rules tests use
-
 class BoardTest : public ::testing::Test {
  protected:
   void SetUp() override;

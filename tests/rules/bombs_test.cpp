@@ -72,7 +72,7 @@ TEST_F(RulesTest, ABombHitsTheStonesAroundItButNotTheIce) {
 }
 
 TEST_F(RulesTest, AfterTheMeteorsTheBombRefillsTheBoard) {
-  LevelSpec entry;
+  LevelEntry entry;
   entry.show = "0:0:0:0:0:10";
   KernelGame* field = openAsWritten({"16 21 31 41 11"}, entry);  // meteor to (0, 4): 4 cells, 0.26 s
   field->PushBackBomb(KernelGame::getPepperItem(0, 0), -1);
@@ -145,7 +145,7 @@ TEST_F(RulesTest, FromTheThirdBombOfAChainTheRingsAndTheJewelShow) {
 namespace {
 
 TEST_F(RulesTest, TenQueuedBombsChainThroughTheSettleStepsIntoTheGrandClearance) {
-  LevelSpec entry;
+  LevelEntry entry;
   entry.show = "0:0:0:0:10:10";
   KernelGame* field = openAsWritten({"06 16 26 36 06", "41 51 41 51 41", "16 26 36 06 16", "51 41 51 41 51"}, entry);
   for (int r = 0; r < 4; ++r)
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BombMeteorCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RulesTest, TheTenthBombFinishesTheColourJewelAndCountsIt) {
-  LevelSpec entry;
+  LevelEntry entry;
   entry.condition = "100:1";
   KernelGame* field = openAsWritten({"16 21 31"}, entry);
   const int before = DailyTaskSystem::getInstance()->colorJewelsToday;

@@ -162,7 +162,7 @@ TEST_P(Crosses, TraceTheirOwnShapeAndFormOnlyItsTarget) {
   const CrossCase& c = GetParam();
   for (int turns = 0; turns < 4; ++turns)
     for (int target : {37, 51}) {
-      LevelSpec entry;
+      LevelEntry entry;
       entry.type = 2;
       entry.condition = std::to_string(target);
       KernelGame* field = openAsWritten(crossBoard(c.shape, turns), entry);

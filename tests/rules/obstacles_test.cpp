@@ -22,7 +22,7 @@ class Hits : public RulesTest, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(Hits, OneHitAtATime) {
   const HitCase& c = GetParam();
-  LevelSpec entry;
+  LevelEntry entry;
   entry.conditionNumber = 4;
   entry.condition = "68:5,77:5,76:5,60:5";
   KernelGame* field = openAsWritten({"31 " + c.cell + " 41"}, entry);
@@ -70,7 +70,7 @@ TEST_F(RulesTest, TheIceAndChainCountersFallAsTheyBreak) {
 }
 
 TEST_F(RulesTest, ASecondBeamInTheSameCascadeBreaksTheIce) {
-  LevelSpec entry;
+  LevelEntry entry;
   entry.condition = "76:1";
   KernelGame* field = openAsWritten({"11 21/77 31"}, entry);
   field->doRowEffAction(KernelGame::getPepperItem(0, 0));

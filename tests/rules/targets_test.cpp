@@ -26,7 +26,7 @@ class Slot : public RulesTest, public ::testing::WithParamInterface<SlotCase> {}
 
 TEST_P(Slot, CountsTheCodesItAccepts) {
   const SlotCase& c = GetParam();
-  LevelSpec entry;
+  LevelEntry entry;
   entry.conditionNumber = c.slots;
   entry.condition = c.condition;
   KernelGame* field = openAsWritten({"31 41 51"}, entry);
@@ -62,7 +62,7 @@ TEST_F(RulesTest, TheSlotsDisplayFollowsWhenTheIconArrives) {
     double arrives;
   } cases[] = {{31, 0.8f, 0, 1.1}, {31, 0.2f, 0, 0.6}, {68, 0.6f, 1, 0.6}, {26, 0.8f, 2, 0.6}, {100, 0.6f, 3, 0.6}};
   for (const auto& c : cases) {
-    LevelSpec entry;
+    LevelEntry entry;
     entry.conditionNumber = 4;
     entry.condition = "3:5,68:5,60:5,100:5";
     KernelGame* field = openAsWritten({"31 41 51"}, entry);
@@ -79,7 +79,7 @@ TEST_F(RulesTest, TheSlotsDisplayFollowsWhenTheIconArrives) {
 }
 
 TEST_F(RulesTest, AShapeLevelCountsNothing) {
-  LevelSpec entry;
+  LevelEntry entry;
   entry.type = 2;
   entry.condition = "17";
   openAsWritten({"31 41 51"}, entry);
@@ -105,7 +105,7 @@ class Shape : public RulesTest, public ::testing::WithParamInterface<ShapeCase> 
 
 TEST_P(Shape, IsRecognisedByItsRules) {
   const ShapeCase& c = GetParam();
-  LevelSpec entry;
+  LevelEntry entry;
   entry.type = 2;
   entry.condition = std::to_string(c.target);
   KernelGame* field = openAsWritten({"31 41 51"}, entry);
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ShapeCase>& i) { return std::string(i.param.name); });
 
 TEST_F(RulesTest, TwoShapesInOnePassCountOnce) {
-  LevelSpec entry;
+  LevelEntry entry;
   entry.type = 2;
   entry.conditionNumber = 3;
   entry.condition = "17:17:12";
@@ -165,7 +165,7 @@ TEST_F(RulesTest, TwoShapesInOnePassCountOnce) {
 }
 
 TEST_F(RulesTest, TheLastShapeWinsAndNothingIsReadPastIt) {
-  LevelSpec entry;
+  LevelEntry entry;
   entry.type = 2;
   entry.condition = "17";
   KernelGame* field = openAsWritten({"11 11 11"}, entry);
@@ -193,7 +193,7 @@ TEST(ScoreRing, FollowsItsFourBands) {
 }
 
 TEST_F(RulesTest, AStarNeedsMoreThanItsScore) {
-  LevelSpec entry;
+  LevelEntry entry;
   entry.star = "1000:2000:3000";
   KernelGame* field = openAsWritten({"31 41 51"}, entry);
   const int before = DailyTaskSystem::getInstance()->starsToday;
@@ -230,7 +230,7 @@ TEST_F(RulesTest, FiveMoreMovesCost32Gold) {
     bool shop;
   } cases[] = {{32, 0, 10, false}, {31, 31, 5, true}, {100, 68, 10, false}};
   for (const auto& c : cases) {
-    LevelSpec entry;
+    LevelEntry entry;
     entry.moves = 5;
     KernelGame* field = openAsWritten({"31 41 51"}, entry);
     engine::Node* screen = field->getParent();
@@ -246,7 +246,7 @@ TEST_F(RulesTest, FiveMoreMovesCost32Gold) {
 }
 
 TEST_F(RulesTest, TheOfferStaysWhileMovesRunDownAndLeavesAtZero) {
-  LevelSpec entry;
+  LevelEntry entry;
   entry.moves = 5;
   KernelGame* field = openAsWritten({"31 41 51"}, entry);
   field->ShowLeft5Moves();
@@ -266,7 +266,7 @@ TEST_F(RulesTest, TheOfferStaysWhileMovesRunDownAndLeavesAtZero) {
 // Bought with one to four moves left, the offer stays where it is; its number
 // must then show the moves the player now has, not those before the purchase.
 TEST_F(RulesTest, AnOfferThatStaysAfterBuyingShowsTheMovesNowLeft) {
-  LevelSpec entry;
+  LevelEntry entry;
   entry.moves = 5;
   KernelGame* field = openAsWritten({"31 41 51"}, entry);
   GoldPropSystem::getInstance()->goldCount = 100;

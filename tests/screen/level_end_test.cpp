@@ -54,18 +54,18 @@ class LevelEnd : public ScreenTest {
   }
 
   // A level whose target is the one line of kOneLine.
-  static LevelSpec oneLineLevel(int moves) {
-    LevelSpec spec;
-    spec.show = "10:10:10:10:10:10";
-    spec.condition = "1:3";
-    spec.moves = moves;
-    spec.star = "10:20:30";
-    return spec;
+  static LevelEntry oneLineLevel(int moves) {
+    LevelEntry entry;
+    entry.show = "10:10:10:10:10:10";
+    entry.condition = "1:3";
+    entry.moves = moves;
+    entry.star = "10:20:30";
+    return entry;
   }
-  // Opens level `level` of copies of `spec` (its map written as well).
-  GameScene* openLevel(const LevelSpec& spec, int level = 1, const std::vector<std::string>& rows = kOneLine) {
+  // Opens level `level` of copies of `entry` (its map written as well).
+  GameScene* openLevel(const LevelEntry& entry, int level = 1, const std::vector<std::string>& rows = kOneLine) {
     std::ofstream(dir_ + "/level" + std::to_string(level) + ".tmx") << tmxFor(rows);
-    GameScene* screen = open(rows, spec, level);
+    GameScene* screen = open(rows, entry, level);
     advance(KernelGame::delayTime + 0.1);  // the target banner has gone
     return screen;
   }
@@ -163,9 +163,9 @@ TEST_F(LevelEnd, AReplayWithFewerStarsKeepsTheBestStarsButABetterScore) {
   writeSetting(SaveKey::LevelScore, 1, 1);
   writeSetting(SaveKey::Life, 5);
   writeSetting(SaveKey::MaxLife, 5);
-  LevelSpec spec = oneLineLevel(1);
-  spec.star = "10:100000:200000";  // one star this time
-  openLevel(spec);
+  LevelEntry entry = oneLineLevel(1);
+  entry.star = "10:100000:200000";  // one star this time
+  openLevel(entry);
   winAndWaitForTheDialog();
   EXPECT_EQ(KernelGame::GetStarNumber, 1);
   EXPECT_EQ(readSetting(SaveKey::LevelStars, 1), 3);
@@ -220,9 +220,9 @@ class OutOfMoves : public LevelEnd {
   void runOutOfMoves(int gold, int maxLevel = 5) {
     writeSetting(SaveKey::MaxLevel, maxLevel);
     GoldPropSystem::getInstance()->goldCount = gold;
-    LevelSpec spec = oneLineLevel(1);
-    spec.condition = "0:99";
-    openLevel(spec);
+    LevelEntry entry = oneLineLevel(1);
+    entry.condition = "0:99";
+    openLevel(entry);
     drag(1, 2, 's');
     for (int i = 0; i < 60 && !onScreen("OutOfMove"); ++i) advance(0.1);
     ASSERT_NE(onScreen("OutOfMove"), nullptr);
@@ -299,9 +299,9 @@ TEST_P(OutOfMovesVideo, OfferedOnlyPastLevelFourAndOncePerLevel) {
   const VideoCase& c = GetParam();
   writeSetting(SaveKey::MaxLevel, c.maxLevel);
   GoldPropSystem::getInstance()->goldCount = 0;
-  LevelSpec spec = oneLineLevel(1);
-  spec.condition = "0:99";
-  openLevel(spec);
+  LevelEntry entry = oneLineLevel(1);
+  entry.condition = "0:99";
+  openLevel(entry);
   SDKUtil::getInstance()->extraMovesVideoUsed = c.usedOnThisField;
   drag(1, 2, 's');
   for (int i = 0; i < 60 && !onScreen("OutOfMove"); ++i) advance(0.1);

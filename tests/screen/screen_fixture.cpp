@@ -95,13 +95,13 @@ void ScreenTest::TearDown() {
   CheckPointScene::reloadLevels();
 }
 
-void ScreenTest::writeLevels(const std::vector<std::string>& rows, const LevelSpec& entry) {
+void ScreenTest::writeLevels(const std::vector<std::string>& rows, const LevelEntry& entry) {
   writeFile(dir_ + "/target.plist", plistFor(entry));
   for (int n = 1; n <= 3; ++n) writeFile(dir_ + "/level" + std::to_string(n) + ".tmx", tmxFor(rows));
   CheckPointScene::reloadLevels();
 }
 
-GameScene* ScreenTest::open(const std::vector<std::string>& rows, const LevelSpec& entry, int level) {
+GameScene* ScreenTest::open(const std::vector<std::string>& rows, const LevelEntry& entry, int level) {
   writeLevels(rows, entry);
   const std::string fault = GameScene::startLevel(level);
   EXPECT_EQ(fault, "");

@@ -26,9 +26,9 @@ class ScreenTest : public ::testing::Test {
 
   // Writes the level (and copies of it for every other level number) and
   // opens its play screen; fails the test when it does not open.
-  GameScene* open(const std::vector<std::string>& rows, const LevelSpec& entry = {}, int level = 1);
+  GameScene* open(const std::vector<std::string>& rows, const LevelEntry& entry = {}, int level = 1);
   // Writes the level table and the maps of levels 1 to 3 only.
-  void writeLevels(const std::vector<std::string>& rows, const LevelSpec& entry = {});
+  void writeLevels(const std::vector<std::string>& rows, const LevelEntry& entry = {});
   // Lets `seconds` of virtual time pass in frames of 1/60 s.
   void advance(double seconds);
   // Lets the level's target banner, which takes every touch while it is

@@ -108,7 +108,7 @@ TEST_F(PlayScreenShot, EveryPictureIsFoundAndInPlace) {
 TEST_F(PlayScreenShot, TheThiefAndAnArmedToolFindTheirPictures) {
   writeSetting(SaveKey::MaxLevel, 9);
   GoldPropSystem::getInstance()->LoadGoldPropSystemData();
-  LevelSpec entry;
+  LevelEntry entry;
   entry.witch = true;
   writeLevels(kLiveBoard, entry);
   std::ofstream(dir_ + "/level9.tmx") << tmxFor(kLiveBoard);
