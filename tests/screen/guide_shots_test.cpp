@@ -76,24 +76,11 @@ TEST_P(GuideShot, EveryPictureIsFound) {
   }
   advance(shot.wait);
 
-  const fs::path dir = fs::path(ALLOTMENT_BINARY_DIR) / "screenshots";
-  fs::create_directories(dir);
-  const std::string file =
-      (dir / (std::string(shot.name) + "_" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png")).string();
-  std::string error;
-  ASSERT_TRUE(backend_->saveScreenshot(file, error)) << error;
-  SDL_Surface* raw = IMG_Load(file.c_str());
-  ASSERT_NE(raw, nullptr) << IMG_GetError();
-  SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  int placeholders = 0;
-  for (int y = 0; y < img->h; ++y)
-    for (int x = 0; x < img->w; ++x) {
-      const auto* p = static_cast<const Uint8*>(img->pixels) + y * img->pitch + x * 4;
-      placeholders += p[0] > 230 && p[1] < 30 && p[2] > 230;
-    }
+  SDL_Surface* img =
+      shoot(std::string(shot.name) + "_" + std::to_string(size.w) + "x" + std::to_string(size.h) + ".png");
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(placeholdersIn(img), 0) << "a picture is missing: see " << shot_;
   SDL_FreeSurface(img);
-  EXPECT_EQ(placeholders, 0) << "a picture is missing: see " << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Guides, GuideShot,

@@ -107,8 +107,9 @@ TEST_P(PlayScreenShapes, TheBoardAndPanelsAreWhollyOnScreenAndApart) {
                {"tool band", coverOf(field->hud.toolBand)}};
   for (const auto& p : parts) {
     if (p.cover.size.width <= 0) continue;  // the tool band may be wider than a narrow window
-    if (std::string(p.name) != "tool band")
+    if (std::string(p.name) != "tool band") {
       EXPECT_TRUE(inside(p.cover, window)) << p.name << " " << text(p.cover) << " in " << text(window);
+    }
   }
   for (size_t i = 0; i < std::size(parts); ++i)
     for (size_t j = i + 1; j < std::size(parts); ++j)
@@ -116,16 +117,9 @@ TEST_P(PlayScreenShapes, TheBoardAndPanelsAreWhollyOnScreenAndApart) {
                                                          << parts[j].name << " " << text(parts[j].cover);
 
   // The picture: no bare (cleared) pixel along the window's edges.
-  const fs::path dir = fs::path(ALLOTMENT_BINARY_DIR) / "screenshots";
-  fs::create_directories(dir);
-  const std::string shot =
-      (dir / ("shape_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png")).string();
-  std::string error;
-  ASSERT_TRUE(backend_->saveScreenshot(shot, error)) << error;
-  SDL_Surface* raw = IMG_Load(shot.c_str());
-  ASSERT_NE(raw, nullptr) << IMG_GetError();
-  SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
+  SDL_Surface* img =
+      shoot("shape_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png");
+  ASSERT_NE(img, nullptr);
   ASSERT_EQ(img->w, GetParam().width);
   ASSERT_EQ(img->h, GetParam().height);
   int bare = 0;
@@ -135,7 +129,7 @@ TEST_P(PlayScreenShapes, TheBoardAndPanelsAreWhollyOnScreenAndApart) {
   };
   for (int x = 0; x < img->w; x += 4) bare += bareAt(x, 0) + bareAt(x, img->h - 1);
   for (int y = 0; y < img->h; y += 4) bare += bareAt(0, y) + bareAt(img->w - 1, y);
-  EXPECT_EQ(bare, 0) << "the background leaves the window's edge bare: see " << shot;
+  EXPECT_EQ(bare, 0) << "the background leaves the window's edge bare: see " << shot_;
   SDL_FreeSurface(img);
 }
 

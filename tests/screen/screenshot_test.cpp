@@ -35,37 +35,12 @@ Pixel pixelAt(SDL_Surface* s, int x, int y) {
   return {p[0], p[1], p[2]};
 }
 
-bool isPlaceholder(const Pixel& p) { return p.r > 230 && p.g < 30 && p.b > 230; }  // magenta checks
-
 class PlayScreenShot : public WindowScreenTest {
  protected:
   void SetUp() override { openWindow(kWidth, kHeight); }
 
-  // Draws the screen into build/screenshots/<name> and reads it back (RGBA);
-  // null, with a failure, when it cannot. The caller frees it.
-  SDL_Surface* shoot(const std::string& name) {
-    const fs::path dir = fs::path(ALLOTMENT_BINARY_DIR) / "screenshots";
-    fs::create_directories(dir);
-    shot_ = (dir / name).string();
-    std::string error;
-    EXPECT_TRUE(backend_->saveScreenshot(shot_, error)) << error;
-    SDL_Surface* raw = IMG_Load(shot_.c_str());
-    EXPECT_NE(raw, nullptr) << IMG_GetError();
-    if (!raw) return nullptr;
-    SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    return img;
-  }
-  static int placeholdersIn(SDL_Surface* img) {
-    int n = 0;
-    for (int y = 0; y < img->h; ++y)
-      for (int x = 0; x < img->w; ++x) n += isPlaceholder(pixelAt(img, x, y));
-    return n;
-  }
-
   // Half the design canvas: one pixel is two design points.
   static constexpr int kWidth = 400, kHeight = 640;
-  std::string shot_;
 };
 
 TEST_F(PlayScreenShot, EveryPictureIsFoundAndInPlace) {

@@ -1,6 +1,9 @@
 #include "tests/screen/window_screen_test.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "engine/core/director.h"
 #include "engine/core/ref.h"
@@ -33,4 +36,28 @@ void WindowScreenTest::TearDown() {
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_Quit();
+}
+
+SDL_Surface* WindowScreenTest::shoot(const std::string& name) {
+  const std::filesystem::path dir = std::filesystem::path(ALLOTMENT_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(dir);
+  shot_ = (dir / name).string();
+  std::string error;
+  EXPECT_TRUE(backend_->saveScreenshot(shot_, error)) << error;
+  SDL_Surface* raw = IMG_Load(shot_.c_str());
+  EXPECT_NE(raw, nullptr) << IMG_GetError();
+  if (!raw) return nullptr;
+  SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  return img;
+}
+
+int WindowScreenTest::placeholdersIn(SDL_Surface* img) {
+  int n = 0;
+  for (int y = 0; y < img->h; ++y)
+    for (int x = 0; x < img->w; ++x) {
+      const auto* p = static_cast<const Uint8*>(img->pixels) + y * img->pitch + x * 4;
+      n += p[0] > 230 && p[1] < 30 && p[2] > 230;
+    }
+  return n;
 }

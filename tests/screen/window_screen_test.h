@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/sdl/sdl_render_backend.h"
 #include "tests/screen/screen_fixture.h"
@@ -22,6 +23,14 @@ class WindowScreenTest : public ScreenTest {
   void openWindow(int width, int height);
   void TearDown() override;
 
+  // Draws the screen into build/screenshots/<name> and reads it back (RGBA);
+  // null, with a failure, when it cannot. The caller frees it. `shot_` holds
+  // the file's path for messages.
+  SDL_Surface* shoot(const std::string& name);
+  // How many pixels show the missing-picture checkerboard's magenta.
+  static int placeholdersIn(SDL_Surface* img);
+
+  std::string shot_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<engine::SdlRenderBackend> backend_;
