@@ -98,10 +98,13 @@ void make_goal_pictures(Pictures& p) {
   p.alias("Form_7.png", "Effect", "Effect/Form_7.png");
 
   p.add("Effect/hint_glow.png", "", 120, 120, [](cairo_t* cr) {
-    glow(cr, 60, 60, 60, hex(0xfff1a0), 0.95);
-    cairo_arc(cr, 60, 60, 44, 0, 2 * M_PI);
-    set(cr, hex(0xffffff), 0.55);
-    cairo_set_line_width(cr, 4);
+    glow(cr, 60, 60, 60, hex(0xffe066), 1.0);
+    cairo_arc(cr, 60, 60, 46, 0, 2 * M_PI);
+    set(cr, hex(0xffc020), 0.9);
+    cairo_set_line_width(cr, 5);
+    cairo_stroke_preserve(cr);
+    set(cr, hex(0xffffff), 0.8);
+    cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
   });
   p.add("Effect/hint_arrow.png", "", 68, 60, hint_arrow);
