@@ -39,17 +39,17 @@ const Library* result(const Opened<Library>& opened, std::string* why) {
   o.ok = find(handle, soname, #prefix #name, o.functions.name, o.why) && o.ok;
 // Opens the library and resolves every function it is asked for.
 #define ALLOTMENT_MEDIA_OPEN(Library, library_soname, FUNCTIONS)       \
-  [] {                                                                \
-    Opened<Library> o;                                                \
-    const char* soname = library_soname;                              \
-    void* handle = dlopen(soname, RTLD_LAZY | RTLD_LOCAL);            \
-    if (!handle) {                                                    \
+  [] {                                                                 \
+    Opened<Library> o;                                                 \
+    const char* soname = library_soname;                               \
+    void* handle = dlopen(soname, RTLD_LAZY | RTLD_LOCAL);             \
+    if (!handle) {                                                     \
       o.why = std::string("cannot open ") + soname + ": " + dlerror(); \
-      return o;                                                       \
-    }                                                                 \
-    o.ok = true;                                                      \
-    FUNCTIONS(ALLOTMENT_MEDIA_RESOLVE)                                \
-    return o;                                                         \
+      return o;                                                        \
+    }                                                                  \
+    o.ok = true;                                                       \
+    FUNCTIONS(ALLOTMENT_MEDIA_RESOLVE)                                 \
+    return o;                                                          \
   }()
 
 const SdlLibrary* sdlLibrary(std::string* why) {

@@ -23,19 +23,23 @@
 namespace engine::detail {
 
 // X(prefix, name): the function prefix##name, called through the field name.
-#define ALLOTMENT_SDL_FUNCTIONS(X)                                                                          \
-  X(SDL_, GetError) X(SDL_, InitSubSystem) X(SDL_, QuitSubSystem) X(SDL_, FreeSurface)                     \
-  X(SDL_, ConvertSurfaceFormat) X(SDL_, CreateRGBSurfaceWithFormat) X(SDL_, FillRect) X(SDL_, MapRGBA)     \
-  X(SDL_, SetSurfaceBlendMode) X(SDL_, UpperBlit) X(SDL_, TLSCleanup)
-#define ALLOTMENT_IMAGE_FUNCTIONS(X) X(IMG_, Init) X(IMG_, Load)
-#define ALLOTMENT_FONT_FUNCTIONS(X)                                                                         \
-  X(TTF_, WasInit) X(TTF_, Init) X(TTF_, OpenFont) X(TTF_, CloseFont) X(TTF_, SizeUTF8) X(TTF_, FontLineSkip) \
-  X(TTF_, RenderUTF8_Blended)
-#define ALLOTMENT_SOUND_FUNCTIONS(X)                                                                        \
-  X(Mix_, Init) X(Mix_, Quit) X(Mix_, OpenAudio) X(Mix_, CloseAudio) X(Mix_, AllocateChannels)              \
-  X(Mix_, LoadMUS) X(Mix_, FreeMusic) X(Mix_, LoadWAV) X(Mix_, FreeChunk) X(Mix_, PlayMusic)                \
-  X(Mix_, HaltMusic) X(Mix_, PauseMusic) X(Mix_, ResumeMusic) X(Mix_, VolumeMusic) X(Mix_, PlayChannel) \
-  X(Mix_, HaltChannel) X(Mix_, Pause) X(Mix_, Resume) X(Mix_, Volume) X(Mix_, SetPanning)
+// clang-format off
+#define ALLOTMENT_SDL_FUNCTIONS(X)                                                          \
+  X(SDL_, GetError) X(SDL_, InitSubSystem) X(SDL_, QuitSubSystem) X(SDL_, FreeSurface)     \
+  X(SDL_, ConvertSurfaceFormat) X(SDL_, CreateRGBSurfaceWithFormat) X(SDL_, FillRect)      \
+  X(SDL_, MapRGBA) X(SDL_, SetSurfaceBlendMode) X(SDL_, UpperBlit) X(SDL_, TLSCleanup)
+#define ALLOTMENT_IMAGE_FUNCTIONS(X)                                                        \
+  X(IMG_, Init) X(IMG_, Load)
+#define ALLOTMENT_FONT_FUNCTIONS(X)                                                         \
+  X(TTF_, WasInit) X(TTF_, Init) X(TTF_, OpenFont) X(TTF_, CloseFont) X(TTF_, SizeUTF8)    \
+  X(TTF_, FontLineSkip) X(TTF_, RenderUTF8_Blended)
+#define ALLOTMENT_SOUND_FUNCTIONS(X)                                                        \
+  X(Mix_, Init) X(Mix_, Quit) X(Mix_, OpenAudio) X(Mix_, CloseAudio)                       \
+  X(Mix_, AllocateChannels) X(Mix_, LoadMUS) X(Mix_, FreeMusic) X(Mix_, LoadWAV)           \
+  X(Mix_, FreeChunk) X(Mix_, PlayMusic) X(Mix_, HaltMusic) X(Mix_, PauseMusic)             \
+  X(Mix_, ResumeMusic) X(Mix_, VolumeMusic) X(Mix_, PlayChannel) X(Mix_, HaltChannel)      \
+  X(Mix_, Pause) X(Mix_, Resume) X(Mix_, Volume) X(Mix_, SetPanning)
+// clang-format on
 
 #define ALLOTMENT_MEDIA_FIELD(prefix, name) decltype(&::prefix##name) name = nullptr;
 struct SdlLibrary {

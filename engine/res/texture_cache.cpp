@@ -62,8 +62,7 @@ TextureCache::~TextureCache() {
   wake_.notify_all();
   for (std::thread& loader : loaders_)
     if (loader.joinable()) loader.join();
-  for (auto& job : queue_)
-    detail::freeImage(job->surface);
+  for (auto& job : queue_) detail::freeImage(job->surface);
 }
 
 void TextureCache::setUploader(TextureUploader* uploader) {
