@@ -1,6 +1,7 @@
 // Pictures that make the goals and the idle hint read at a glance: the tiny
 // grids the wanted shapes are drawn on, the cell of a shape that takes any
-// kind, and the glow and arrow of the hint.
+// kind, the glow and arrow of the hint, and the two heads-up panels as solid
+// wooden boards (the wood band and the sky no longer show through them).
 #include <cmath>
 #include <string>
 
@@ -85,9 +86,49 @@ void hint_arrow(cairo_t* cr) {
   cairo_stroke(cr);
 }
 
+// A solid wooden board: warm planks with light grain, a thin dark rim and a
+// pale inner edge.
+void wooden_board(cairo_t* cr, double w, double h, uint64_t grain) {
+  const Rgb wood = hex(0xa06e3f);
+  rounded_rect(cr, 3, 3, w - 6, h - 6, 26);
+  fill_vgrad(cr, 3, h - 3, hex(0xba8553), darker(wood, 0.1), true);
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
+  Random rnd(grain);
+  for (int i = 0; i < 14; ++i) {
+    const double y = rnd.range(12, h - 12), x = rnd.range(-40, w), l = rnd.range(50, 160);
+    cairo_move_to(cr, x, y);
+    cairo_curve_to(cr, x + l / 3, y - 3, x + 2 * l / 3, y + 3, x + l, y);
+    set(cr, darker(wood, 0.35), 0.3);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+  set(cr, kWoodDark);
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  rounded_rect(cr, 8, 8, w - 16, h - 16, 22);
+  set(cr, hex(0xe8c08a), 0.6);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+}
+
 }  // namespace
 
 void make_goal_pictures(Pictures& p) {
+  const Rgb cream = hex(0xfff3d6);
+  p.add("kg_panel_left.png", "imgs", 240, 290, [](cairo_t* cr) { wooden_board(cr, 240, 290, 11); });
+  p.add("kg_panel_right.png", "imgs", 290, 300, [&](cairo_t* cr) {
+    wooden_board(cr, 290, 300, 12);
+    rounded_rect(cr, 20, 14, 250, 40, 20);  // the score plate
+    set(cr, kWoodDark, 0.85);
+    cairo_fill(cr);
+    text_centered(cr, "SCORE", 145, 34, 22, cream, hex(0x2e1c0c), 3);
+    rounded_rect(cr, 16, 120, 258, 166, 18);  // where the targets stand, an inset
+    set(cr, kWoodDark, 0.55);
+    cairo_fill(cr);
+  });
+
   for (int s = 0; s < 5; ++s) {
     const GridSize g = kGrids[s];
     const int w = static_cast<int>(g.cols * kPitch + 2 * kPad), h = static_cast<int>(g.rows * kPitch + 2 * kPad);
