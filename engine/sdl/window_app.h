@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl/application.h"
+#include "engine/core/application.h"
 
 namespace engine {
 
