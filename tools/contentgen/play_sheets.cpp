@@ -1,9 +1,10 @@
 // The play screen's own pictures in the sheets it already draws from, so a
 // frame of the play screen needs few textures: the bands, the settings bar,
-// the moves caption, the stars, the target logo and marks and the thief's
-// shadow join the heads-up display's sheet, the board's hint dots join the
-// pieces. Each stays a picture file of its own too; the game draws the
-// sheet's copy whenever the sheet is loaded.
+// the moves caption, the stars, the target logo, marks and shape grids and
+// the thief's shadow join the heads-up display's sheet; the board's dots and
+// the idle hint's glow and arrow join the pieces. Each stays a picture file
+// of its own too; the game draws the sheet's copy whenever the sheet is
+// loaded.
 #include <map>
 #include <string>
 #include <vector>
@@ -17,9 +18,10 @@ namespace {
 const std::vector<std::string> kHud = {
     "img04.png",       "img03.png",       "main_SettingBar.png", "imgs/txt_kgMOVE.png",  "imgs/star_0.png",
     "imgs/star_1.png", "imgs/star_2.png", "imgs/star_3.png",     "imgs/role_shadow.png", "imgs/kg_targetLogo.png",
-    "Effect/Form_7.png",
+    "Effect/Form_7.png", "Effect/FormGrid_1.png", "Effect/FormGrid_2.png", "Effect/FormGrid_3.png",
+    "Effect/FormGrid_4.png", "Effect/FormGrid_5.png",
 };
-const std::vector<std::string> kBoard = {"Effect/xianshi_dian.png"};
+const std::vector<std::string> kBoard = {"Effect/xianshi_dian.png", "Effect/hint_glow.png", "Effect/hint_arrow.png"};
 
 }  // namespace
 
