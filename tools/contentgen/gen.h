@@ -113,6 +113,7 @@ void make_map_markers(Pictures& p);              // after the board: it shows th
 void make_guides(Pictures& p);                   // guides.cpp, with the demonstration boards
 bool write_guide_maps(const std::string& root);  // guides.cpp
 bool write_kinds_chart(const Pictures& p, const std::string& path);  // kind_chart.cpp, docs/kinds.png
+void make_goal_pictures(Pictures& p);            // goal_pictures.cpp: after the effects it redraws one
 
 // ---------------------------------------------------------------- output
 bool write_file(const std::string& path, const std::string& bytes);
