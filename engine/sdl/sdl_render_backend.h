@@ -7,11 +7,16 @@
 // (Director::fitDesign: fixed height, or fixed width on a narrower screen),
 // x right, y flipped (design origin is bottom-left).
 //
-// A frame whose draw list is the same as the last one drawn (the same
-// textures, blend modes, clip rectangles, vertices, colours and indices, at
-// the same window size) is not drawn again: the window still shows it, and
-// a board at rest costs no filling of pixels. invalidate() makes the next
-// frame draw whatever it holds (the window was uncovered or resized).
+// Frames are drawn into a picture of the window's size, then copied to the
+// window. A frame whose draw list is the same as the last one drawn (the
+// same textures, blend modes, clip rectangles, vertices, colours and
+// indices, at the same window size) is not drawn again: the window still
+// shows it, and a board at rest costs no filling of pixels. A frame that
+// differs only in some triangles (a glow that pulses, a piece that rocks)
+// redraws only the window rectangle around them, old and new places, with
+// everything in it: the same pixels as a whole frame. invalidate() makes the
+// next frame draw everything (the window was uncovered or resized). Where
+// the renderer cannot draw into a picture, every changed frame is drawn whole.
 #include <SDL.h>
 
 #include <cstddef>
@@ -33,6 +38,9 @@ class SdlRenderBackend : public RenderBackend, public TextureUploader {
   };
 
   explicit SdlRenderBackend(SDL_Renderer* renderer);
+  ~SdlRenderBackend() override;
+  SdlRenderBackend(const SdlRenderBackend&) = delete;
+  SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
   void render(const RenderQueue& queue) override;
   void* createTexture(const void* pixels, int width, int height, int pitch) override;
@@ -71,9 +79,19 @@ class SdlRenderBackend : public RenderBackend, public TextureUploader {
     std::uint32_t firstIndex = 0, indexCount = 0;
     bool operator==(const DrawnBatch& o) const;
   };
-  // True when the queue draws exactly the last frame drawn; otherwise keeps
-  // the queue as the last frame.
-  bool sameAsLastFrame(const RenderQueue& queue, int outW, int outH);
+  enum class Change { None, Part, All };
+  // How the queue differs from the last frame drawn; for Part, the window
+  // rectangles (pixels) that hold every triangle that changed, before and
+  // after (a few; changes scattered wider are one rectangle around them).
+  Change changeFrom(const RenderQueue& queue, int outW, int outH, float scale, std::vector<SDL_Rect>& parts) const;
+  static void addPart(std::vector<SDL_Rect>& parts, SDL_Rect r);
+  // The queue becomes the last frame drawn.
+  void remember(const RenderQueue& queue, int outW, int outH);
+  // The picture frames are drawn into, of the window's size; null where the
+  // renderer cannot draw into one. `fresh`: made just now, holding nothing.
+  SDL_Texture* frameTarget(int outW, int outH, bool& fresh);
+  static DrawnBatch drawnBatchOf(const RenderBatch& b);
+  void drawBatches(const RenderQueue& queue, float scale, float height, const SDL_Rect* part);
 
   SDL_Renderer* renderer_;
   SDL_Color clear_{0, 0, 0, 255};
@@ -86,6 +104,10 @@ class SdlRenderBackend : public RenderBackend, public TextureUploader {
   std::vector<int> drawnIndices_;
   std::vector<DrawnBatch> drawnBatches_;
   std::size_t offered_ = 0, skipped_ = 0;
+  std::vector<SDL_Rect> parts_;
+  SDL_Texture* target_ = nullptr;
+  int targetW_ = 0, targetH_ = 0;
+  bool targetRefused_ = false;
 };
 
 }  // namespace engine

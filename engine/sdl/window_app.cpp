@@ -395,6 +395,8 @@ class WindowLoop {
       if ((!vsync_ || inBackground_ || !presented) && spent < interval)
         SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
     }
+    log::info("frames: %zu drawn, %zu unchanged and not drawn again", backend_->framesOffered() - backend_->framesSkipped(),
+              backend_->framesSkipped());
     return 0;
   }
 

@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/director.h"
 #include "engine/core/log.h"
@@ -112,6 +113,27 @@ TEST(Screenshot, KnownSpriteLandsOnTheRightPixels) {
     EXPECT_TRUE(backend.takeRendered());
     sprite->setPositionX(200);
     EXPECT_EQ(backend.framesSkipped(), 1u);
+
+    // A frame that changed in one place is redrawn only around the change,
+    // with everything else that lies there (a second picture under it), and
+    // shows what drawing it whole shows.
+    auto* under = engine::Sprite::create("known.png");
+    under->setPosition(260, 1010);
+    scene->addChild(under, -1);
+    director->frame(1.0 / 60);
+    auto pixels = [&] {
+      std::vector<Uint8> p(400 * 640 * 4);
+      EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, p.data(), 400 * 4), 0);
+      return p;
+    };
+    sprite->setPosition(230, 1030);
+    director->frame(1.0 / 60);
+    const std::vector<Uint8> part = pixels();
+    backend.invalidate();
+    director->frame(1.0 / 60);
+    EXPECT_TRUE(part == pixels()) << "the redrawn part differs from the whole frame";
+    under->removeFromParent();
+    sprite->setPosition(200, 1000);
 
     // A missing tile-set picture is drawn as the small placeholder, but its
     // tiles ask for places beyond it (the second tile of a 156-wide set). Such a
