@@ -32,6 +32,14 @@ const std::vector<std::string> kWideBoard = {
     "31 21 1 1 41 21 31 11 21", "1 11 21 31 1 11 21 31 1",  "21 31 1 11 21 31 1 11 21", "11 1 31 21 11 1 31 21 11",
 };
 
+// The tallest boards (levels 10 to 15): nine rows, which on the canvas's
+// height leave the tool band the least room.
+std::vector<std::string> nineRows() {
+  std::vector<std::string> board = kWideBoard;
+  board.push_back("21 31 1 11 21 31 1 11 21");
+  return board;
+}
+
 // What the pictures and texts of a node and its visible children cover, in
 // screen points (a layout's bare container nodes draw nothing).
 Rect coverOf(const Node* node) {
@@ -78,6 +86,10 @@ std::string text(const Rect& r) {
 
 struct Shape {
   int width, height;
+  int rows = 8;
+  std::string name() const {
+    return std::to_string(width) + "x" + std::to_string(height) + (rows == 9 ? "_nine_rows" : "");
+  }
 };
 
 class PlayScreenShapes : public WindowScreenTest, public ::testing::WithParamInterface<Shape> {
@@ -86,7 +98,7 @@ class PlayScreenShapes : public WindowScreenTest, public ::testing::WithParamInt
 };
 
 TEST_P(PlayScreenShapes, TheBoardAndPanelsAreWhollyOnScreenAndApart) {
-  GameScene* screen = open(kWideBoard);
+  GameScene* screen = open(GetParam().rows == 9 ? nineRows() : kWideBoard);
   passBanner();
   KernelGame* field = screen->playField;
   const Size visible = Director::getInstance()->getVisibleSize();
@@ -118,7 +130,7 @@ TEST_P(PlayScreenShapes, TheBoardAndPanelsAreWhollyOnScreenAndApart) {
 
   // The picture: no bare (cleared) pixel along the window's edges.
   SDL_Surface* img =
-      shoot("shape_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png");
+      shoot("shape_" + GetParam().name() + ".png");
   ASSERT_NE(img, nullptr);
   ASSERT_EQ(img->w, GetParam().width);
   ASSERT_EQ(img->h, GetParam().height);
@@ -134,9 +146,8 @@ TEST_P(PlayScreenShapes, TheBoardAndPanelsAreWhollyOnScreenAndApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, PlayScreenShapes,
-                         ::testing::Values(Shape{450, 975}, Shape{720, 1280}, Shape{800, 1280}, Shape{1000, 800}),
-                         [](const ::testing::TestParamInfo<Shape>& i) {
-                           return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
-                         });
+                         ::testing::Values(Shape{450, 975}, Shape{720, 1280}, Shape{800, 1280}, Shape{1000, 800},
+                                           Shape{800, 1280, 9}, Shape{1000, 800, 9}),
+                         [](const ::testing::TestParamInfo<Shape>& i) { return i.param.name(); });
 
 }  // namespace
