@@ -20,6 +20,7 @@
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
 #include "game/bridge/sdk_util.h"
+#include "game/progress/dialog_parts.h"
 #include "game/progress/gold_prop_system.h"
 #include "game/progress/life_system.h"
 #include "game/progress/settings.h"
@@ -84,6 +85,7 @@ bool GameStartLayer::init() {
   setDialog(true);  // the driver's trace shows it open and close
   visibleSize = Director::getInstance()->getVisibleSize();
   addChild(SwallowLayer::create(), 0, SwallowLayer::kTag);
+  onBackKey(this, [this] { closeTapped(); });
   // The play screen's booster flags always equal this dialog's selection.
   boosterSelected = {false, false, false};
   KernelGame::Buy_CatalystPrower = KernelGame::Buy_BombPrower = KernelGame::Buy_CrossPrower = false;

@@ -16,6 +16,7 @@
 #include "game/progress/prop_demo_link.h"
 #include "game/progress/settings.h"
 #include "game/rules/targets_display.h"
+#include "game/tutorial/thief_intro_layer.h"
 
 using namespace engine;
 
@@ -139,5 +140,9 @@ void InterFaceTarget::finish() {
   removeFromParent();
 }
 
-// not built yet: the thief's introduction on level 19 (a demonstration board).
-void InterFaceTarget::addanimation() {}
+// The introduction stands on the play screen, which outlives the banner.
+void InterFaceTarget::addanimation() {
+  Node* screen = getParent();
+  if (!screen) return;
+  screen->addChild(ThiefIntroLayer::create(), ThiefIntroLayer::kZ);
+}

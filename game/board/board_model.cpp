@@ -151,6 +151,7 @@ void KernelGame::initguandian() {
 void KernelGame::guandianVisibleFalse() {
   for (Sprite* dot : guandianBox_Arr)
     if (dot) dot->setVisible(false);
+  clearHintMarks();
 }
 
 namespace {

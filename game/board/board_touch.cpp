@@ -58,6 +58,7 @@ void BoardTouch::began(Vec2 pt) {
       p->stopAllActionsByTag(playTags::kHintAction);
       if (!selected && p->getBoxRect().containsPoint(pt)) selected = p;
     }
+  if (KernelGame::MyKernelGame) KernelGame::MyKernelGame->clearHintMarks();
   if (!selected) refuse("no_piece", pt);
   for (int r = 0; r < KernelGame::Row_InMap; ++r)
     for (int c = 0; c < KernelGame::Col_InMap; ++c) {

@@ -171,6 +171,7 @@ class KernelGame : public engine::Layer {
   void initMapFrame();
   void initguandian();
   void guandianVisibleFalse();
+  void clearHintMarks();  // takes the idle hint's glow and arrow away
 
   // The player's touches reach the board: the input lock is clear and no reshuffle
   // is blocking the screen (what the headless driver's "settle" waits for).
@@ -398,5 +399,8 @@ class KernelGame : public engine::Layer {
   void spendMove(bool catalyst);
   void growCentre(int row, int col, int n);
   void showHintMove(int kase, PepperBox* x, PepperBox* a, PepperBox* b);
+  // The glow under the vegetables of the hinted move and the arrow from the
+  // one to move towards `to` (board/hint_marks.cpp).
+  void showHintMarks(const std::vector<PepperBox*>& line, PepperBox* mover, engine::Vec2 to);
   void reshuffleFollowUp();
 };

@@ -131,4 +131,10 @@ void KernelGame::showHintMove(int kase, PepperBox* x, PepperBox* a, PepperBox* b
   rock(x, false);
   rock(a, false);
   rock(b, kase == 1);
+  if (!x || !a || !b) return;
+  // Case 1: N goes into the cell beyond P1; case 2: X goes into the cell between the two side pieces.
+  if (kase == 1)
+    showHintMarks({x, a, b}, b, getPoint(2 * a->row - x->row, 2 * a->col - x->col));
+  else
+    showHintMarks({x, a, b}, x, getPoint((a->row + b->row) / 2, (a->col + b->col) / 2));
 }

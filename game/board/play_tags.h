@@ -13,6 +13,7 @@ constexpr int kBombRing = -87211;       // the ring of a building chain or colou
 constexpr int kBombGlow = -87212;       // its glow
 constexpr int kDemoBoard = 5551;        // a guide's demonstration board (also on the play screen)
 constexpr int kPineConeBoard = 57871;   // level 9's board that explains the pine cone
+constexpr int kHintMark = 7400;         // the idle hint's glow or arrow (also the tag of their actions)
 
 // ---- children and actions of a piece (PepperBox, ObstacleBox) ----
 constexpr int kTipMark = 100;        // the mark on a piece an armed prop would hit

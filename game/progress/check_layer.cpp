@@ -11,6 +11,7 @@
 #include "game/app/audio_system.h"
 #include "game/bridge/sdk_util.h"
 #include "game/progress/daily_reward_system.h"
+#include "game/progress/dialog_parts.h"
 #include "game/progress/economy_show.h"
 #include "game/progress/gold_prop_system.h"
 #include "game/progress/level_start_link.h"
@@ -96,6 +97,7 @@ void CheckLayer::initUi() {
     if (day == serialDay + 1) todayNode = node;
   }
   onRelease(ui::findNode<ui::Widget>(panel, "Button_3"), 1.1f, [this] { close(); });
+  onBackKey(this, [this] { close(); });
 
   videoButton = ui::findNode<ui::Button>(panel, "adBtn");
   if (videoButton) {
@@ -188,6 +190,8 @@ void CheckLayer::videoResult() {
 }
 
 void CheckLayer::close() {
+  if (closing_) return;
+  closing_ = true;
   removeChildByTag(SwallowLayer::kTag);
   root_->timeline().play(20, 37, false, [this] { removeFromParent(); });
 }

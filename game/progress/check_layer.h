@@ -57,6 +57,7 @@ class CheckLayer : public engine::Layer {
   void claimToday();
   void startVideoButtonDance();
   void close();
+  bool closing_ = false;  // its closing timeline runs
 
   engine::ui::LayoutRoot* root_ = nullptr;
   int pendingReward_ = -1;  // a claimed day whose reward show has not ended yet

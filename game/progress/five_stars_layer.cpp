@@ -6,6 +6,7 @@
 #include "engine/ui/make.h"
 #include "game/app/audio_system.h"
 #include "game/bridge/sdk_util.h"
+#include "game/progress/dialog_parts.h"
 #include "game/progress/economy_show.h"
 #include "game/progress/settings.h"
 #include "game/progress/swallow_layer.h"
@@ -39,6 +40,9 @@ bool FiveStarsLayer::init() {
   rateButton = ui::findNode<ui::Button>(panel, "Button_1");
   if (rateButton) rateButton->addClickEventListener([this](ui::Widget*) { rate(); });
   onRelease(laterButton_, 1.1f, [this] { later(); });
+  onBackKey(this, [this] {
+    if (laterButton_ && laterButton_->isEnabled()) later();
+  });
   auto* listener = EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [](Touch*, Event*) { return true; };

@@ -6,6 +6,7 @@
 #include "engine/core/event_listener.h"
 #include "engine/ui/make.h"
 #include "game/app/audio_system.h"
+#include "game/progress/dialog_parts.h"
 #include "game/progress/economy_goods.h"
 #include "game/progress/economy_show.h"
 #include "game/progress/swallow_layer.h"
@@ -42,6 +43,12 @@ bool GiftLayer::init() {
   }
   closeButton_ = ui::findNode(panel_, "Button_close");
   onRelease(dynamic_cast<ui::Widget*>(closeButton_), 1.1f, [this] {
+    removeChildByTag(SwallowLayer::kTag);
+    removeFromParent();
+  });
+  // While a purchase waits the close button is away, and so is the back key's way out.
+  onBackKey(this, [this] {
+    if (closeButton_ && !closeButton_->isVisible()) return;
     removeChildByTag(SwallowLayer::kTag);
     removeFromParent();
   });

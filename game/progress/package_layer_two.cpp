@@ -10,6 +10,7 @@
 #include "engine/ui/make.h"
 #include "engine/ui/text.h"
 #include "game/app/audio_system.h"
+#include "game/progress/dialog_parts.h"
 #include "game/progress/economy_show.h"
 #include "game/progress/gold_prop_system.h"
 #include "game/progress/life_system.h"
@@ -98,6 +99,7 @@ void PackageLayerTwo::initUi() {
     panel->addChild(title, 1);
   }
   onRelease(ui::findNode<ui::Widget>(panel, "Button_close"), 1.1f, [this] { close(); });
+  onBackKey(this, [this] { close(); });
   for (int i = 0; i < kSlots; ++i) slots[i] = ui::findNode(panel, "Button_" + std::to_string(i));
 
   initPackage();
@@ -234,6 +236,8 @@ void PackageLayerTwo::useLifeItem(int kind) {
 }
 
 void PackageLayerTwo::close() {
+  if (closing_) return;
+  closing_ = true;
   removeChildByTag(SwallowLayer::kTag);
   root_->runAction(Sequence::create(ScaleTo::create(0.2f, 0.2f), CallFunc::create([this] { removeFromParent(); })));
 }

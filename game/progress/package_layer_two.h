@@ -52,6 +52,7 @@ class PackageLayerTwo : public engine::Layer {
   void closeBubble();
   void useLifeItem(int kind);
   void close();
+  bool closing_ = false;  // it shrinks away
 
   engine::ui::LayoutRoot* root_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/make.h"
 #include "game/app/audio_system.h"
 #include "game/bridge/sdk_util.h"
+#include "game/progress/dialog_parts.h"
 #include "game/progress/economy_show.h"
 #include "game/progress/gold_prop_system.h"
 #include "game/progress/prop_demo_link.h"
@@ -81,6 +82,7 @@ bool ShopBuyGropLayer::init() {
   panel = ui::findNode(root, "sbgl_bg");
   if (panel) panel->setScale(visibleSize.width / 800.f);
   onRelease(ui::findNode<ui::Widget>(panel, "Button_3"), 1.1f, [this] { close(); });
+  onBackKey(this, [this] { close(); });
   buyButton = ui::findNode<ui::Button>(panel, "buyBtn");
   addButton = ui::findNode<ui::Button>(panel, "addBtn");
   cutButton = ui::findNode<ui::Button>(panel, "cutBtn");

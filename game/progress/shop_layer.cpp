@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/app/audio_system.h"
 #include "game/bridge/sdk_util.h"
+#include "game/progress/dialog_parts.h"
 #include "game/progress/economy_goods.h"
 #include "game/progress/economy_show.h"
 #include "game/progress/gold_prop_system.h"
@@ -131,6 +132,7 @@ bool ShopLayer::init() {
   wirePropsPage();
   wireGoldPage();
   onRelease(ui::findNode<ui::Widget>(panel, "Button_3"), 1.1f, [this] { close(); });
+  onBackKey(this, [this] { close(); });
   return true;
 }
 
@@ -317,6 +319,8 @@ void ShopLayer::videoResult() {
 }
 
 void ShopLayer::close() {
+  if (closing_) return;
+  closing_ = true;
   SDKUtil::getInstance()->addUserEvent("shop", "gone");
   removeChildByTag(SwallowLayer::kTag);
   if (!root_->timeline().playAnimation("Close", false, [this] { removeFromParent(); })) removeFromParent();

@@ -71,4 +71,5 @@ class ShopLayer : public engine::Layer {
   void close();
 
   engine::ui::LayoutRoot* root_ = nullptr;
+  bool closing_ = false;  // its closing timeline runs
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/app/audio_system.h"
 #include "game/bridge/sdk_util.h"
+#include "game/progress/dialog_parts.h"
 #include "game/progress/economy_show.h"
 #include "game/progress/gold_prop_system.h"
 #include "game/progress/level_start_link.h"
@@ -86,6 +87,7 @@ void StarLayer::initUi() {
   root_->timeline().play(0, 20, false, [] { SDKUtil::getInstance()->addUserEvent("mission", "visible"); });
   panel = ui::findNode(root_, "star_bg");
   onRelease(ui::findNode<ui::Widget>(panel, "star_close"), 1.1f, [this] { close(); });
+  onBackKey(this, [this] { close(); });
   claimButton = ui::findNode<ui::Button>(panel, "starBtn");
   if (claimButton) {
     claimButton->addTouchEventListener([this](ui::Widget* sender, ui::Widget::TouchEventType type) {
@@ -192,6 +194,8 @@ void StarLayer::getReward(int index) {
 }
 
 void StarLayer::close() {
+  if (closing_) return;
+  closing_ = true;
   SDKUtil::getInstance()->addUserEvent("mission", "gone");
   removeChildByTag(SwallowLayer::kTag);
   root_->timeline().play(20, 37, false, [this] { removeFromParent(); });

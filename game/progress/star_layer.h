@@ -62,6 +62,7 @@ class StarLayer : public engine::Layer {
   void claim();
   void afterShow();
   void close();
+  bool closing_ = false;  // its closing timeline runs
 
   engine::ui::LayoutRoot* root_ = nullptr;
 };

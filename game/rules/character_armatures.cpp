@@ -18,6 +18,8 @@ constexpr ArmatureFiles kFiles[] = {
     {"chuizi", "animation/chuizi/chuizi0.png", "animation/chuizi/chuizi0.plist", "animation/chuizi/chuizi.ExportJson"},
     {"tuishou", "animation/tuishou/tuishou0.png", "animation/tuishou/tuishou0.plist",
      "animation/tuishou/tuishou.ExportJson"},
+    {"NewAnimation", "animation/NewAnimation/NewAnimation0.png", "animation/NewAnimation/NewAnimation0.plist",
+     "animation/NewAnimation/NewAnimation.ExportJson"},
 };
 
 }  // namespace

@@ -139,14 +139,27 @@ void KernelGame::ShowTipWithFormShape(const CellList& cells) {
   }
 }
 
+namespace {
+// Where a preview's shape is centred, from the preview's point, and the box it
+// is fitted into: long lines shrink to fit the target panel, short ones and
+// the square shapes grow to read at a glance.
+const Vec2 kPreviewCentre(68, -20);
+constexpr float kPreviewWidth = 185.f, kPreviewHeight = 80.f, kPreviewMostScale = 1.4f;
+constexpr float kCellPitch = 33.f, kGridMargin = 10.f;
+}  // namespace
+
 Node* KernelGame::CreateFormShape(int code) {
   Node* node = Node::create();
   const int shape = code / 10, kind = code % 10;
   const std::string picture = nameWith("Effect/Form_%d.png", kind);
+  Node* cells = Node::create();
+  Vec2 low(1e9f, 1e9f), high(-1e9f, -1e9f);
   auto put = [&](const std::string& name, float x, float y) {
     Sprite* s = boardSprite(name);
     s->setPosition(x, y);
-    node->addChild(s);
+    cells->addChild(s);
+    low = Vec2(std::min(low.x, x), std::min(low.y, y));
+    high = Vec2(std::max(high.x, x), std::max(high.y, y));
   };
   switch (shape) {
     case 1:
@@ -164,11 +177,24 @@ Node* KernelGame::CreateFormShape(int code) {
       for (int i = 0; i < 5; ++i) put(picture, 33.f * i, -10);
       break;
     case 5:
+      // The upright stands on the same 33-point grid as the foot, so the L
+      // lines up with the grid behind it.
       for (int i = 0; i < 3; ++i) put(picture, 33.f * i + 45, -56);
-      put(nameWith("Form_%d.png", kind), 45, -20);
-      put(nameWith("Form_%d.png", kind), 45, 13);
+      put(nameWith("Form_%d.png", kind), 45, -23);
+      put(nameWith("Form_%d.png", kind), 45, 10);
       break;
-    default: break;
+    default: return node;
   }
+  // The shape's box as a tiny board behind its cells: the empty cells around
+  // a T or an L show its outline.
+  const Vec2 middle = (low + high) * 0.5f;
+  Sprite* grid = boardSprite(nameWith("Effect/FormGrid_%d.png", shape));
+  grid->setPosition(middle);
+  cells->addChild(grid, -1);
+  const float wide = high.x - low.x + kCellPitch + kGridMargin, tall = high.y - low.y + kCellPitch + kGridMargin;
+  const float fit = std::min({kPreviewMostScale, kPreviewWidth / wide, kPreviewHeight / tall});
+  cells->setScale(fit);
+  cells->setPosition(kPreviewCentre - middle * fit);
+  node->addChild(cells);
   return node;
 }

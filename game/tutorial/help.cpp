@@ -10,6 +10,7 @@
 #include "engine/ui/make.h"
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
+#include "game/progress/dialog_parts.h"
 #include "game/progress/swallow_layer.h"
 
 using namespace engine;
@@ -41,6 +42,7 @@ bool Help::init() {
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [](Touch*, Event*) { return true; };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  onBackKey(this, [this] { close(); });
 
   const Size win = Director::getInstance()->getWinSize();
   for (int i = 0; i < kPages; ++i) {

@@ -167,6 +167,33 @@ const std::vector<GuideCase> kCases = {
      {kOpen + "tap 400 300\nwait 0.5\nui\npress tip_play\nsettle\nbackground\n", kOpen + "dump\n"},
      {"\"event\":\"board\""},
      {kAnyGuide, "ShowTipMapLayer"}},
+    {"Level19ThiefIntroductionDrivesHerAway",
+     19,
+     {{"maxlevel", 19}},
+     {},
+     "",
+     {kOpen + "wait 3\npress thief_intro_lockpaw\nsettle\n"},
+     {"\"event\":\"dialog\",\"name\":\"ThiefIntroLayer\",\"open\":true",
+      "\"event\":\"dialog\",\"name\":\"ThiefIntroLayer\",\"open\":false", "\"event\":\"thief_away\",\"away\":1",
+      saved("isonequxiao", "false")},
+     {"\"event\":\"error\""}},
+    {"Level19IntroductionOnlyUntilUsed",
+     19,
+     {{"maxlevel", 19}},
+     {},
+     "",
+     {kOpen + "wait 3\npress thief_intro_lockpaw\nsettle\nbackground\n", kOpen + "wait 3\ndump\n"},
+     {"\"event\":\"board\""},
+     {"ThiefIntroLayer"}},
+    {"Level19IntroductionWaitsForItsButton",
+     19,
+     {{"maxlevel", 19}},
+     {},
+     "",
+     // a swap under the introduction does nothing; the thief stays until the button
+     {kOpen + "wait 3\nswap 3 3 d\nwait 1\ndump\n"},
+     {"\"event\":\"dialog\",\"name\":\"ThiefIntroLayer\",\"open\":true", "\"event\":\"board\""},
+     {"\"moves\":39", "\"thief_away\"", "\"name\":\"ThiefIntroLayer\",\"open\":false"}},
     {"LevelWithoutTipPositions", 2, {}, {}, "", {kOpen + "dump\n"}, {"\"event\":\"board\""}, {kAnyGuide}},
 };
 
@@ -214,8 +241,8 @@ TEST(GuideRuns, Level18FirstRunShowsTheThiefAndHerBoard) {
 
 // The help screen from the play screen's menu: back is disabled on page 1,
 // five nexts reach page 6 and disable next, the close button removes it and
-// its background from any page. (A page's own close lies under the screen's
-// one, as the pages are laid out, so the screen's is the one a finger meets.)
+// its background from any page. (A page's own close lies exactly under the
+// screen's one, so the screen's is the one a finger meets.)
 TEST(HelpScreen, PagesTurnAndCloseFromAnyPage) {
   const std::string save = tempPath("help.db");
   seed(save, {}, {{"showTip6", true}});
@@ -237,6 +264,35 @@ TEST(HelpScreen, PagesTurnAndCloseFromAnyPage) {
   const size_t ui = closed.trace.rfind("\"event\":\"ui\"");
   ASSERT_NE(ui, std::string::npos);
   EXPECT_EQ(closed.trace.find("SwallowLayer", ui), std::string::npos) << closed.trace.substr(ui);
+  for (const char* s : {"", "-journal"}) std::remove((save + s).c_str());
+}
+
+// The part of a `ui` event's widget entry after its name: its box and state.
+std::string widgetBox(const std::string& trace, const std::string& name) {
+  const std::string key = "[\"" + name + "\",";
+  const size_t at = trace.rfind(key);
+  if (at == std::string::npos) return "";
+  return trace.substr(at + key.size(), trace.find(']', at) - at - key.size());
+}
+
+// Each page's own close button, on the page shown, stands exactly where the
+// screen's close button does: one button to see, not two overlapping.
+TEST(HelpScreen, EachPageCloseFallsOnTheScreenClose) {
+  const std::string save = tempPath("help-close.db");
+  seed(save, {}, {{"showTip6", true}});
+  std::string script = kOpen + "press settingsButton\nwait 0.4\npress helpButton\nwait 0.2\nui\n";
+  for (int i = 0; i < 5; ++i) script += "press help_next\nui\n";
+  const std::string trace = drive(6, save, script).trace;
+  size_t from = 0;
+  for (int page = 1; page <= 6; ++page) {
+    const size_t ui = trace.find("\"event\":\"ui\"", from);
+    ASSERT_NE(ui, std::string::npos) << trace;
+    const std::string frame = trace.substr(ui, trace.find('\n', ui) - ui);
+    const std::string screen = widgetBox(frame, "help_close");
+    EXPECT_FALSE(screen.empty()) << frame;
+    EXPECT_EQ(widgetBox(frame, "help_close" + std::to_string(page)), screen) << "page " << page;
+    from = ui + 1;
+  }
   for (const char* s : {"", "-journal"}) std::remove((save + s).c_str());
 }
 

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +17,9 @@
 #include "engine/res/texture_cache.h"
 #include "engine/sdl/sdl_render_backend.h"
 #include "game/app/interface_scene.h"
+#include "game/board/game_scene.h"
+#include "game/board/kernel_game.h"
+#include "game/rules/guide_parts.h"
 #include "game/tutorial/help.h"
 #include "game/tutorial/shop_prop_gif_layer.h"
 #include "game/tutorial/show_tip_map_layer.h"
@@ -86,5 +90,81 @@ TEST_P(GuideShot, EveryPictureIsFound) {
 INSTANTIATE_TEST_SUITE_P(Guides, GuideShot,
                          ::testing::Combine(::testing::Range(0, 3),
                                             ::testing::Values(Size2{800, 1280}, Size2{450, 975})));
+
+}  // namespace
+
+namespace {
+
+// The light of a 16 x 16 patch around a design point: the sum of its red,
+// green and blue.
+long lightAt(SDL_Surface* img, engine::Vec2 at) {
+  long sum = 0;
+  const int cx = static_cast<int>(at.x), cy = img->h - static_cast<int>(at.y);
+  for (int y = cy - 8; y < cy + 8; ++y)
+    for (int x = cx - 8; x < cx + 8; ++x) {
+      const auto* p = static_cast<const Uint8*>(img->pixels) + y * img->pitch + x * 4;
+      sum += p[0] + p[1] + p[2];
+    }
+  return sum;
+}
+
+class GuideShade : public WindowScreenTest {
+ protected:
+  void SetUp() override { openWindow(800, 1280); }
+};
+
+// Level 1's guided match on the shipped level: the shade darkens the board
+// except the lifted cells, which look as they do without it. (The bubble and
+// the arrow stand above the shade and hide a few cells in both pictures.)
+TEST_F(GuideShade, DarkensTheBoardButTheLiftedCells) {
+  ASSERT_EQ(GameScene::startLevel(1), "");
+  advance(0.1);
+  advance(KernelGame::delayTime + 0.5);  // the banner, then the guide's first bubble
+  const engine::Size vis = Director::getInstance()->getVisibleSize();
+  const engine::Vec2 go(vis.width / 2 + 300, 0.2f * vis.height);
+  for (int i = 0; i < 2; ++i) {
+    tap(go);
+    advance(0.3);
+  }
+  KernelGame* field = KernelGame::MyKernelGame;
+  ASSERT_NE(field, nullptr);
+  ASSERT_EQ(field->tipNumber, 102);
+  const auto& lifted = field->tipCells[2];
+  ASSERT_FALSE(lifted.empty());
+  SDL_Surface* shaded = shoot("guide_level1_800x1280.png");
+  ASSERT_NE(shaded, nullptr);
+  engine::Node* layer = field->getChildByTag(guide::kLayerTag);
+  ASSERT_NE(layer, nullptr);
+  int shades = 0;
+  for (engine::Node* child : layer->getChildren())
+    if (dynamic_cast<engine::LayerColor*>(child)) {
+      child->setVisible(false);
+      ++shades;
+    }
+  ASSERT_EQ(shades, 1);
+  advance(1.0 / 60);
+  SDL_Surface* plain = shoot("guide_level1_unshaded.png");
+  ASSERT_NE(plain, nullptr);
+
+  const auto isLifted = [&lifted](int r, int c) {
+    return std::find(lifted.begin(), lifted.end(), std::make_pair(r, c)) != lifted.end();
+  };
+  int others = 0, darkened = 0;
+  for (int r = 0; r < KernelGame::Row_InMap; ++r)
+    for (int c = 0; c < KernelGame::Col_InMap; ++c) {
+      if (!KernelGame::getPepperItem(r, c)) continue;
+      const engine::Vec2 at = field->convertToWorldSpace(field->getPoint(r, c));
+      const long with = lightAt(shaded, at), without = lightAt(plain, at);
+      if (isLifted(r, c)) {
+        EXPECT_GT(with, without * 9 / 10) << "lifted cell " << r << "," << c << " is dimmed";
+      } else {
+        ++others;
+        darkened += with < without * 6 / 10;
+      }
+    }
+  EXPECT_GE(darkened, others - 10) << darkened << " of " << others << " cells dimmed";
+  SDL_FreeSurface(shaded);
+  SDL_FreeSurface(plain);
+}
 
 }  // namespace

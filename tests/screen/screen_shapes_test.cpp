@@ -18,6 +18,8 @@
 #include "engine/ui/image_view.h"
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
+#include "game/board/play_tags.h"
+#include "tests/screen/screen_fixture.h"
 #include "tests/screen/window_screen_test.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +33,14 @@ const std::vector<std::string> kWideBoard = {
     "1 11 21 31 1 11 21 31 1",  "21 31 1 11 21 31 1 11 21", "1 11 21 31 1 11 21 31 1",  "11 1 31 21 11 1 31 21 11",
     "31 21 1 1 41 21 31 11 21", "1 11 21 31 1 11 21 31 1",  "21 31 1 11 21 31 1 11 21", "11 1 31 21 11 1 31 21 11",
 };
+
+// The tallest boards (levels 10 to 15): nine rows, which on the canvas's
+// height leave the tool band the least room.
+std::vector<std::string> nineRows() {
+  std::vector<std::string> board = kWideBoard;
+  board.push_back("21 31 1 11 21 31 1 11 21");
+  return board;
+}
 
 // What the pictures and texts of a node and its visible children cover, in
 // screen points (a layout's bare container nodes draw nothing).
@@ -78,6 +88,10 @@ std::string text(const Rect& r) {
 
 struct Shape {
   int width, height;
+  int rows = 8;
+  std::string name() const {
+    return std::to_string(width) + "x" + std::to_string(height) + (rows == 9 ? "_nine_rows" : "");
+  }
 };
 
 class PlayScreenShapes : public WindowScreenTest, public ::testing::WithParamInterface<Shape> {
@@ -86,7 +100,7 @@ class PlayScreenShapes : public WindowScreenTest, public ::testing::WithParamInt
 };
 
 TEST_P(PlayScreenShapes, TheBoardAndPanelsAreWhollyOnScreenAndApart) {
-  GameScene* screen = open(kWideBoard);
+  GameScene* screen = open(GetParam().rows == 9 ? nineRows() : kWideBoard);
   passBanner();
   KernelGame* field = screen->playField;
   const Size visible = Director::getInstance()->getVisibleSize();
@@ -118,7 +132,7 @@ TEST_P(PlayScreenShapes, TheBoardAndPanelsAreWhollyOnScreenAndApart) {
 
   // The picture: no bare (cleared) pixel along the window's edges.
   SDL_Surface* img =
-      shoot("shape_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png");
+      shoot("shape_" + GetParam().name() + ".png");
   ASSERT_NE(img, nullptr);
   ASSERT_EQ(img->w, GetParam().width);
   ASSERT_EQ(img->h, GetParam().height);
@@ -134,9 +148,32 @@ TEST_P(PlayScreenShapes, TheBoardAndPanelsAreWhollyOnScreenAndApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, PlayScreenShapes,
-                         ::testing::Values(Shape{450, 975}, Shape{720, 1280}, Shape{800, 1280}, Shape{1000, 800}),
-                         [](const ::testing::TestParamInfo<Shape>& i) {
-                           return std::to_string(i.param.width) + "x" + std::to_string(i.param.height);
-                         });
+                         ::testing::Values(Shape{450, 975}, Shape{720, 1280}, Shape{800, 1280}, Shape{1000, 800},
+                                           Shape{800, 1280, 9}, Shape{1000, 800, 9}),
+                         [](const ::testing::TestParamInfo<Shape>& i) { return i.param.name(); });
+
+// Each shape a level can ask for is drawn inside the score panel, under the
+// target's mark and count, whatever its size: a line of five or a T that
+// spilled out of the panel would cover the sky or the board.
+class ShapeTargetPanel : public ScreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShapeTargetPanel, TheShapeIsDrawnInsideThePanelUnderItsCount) {
+  LevelEntry entry;
+  entry.type = 2;
+  entry.condition = std::to_string(GetParam());
+  GameScene* screen = open(kLiveBoard, entry);
+  KernelGame* field = screen->playField;
+  const Node* preview = field->getChildByTag(playTags::kShapePreviewBase);
+  const Node* count = field->getChildByTag(playTags::kShapesLeft);
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(count, nullptr);
+  const Rect shape = coverOf(preview), panel = coverOf(field->hud.rightTopPanel), counted = coverOf(count);
+  EXPECT_GT(shape.size.width, 60.f) << "big enough to read";
+  EXPECT_TRUE(inside(shape, panel)) << "shape " << text(shape) << " in panel " << text(panel);
+  EXPECT_LE(shape.getMaxY(), counted.getMinY() + 0.5f) << "shape " << text(shape) << " under " << text(counted);
+}
+
+// A line of three, four and five of any kind, a T and an L of one kind.
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTargetPanel, ::testing::Values(17, 27, 47, 32, 53));
 
 }  // namespace

@@ -277,10 +277,12 @@ void make_guides(Pictures& p) {
       text_centered(cr, "Play", 120, 50, 44, kWhite, kGreenDark, 6);
     });
   }
-  // The help screen.
-  p.add("HelpLayer/help_bg.png", "", 640, 820, [](cairo_t* cr) {
-    panel(cr, 4, 4, 632, 812, 40, kWoodLight, kWood, kWoodDark);
-    panel(cr, 30, 50, 580, 680, 30, kCreamTop, kCreamBottom, kWoodDark);
+  // The help screen. A page is sized so that its own close button, at its
+  // top-right corner less (20, 10), falls exactly on the screen's close
+  // button at the window's centre + (280, 376): the two read as one.
+  p.add("HelpLayer/help_bg.png", "", 600, 772, [](cairo_t* cr) {
+    panel(cr, 4, 4, 592, 764, 40, kWoodLight, kWood, kWoodDark);
+    panel(cr, 26, 82, 548, 608, 30, kCreamTop, kCreamBottom, kWoodDark);
   });
   for (int i = 1; i <= 6; ++i)
     p.add("HelpLayer/help_img" + std::to_string(i) + ".png", "", 520, 560,

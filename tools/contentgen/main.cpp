@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
   gen::make_economy(pics);
   gen::make_map_markers(pics);
   gen::make_guides(pics);
+  gen::make_goal_pictures(pics);
 
   bool ok = true;
   for (const auto& p : pics.all()) ok = gen::write_png(p.surface, out + "/" + p.path()) && ok;

@@ -396,7 +396,8 @@ void make_screen(Pictures& p) {
   const std::string dir = "imgs";
   p.add("init_bg.png", dir, 800, 1280, garden);
   p.add("img04.png", dir, 800, 150, [](cairo_t* cr) { plank_band(cr, 800, 150, true); });
-  p.add("img03.png", dir, 1200, 190, [](cairo_t* cr) { plank_band(cr, 1200, 190, false); });
+  // Low enough that a nine-row board stands clear of it on the canvas.
+  p.add("img03.png", dir, 1200, 156, [](cairo_t* cr) { plank_band(cr, 1200, 156, false); });
 
   // Settings menu: the strip the buttons slide up on, and the five buttons.
   p.add("main_SettingBar.png", dir, 100, 520, [](cairo_t* cr) {
