@@ -50,6 +50,22 @@ std::shared_ptr<const ParticleSettings> loadedEmitter(const std::string& file, s
   return loaded.emplace(file, std::make_shared<const ParticleSettings>(std::move(settings))).first->second;
 }
 
+// The picture of an emitter's particles, found once for all the effects of
+// that file while the picture caches stay as they were.
+const SpriteFrame& particlePicture(const std::string& texture) {
+  // Never destroyed: its textures may outlive the caches at exit.
+  static auto* found = new std::unordered_map<std::string, SpriteFrame>();
+  static std::uint64_t generation = ~std::uint64_t{0};
+  const std::uint64_t now = pictureGeneration();  // read first: a picture loaded here counts as a change
+  if (now != generation) {
+    found->clear();
+    generation = now;
+  }
+  auto it = found->find(texture);
+  if (it == found->end()) it = found->emplace(texture, ui::loadPicture(texture)).first;
+  return it->second;
+}
+
 }  // namespace
 
 ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings) {
@@ -74,7 +90,7 @@ bool ParticleSystem::init() {
   random_.seed(effectsSeed());
   const std::string& texture = sim_.settings().texture;
   if (!texture.empty()) {
-    picture_ = ui::loadPicture(texture);
+    picture_ = particlePicture(texture);
     hasPicture_ = true;
   }
   scheduleUpdate();

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/texture.h"
+
 namespace fs = std::filesystem;
 
 namespace engine {
@@ -55,6 +57,7 @@ void FileUtils::addContentRootFront(const std::string& dir) {
 void FileUtils::forgetLookUps() {
   found_.clear();
   ++generation_;
+  picturesChanged();  // a name may now find another picture
 }
 
 std::uint64_t FileUtils::generation() const {
