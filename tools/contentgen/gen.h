@@ -112,6 +112,7 @@ bool write_economy_layouts(const std::string& root);
 void make_map_markers(Pictures& p);              // after the board: it shows the board's pictures
 void make_guides(Pictures& p);                   // guides.cpp, with the demonstration boards
 bool write_guide_maps(const std::string& root);  // guides.cpp
+bool write_kinds_chart(const Pictures& p, const std::string& path);  // kind_chart.cpp, docs/kinds.png
 void make_goal_pictures(Pictures& p);            // goal_pictures.cpp: after the effects it redraws one
 
 // ---------------------------------------------------------------- output
@@ -134,6 +135,8 @@ struct FramePlace {
 };
 std::string frame_list(std::vector<FramePlace> frames, const std::string& texture, int width, int height);
 bool write_props_play_layouts(const std::string& root);  // props_play.cpp
+void add_play_sheet_pictures(std::map<std::string, std::vector<std::string>>& sheets);  // play_sheets.cpp
+bool keeps_file_edges(const std::string& picture);  // a sheet repeats its edge pixels (play_sheets.cpp)
 bool write_particles(const std::string& root);
 bool write_title(const std::string& root);         // loading/home.jpg
 bool write_start_layout(const std::string& root);  // csb/StartLayer.csb
