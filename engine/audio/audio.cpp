@@ -1,15 +1,20 @@
 #include "engine/audio/audio.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/res/file_utils.h"
+#include "engine/res/media_libraries.h"
 #include "engine/res/res_log.h"
 
 namespace engine {
+
+namespace {
+
+// Only called once the device is open, which needs the sound library.
+const detail::SoundLibrary& mixer() { return *detail::soundLibrary(); }
+
+}  // namespace
 
 const char* audioEventName(AudioEvent::Kind kind) {
   switch (kind) {
@@ -33,19 +38,25 @@ bool Audio::openDevice() {
   if (deviceOpen_) return true;
   if (deviceTried_) return false;
   deviceTried_ = true;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    resLogOnce("audio:device", std::string("audio: no sound device (") + SDL_GetError() + "); playing silently");
+  std::string why;
+  const detail::SdlLibrary* sdl = detail::sdlLibrary(&why);
+  const detail::SoundLibrary* mix = sdl ? detail::soundLibrary(&why) : nullptr;
+  if (!mix) {
+    resLogOnce("audio:device", "audio: no sound library (" + why + "); playing silently");
     return false;
   }
-  Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    resLogOnce("audio:device",
-               std::string("audio: cannot open the sound device (") + Mix_GetError() + "); playing silently");
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    resLogOnce("audio:device", "audio: no sound device (" + detail::mediaError() + "); playing silently");
     return false;
   }
-  Mix_AllocateChannels(16);
+  mix->Init(MIX_INIT_MP3 | MIX_INIT_OGG | MIX_INIT_MID);
+  if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    resLogOnce("audio:device", "audio: cannot open the sound device (" + detail::mediaError() + "); playing silently");
+    mix->Quit();
+    sdl->QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  mix->AllocateChannels(16);
   deviceOpen_ = true;
   return true;
 }
@@ -53,17 +64,17 @@ bool Audio::openDevice() {
 void Audio::closeDevice() {
   deviceTried_ = false;  // a later openDevice() tries again
   if (!deviceOpen_) return;
-  Mix_HaltMusic();
-  Mix_HaltChannel(-1);
+  mixer().HaltMusic();
+  mixer().HaltChannel(-1);
   for (auto& [name, m] : musics_)
-    if (m) Mix_FreeMusic(static_cast<Mix_Music*>(m));
+    if (m) mixer().FreeMusic(static_cast<Mix_Music*>(m));
   for (auto& [name, c] : chunks_)
-    if (c) Mix_FreeChunk(static_cast<Mix_Chunk*>(c));
+    if (c) mixer().FreeChunk(static_cast<Mix_Chunk*>(c));
   musics_.clear();
   chunks_.clear();
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  mixer().CloseAudio();
+  mixer().Quit();
+  detail::sdlLibrary()->QuitSubSystem(SDL_INIT_AUDIO);
   deviceOpen_ = false;
 }
 
@@ -78,8 +89,8 @@ void* Audio::music(const std::string& file) {
   Mix_Music* m = nullptr;
   if (path.empty())
     resLogOnce("audio:" + file, "audio: music \"" + file + "\" not found");
-  else if (!(m = Mix_LoadMUS(path.c_str())))
-    resLogOnce("audio:" + file, "audio: cannot decode music " + path + ": " + Mix_GetError());
+  else if (!(m = mixer().LoadMUS(path.c_str())))
+    resLogOnce("audio:" + file, "audio: cannot decode music " + path + ": " + detail::mediaError());
   musics_[file] = m;  // a failure is remembered too: logged once, tried once
   return m;
 }
@@ -91,8 +102,8 @@ void* Audio::chunk(const std::string& file) {
   Mix_Chunk* c = nullptr;
   if (path.empty())
     resLogOnce("audio:" + file, "audio: sound \"" + file + "\" not found");
-  else if (!(c = Mix_LoadWAV(path.c_str())))
-    resLogOnce("audio:" + file, "audio: cannot decode sound " + path + ": " + Mix_GetError());
+  else if (!(c = mixer().LoadWAV(path.c_str())))
+    resLogOnce("audio:" + file, "audio: cannot decode sound " + path + ": " + detail::mediaError());
   chunks_[file] = c;
   return c;
 }
@@ -106,14 +117,14 @@ void Audio::playMusic(const std::string& file, bool loop) {
   notify(AudioEvent::Kind::Music, file, loop);
   currentMusic_ = file;
   if (!deviceOpen_) return;
-  Mix_HaltMusic();
-  if (auto* m = static_cast<Mix_Music*>(music(file))) Mix_PlayMusic(m, loop ? -1 : 1);
+  mixer().HaltMusic();
+  if (auto* m = static_cast<Mix_Music*>(music(file))) mixer().PlayMusic(m, loop ? -1 : 1);
 }
 
 void Audio::stopMusic() {
   notify(AudioEvent::Kind::StopMusic, "");
   currentMusic_.clear();
-  if (deviceOpen_) Mix_HaltMusic();
+  if (deviceOpen_) mixer().HaltMusic();
 }
 
 void Audio::preloadEffect(const std::string& file) {
@@ -126,34 +137,34 @@ void Audio::playEffect(const std::string& file, float /*pitch*/, float pan, floa
   if (!deviceOpen_) return;
   auto* c = static_cast<Mix_Chunk*>(chunk(file));
   if (!c) return;
-  int channel = Mix_PlayChannel(-1, c, 0);
+  int channel = mixer().PlayChannel(-1, c, 0);
   if (channel < 0) return;  // every channel busy: this one is dropped
   float g = std::clamp(gain * effectsVolume_, 0.0f, 1.0f);
-  Mix_Volume(channel, static_cast<int>(std::lround(g * MIX_MAX_VOLUME)));
+  mixer().Volume(channel, static_cast<int>(std::lround(g * MIX_MAX_VOLUME)));
   float p = std::clamp(pan, -1.0f, 1.0f);
   auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - p)));
   auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + p)));
-  Mix_SetPanning(channel, left, right);
+  mixer().SetPanning(channel, left, right);
 }
 
 void Audio::stopAllEffects() {
-  if (deviceOpen_) Mix_HaltChannel(-1);
+  if (deviceOpen_) mixer().HaltChannel(-1);
 }
 
 void Audio::pauseAll() {
   if (!deviceOpen_) return;
-  Mix_PauseMusic();
-  Mix_Pause(-1);
+  mixer().PauseMusic();
+  mixer().Pause(-1);
 }
 
 void Audio::resumeAll() {
   if (!deviceOpen_) return;
-  Mix_ResumeMusic();
-  Mix_Resume(-1);
+  mixer().ResumeMusic();
+  mixer().Resume(-1);
 }
 
 void Audio::setMusicVolume(float volume) {
-  if (deviceOpen_) Mix_VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  if (deviceOpen_) mixer().VolumeMusic(static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void Audio::setEffectsVolume(float volume) { effectsVolume_ = std::clamp(volume, 0.0f, 1.0f); }

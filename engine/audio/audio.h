@@ -1,6 +1,6 @@
 #pragma once
 // The audio service: background music (one track, looping) and sound effects,
-// on SDL2_mixer (mp3, ogg, wav and MIDI).
+// on SDL2_mixer (mp3, ogg, wav and MIDI), opened with the device.
 //
 //   auto& audio = engine::Audio::instance();
 //   audio.openDevice();                    // the window program; tests and the

@@ -1,16 +1,17 @@
 #include "engine/res/image_decode.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "engine/res/media_libraries.h"
+
 namespace engine::detail {
 
 namespace {
+
+thread_local bool decodedOnThisThread = false;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -74,20 +75,38 @@ LoadResult<ImageSize> readImageSize(const std::string& path) {
   SDL_Surface* s = decodeImage(path, error);
   if (!s) return LoadError{path, 0, "", error};
   size = ImageSize{s->w, s->h};
-  SDL_FreeSurface(s);
+  freeImage(s);
   return size;
 }
 
 SDL_Surface* decodeImage(const std::string& path, std::string& error) {
-  SDL_Surface* raw = IMG_Load(path.c_str());
-  if (!raw) {
-    error = std::string("cannot decode the picture: ") + IMG_GetError();
+  std::string why;
+  const SdlLibrary* sdl = sdlLibrary(&why);
+  const ImageLibrary* img = sdl ? imageLibrary(&why) : nullptr;
+  if (!img) {
+    error = "cannot decode the picture: " + why;
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!rgba) error = std::string("cannot convert the picture: ") + SDL_GetError();
+  decodedOnThisThread = true;
+  SDL_Surface* raw = img->Load(path.c_str());
+  if (!raw) {
+    error = "cannot decode the picture: " + mediaError();
+    return nullptr;
+  }
+  SDL_Surface* rgba = sdl->ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  sdl->FreeSurface(raw);
+  if (!rgba) error = "cannot convert the picture: " + mediaError();
   return rgba;
+}
+
+void freeImage(SDL_Surface* image) {
+  if (image) sdlLibrary()->FreeSurface(image);
+}
+
+void releaseDecoderThreadState() {
+  if (!decodedOnThisThread) return;
+  decodedOnThisThread = false;
+  sdlLibrary()->TLSCleanup();
 }
 
 }  // namespace engine::detail

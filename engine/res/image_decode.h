@@ -19,7 +19,13 @@ struct ImageSize {
 LoadResult<ImageSize> readImageSize(const std::string& path);
 
 // The picture as 32-bit RGBA (byte order R, G, B, A in memory); nullptr and
-// error set when it cannot be read. The caller frees it with SDL_FreeSurface.
+// error set when it cannot be read. The caller frees it with freeImage. The
+// picture libraries are opened on the first call (media_libraries.h).
 SDL_Surface* decodeImage(const std::string& path, std::string& error);
+void freeImage(SDL_Surface* image);
+
+// Frees what the decoders keep for this thread (their error texts), if it
+// decoded anything: for a thread that lives until the program ends.
+void releaseDecoderThreadState();
 
 }  // namespace engine::detail

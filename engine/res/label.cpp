@@ -1,12 +1,12 @@
 #include "engine/res/label.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 
+#include "engine/res/image_decode.h"
 #include "engine/res/res_log.h"
 #include "engine/res/texture_cache.h"
 
@@ -113,7 +113,7 @@ void Label::layoutTTF() {
   if (cache.isHeadless()) return;  // sizes only
   if (SDL_Surface* s = detail::renderText(font, layout, hAlign_, vAlign_)) {
     texture_ = cache.createFromPixels("label:" + fontFile_, s->pixels, s->w, s->h, s->pitch);
-    SDL_FreeSurface(s);
+    detail::freeImage(s);
   }
 }
 

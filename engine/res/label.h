@@ -17,8 +17,9 @@
 // with the label's own colour and opacity, so tint actions work on labels.
 //
 // Headless (no window), a TrueType label still measures its text with the
-// font, so layout code sees real sizes; nothing is drawn into pixels. A
-// missing font file or glyph is logged once and draws nothing (size 0).
+// font, so layout code sees real sizes; nothing is drawn into pixels. The
+// font library is opened with the first TrueType label. A missing font file
+// or glyph is logged once and draws nothing (size 0).
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,13 +1,11 @@
 #include "engine/res/text_layout.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <map>
 #include <utility>
 
 #include "engine/res/file_utils.h"
+#include "engine/res/media_libraries.h"
 #include "engine/res/res_log.h"
 
 namespace engine::detail {
@@ -15,11 +13,12 @@ namespace engine::detail {
 namespace {
 
 // The open fonts, closed when the program ends if nobody closed them before
-// (a headless program never quits the font library).
+// (a headless program never quits the font library). A font is only ever
+// opened once the font library is.
 struct FontCache : std::map<std::pair<std::string, int>, TTF_Font*> {
   ~FontCache() {
     for (auto& entry : *this)
-      if (entry.second) TTF_CloseFont(entry.second);
+      if (entry.second) fontLibrary()->CloseFont(entry.second);
   }
 };
 
@@ -30,7 +29,7 @@ FontCache& fonts() {
 
 int widthOf(TTF_Font* font, const std::string& s) {
   int w = 0, h = 0;
-  if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+  if (s.empty() || fontLibrary()->SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 
@@ -85,23 +84,25 @@ TTF_Font* openFont(const std::string& file, int size) {
   auto key = std::make_pair(file, size);
   auto it = fonts().find(key);
   if (it != fonts().end()) return it->second;
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    resLogOnce("ttf:init", std::string("text: cannot start the font library: ") + TTF_GetError());
+  std::string why;
+  const FontLibrary* ttf = fontLibrary(&why);
+  if (!ttf || (!ttf->WasInit() && ttf->Init() != 0)) {
+    resLogOnce("ttf:init", "text: cannot start the font library: " + (ttf ? mediaError() : why));
     return fonts()[key] = nullptr;
   }
   std::string path = FileUtils::instance().fullPathFor(file);
   TTF_Font* font = nullptr;
   if (path.empty())
     resLogOnce("font:" + file, "text: font \"" + file + "\" not found");
-  else if (!(font = TTF_OpenFont(path.c_str(), size)))
-    resLogOnce("font:" + file, "text: cannot read font " + path + ": " + TTF_GetError());
+  else if (!(font = ttf->OpenFont(path.c_str(), size)))
+    resLogOnce("font:" + file, "text: cannot read font " + path + ": " + mediaError());
   return fonts()[key] = font;
 }
 
 TextLayout layoutText(TTF_Font* font, const std::string& text, int boxWidth, int boxHeight) {
   TextLayout layout;
   if (!font) return layout;
-  layout.lineHeight = TTF_FontLineSkip(font);
+  layout.lineHeight = fontLibrary()->FontLineSkip(font);
   size_t start = 0;
   while (true) {
     size_t nl = text.find('\n', start);
@@ -124,9 +125,11 @@ TextLayout layoutText(TTF_Font* font, const std::string& text, int boxWidth, int
 
 SDL_Surface* renderText(TTF_Font* font, const TextLayout& layout, TextHAlign h, TextVAlign v) {
   if (!font || layout.width <= 0 || layout.height <= 0) return nullptr;
-  SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_RGBA32);
+  const SdlLibrary* sdl = sdlLibrary();
+  const FontLibrary* ttf = fontLibrary();
+  SDL_Surface* block = sdl->CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!block) return nullptr;
-  SDL_FillRect(block, nullptr, SDL_MapRGBA(block->format, 255, 255, 255, 0));
+  sdl->FillRect(block, nullptr, sdl->MapRGBA(block->format, 255, 255, 255, 0));
   int textHeight = layout.lineHeight * static_cast<int>(layout.lines.size());
   int y = v == TextVAlign::Top      ? 0
           : v == TextVAlign::Center ? (layout.height - textHeight) / 2
@@ -134,21 +137,21 @@ SDL_Surface* renderText(TTF_Font* font, const TextLayout& layout, TextHAlign h, 
   SDL_Color white{255, 255, 255, 255};
   for (size_t i = 0; i < layout.lines.size(); ++i, y += layout.lineHeight) {
     if (layout.lines[i].empty()) continue;
-    SDL_Surface* line = TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), white);
+    SDL_Surface* line = ttf->RenderUTF8_Blended(font, layout.lines[i].c_str(), white);
     if (!line) continue;
     int w = layout.lineWidths[i];
     int x = h == TextHAlign::Left ? 0 : h == TextHAlign::Center ? (layout.width - w) / 2 : layout.width - w;
     SDL_Rect dst{x, y, line->w, line->h};
-    SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
-    SDL_BlitSurface(line, nullptr, block, &dst);
-    SDL_FreeSurface(line);
+    sdl->SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+    sdl->UpperBlit(line, nullptr, block, &dst);
+    sdl->FreeSurface(line);
   }
   return block;
 }
 
 void closeAllFonts() {
   for (auto& [key, font] : fonts())
-    if (font) TTF_CloseFont(font);
+    if (font) fontLibrary()->CloseFont(font);
   fonts().clear();
 }
 

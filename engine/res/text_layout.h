@@ -1,8 +1,8 @@
 #pragma once
-// Laying out and drawing TrueType text (engine internal, SDL2_ttf): "\n"
-// breaks lines, a box width wraps words, lines align left, centre or right.
-// Glyphs are drawn white; a label tints them with its colour when drawing.
-// Main thread only.
+// Laying out and drawing TrueType text (engine internal, SDL2_ttf, opened
+// with the first font: media_libraries.h): "\n" breaks lines, a box width
+// wraps words, lines align left, centre or right. Glyphs are drawn white; a
+// label tints them with its colour when drawing. Main thread only.
 #include <string>
 #include <vector>
 
@@ -35,6 +35,7 @@ TTF_Font* openFont(const std::string& file, int size);
 TextLayout layoutText(TTF_Font* font, const std::string& text, int boxWidth, int boxHeight);
 
 // The whole block as white-on-transparent RGBA; nullptr for an empty block.
+// The caller frees it with freeImage (image_decode.h).
 SDL_Surface* renderText(TTF_Font* font, const TextLayout& layout, TextHAlign h, TextVAlign v);
 
 void closeAllFonts();

@@ -1,7 +1,6 @@
 #include "engine/res/texture_cache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +9,7 @@
 #include "engine/core/director.h"
 #include "engine/res/file_utils.h"
 #include "engine/res/image_decode.h"
+#include "engine/res/media_libraries.h"
 #include "engine/res/res_log.h"
 #include "engine/res/sprite_frame_cache.h"
 
@@ -52,11 +52,7 @@ TextureCache& TextureCache::instance() {
   return cache;
 }
 
-TextureCache::TextureCache() : uploaderToken_(std::make_shared<int>(0)) {
-  // Decoders are set up once here, on the main thread, before any loader
-  // thread uses them.
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-}
+TextureCache::TextureCache() : uploaderToken_(std::make_shared<int>(0)) {}
 
 TextureCache::~TextureCache() {
   {
@@ -66,8 +62,7 @@ TextureCache::~TextureCache() {
   wake_.notify_all();
   for (std::thread& loader : loaders_)
     if (loader.joinable()) loader.join();
-  for (auto& job : queue_)
-    if (job->surface) SDL_FreeSurface(job->surface);
+  for (auto& job : queue_) detail::freeImage(job->surface);
 }
 
 void TextureCache::setUploader(TextureUploader* uploader) {
@@ -151,7 +146,7 @@ std::shared_ptr<Texture> TextureCache::finishJob(Job& job) {
   }
   auto it = textures_.find(job.path);
   if (it != textures_.end()) {  // loaded meanwhile by another request
-    if (job.surface) SDL_FreeSurface(job.surface);
+    detail::freeImage(job.surface);
     job.surface = nullptr;
     return it->second;
   }
@@ -165,8 +160,8 @@ std::shared_ptr<Texture> TextureCache::finishJob(Job& job) {
     if (handle || !uploader_)
       tex = makeTexture(job.file, job.surface->w, job.surface->h, handle);
     else
-      job.error = std::string("the window cannot take the picture: ") + SDL_GetError();
-    SDL_FreeSurface(job.surface);
+      job.error = "the window cannot take the picture: " + detail::mediaError();
+    detail::freeImage(job.surface);
     job.surface = nullptr;
   }
   if (!tex) {
@@ -223,7 +218,7 @@ void TextureCache::loaderLoop() {
     }
     // The decoders leave their error texts in this thread's storage: free it
     // now, as the thread lives until the program ends.
-    SDL_TLSCleanup();
+    detail::releaseDecoderThreadState();
     {
       std::lock_guard<std::mutex> lock(job->m);
       job->finished = true;

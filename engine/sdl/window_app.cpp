@@ -38,11 +38,11 @@ namespace engine {
 
 namespace {
 SDL_Window* gWindow = nullptr;  // the program's one window while it is open
-}  // namespace
 
-void setWindowTitle(const std::string& title) {
+void showWindowTitle(const std::string& title) {
   if (gWindow) SDL_SetWindowTitle(gWindow, title.c_str());
 }
+}  // namespace
 
 bool parseWindowArgs(int argc, char** argv, WindowOptions& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -168,6 +168,7 @@ class WindowLoop {
     SDL_GetRendererInfo(renderer_, &info);
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     gWindow = window_;
+    setWindowTitleShower(showWindowTitle);
     log::info("window %d x %d, renderer %s%s", w, h, info.name, vsync_ ? ", vsync" : "");
 
     backend_ = std::make_unique<SdlRenderBackend>(renderer_);
@@ -412,6 +413,7 @@ class WindowLoop {
     backend_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     gWindow = nullptr;
+    setWindowTitleShower(nullptr);
     if (window_) SDL_DestroyWindow(window_);
     renderer_ = nullptr;
     window_ = nullptr;

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl/application.h"
+#include "engine/core/application.h"
 
 namespace engine {
 

@@ -21,7 +21,7 @@
 //   if (!app.applicationDidFinishLaunching()) std::puts(app.launchFault().c_str());
 #include <string>
 
-#include "engine/sdl/application.h"
+#include "engine/core/application.h"
 
 class AppDelegate : public engine::Application {
  public:

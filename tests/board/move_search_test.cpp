@@ -70,6 +70,54 @@ TEST_F(DeadBoard, TheHintRocksTheThreeVegetablesOfAMoveAndShowsTheirDots) {
   (void)field;
 }
 
+// The glow under each vegetable of the hinted move and the arrow from the one
+// to move towards its cell: N down into P2's cell, or X across into T's.
+struct HintMarksCase {
+  const char* name;
+  Rows rows;
+  std::pair<int, int> from, to;  // the cells the arrow joins
+  float rotation;                // clockwise degrees: 0 right, 90 down
+};
+
+class HintMarks : public BoardTest, public ::testing::WithParamInterface<HintMarksCase> {};
+
+TEST_P(HintMarks, GlowUnderTheMoveAndPointItsWayUntilATouchOrTheirEnd) {
+  const HintMarksCase& k = GetParam();
+  KernelGame* field = openAsWritten(k.rows);
+  auto marks = [field] {
+    std::vector<engine::Node*> out;
+    for (engine::Node* n : field->getChildren())
+      if (n->getTag() == playTags::kHintMark) out.push_back(n);
+    return out;
+  };
+  advance(6.0);
+  const std::vector<engine::Node*> shown = marks();
+  ASSERT_EQ(shown.size(), 4u) << "three glows and an arrow";
+  const engine::Node* arrow = shown.back();
+  const engine::Vec2 from = field->getPoint(k.from.first, k.from.second), to = field->getPoint(k.to.first, k.to.second);
+  EXPECT_NEAR(arrow->getRotation(), k.rotation, 0.01f);
+  // Between the two cells, on the line that joins them.
+  const engine::Vec2 at = arrow->getPosition();
+  EXPECT_GE(at.x, std::min(from.x, to.x) - 0.5f);
+  EXPECT_LE(at.x, std::max(from.x, to.x) + 0.5f);
+  EXPECT_GE(at.y, std::min(from.y, to.y) - 0.5f);
+  EXPECT_LE(at.y, std::max(from.y, to.y) + 0.5f);
+
+  drag(k.from.first, k.from.second, 'd', 0.f);  // a touch that swaps nothing
+  EXPECT_TRUE(marks().empty()) << "a touch takes them away with the rocking";
+  advance(6.1);  // the timer, which a touch leaves running, shows the move again
+  EXPECT_EQ(marks().size(), 4u);
+  advance(3.9);  // left alone the marks go by themselves
+  EXPECT_TRUE(marks().empty());
+}
+
+const HintMarksCase kHintMarks[] = {
+    {"the_piece_to_swap_in_goes_down", {"41 51 11", "11 11 21"}, {1, 2}, {0, 2}, 90.f},
+    {"x_goes_across_between_its_two_sides", {"41 11 51", "11 21 31", "51 11 41"}, {1, 0}, {1, 1}, 0.f},
+};
+INSTANTIATE_TEST_SUITE_P(Moves, HintMarks, ::testing::ValuesIn(kHintMarks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DeadBoard, WithNoMoveTheHintShowsNothing) {
   openAsWritten(kDead);
   advance(6.0);

@@ -5,3 +5,5 @@ if(TARGET levels)
   add_test(NAME levels_check COMMAND levels check)
   set_tests_properties(levels_check PROPERTIES LABELS content)
 endif()
+# The colour measure the content generator charts the kinds with.
+target_sources(test_content PRIVATE ${PROJECT_SOURCE_DIR}/tools/contentgen/kind_contrast.cpp)

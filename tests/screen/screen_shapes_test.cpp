@@ -18,6 +18,8 @@
 #include "engine/ui/image_view.h"
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
+#include "game/board/play_tags.h"
+#include "tests/screen/screen_fixture.h"
 #include "tests/screen/window_screen_test.h"
 
 namespace fs = std::filesystem;
@@ -149,5 +151,29 @@ INSTANTIATE_TEST_SUITE_P(Phones, PlayScreenShapes,
                          ::testing::Values(Shape{450, 975}, Shape{720, 1280}, Shape{800, 1280}, Shape{1000, 800},
                                            Shape{800, 1280, 9}, Shape{1000, 800, 9}),
                          [](const ::testing::TestParamInfo<Shape>& i) { return i.param.name(); });
+
+// Each shape a level can ask for is drawn inside the score panel, under the
+// target's mark and count, whatever its size: a line of five or a T that
+// spilled out of the panel would cover the sky or the board.
+class ShapeTargetPanel : public ScreenTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShapeTargetPanel, TheShapeIsDrawnInsideThePanelUnderItsCount) {
+  LevelEntry entry;
+  entry.type = 2;
+  entry.condition = std::to_string(GetParam());
+  GameScene* screen = open(kLiveBoard, entry);
+  KernelGame* field = screen->playField;
+  const Node* preview = field->getChildByTag(playTags::kShapePreviewBase);
+  const Node* count = field->getChildByTag(playTags::kShapesLeft);
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(count, nullptr);
+  const Rect shape = coverOf(preview), panel = coverOf(field->hud.rightTopPanel), counted = coverOf(count);
+  EXPECT_GT(shape.size.width, 60.f) << "big enough to read";
+  EXPECT_TRUE(inside(shape, panel)) << "shape " << text(shape) << " in panel " << text(panel);
+  EXPECT_LE(shape.getMaxY(), counted.getMinY() + 0.5f) << "shape " << text(shape) << " under " << text(counted);
+}
+
+// A line of three, four and five of any kind, a T and an L of one kind.
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTargetPanel, ::testing::Values(17, 27, 47, 32, 53));
 
 }  // namespace

@@ -194,3 +194,26 @@ TEST(SimProcess, AnUnwritableTraceOrRecordFailsTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bots start the driver thousands of times: it maps no window, sound or font
+// library when it starts, and opens the font library only for TrueType text
+// (the first guide's bubble on level 1 of the shipped content), where the
+// text is measured as the window measures it, without a complaint.
+TEST(SimProcess, LoadsTheMediaLibrariesOnlyWhenItNeedsThem) {
+  const std::string libs = temp("libs");
+  const std::string cmd = "LD_TRACE_LOADED_OBJECTS=1 '" + kSim + "' > '" + libs + "' 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::string loaded = slurp(libs);
+  ASSERT_NE(loaded.find("libc.so"), std::string::npos) << loaded;
+  for (const char* media : {"libSDL2", "libfreetype", "libasound", "libpulse", "libX11", "libwayland"})
+    EXPECT_EQ(loaded.find(media), std::string::npos) << media << " in\n" << loaded;
+
+  Result r = run("--level 1 --seed 3 " + kClock + " --script - --trace -", "settle\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"event\":\"guide\""), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.find("font"), std::string::npos) << r.err;
+}
+
+}  // namespace

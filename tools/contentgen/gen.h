@@ -112,6 +112,7 @@ bool write_economy_layouts(const std::string& root);
 void make_map_markers(Pictures& p);              // after the board: it shows the board's pictures
 void make_guides(Pictures& p);                   // guides.cpp, with the demonstration boards
 bool write_guide_maps(const std::string& root);  // guides.cpp
+bool write_kinds_chart(const Pictures& p, const std::string& path);  // kind_chart.cpp, docs/kinds.png
 void make_goal_pictures(Pictures& p);            // goal_pictures.cpp: after the effects it redraws one
 
 // ---------------------------------------------------------------- output

@@ -1,4 +1,4 @@
-// allotment-contentgen --out DIR [--work DIR] [--lame PATH] [--pictures-only]
+// allotment-contentgen --out DIR [--work DIR] [--lame PATH] [--pictures-only] [--kinds-chart PNG]
 // Writes the complete generated content tree below DIR: pictures (single
 // files and sprite sheets), bitmap fonts and the TTF, sounds and music,
 // layouts and particle files. See docs/content.md for the layout.
@@ -40,7 +40,7 @@ const char* kSheets[14] = {"PepperBox",      "Eff",
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string out, work = "/tmp/allotment-contentgen", lame = "lame";
+  std::string out, work = "/tmp/allotment-contentgen", lame = "lame", kinds_chart;
   bool pictures_only = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -59,8 +59,10 @@ int main(int argc, char** argv) {
       lame = value();
     else if (a == "--pictures-only")
       pictures_only = true;
+    else if (a == "--kinds-chart")
+      kinds_chart = value();
     else {
-      std::fprintf(stderr, "usage: allotment-contentgen --out DIR [--work DIR] [--lame PATH] [--pictures-only]\n");
+      std::fprintf(stderr, "usage: allotment-contentgen --out DIR [--work DIR] [--lame PATH] [--pictures-only] [--kinds-chart PNG]\n");
       return 2;
     }
   }
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
   gen::make_guides(pics);
   gen::make_goal_pictures(pics);
 
-  bool ok = true;
+  bool ok = kinds_chart.empty() || gen::write_kinds_chart(pics, kinds_chart);
   for (const auto& p : pics.all()) ok = gen::write_png(p.surface, out + "/" + p.path()) && ok;
 
   std::vector<std::string> board = names_from(pics, m0, m1, bare);

@@ -15,9 +15,10 @@ namespace {
 
 const Rgb kLeaf = hex(0x4caf3a);
 const Rgb kLeafDark = hex(0x256b1d);
+const Rgb kHusk = hex(0xc8dc7a);
 
 Rgb body_colour(int kind) {
-  static const uint32_t c[kKinds] = {0xe8392c, 0xd77bc0, 0xff8a1e, 0x6a3aa0, 0x5cc247, 0xffd83a};
+  static const uint32_t c[kKinds] = {0xd02c1c, 0xc464b4, 0xe87414, 0x1e0a34, 0x0d5444, 0xfff060};
   return hex(c[kind % kKinds]);
 }
 
@@ -231,8 +232,9 @@ void aubergine(cairo_t* cr, double r, int d) {
   }
   p.C(0.3, -0.92, -0.3, -0.92, -0.38, -0.6);
   cairo_close_path(cr);
-  fill_vgrad(cr, -0.95 * r, -0.3 * r, lighter(kLeaf, 0.15), kLeafDark, true);
-  set(cr, darker(kLeafDark, 0.35));
+  // a dusky cap, so the aubergine stays the darkest kind in grey
+  fill_vgrad(cr, -0.95 * r, -0.3 * r, kLeafDark, darker(kLeafDark, 0.35), true);
+  set(cr, darker(kLeafDark, 0.5));
   cairo_set_line_width(cr, std::max(1.0, r * 0.05));
   cairo_stroke(cr);
   // stem
@@ -318,7 +320,8 @@ void corn(cairo_t* cr, double r, int d) {
     }
   }
   ear();
-  fill_shaded(cr, -0.2 * r, -0.4 * r, 1.1 * r, lighter(b, 0.5), b, darker(b, 0.3), true);
+  // lightly shaded and light kernels: corn is the lightest kind, well above the carrot
+  fill_shaded(cr, -0.2 * r, -0.4 * r, 1.1 * r, lighter(b, 0.5), b, darker(b, 0.12), true);
   outline(cr, b, r);
   // kernels
   cairo_save(cr);
@@ -330,7 +333,7 @@ void corn(cairo_t* cr, double r, int d) {
     for (int j = 0; j < cols; ++j) {
       double x = -0.42 + j * 0.28 + (i % 2) * 0.14 - 0.07;
       rounded_rect(cr, x * r, y * r, 0.22 * r, 0.2 * r, 0.07 * r);
-      set(cr, lighter(b, 0.25), 0.85);
+      set(cr, lighter(b, 0.4), 0.85);
       cairo_fill_preserve(cr);
       set(cr, darker(b, 0.35), 0.55);
       cairo_set_line_width(cr, std::max(0.7, r * 0.03));
@@ -345,7 +348,7 @@ void corn(cairo_t* cr, double r, int d) {
     p.C(s * 0.75, 0.75, s * 0.78, 0.1, s * (0.45 + 0.03 * d), -0.45 - 0.05 * d);
     p.C(s * 0.45, 0.05, s * 0.3, 0.55, 0, 0.95);
     cairo_close_path(cr);
-    fill_vgrad(cr, -0.5 * r, 1.0 * r, lighter(kLeaf, 0.2), kLeafDark, true);
+    fill_vgrad(cr, -0.5 * r, 1.0 * r, kHusk, darker(kHusk, 0.3), true);  // pale: corn is the lightest kind
     set(cr, darker(kLeafDark, 0.35));
     cairo_set_line_width(cr, std::max(1.0, r * 0.05));
     cairo_stroke(cr);
@@ -373,53 +376,93 @@ void draw_vegetable(cairo_t* cr, int kind, double r, int detail) {
 namespace {
 
 constexpr int kCell = 78;
+constexpr double kCentreX = 39, kCentreY = 41;  // where the vegetable stands in its cell
 
-// The grade badge in the lower right corner: a coloured coin with the digit.
+// Each grade has its own colour, on its ring and its badge.
+Rgb grade_colour(int grade) {
+  static const uint32_t c[6] = {0x8a96a3, 0x2f7fd8, 0x23a052, 0xf08a10, 0xe0452e, 0xa040d8};
+  return hex(c[grade - 1]);
+}
+
+// The grade badge in the lower right: a coloured coin with the digit. Grade 1
+// is most of the board and carries none. The coin stays inside the part of
+// the cell the board's frame never covers (it overlaps the outer 8 points of
+// the cells along the edge), so the bottom row's and the right column's
+// badges read whole.
+constexpr double kBadgeX = 56, kBadgeY = 56, kBadgeRadius = 12.5;
+
 void grade_badge(cairo_t* cr, int grade) {
-  static const uint32_t c[6] = {0x8a96a3, 0x3d8fe0, 0x2fae5c, 0xf09a18, 0xe0452e, 0xa040d8};
-  // Grade 1 is what most of the board holds: its badge stays small and quiet.
-  double x = 66, y = 66, rr = grade == 1 ? 7.5 : 9.5;
+  if (grade < 2) return;
+  const double x = kBadgeX, y = kBadgeY, rr = kBadgeRadius;
   cairo_arc(cr, x, y + 1, rr, 0, 2 * M_PI);
   set(cr, {0, 0, 0}, 0.3);
   cairo_fill(cr);
   cairo_arc(cr, x, y, rr, 0, 2 * M_PI);
-  Rgb col = hex(c[grade - 1]);
-  fill_vgrad(cr, y - rr, y + rr, lighter(col, 0.3), darker(col, 0.15), true);
+  Rgb col = grade_colour(grade);
+  fill_vgrad(cr, y - rr, y + rr, lighter(col, 0.3), darker(col, 0.2), true);
   set(cr, {1, 1, 1});
-  cairo_set_line_width(cr, 1.8);
+  cairo_set_line_width(cr, 2);
   cairo_stroke(cr);
-  text_centered(cr, std::to_string(grade), x, y, grade == 1 ? 10 : 12.5, {1, 1, 1}, darker(col, 0.5), 2.2);
+  text_centered(cr, std::to_string(grade), x, y, 18, {1, 1, 1}, darker(col, 0.55), 2.6);
+}
+
+// From grade 2 the vegetable stands in a ring of its grade's colour that
+// carries one small leaf for every grade above the first, along its lower
+// left: the count reads without the digit and without colour.
+constexpr double kRingRadius = 34;
+
+void grade_ring(cairo_t* cr, int grade) {
+  if (grade < 2) return;
+  Rgb col = grade == 6 ? hex(0xe8a317) : grade_colour(grade);  // the bomb grade's ring is gold
+  cairo_arc(cr, kCentreX, kCentreY - 1, kRingRadius, 0, 2 * M_PI);
+  set(cr, lighter(col, 0.55), 0.35);
+  cairo_fill_preserve(cr);
+  set(cr, col, 0.95);
+  cairo_set_line_width(cr, grade >= 5 ? 3.2 : 2.4);
+  cairo_stroke(cr);
+  if (grade == 6) {
+    cairo_arc(cr, kCentreX, kCentreY - 1, kRingRadius - 2.4, 0, 2 * M_PI);
+    set(cr, {1, 1, 1}, 0.8);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+  }
+}
+
+void grade_leaves(cairo_t* cr, int grade) {
+  for (int i = 0; i < grade - 1; ++i) {
+    double a = (166 - 19 * i) * M_PI / 180;  // from the left down towards the bottom, clear of tops and badge
+    double x = kCentreX + kRingRadius * std::cos(a), y = kCentreY - 1 + kRingRadius * std::sin(a);
+    leaf(cr, x, y, a - M_PI / 2 - 0.25, 12, 4.6, kLeaf);
+  }
 }
 
 void vegetable_picture(cairo_t* cr, int kind, int grade) {
-  static const double scale[6] = {0.60, 0.64, 0.68, 0.72, 0.76, 0.80};
+  // Each grade a clear step in size: grade 1 small, grade 6 filling the cell.
+  static const double scale[6] = {0.56, 0.62, 0.67, 0.73, 0.78, 0.82};
   double r = 39 * scale[grade - 1];
   if (grade >= 5)
-    glow(cr, 39, 41, 40, grade == 6 ? hex(0xffd24a) : lighter(kind_colour(kind), 0.4), grade == 6 ? 0.75 : 0.5);
-  if (grade == 6) {  // a golden ring marks the bomb grade
-    cairo_arc(cr, 39, 41, 35, 0, 2 * M_PI);
-    set(cr, hex(0xffe27a), 0.9);
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
-  }
+    glow(cr, kCentreX, kCentreY, 40, grade == 6 ? hex(0xffd24a) : lighter(kind_colour(kind), 0.4),
+         grade == 6 ? 0.75 : 0.5);
+  grade_ring(cr, grade);
   // a soft shadow under the vegetable
   cairo_save(cr);
-  cairo_translate(cr, 39, 41 + r * 0.95);
+  cairo_translate(cr, kCentreX, kCentreY + r * 0.95);
   cairo_scale(cr, r * 0.8, r * 0.18);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr);
   set(cr, {0, 0, 0}, 0.18);
   cairo_fill(cr);
   cairo_save(cr);
-  cairo_translate(cr, 39, 41);
+  cairo_translate(cr, kCentreX, kCentreY);
   draw_vegetable(cr, kind, r, grade);
   cairo_restore(cr);
+  grade_leaves(cr, grade);
   if (grade >= 4) {  // glints
-    star_path(cr, 18, 16, 5.5, 1.6, 4, 0);
+    star_path(cr, 64, 16, 5.5, 1.6, 4, 0);
     set(cr, {1, 1, 1}, 0.9);
     cairo_fill(cr);
     if (grade >= 5) {
-      star_path(cr, 62, 24, 4, 1.2, 4, 0);
+      star_path(cr, 71, 33, 4, 1.2, 4, 0);
       cairo_fill(cr);
     }
   }

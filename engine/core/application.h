@@ -18,6 +18,7 @@
 // the game asked to end (Director::end()). Music and sounds are paused while
 // in the background by the audio service itself. What the game does with
 // the frame loop (stopAnimation / startAnimation) is its own choice.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -25,6 +26,8 @@ namespace engine {
 // The title of the program's window; does nothing without a window (the
 // headless driver, tests).
 void setWindowTitle(const std::string& title);
+// What shows the title: set by the window while it is open, empty otherwise.
+void setWindowTitleShower(std::function<void(const std::string&)> show);
 
 class Application {
  public:
