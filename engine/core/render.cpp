@@ -17,46 +17,141 @@ bool sameClip(const std::optional<Rect>& a, const std::vector<Rect>& clips) {
   if (clips.empty()) return !a.has_value();
   return a.has_value() && *a == clips.back();
 }
+
+
+bool allTransparent(const Vertex* vertices, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (vertices[i].color.a != 0) return false;
+  return true;
+}
+
+// A point of margin around each rectangle: pixels along a shared edge, and
+// the rounding of corners to the pixel grid, count as touching.
+constexpr float kNearMargin = 1.f;
+
 }  // namespace
 
-RenderBatch& RenderQueue::batchFor(const Texture* texture, BlendMode blend) {
-  if (!batches_.empty()) {
-    RenderBatch& last = batches_.back();
-    if (last.texture == texture && last.blend == blend && sameClip(last.clip, clips_)) return last;
+void RenderQueue::Bounds::add(const Bounds& b) {
+  if (b.maxX < b.minX) return;
+  if (maxX < minX) {
+    *this = b;
+    return;
+  }
+  minX = std::min(minX, b.minX);
+  minY = std::min(minY, b.minY);
+  maxX = std::max(maxX, b.maxX);
+  maxY = std::max(maxY, b.maxY);
+}
+
+bool RenderQueue::Bounds::near(const Bounds& b) const {
+  if (maxX < minX || b.maxX < b.minX) return false;
+  return !(maxX + kNearMargin < b.minX || b.maxX + kNearMargin < minX || maxY + kNearMargin < b.minY ||
+           b.maxY + kNearMargin < minY);
+}
+
+bool RenderQueue::Open::near(const Bounds& b) const {
+  if (!bounds.near(b)) return false;
+  for (const Bounds& piece : pieces)
+    if (piece.near(b)) return true;
+  return false;
+}
+
+RenderQueue::Bounds RenderQueue::boundsOf(const Vertex* vertices, std::size_t count) {
+  Bounds b;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Vertex& v = vertices[i];
+    if (i == 0) {
+      b.minX = b.maxX = v.x;
+      b.minY = b.maxY = v.y;
+      continue;
+    }
+    b.minX = std::min(b.minX, v.x);
+    b.maxX = std::max(b.maxX, v.x);
+    b.minY = std::min(b.minY, v.y);
+    b.maxY = std::max(b.maxY, v.y);
+  }
+  return b;
+}
+
+bool RenderQueue::sameKind(const RenderBatch& b, const Texture* texture, BlendMode blend) const {
+  return b.texture == texture && b.blend == blend && sameClip(b.clip, clips_);
+}
+
+std::size_t RenderQueue::batchFor(const Texture* texture, BlendMode blend, const Bounds& bounds) {
+  flat_ = false;
+  // Back through the batches while nothing in them comes near the new
+  // geometry: the first of the same kind takes it.
+  for (std::size_t i = batches_.size(); i-- > 0;) {
+    if (sameKind(batches_[i], texture, blend)) {
+      open_[i].bounds.add(bounds);
+      open_[i].pieces.push_back(bounds);
+      return i;
+    }
+    if (open_[i].near(bounds)) break;
   }
   RenderBatch b;
   b.texture = texture;
   b.blend = blend;
   if (!clips_.empty()) b.clip = clips_.back();
-  b.firstIndex = static_cast<std::uint32_t>(indices_.size());
   batches_.push_back(b);
-  return batches_.back();
+  if (open_.size() < batches_.size()) open_.emplace_back();
+  Open& o = open_[batches_.size() - 1];
+  o.indices.clear();
+  o.bounds = bounds;
+  o.pieces.assign(1, bounds);
+  return batches_.size() - 1;
 }
 
 void RenderQueue::addQuad(const Texture* texture, BlendMode blend, const Vertex quad[4]) {
-  RenderBatch& b = batchFor(texture, blend);
+  if (allTransparent(quad, 4)) return;
+  std::size_t at = batchFor(texture, blend, boundsOf(quad, 4));
   int base = static_cast<int>(vertices_.size());
   vertices_.insert(vertices_.end(), quad, quad + 4);
   const int idx[6] = {0, 1, 2, 0, 2, 3};
-  for (int i : idx) indices_.push_back(base + i);
-  b.indexCount += 6;
-  b.quadCount += 1;
+  std::vector<int>& out = open_[at].indices;
+  for (int i : idx) out.push_back(base + i);
+  batches_[at].indexCount += 6;
+  batches_[at].quadCount += 1;
   ++quads_;
+  triangles_ += 2;
 }
 
 void RenderQueue::addTriangles(const Texture* texture, BlendMode blend, const Vertex* vertices, std::size_t vertexCount,
                                const int* indices, std::size_t indexCount) {
   if (!vertices || !indices || indexCount < 3) return;
+  if (allTransparent(vertices, vertexCount)) return;
   indexCount -= indexCount % 3;
-  RenderBatch& b = batchFor(texture, blend);
+  std::size_t at = batchFor(texture, blend, boundsOf(vertices, vertexCount));
   int base = static_cast<int>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+  std::vector<int>& out = open_[at].indices;
   for (std::size_t i = 0; i < indexCount; ++i) {
     int k = indices[i];
     if (k < 0 || static_cast<std::size_t>(k) >= vertexCount) k = 0;  // bad index: degenerate
-    indices_.push_back(base + k);
+    out.push_back(base + k);
   }
-  b.indexCount += static_cast<std::uint32_t>(indexCount);
+  batches_[at].indexCount += static_cast<std::uint32_t>(indexCount);
+  triangles_ += indexCount / 3;
+}
+
+void RenderQueue::flatten() const {
+  if (flat_) return;
+  indices_.clear();
+  for (std::size_t i = 0; i < batches_.size(); ++i) {
+    batches_[i].firstIndex = static_cast<std::uint32_t>(indices_.size());
+    indices_.insert(indices_.end(), open_[i].indices.begin(), open_[i].indices.end());
+  }
+  flat_ = true;
+}
+
+const std::vector<int>& RenderQueue::indices() const {
+  flatten();
+  return indices_;
+}
+
+const std::vector<RenderBatch>& RenderQueue::batches() const {
+  flatten();
+  return batches_;
 }
 
 void RenderQueue::pushClip(const Rect& worldRect) {
@@ -73,12 +168,14 @@ void RenderQueue::clear() {
   batches_.clear();
   clips_.clear();
   quads_ = 0;
+  triangles_ = 0;
+  flat_ = true;
 }
 
 void HeadlessBackend::render(const RenderQueue& queue) {
   last_.quads = queue.quadCount();
   last_.triangles = queue.triangleCount();
-  last_.batches = queue.batches().size();
+  last_.batches = queue.batchCount();
   ++frames_;
   totalQuads_ += last_.quads;
 }

@@ -3,10 +3,15 @@
 // a RenderBackend.
 //
 // Visiting the scene in drawing order appends quads (two triangles) and
-// triangle lists. Consecutive geometry with the same texture, blend mode and
-// clip rectangle joins the previous batch, so a board of pieces from one atlas
-// is one batch. A backend (SDL: SDL_RenderGeometry per batch; headless: only
-// counts) consumes the queue.
+// triangle lists. Geometry with the same texture, blend mode and clip
+// rectangle as the previous batch joins it, so a board of pieces from one
+// atlas is one batch. It also joins an earlier batch of the same kind when
+// nothing drawn since that batch comes near it: moving it forward past
+// pictures it does not touch changes no pixel, and a heads-up display whose
+// pictures and digits alternate between two sheets is two batches, not
+// twenty. Geometry that is fully transparent (alpha 0 at every vertex)
+// changes no pixel either and is left out. A backend (SDL:
+// SDL_RenderGeometry per batch; headless: only counts) consumes the queue.
 //
 // Coordinates: x, y in design points, origin bottom-left, y up. The backend
 // maps them to window pixels (Director's visible origin/size and frame size).
@@ -61,18 +66,41 @@ class RenderQueue {
   void clear();
 
   const std::vector<Vertex>& vertices() const { return vertices_; }
-  const std::vector<int>& indices() const { return indices_; }
-  const std::vector<RenderBatch>& batches() const { return batches_; }
+  // Each batch's indices lie together, in batch order.
+  const std::vector<int>& indices() const;
+  const std::vector<RenderBatch>& batches() const;
+  std::size_t batchCount() const { return batches_.size(); }
   std::size_t quadCount() const { return quads_; }
-  std::size_t triangleCount() const { return indices_.size() / 3; }
+  std::size_t triangleCount() const { return triangles_; }
 
  private:
-  RenderBatch& batchFor(const Texture* texture, BlendMode blend);
+  // World rectangle a batch's geometry covers, for the overlap test.
+  struct Bounds {
+    float minX = 0.f, minY = 0.f, maxX = -1.f, maxY = -1.f;  // empty
+    void add(const Bounds& b);
+    bool near(const Bounds& b) const;
+  };
+  struct Open {
+    std::vector<int> indices;
+    Bounds bounds;               // all of the batch's geometry
+    std::vector<Bounds> pieces;  // each quad or triangle list
+    bool near(const Bounds& b) const;
+  };
+  static Bounds boundsOf(const Vertex* vertices, std::size_t count);
+  // The batch new geometry of this kind and extent goes into.
+  std::size_t batchFor(const Texture* texture, BlendMode blend, const Bounds& bounds);
+  bool sameKind(const RenderBatch& b, const Texture* texture, BlendMode blend) const;
+  void flatten() const;
+
   std::vector<Vertex> vertices_;
-  std::vector<int> indices_;
-  std::vector<RenderBatch> batches_;
+  std::vector<Open> open_;  // per batch; emptied, not freed, by clear()
   std::vector<Rect> clips_;
   std::size_t quads_ = 0;
+  std::size_t triangles_ = 0;
+  // Flattened on demand from open_.
+  mutable std::vector<RenderBatch> batches_;
+  mutable std::vector<int> indices_;
+  mutable bool flat_ = true;
 };
 
 // Consumes one frame's queue. The Director calls render() once per frame

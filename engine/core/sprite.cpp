@@ -6,7 +6,10 @@ namespace engine {
 
 Sprite* Sprite::create() { return engine::create<Sprite>(); }
 
-Sprite* Sprite::create(const std::string& file) { return createWithTexture(resolveTexture(file)); }
+Sprite* Sprite::create(const std::string& file) {
+  if (hasSpriteFrame(file)) return createWithSpriteFrameName(file);
+  return createWithTexture(resolveTexture(file));
+}
 
 Sprite* Sprite::createWithTexture(const std::shared_ptr<Texture>& texture) {
   Sprite* s = create();
@@ -31,7 +34,12 @@ bool Sprite::init() {
 
 void Sprite::setTexture(const std::shared_ptr<Texture>& texture) { setSpriteFrame(SpriteFrame::whole(texture)); }
 
-void Sprite::setTexture(const std::string& file) { setTexture(resolveTexture(file)); }
+void Sprite::setTexture(const std::string& file) {
+  if (hasSpriteFrame(file))
+    setSpriteFrame(resolveSpriteFrame(file));
+  else
+    setTexture(resolveTexture(file));
+}
 
 void Sprite::setSpriteFrame(const SpriteFrame& frame) {
   frame_ = frame;

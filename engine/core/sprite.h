@@ -8,6 +8,12 @@
 // an untextured quad of its content size (a headless stand-in), or nothing
 // when the size is zero.
 //
+// A picture file that a loaded sprite sheet also holds, under the same name,
+// is shown from the sheet (create(file), setTexture(file)): the same pixels
+// and size, and the sheet's other pictures then draw in the same batch.
+// setTextureRect() counts from the texture's corner, so a picture cut into
+// tiles that way stays out of the sheets.
+//
 // Frame animations (Animate) swap the displayed frame.
 //
 //   auto* s = engine::Sprite::create("pepper1.png");
@@ -27,7 +33,8 @@ namespace engine {
 class Sprite : public Node {
  public:
   static Sprite* create();  // empty, size 0
-  // Through the texture resolver; unknown files give the placeholder.
+  // The sheet's frame of that name, else through the texture resolver;
+  // unknown files give the placeholder.
   static Sprite* create(const std::string& file);
   static Sprite* createWithTexture(const std::shared_ptr<Texture>& texture);
   static Sprite* createWithSpriteFrame(const SpriteFrame& frame);

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/director.h"
@@ -26,9 +27,57 @@ void* SdlRenderBackend::createTexture(const void* pixels, int width, int height,
 
 void SdlRenderBackend::destroyTexture(void* handle) { SDL_DestroyTexture(static_cast<SDL_Texture*>(handle)); }
 
+bool SdlRenderBackend::DrawnBatch::operator==(const DrawnBatch& o) const {
+  return textureId == o.textureId && handle == o.handle && blend == o.blend && clipped == o.clipped &&
+         (!clipped || clip == o.clip) && firstIndex == o.firstIndex && indexCount == o.indexCount;
+}
+
+namespace {
+bool sameVertex(const Vertex& a, const Vertex& b) {
+  return a.x == b.x && a.y == b.y && a.u == b.u && a.v == b.v && a.color == b.color;
+}
+}  // namespace
+
+bool SdlRenderBackend::sameAsLastFrame(const RenderQueue& queue, int outW, int outH) {
+  const auto& batches = queue.batches();
+  std::vector<DrawnBatch> now;
+  now.reserve(batches.size());
+  for (const RenderBatch& b : batches) {
+    DrawnBatch d;
+    if (b.texture) {
+      d.textureId = b.texture->id;
+      d.handle = b.texture->handle;
+    }
+    d.blend = b.blend;
+    d.clipped = b.clip.has_value();
+    if (b.clip) d.clip = *b.clip;
+    d.firstIndex = b.firstIndex;
+    d.indexCount = b.indexCount;
+    now.push_back(d);
+  }
+  const auto& vertices = queue.vertices();
+  const auto& indices = queue.indices();
+  bool same = !stale_ && outW == drawnW_ && outH == drawnH_ && now == drawnBatches_ && indices == drawnIndices_ &&
+              vertices.size() == drawnVertices_.size() &&
+              std::equal(vertices.begin(), vertices.end(), drawnVertices_.begin(), sameVertex);
+  if (same) return true;
+  stale_ = false;
+  drawnW_ = outW;
+  drawnH_ = outH;
+  drawnBatches_.swap(now);
+  drawnIndices_ = indices;
+  drawnVertices_ = vertices;
+  return false;
+}
+
 void SdlRenderBackend::render(const RenderQueue& queue) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  ++offered_;
+  if (sameAsLastFrame(queue, outW, outH)) {
+    ++skipped_;  // the window still shows it: nothing to draw or present
+    return;
+  }
   const float scale = outW > 0 && outH > 0 ? Director::fitDesign(float(outW), float(outH)).scale : 1.f;
   const float height = float(outH);
 

@@ -6,9 +6,16 @@
 // Design points map to window pixels with the Director's resolution rule
 // (Director::fitDesign: fixed height, or fixed width on a narrower screen),
 // x right, y flipped (design origin is bottom-left).
+//
+// A frame whose draw list is the same as the last one drawn (the same
+// textures, blend modes, clip rectangles, vertices, colours and indices, at
+// the same window size) is not drawn again: the window still shows it, and
+// a board at rest costs no filling of pixels. invalidate() makes the next
+// frame draw whatever it holds (the window was uncovered or resized).
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,7 +38,15 @@ class SdlRenderBackend : public RenderBackend, public TextureUploader {
   void* createTexture(const void* pixels, int width, int height, int pitch) override;
   void destroyTexture(void* handle) override;
 
-  void setClearColor(SDL_Color c) { clear_ = c; }
+  void setClearColor(SDL_Color c) {
+    clear_ = c;
+    invalidate();
+  }
+  // The next frame is drawn even when it equals the last one.
+  void invalidate() { stale_ = true; }
+  // Frames handed over, and of them those not drawn because nothing changed.
+  std::size_t framesOffered() const { return offered_; }
+  std::size_t framesSkipped() const { return skipped_; }
   const FrameStats& lastFrame() const { return last_; }
   // True once per rendered frame: whether there is something to present.
   bool takeRendered() {
@@ -44,11 +59,33 @@ class SdlRenderBackend : public RenderBackend, public TextureUploader {
   SDL_Renderer* renderer() const { return renderer_; }
 
  private:
+  // What identifies a batch on screen: the texture by its unique id and
+  // backend object (a texture made anew gets a new id), how it blends, where
+  // it is clipped and which indices it draws.
+  struct DrawnBatch {
+    std::uint32_t textureId = 0;
+    const void* handle = nullptr;
+    BlendMode blend = BlendMode::Alpha;
+    bool clipped = false;
+    Rect clip;
+    std::uint32_t firstIndex = 0, indexCount = 0;
+    bool operator==(const DrawnBatch& o) const;
+  };
+  // True when the queue draws exactly the last frame drawn; otherwise keeps
+  // the queue as the last frame.
+  bool sameAsLastFrame(const RenderQueue& queue, int outW, int outH);
+
   SDL_Renderer* renderer_;
   SDL_Color clear_{0, 0, 0, 255};
   std::vector<SDL_Vertex> vertices_;
   FrameStats last_;
   bool rendered_ = false;
+  bool stale_ = true;
+  int drawnW_ = 0, drawnH_ = 0;
+  std::vector<Vertex> drawnVertices_;
+  std::vector<int> drawnIndices_;
+  std::vector<DrawnBatch> drawnBatches_;
+  std::size_t offered_ = 0, skipped_ = 0;
 };
 
 }  // namespace engine

@@ -243,6 +243,7 @@ class WindowLoop {
     d->setRenderBackend(nullptr);
     d->advance(o_.screenshotAfter);
     d->setRenderBackend(backend_.get());
+    backend_->invalidate();
     d->frame(0);
     std::string error;
     if (!backend_->takeRendered()) {
@@ -313,7 +314,11 @@ class WindowLoop {
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_CLOSE: return false;
-          case SDL_WINDOWEVENT_SIZE_CHANGED: updateFrameSize(); break;
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateFrameSize();
+            backend_->invalidate();
+            break;
+          case SDL_WINDOWEVENT_EXPOSED: backend_->invalidate(); break;
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_FOCUS_LOST: background(); break;
           case SDL_WINDOWEVENT_RESTORED:
@@ -321,6 +326,8 @@ class WindowLoop {
           default: break;
         }
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: backend_->invalidate(); break;
       case SDL_APP_WILLENTERBACKGROUND: background(); break;
       case SDL_APP_DIDENTERFOREGROUND: foreground(); break;
       case SDL_MOUSEBUTTONDOWN:
@@ -374,15 +381,19 @@ class WindowLoop {
       double dt = double(now - last_) / freq;
       last_ = now;
       d->frame(std::min(dt, 0.25));  // a stall is not a jump in the game's time
-      if (backend_->takeRendered()) {
+      // A frame equal to the one on screen is neither drawn nor presented.
+      const bool presented = backend_->takeRendered();
+      if (presented) {
         SDL_RenderPresent(renderer_);
         noteSceneShown();
       }
 
-      // Without vsync (or in the background) hold the loop to the frame interval.
+      // Without vsync, in the background, or when nothing was presented (so
+      // vsync did not wait), hold the loop to the frame interval.
       double spent = double(SDL_GetPerformanceCounter() - now) / freq;
       double interval = d->getAnimationInterval();
-      if ((!vsync_ || inBackground_) && spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+      if ((!vsync_ || inBackground_ || !presented) && spent < interval)
+        SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
     }
     return 0;
   }

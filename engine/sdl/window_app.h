@@ -23,7 +23,10 @@
 // window's aspect (fixed height). The mouse is the single touch (id 0),
 // Escape and Backspace are the back key, minimising or losing focus sends
 // the application to the background, closing the window ends it. Frames are
-// vsync'd where the driver can, and held to 60 a second otherwise.
+// vsync'd where the driver can, and held to 60 a second otherwise. The game
+// runs every frame; a frame that would draw exactly what the window shows
+// is not drawn or presented (the window at rest costs next to nothing), and
+// uncovering or resizing the window draws the next frame in any case.
 // Works under xvfb-run and with SDL_VIDEODRIVER=offscreen or dummy.
 #include <string>
 #include <vector>

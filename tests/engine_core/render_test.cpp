@@ -1,4 +1,8 @@
 // Drawing produces quads in world coordinates, batched by texture.
+#include <array>
+#include <string>
+#include <vector>
+
 #include "tests/engine_core/fixture.h"
 
 using namespace engine;
@@ -133,6 +137,71 @@ TEST_F(RenderTest, ClipRectanglesSplitBatchesAndNest) {
   int idx[3] = {0, 1, 7};
   q.addTriangles(nullptr, BlendMode::Alpha, tri, 3, idx, 3);
   EXPECT_EQ(q.indices().back(), static_cast<int>(q.vertices().size()) - 3);
+}
+
+// Geometry joins an earlier batch of its kind only past batches it does not
+// come near (a point of margin), so what overlaps keeps its order; each
+// batch's indices lie together.
+struct MergeCase {
+  const char* name;
+  // Quads in drawing order: 0 the atlas, 1 the other texture; x, y, size.
+  std::vector<std::array<float, 4>> quads;
+  std::vector<int> batches;  // texture of each batch, in order
+};
+
+class RenderMerge : public RenderTest, public ::testing::WithParamInterface<MergeCase> {};
+
+TEST_P(RenderMerge, JoinsAnEarlierBatchOnlyPastWhatItDoesNotTouch) {
+  RenderQueue q;
+  const Texture* textures[2] = {atlas.get(), other.get()};
+  for (const auto& quad : GetParam().quads) {
+    const float x = quad[1], y = quad[2], s = quad[3];
+    Vertex v[4];
+    v[0].x = v[3].x = x;
+    v[1].x = v[2].x = x + s;
+    v[0].y = v[1].y = y;
+    v[2].y = v[3].y = y + s;
+    q.addQuad(textures[static_cast<int>(quad[0])], BlendMode::Alpha, v);
+  }
+  std::vector<int> got;
+  std::uint32_t next = 0;
+  for (const RenderBatch& b : q.batches()) {
+    got.push_back(b.texture == atlas.get() ? 0 : 1);
+    EXPECT_EQ(b.firstIndex, next);
+    EXPECT_EQ(b.indexCount, 6 * b.quadCount);
+    next += b.indexCount;
+  }
+  EXPECT_EQ(got, GetParam().batches);
+  EXPECT_EQ(q.indices().size(), next);
+  EXPECT_EQ(q.quadCount(), GetParam().quads.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderMerge,
+    ::testing::Values(MergeCase{"apart", {{0, 0, 0, 10}, {1, 100, 0, 10}, {0, 200, 0, 10}}, {0, 1}},
+                      MergeCase{"overlapping", {{0, 0, 0, 10}, {1, 5, 5, 10}, {0, 12, 12, 10}}, {0, 1, 0}},
+                      MergeCase{"touching_edge", {{0, 0, 0, 10}, {1, 10, 0, 10}, {0, 20, 0, 10}}, {0, 1, 0}},
+                      MergeCase{"within_margin", {{0, 0, 0, 10}, {1, 20, 0, 10}, {0, 30.5f, 0, 10}}, {0, 1, 0}},
+                      MergeCase{"past_two", {{0, 0, 0, 10}, {1, 50, 0, 10}, {0, 100, 0, 10}, {1, 150, 0, 10}}, {0, 1}},
+                      // The second atlas quad may not pass the other texture's
+                      // quad it covers, even though it misses the first one.
+                      MergeCase{"blocked_by_nearer",
+                                {{0, 0, 0, 10}, {1, 100, 0, 10}, {1, 200, 0, 10}, {0, 205, 5, 10}},
+                                {0, 1, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, FullyTransparentGeometryIsLeftOut) {
+  RenderQueue q;
+  Vertex clear[4];
+  for (auto& v : clear) v.color = Color4B(255, 255, 255, 0);
+  q.addQuad(atlas.get(), BlendMode::Alpha, clear);
+  Vertex faint[4];
+  for (auto& v : faint) v.color = Color4B(255, 255, 255, 0);
+  faint[2].color.a = 1;
+  q.addQuad(other.get(), BlendMode::Alpha, faint);
+  ASSERT_EQ(q.batches().size(), 1u);
+  EXPECT_EQ(q.batches()[0].texture, other.get());
+  EXPECT_EQ(q.quadCount(), 1u);
 }
 
 TEST_F(RenderTest, MissingPictureGivesAPlaceholderAndOneWarning) {

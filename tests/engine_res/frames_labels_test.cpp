@@ -91,6 +91,24 @@ TEST_F(Content, SheetFramesByNameGiveSpritesOfTheirSourceSize) {
   EXPECT_FALSE(frames.hasSpriteFrame("pepper11.png"));
 }
 
+// A picture asked for by file name comes from a loaded sheet that holds it
+// under that name, so it batches with the sheet's other pictures.
+TEST_F(Content, APictureFileASheetHoldsIsDrawnFromTheSheet) {
+  auto& frames = SpriteFrameCache::instance();
+  ASSERT_TRUE(frames.addSpriteFramesWithFile("plist/Atlas.plist"));
+  const auto f = frames.getSpriteFrameByName("pepper11.png");
+  ASSERT_TRUE(f.has_value());
+  auto* created = engine::Sprite::create("pepper11.png");
+  auto* changed = engine::Sprite::create();
+  changed->setTexture("pepper11.png");
+  for (engine::Sprite* s : {created, changed}) {
+    EXPECT_EQ(s->getTexture(), f->texture);
+    EXPECT_TRUE(s->isFrameDisplayed(*f));
+    EXPECT_EQ(s->getContentSize(), engine::Size(24, 28));
+  }
+  frames.removeSpriteFramesFromFile("plist/Atlas.plist");
+}
+
 TEST_F(Content, SheetRegisteredAgainstAFailedAsyncLoadStillHasItsFrames) {
   auto& frames = SpriteFrameCache::instance();
   ASSERT_TRUE(frames.addSpriteFramesWithFile("plist/Atlas.plist", std::shared_ptr<engine::Texture>()));

@@ -98,6 +98,21 @@ TEST(Screenshot, KnownSpriteLandsOnTheRightPixels) {
     }
     SDL_FreeSurface(img);
 
+    // The same frame again is neither drawn nor presented (the window shows
+    // it still); a window that was uncovered, or a sprite that moved, is.
+    ASSERT_TRUE(backend.takeRendered());
+    director->frame(1.0 / 60);
+    EXPECT_FALSE(backend.takeRendered());
+    EXPECT_EQ(backend.framesSkipped(), 1u);
+    backend.invalidate();
+    director->frame(1.0 / 60);
+    EXPECT_TRUE(backend.takeRendered());
+    sprite->setPositionX(201);
+    director->frame(1.0 / 60);
+    EXPECT_TRUE(backend.takeRendered());
+    sprite->setPositionX(200);
+    EXPECT_EQ(backend.framesSkipped(), 1u);
+
     // A missing tile-set picture is drawn as the small placeholder, but its
     // tiles ask for places beyond it (the second tile of a 156-wide set). Such a
     // tile must not blank the frame: the known sprite still shows.

@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
   sheets["PepperBox"] = board;
   sheets["Eff"] = effects;
   sheets["KernelGame_initLayer"] = screen;
+  gen::add_play_sheet_pictures(sheets);
   for (const char* sheet : kSheets) {
     std::vector<std::string>& names = sheets[sheet];
     if (names.empty()) {

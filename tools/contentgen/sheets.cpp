@@ -3,6 +3,7 @@
 // sourceColorRect, sourceSize; metadata with textureFileName and size).
 // Frames are neither trimmed nor rotated, so every offset is {0,0}.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,6 +37,29 @@ int pack(std::vector<Placed>& items, int width) {
     shelf = std::max(shelf, it.h);
   }
   return y + shelf + pad;
+}
+
+// Repeats a frame's outermost pixels once into the padding around it. A
+// picture drawn smoothed samples up to half a pixel beyond its edge: from
+// its own file that reads the edge pixel again, from the sheet it would read
+// the padding, and a frame with opaque edges would show a faint seam. The
+// pictures the play screen used to draw from their files look exactly as
+// they did; the frames that always lived in sheets keep their look too.
+void extrude(cairo_surface_t* atlas, const Placed& it) {
+  cairo_surface_flush(atlas);
+  unsigned char* data = cairo_image_surface_get_data(atlas);
+  const int stride = cairo_image_surface_get_stride(atlas);
+  const int aw = cairo_image_surface_get_width(atlas), ah = cairo_image_surface_get_height(atlas);
+  auto px = [&](int x, int y) { return reinterpret_cast<uint32_t*>(data + y * stride) + x; };
+  for (int y = it.y; y < it.y + it.h; ++y) {
+    if (it.x > 0) *px(it.x - 1, y) = *px(it.x, y);
+    if (it.x + it.w < aw) *px(it.x + it.w, y) = *px(it.x + it.w - 1, y);
+  }
+  for (int x = std::max(0, it.x - 1); x < std::min(aw, it.x + it.w + 1); ++x) {
+    if (it.y > 0) *px(x, it.y - 1) = *px(x, it.y);
+    if (it.y + it.h < ah) *px(x, it.y + it.h) = *px(x, it.y + it.h - 1);
+  }
+  cairo_surface_mark_dirty(atlas);
 }
 
 std::string base_name(const std::string& path) {
@@ -103,6 +127,8 @@ bool write_sheet(const Pictures& p, const std::string& root, const std::string& 
     cairo_fill(cr);
   }
   cairo_destroy(cr);
+  for (const auto& it : items)
+    if (keeps_file_edges(it.pic->name)) extrude(atlas, it);
   bool ok = write_png(atlas, root + "/" + sheet + ".png");
   cairo_surface_destroy(atlas);
 

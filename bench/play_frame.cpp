@@ -1,0 +1,97 @@
+// Draw calls of a play-screen frame: levels 1, 8 and 12 opened as the window
+// opens a level directly (the loading screen's pictures and sheets loaded
+// first), 3 s into the level (banner gone, level 1's guide up), one frame at a
+// time on the headless backend. Pictures are decoded and TrueType labels
+// rendered as in the window (a stand-in uploader takes the pixels), so every
+// texture the window would draw is counted.
+//
+//   BM_PlayFrame/<level>   the cost of a frame (scene graph visit and render
+//                          queue); counters: draw_calls (batches submitted)
+//                          and quads of the frame at 3 s
+//
+// Run: build/release/bench/bench_play_frame (PLAY_BATCHES=1 lists that
+// frame's batches by texture on stderr)
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "engine/core/director.h"
+#include "engine/core/headless_backend.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/ref.h"
+#include "engine/res/file_utils.h"
+#include "engine/res/label.h"
+#include "engine/res/sprite_frame_cache.h"
+#include "engine/res/texture_cache.h"
+#include "engine/store/settings_store.h"
+#include "game/app/audio_system.h"
+#include "game/app/loading_scene_two.h"
+#include "game/board/game_scene.h"
+
+namespace {
+
+// Takes pictures as the window's renderer would, keeping nothing.
+class CountingUploader : public engine::TextureUploader {
+ public:
+  void* createTexture(const void*, int, int, int) override { return &handles_[next_++ % kHandles]; }
+  void destroyTexture(void*) override {}
+
+ private:
+  static constexpr int kHandles = 4096;
+  char handles_[kHandles] = {};
+  int next_ = 0;
+};
+
+void BM_PlayFrame(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  engine::log::setSilenced(true);
+  AudioSystem::sound = false;
+  AudioSystem::music = false;
+  auto* d = engine::Director::getInstance();
+  d->reset();
+  auto& files = engine::FileUtils::instance();
+  files.setContentRoots({engine::FileUtils::defaultContentRoot()});
+  files.setSearchPaths({"maps", "sound", "star", "Effect", "loading", "imgs", "fonts"});
+  const std::string store = engine::SettingsStore::instance().openTemporary();
+  CountingUploader uploader;
+  auto& cache = engine::TextureCache::instance();
+  cache.setUploader(&uploader);
+  cache.setCompletionsAtNextFrame(true);
+  engine::TextureCache::installResolvers();
+  engine::randomSeed(7);
+  LoadingSceneTwo::preloadNow();
+  engine::HeadlessBackend backend;
+  d->setRenderBackend(&backend);
+  const std::string fault = GameScene::startLevel(level);
+  if (!fault.empty()) {
+    state.SkipWithError(fault.c_str());
+    return;
+  }
+  d->advance(3.0);
+  const auto drawCalls = backend.lastFrame().batches;
+  const auto quads = backend.lastFrame().quads;
+  static std::set<int> listed;  // once a level, not once a repetition
+  if (std::getenv("PLAY_BATCHES") && listed.insert(level).second)
+    for (const auto& b : d->getRenderQueue().batches())
+      std::fprintf(stderr, "level %d: %s %u\n", level, b.texture ? b.texture->name.c_str() : "(colour)", b.quadCount);
+  for (auto _ : state) d->frame(1.0 / 60);
+  state.counters["draw_calls"] = double(drawCalls);
+  state.counters["quads"] = double(quads);
+  d->setRenderBackend(nullptr);
+  d->reset();
+  engine::drainPool();
+  engine::SpriteFrameCache::instance().removeAll();
+  cache.removeAllTextures();
+  engine::Label::clearFontCaches();
+  cache.setUploader(nullptr);
+  cache.setCompletionsAtNextFrame(false);
+  engine::SettingsStore::instance().close();
+  std::remove(store.c_str());
+}
+BENCHMARK(BM_PlayFrame)->Arg(1)->Arg(8)->Arg(12)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
