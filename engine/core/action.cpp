@@ -16,13 +16,6 @@ void ActionInterval::startWithTarget(Node* target) {
   done_ = false;
 }
 
-float ActionInterval::progressAt(Micros elapsed) const {
-  if (duration_ <= 0) return 1.f;
-  if (elapsed >= duration_) return 1.f;
-  if (elapsed <= 0) return 0.f;
-  return static_cast<float>(static_cast<double>(elapsed) / static_cast<double>(duration_));
-}
-
 Micros ActionInterval::elapsedAtProgress(float progress) const {
   double e = std::llround(static_cast<double>(progress) * static_cast<double>(duration_));
   return static_cast<Micros>(std::clamp(e, 0.0, static_cast<double>(duration_)));

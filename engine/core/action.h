@@ -71,6 +71,7 @@ class Action : public RefCounted {
   friend class ActionManager;
   int tag_ = kInvalidTag;
   bool scheduled_ = false;
+  std::uint32_t slot_ = 0;  // the manager's slot while scheduled
 };
 
 // An action with a known duration (exact microseconds).
@@ -107,7 +108,11 @@ class ActionInterval : public FiniteTimeAction {
  protected:
   explicit ActionInterval(Micros duration) : FiniteTimeAction(duration) {}
   // Progress of `elapsed` (1 for a zero duration).
-  float progressAt(Micros elapsed) const;
+  float progressAt(Micros elapsed) const {
+    if (duration_ <= 0 || elapsed >= duration_) return 1.f;
+    if (elapsed <= 0) return 0.f;
+    return static_cast<float>(static_cast<double>(elapsed) / static_cast<double>(duration_));
+  }
   // The elapsed time a progress stands for, clamped to [0, duration]
   // (composites under an ease).
   Micros elapsedAtProgress(float progress) const;

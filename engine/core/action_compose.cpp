@@ -9,15 +9,14 @@ namespace engine {
 
 // ---- Sequence -----------------------------------------------------------
 
-Sequence* Sequence::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
+Sequence* Sequence::createFrom(FiniteTimeAction* const* actions, std::size_t count) {
   auto* s = new Sequence();
-  s->actions_.reserve(actions.size());
-  s->starts_.reserve(actions.size());
+  s->parts_.reserve(count);
   Micros t = 0;
-  for (FiniteTimeAction* a : actions) {
+  for (std::size_t i = 0; i < count; ++i) {
+    FiniteTimeAction* a = actions[i];
     if (!a) continue;
-    s->actions_.emplace_back(a);
-    s->starts_.push_back(t);
+    s->parts_.push_back(Part{Ref<FiniteTimeAction>(a), t});
     t += a->getDurationMicros();
   }
   s->duration_ = t;
@@ -32,20 +31,21 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-  if (childStarted_ && index_ < actions_.size()) actions_[index_]->stop();
+  if (childStarted_ && index_ < parts_.size()) parts_[index_].action->stop();
   childStarted_ = false;
   ActionInterval::stop();
 }
 
 void Sequence::step(Micros elapsed) {
   elapsed_ = elapsed;
-  while (index_ < actions_.size()) {
-    FiniteTimeAction* a = actions_[index_].get();
+  while (index_ < parts_.size()) {
+    const Part& part = parts_[index_];
+    FiniteTimeAction* a = part.action.get();
     if (!childStarted_) {
       childStarted_ = true;
       a->startWithTarget(target_);
     }
-    Micros local = std::min(elapsed - starts_[index_], a->getDurationMicros());
+    Micros local = std::min(elapsed - part.start, a->getDurationMicros());
     a->step(local);
     if (!target_) return;  // stopped from inside the step
     if (!a->isDone()) break;
@@ -53,38 +53,42 @@ void Sequence::step(Micros elapsed) {
     childStarted_ = false;
     ++index_;
   }
-  if (index_ >= actions_.size()) done_ = true;
+  if (index_ >= parts_.size()) done_ = true;
 }
 
 Micros Sequence::nextDue() const {
   if (done_) return kNever;
-  if (index_ >= actions_.size()) return 0;  // empty: finishes at its first step
-  if (!childStarted_) return starts_[index_];
-  Micros c = actions_[index_]->nextDue();
-  return c == kNever ? kNever : starts_[index_] + c;
+  if (index_ >= parts_.size()) return 0;  // empty: finishes at its first step
+  const Part& part = parts_[index_];
+  if (!childStarted_) return part.start;
+  Micros c = part.action->nextDue();
+  return c == kNever ? kNever : part.start + c;
 }
 
 void Sequence::update(float progress) { step(std::max(elapsed_, elapsedAtProgress(progress))); }
 
 Sequence* Sequence::clone() const {
   std::vector<FiniteTimeAction*> parts;
-  for (const auto& a : actions_) parts.push_back(a->clone());
+  parts.reserve(parts_.size());
+  for (const Part& p : parts_) parts.push_back(p.action->clone());
   return createWithVector(parts);
 }
 
 Sequence* Sequence::reverse() const {
   std::vector<FiniteTimeAction*> parts;
-  for (auto it = actions_.rbegin(); it != actions_.rend(); ++it) parts.push_back((*it)->reverse());
+  parts.reserve(parts_.size());
+  for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) parts.push_back(it->action->reverse());
   return createWithVector(parts);
 }
 
 // ---- Spawn --------------------------------------------------------------
 
-Spawn* Spawn::createWithVector(const std::vector<FiniteTimeAction*>& actions) {
+Spawn* Spawn::createFrom(FiniteTimeAction* const* actions, std::size_t count) {
   auto* s = new Spawn();
-  s->actions_.reserve(actions.size());
+  s->actions_.reserve(count);
   Micros d = 0;
-  for (FiniteTimeAction* a : actions) {
+  for (std::size_t i = 0; i < count; ++i) {
+    FiniteTimeAction* a = actions[i];
     if (!a) continue;
     s->actions_.emplace_back(a);
     d = std::max(d, a->getDurationMicros());

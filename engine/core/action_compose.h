@@ -16,6 +16,8 @@
 //       engine::Sequence::create(engine::FadeOut::create(0.5f), engine::FadeIn::create(0.5f))));
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/action.h"
@@ -29,16 +31,20 @@ class Sequence : public ActionInterval {
  public:
   template <class... A>
   static Sequence* create(A... actions) {
-    return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
+    std::array<FiniteTimeAction*, sizeof...(A)> parts{static_cast<FiniteTimeAction*>(actions)...};
+    return createFrom(parts.data(), parts.size());
   }
-  static Sequence* create(std::nullptr_t) { return createWithVector({}); }
-  static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions);
+  static Sequence* create(std::nullptr_t) { return createFrom(nullptr, 0); }
+  static Sequence* createWithVector(const std::vector<FiniteTimeAction*>& actions) {
+    return createFrom(actions.data(), actions.size());
+  }
+  static Sequence* createFrom(FiniteTimeAction* const* actions, std::size_t count);
 
   void startWithTarget(Node* target) override;
   void stop() override;
   void step(Micros elapsed) override;
   Micros nextDue() const override;
-  bool isDone() const override { return index_ >= actions_.size(); }
+  bool isDone() const override { return index_ >= parts_.size(); }
   // Under an ease: progress maps to a time; going backwards is ignored.
   void update(float progress) override;
   Sequence* clone() const override;
@@ -46,8 +52,11 @@ class Sequence : public ActionInterval {
 
  private:
   Sequence() : ActionInterval(0) {}
-  std::vector<Ref<FiniteTimeAction>> actions_;
-  std::vector<Micros> starts_;
+  struct Part {
+    Ref<FiniteTimeAction> action;
+    Micros start;  // since the sequence's start
+  };
+  std::vector<Part> parts_;
   std::size_t index_ = 0;
   bool childStarted_ = false;
 };
@@ -59,9 +68,13 @@ class Spawn : public ActionInterval {
  public:
   template <class... A>
   static Spawn* create(A... actions) {
-    return createWithVector({static_cast<FiniteTimeAction*>(actions)...});
+    std::array<FiniteTimeAction*, sizeof...(A)> parts{static_cast<FiniteTimeAction*>(actions)...};
+    return createFrom(parts.data(), parts.size());
   }
-  static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions);
+  static Spawn* createWithVector(const std::vector<FiniteTimeAction*>& actions) {
+    return createFrom(actions.data(), actions.size());
+  }
+  static Spawn* createFrom(FiniteTimeAction* const* actions, std::size_t count);
 
   void startWithTarget(Node* target) override;
   void stop() override;

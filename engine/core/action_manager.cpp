@@ -1,6 +1,7 @@
 #include "engine/core/action_manager.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/action.h"
 #include "engine/core/action_compose.h"
@@ -9,9 +10,44 @@
 
 namespace engine {
 
+// A copy of (part of) a node's slot list with each slot's run, taken before
+// running action code over the list. Short lists, the usual case, stay on
+// the stack.
+class ActionManager::Snapshot {
+ public:
+  Snapshot(const ActionManager& manager, const std::vector<std::uint32_t>& slots, std::size_t from) {
+    n_ = slots.size() - std::min(from, slots.size());
+    if (n_ > local_.size()) {
+      heap_.resize(n_);
+      data_ = heap_.data();
+    }
+    for (std::size_t i = 0; i < n_; ++i) {
+      std::uint32_t s = slots[from + i];
+      data_[i] = Entry{s, manager.running_[s].order};
+    }
+  }
+  struct Entry {
+    std::uint32_t slot;
+    std::uint64_t order;
+  };
+  const Entry* begin() const { return data_; }
+  const Entry* end() const { return data_ + n_; }
+  bool empty() const { return n_ == 0; }
+
+ private:
+  std::array<Entry, 16> local_;
+  std::vector<Entry> heap_;
+  Entry* data_ = local_.data();
+  std::size_t n_ = 0;
+};
+
 ActionManager::ActionManager(Clock& clock) : clock_(clock) {}
 
 ActionManager::~ActionManager() = default;
+
+bool ActionManager::isPaused(const Node* target) const {
+  return target->actionRecord_.pausedRound == pauseRound_;
+}
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
   if (!action || !target) {
@@ -30,20 +66,20 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     slot = static_cast<std::uint32_t>(running_.size());
     running_.emplace_back();
   }
-  TargetInfo& info = targets_[target];
-  info.slots.push_back(slot);
+  target->actionRecord_.slots.push_back(slot);
   Running& r = running_[slot];
   r.action = Ref<Action>(action);
   r.target = target;
   r.start = clock_.now();
   r.pausedAt = r.start;
-  r.paused = paused || info.paused;
+  r.paused = paused || isPaused(target);
   r.live = true;
   r.due = kNever;
   ++r.generation;
   r.order = clock_.takeOrder();
   r.dueCanMove = dynamic_cast<Speed*>(action) != nullptr;
   action->scheduled_ = true;
+  action->slot_ = slot;
   ++liveCount_;
   action->startWithTarget(target);
   if (!r.paused) arm(slot);
@@ -70,14 +106,11 @@ void ActionManager::finish(std::uint32_t slot, bool callStop) {
   r.live = false;
   ++r.generation;
   Ref<Action> action = std::move(r.action);
-  const Node* target = r.target;
+  Node* target = r.target;
   r.target = nullptr;
-  auto it = targets_.find(target);
-  if (it != targets_.end()) {
-    auto& v = it->second.slots;
-    v.erase(std::remove(v.begin(), v.end(), slot), v.end());
-    if (v.empty() && !it->second.paused) targets_.erase(it);
-  }
+  auto& slots = target->actionRecord_.slots;
+  auto listed = std::find(slots.begin(), slots.end(), slot);
+  if (listed != slots.end()) slots.erase(listed);
   free_.push_back(slot);
   --liveCount_;
   action->scheduled_ = false;
@@ -85,21 +118,20 @@ void ActionManager::finish(std::uint32_t slot, bool callStop) {
 }
 
 void ActionManager::syncTarget(const Node* target, std::uint32_t except, Micros now) {
-  auto it = targets_.find(target);
-  if (it == targets_.end() || it->second.slots.size() < 2) return;
+  const std::vector<std::uint32_t>& current = target->actionRecord_.slots;
+  if (current.size() < 2) return;
   auto behind = [&](std::uint32_t s) {
     const Running& r = running_[s];
     return s != except && r.live && !r.paused && r.due != kNever && now < r.due;
   };
-  // Most often no other action is behind: then nothing is stepped and the
-  // slot list need not be copied (a step may change it, hence the copy).
-  const std::vector<std::uint32_t>& current = it->second.slots;
+  // Most often no other action is behind: then nothing is stepped and
+  // nothing copied.
   auto first = std::find_if(current.begin(), current.end(), behind);
   if (first == current.end()) return;
-  std::vector<std::uint32_t> slots(first, current.end());
-  for (std::uint32_t s : slots) {
-    if (!behind(s)) continue;
-    Running& r = running_[s];
+  Snapshot runs(*this, current, static_cast<std::size_t>(first - current.begin()));
+  for (const Snapshot::Entry& e : runs) {
+    if (!stillRuns(e.slot, e.order) || !behind(e.slot)) continue;
+    Running& r = running_[e.slot];
     r.action->step(now - r.start);
   }
 }
@@ -156,37 +188,39 @@ void ActionManager::updateAll() {
 
 void ActionManager::removeAction(Action* action) {
   if (!action || !action->scheduled_) return;
-  for (std::uint32_t slot = 0; slot < running_.size(); ++slot) {
-    if (running_[slot].live && running_[slot].action.get() == action) {
-      finish(slot, true);
-      return;
-    }
-  }
+  std::uint32_t slot = action->slot_;
+  if (slot < running_.size() && running_[slot].live && running_[slot].action.get() == action) finish(slot, true);
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-  auto it = targets_.find(target);
-  if (it == targets_.end()) return;
-  std::vector<std::uint32_t> slots = it->second.slots;
-  for (std::uint32_t s : slots) finish(s, true);
-  targets_.erase(target);
+  if (!target) return;
+  // Stopping all un-pauses the node too. Done first: a stop hook may let
+  // go of the node, so nothing of it is touched after the loop.
+  target->actionRecord_.pausedRound = 0;
+  Snapshot runs(*this, target->actionRecord_.slots, 0);
+  for (const Snapshot::Entry& e : runs) {
+    if (stillRuns(e.slot, e.order)) finish(e.slot, true);
+  }
+  // Actions a stop hook started meanwhile keep running (and stay listed).
 }
 
 void ActionManager::forgetTarget(const Node* target) {
-  auto it = targets_.find(target);
-  if (it == targets_.end()) return;
-  std::vector<std::uint32_t> slots = it->second.slots;
-  for (std::uint32_t s : slots) {
-    if (running_[s].live) running_[s].action->target_ = nullptr;
-    finish(s, false);
+  if (!target) return;
+  // Until none is left: the node is going, no action may keep it as target.
+  while (!target->actionRecord_.slots.empty()) {
+    Snapshot runs(*this, target->actionRecord_.slots, 0);
+    for (const Snapshot::Entry& e : runs) {
+      if (!stillRuns(e.slot, e.order)) continue;
+      running_[e.slot].action->target_ = nullptr;
+      finish(e.slot, false);
+    }
   }
-  targets_.erase(target);
+  target->actionRecord_.pausedRound = 0;
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
-  auto it = targets_.find(target);
-  if (it == targets_.end()) return;
-  for (std::uint32_t s : it->second.slots) {
+  if (!target) return;
+  for (std::uint32_t s : target->actionRecord_.slots) {
     if (running_[s].action->getTag() == tag) {
       finish(s, true);
       return;
@@ -195,48 +229,44 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 }
 
 void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
-  auto it = targets_.find(target);
-  if (it == targets_.end()) return;
-  std::vector<std::uint32_t> slots = it->second.slots;
-  for (std::uint32_t s : slots) {
-    if (running_[s].live && running_[s].action->getTag() == tag) finish(s, true);
+  if (!target) return;
+  Snapshot runs(*this, target->actionRecord_.slots, 0);
+  for (const Snapshot::Entry& e : runs) {
+    if (stillRuns(e.slot, e.order) && running_[e.slot].action->getTag() == tag) finish(e.slot, true);
   }
 }
 
 void ActionManager::removeAllActions() {
   for (std::uint32_t slot = 0; slot < running_.size(); ++slot) finish(slot, true);
-  targets_.clear();
+  ++pauseRound_;
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-  auto it = targets_.find(target);
-  if (it == targets_.end()) return nullptr;
-  for (std::uint32_t s : it->second.slots) {
+  if (!target) return nullptr;
+  for (std::uint32_t s : target->actionRecord_.slots) {
     if (running_[s].action->getTag() == tag) return running_[s].action.get();
   }
   return nullptr;
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-  auto it = targets_.find(target);
-  return it == targets_.end() ? 0 : it->second.slots.size();
+  return target ? target->actionRecord_.slots.size() : 0;
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsByTag(const Node* target, int tag) const {
-  auto it = targets_.find(target);
-  if (it == targets_.end()) return 0;
+  if (!target) return 0;
   std::size_t n = 0;
-  for (std::uint32_t s : it->second.slots) n += running_[s].action->getTag() == tag ? 1 : 0;
+  for (std::uint32_t s : target->actionRecord_.slots) n += running_[s].action->getTag() == tag ? 1 : 0;
   return n;
 }
 
 std::size_t ActionManager::getNumberOfRunningActions() const { return liveCount_; }
 
 void ActionManager::pauseTarget(const Node* target) {
-  TargetInfo& info = targets_[target];
-  info.paused = true;
+  if (!target) return;
+  target->actionRecord_.pausedRound = pauseRound_;
   Micros now = clock_.now();
-  for (std::uint32_t s : info.slots) {
+  for (std::uint32_t s : target->actionRecord_.slots) {
     Running& r = running_[s];
     if (r.paused) continue;
     r.paused = true;
@@ -246,16 +276,11 @@ void ActionManager::pauseTarget(const Node* target) {
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-  auto it = targets_.find(target);
-  if (it == targets_.end()) return;
-  it->second.paused = false;
+  if (!target) return;
+  target->actionRecord_.pausedRound = 0;
   Micros now = clock_.now();
-  std::vector<std::uint32_t> slots = it->second.slots;
-  if (slots.empty()) {
-    targets_.erase(it);
-    return;
-  }
-  for (std::uint32_t s : slots) {
+  // arm() runs no action code, so the list cannot change under the loop.
+  for (std::uint32_t s : target->actionRecord_.slots) {
     Running& r = running_[s];
     if (!r.live || !r.paused) continue;
     r.paused = false;
@@ -264,9 +289,6 @@ void ActionManager::resumeTarget(const Node* target) {
   }
 }
 
-bool ActionManager::isTargetPaused(const Node* target) const {
-  auto it = targets_.find(target);
-  return it != targets_.end() && it->second.paused;
-}
+bool ActionManager::isTargetPaused(const Node* target) const { return target && isPaused(target); }
 
 }  // namespace engine

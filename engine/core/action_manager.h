@@ -11,10 +11,15 @@
 //
 // Paused targets (nodes that are not running) keep their actions and their
 // remaining time; resume continues from there.
+//
+// Each node keeps the list of its running actions' slots (Node's action
+// record), so nothing is looked up per step. Whatever walks that list and
+// runs action code on the way (stop hooks, steps) walks a copy, and checks
+// each slot still holds the same run: the code may stop, start or reuse
+// actions, on this node or others, or remove the node.
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/clock.h"
@@ -67,25 +72,29 @@ class ActionManager : public DueSink {
     Micros pausedAt = 0;
     Micros due = kNever;  // absolute next due moment queued
     std::uint32_t generation = 0;
-    std::uint64_t order = 0;  // scheduling order (clock.h)
+    std::uint64_t order = 0;  // scheduling order (clock.h); also tells one run from the next in a slot
     bool paused = false;
     bool dueCanMove = false;  // a Speed: setSpeed moves its next due moment
     bool live = false;
   };
-  struct TargetInfo {
-    std::vector<std::uint32_t> slots;  // in runAction order
-    bool paused = false;
-  };
+  class Snapshot;
 
   void arm(std::uint32_t slot, bool justStepped = false);
   void finish(std::uint32_t slot, bool callStop);
   void stepTo(std::uint32_t slot, Micros now);
   void syncTarget(const Node* target, std::uint32_t except, Micros now);
+  bool isPaused(const Node* target) const;
+  // True while `slot` still holds the run whose order key is `order`.
+  bool stillRuns(std::uint32_t slot, std::uint64_t order) const {
+    return running_[slot].live && running_[slot].order == order;
+  }
 
   Clock& clock_;
   std::vector<Running> running_;
   std::vector<std::uint32_t> free_;
-  std::unordered_map<const Node*, TargetInfo> targets_;
+  // A node is paused while its record holds the current round; removing
+  // every action starts a new round, which un-pauses every node at once.
+  std::uint64_t pauseRound_ = 1;
   std::size_t liveCount_ = 0;
 };
 

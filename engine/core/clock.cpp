@@ -13,8 +13,6 @@ Micros secondsToMicros(double seconds) {
   return static_cast<Micros>(std::llround(seconds * 1e6));
 }
 
-double microsToSeconds(Micros us) { return static_cast<double>(us) / 1e6; }
-
 void Clock::schedule(Micros due, std::uint64_t order, DueSink* sink, std::uint32_t slot, std::uint32_t generation) {
   if (due < now_) due = now_;
   heap_.push_back(Entry{due, order, nextSeq_++, sink, slot, generation});

@@ -32,7 +32,7 @@ constexpr Micros kNever = std::numeric_limits<Micros>::max();
 // Seconds (as game code writes them) to microseconds, rounded to nearest.
 // Negative durations become 0.
 Micros secondsToMicros(double seconds);
-double microsToSeconds(Micros us);
+inline double microsToSeconds(Micros us) { return static_cast<double>(us) / 1e6; }
 
 // Something that queues due entries and is told when one is due.
 class DueSink {

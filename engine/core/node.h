@@ -300,6 +300,17 @@ class Node : public RefCounted {
   bool running_ = false;
   bool hasUpdate_ = false;
   bool dialog_ = false;
+
+  // The action manager's record of this node, kept here so that stepping an
+  // action needs no look-up: the manager's slots of its running actions in
+  // runAction order, and the manager's pause round in which it was paused
+  // (0: not paused). Only the ActionManager touches it.
+  friend class ActionManager;
+  struct ActionRecord {
+    std::vector<std::uint32_t> slots;
+    std::uint64_t pausedRound = 0;
+  };
+  mutable ActionRecord actionRecord_;
 };
 
 }  // namespace engine

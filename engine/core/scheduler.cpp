@@ -315,7 +315,11 @@ void Scheduler::runFrameEnd(float dt) {
   snapshot.clear();
   if (snapshot.capacity() > snapshotBuffer_.capacity()) snapshot.swap(snapshotBuffer_);
   if (everyFrame_.empty()) return;
-  std::vector<std::uint32_t> frameTimers = everyFrame_;
+  // A copy (the call-backs may change the list), in a buffer kept between
+  // frames like the updates' one.
+  std::vector<std::uint32_t> frameTimers;
+  frameTimers.swap(frameTimerBuffer_);
+  frameTimers.assign(everyFrame_.begin(), everyFrame_.end());
   for (std::uint32_t slot : frameTimers) {
     Timer* t = timers_[slot].get();
     if (!t || t->cancelled || t->paused) continue;
@@ -325,6 +329,8 @@ void Scheduler::runFrameEnd(float dt) {
     }
     releaseHandedOver();
   }
+  frameTimers.clear();
+  if (frameTimers.capacity() > frameTimerBuffer_.capacity()) frameTimers.swap(frameTimerBuffer_);
 }
 
 }  // namespace engine

@@ -105,6 +105,7 @@ class Scheduler : public DueSink {
   int updateDepth_ = 0;
   std::vector<std::uint32_t> everyFrame_;  // interval-0 timer slots
   std::vector<Update*> snapshotBuffer_;    // runFrameEnd's list, kept between frames
+  std::vector<std::uint32_t> frameTimerBuffer_;  // runFrameEnd's copy of everyFrame_, likewise
 };
 
 }  // namespace engine
