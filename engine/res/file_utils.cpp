@@ -1,5 +1,7 @@
 #include "engine/res/file_utils.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -15,6 +17,19 @@ constexpr std::uintmax_t kMaxFileBytes = 256u * 1024u * 1024u;
 bool isRegularFile(const fs::path& p) {
   std::error_code ec;
   return fs::is_regular_file(p, ec);
+}
+
+// The same test on a path spelled as text: a look-up tries every content
+// root and search path in turn and most tries miss, so the candidates are
+// joined as text and only a hit is made into a normalised path.
+bool isRegularFile(const std::string& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string joined(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  return dir.back() == '/' ? dir + name : dir + '/' + name;
 }
 
 }  // namespace
@@ -95,14 +110,17 @@ std::string FileUtils::fullPathFor(const std::string& name) const {
     if (isRegularFile(hit->second)) return hit->second;
     found_.erase(hit);  // the file went away: search again
   }
+  auto hitAt = [&](const std::string& candidate) {
+    return found_[name] = fs::path(candidate).lexically_normal().string();
+  };
   for (const auto& root : roots_) {
     for (const auto& sp : searchPaths_) {
-      fs::path base = fs::path(sp).is_absolute() ? fs::path(sp) : fs::path(root) / sp;
-      fs::path candidate = base / n;
-      if (isRegularFile(candidate)) return found_[name] = candidate.lexically_normal().string();
+      const bool absolute = !sp.empty() && sp.front() == '/';
+      std::string candidate = joined(absolute ? sp : joined(root, sp), name);
+      if (isRegularFile(candidate)) return hitAt(candidate);
     }
-    fs::path candidate = fs::path(root) / n;
-    if (isRegularFile(candidate)) return found_[name] = candidate.lexically_normal().string();
+    std::string candidate = joined(root, name);
+    if (isRegularFile(candidate)) return hitAt(candidate);
   }
   return "";
 }

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -80,8 +81,14 @@ bool SettingsStore::openFile(const std::string& path) {
   }
   sqlite3_busy_timeout(db_, 2000);
   // A rollback journal with full syncs: a flush is on disk when COMMIT returns,
-  // and a flush cut short is rolled back when the file is next opened.
-  if (!exec(db_, "PRAGMA journal_mode=DELETE") || !exec(db_, "PRAGMA synchronous=FULL") ||
+  // and a flush cut short is rolled back when the file is next opened. A
+  // temporary store dies with the process, so nothing of it needs to outlast
+  // a crash of the machine: it keeps its journal in memory and writes without
+  // waiting for the disk (the driver, started thousands of times by bots,
+  // would otherwise wait for four syncs as it opens a level).
+  const bool temporary = std::find(temporaries_.begin(), temporaries_.end(), path) != temporaries_.end();
+  if (!exec(db_, temporary ? "PRAGMA journal_mode=MEMORY" : "PRAGMA journal_mode=DELETE") ||
+      !exec(db_, temporary ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL") ||
       !exec(db_,
             "CREATE TABLE IF NOT EXISTS settings("
             "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL)") ||
@@ -156,12 +163,13 @@ std::string SettingsStore::openTemporary() {
     return "";
   }
   ::close(fd);
+  temporaries_.push_back(tmpl);
   if (!open(tmpl)) {
+    temporaries_.pop_back();
     std::error_code ec;
     std::filesystem::remove(tmpl, ec);
     return "";
   }
-  temporaries_.push_back(tmpl);
   return tmpl;
 }
 
