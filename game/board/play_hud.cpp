@@ -84,6 +84,9 @@ void KernelGame::initUi() {
 
   hud.topBand = Sprite::create("img04.png");
   hud.topBand->setPosition(w / 2, h - hud.topBand->getContentSize().height / 2);
+  // On a screen wider than the canvas it reaches from edge to edge, so the
+  // heads-up panels at the sides hang from it as they do on the canvas.
+  if (w > kDesignWidth) hud.topBand->setScaleX(w / kDesignWidth);
   addChild(hud.topBand, 0);
 
   hud.rightTopPanel = ui::loadLayout("csb/KG_right_top.csb");
