@@ -17,8 +17,6 @@ using gen::Lab;
 using gen::Linear;
 using gen::View;
 
-const char* const kKindNames[gen::kKindCount] = {"tomato", "onion", "carrot", "aubergine", "pepper", "corn"};
-
 // Published CIEDE2000 test pairs (Sharma, Wu and Dalal, 2005).
 struct DeltaCase {
   Lab x, y;
@@ -101,7 +99,7 @@ TEST(KindsApart, EveryPairInEveryViewAtGradeOne) {
       main[k] = picture_main_colour("pepper" + std::to_string(k * 10 + 1) + ".png", v);
     gen::Gap g = gen::closest_pair(main);
     EXPECT_GE(g.delta, gen::least_difference(v))
-        << gen::view_name(v) << ": " << kKindNames[g.a] << " and " << kKindNames[g.b];
+        << gen::view_name(v) << ": " << gen::kind_name(g.a) << " and " << gen::kind_name(g.b);
   }
 }
 

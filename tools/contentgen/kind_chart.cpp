@@ -13,7 +13,6 @@ namespace gen {
 
 namespace {
 
-const char* const kKindNames[kKinds] = {"tomato", "onion", "carrot", "aubergine", "pepper", "corn"};
 const std::vector<int> kChartGrades = {1, 3, 6};
 
 std::string picture_name(int kind, int grade) { return "pepper" + std::to_string(kind * 10 + grade) + ".png"; }
@@ -77,21 +76,21 @@ bool write_kinds_chart(const Pictures& p, const std::string& path) {
     if (!kind_main_colours(p, 1, kViews[v], main[v])) return false;
   // The main colours, then every pair in every view.
   for (int k = 0; k < kKinds; ++k)
-    std::printf("%-10s L* %5.1f  a* %6.1f  b* %6.1f\n", kKindNames[k], main[0][k].L, main[0][k].a, main[0][k].b);
+    std::printf("%-10s L* %5.1f  a* %6.1f  b* %6.1f\n", kind_name(k), main[0][k].L, main[0][k].a, main[0][k].b);
   std::printf("%-22s", "pair (grade 1)");
   for (View v : kViews) std::printf(" %13s", view_name(v));
   std::printf("\n");
   for (int i = 0; i < kKinds; ++i)
     for (int j = i + 1; j < kKinds; ++j) {
-      std::printf("%-22s", (std::string(kKindNames[i]) + "/" + kKindNames[j]).c_str());
+      std::printf("%-22s", (std::string(kind_name(i)) + "/" + kind_name(j)).c_str());
       for (int v = 0; v < views; ++v) std::printf(" %13.1f", ciede2000(main[v][i], main[v][j]));
       std::printf("\n");
     }
   Gap closest[views];
   for (int v = 0; v < views; ++v) {
     closest[v] = closest_pair(main[v]);
-    std::printf("closest in %-13s %s/%s %.1f (least allowed %.1f)\n", view_name(kViews[v]), kKindNames[closest[v].a],
-                kKindNames[closest[v].b], closest[v].delta, least_difference(kViews[v]));
+    std::printf("closest in %-13s %s/%s %.1f (least allowed %.1f)\n", view_name(kViews[v]), kind_name(closest[v].a),
+                kind_name(closest[v].b), closest[v].delta, least_difference(kViews[v]));
   }
 
   const int cell = 78, gap = 4, label = 170, note = 250, head = 40;
@@ -123,7 +122,7 @@ bool write_kinds_chart(const Pictures& p, const std::string& path) {
     text_centered(cr, view_name(v), label / 2.0, y + cell / 2.0, 20, ink, paper, 0);
     const Gap& g = closest[row];
     char line[96];
-    std::snprintf(line, sizeof line, "closest: %s/%s", kKindNames[g.a], kKindNames[g.b]);
+    std::snprintf(line, sizeof line, "closest: %s/%s", kind_name(g.a), kind_name(g.b));
     text_centered(cr, line, width - note / 2.0, y + cell / 2.0 - 12, 15, ink, paper, 0);
     std::snprintf(line, sizeof line, "dE00 %.1f (least %.0f)", g.delta, least_difference(v));
     text_centered(cr, line, width - note / 2.0, y + cell / 2.0 + 12, 15, ink, paper, 0);

@@ -57,6 +57,11 @@ const char* view_name(View v) {
   return "?";
 }
 
+const char* kind_name(int kind) {
+  static const char* const names[kKindCount] = {"tomato", "onion", "carrot", "aubergine", "pepper", "corn"};
+  return kind >= 0 && kind < kKindCount ? names[kind] : "?";
+}
+
 double srgb_to_linear(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
 
 double linear_to_srgb(double v) {

@@ -48,6 +48,7 @@ struct Gap {
   double delta = 0;
 };
 constexpr int kKindCount = 6;
+const char* kind_name(int kind);  // "tomato", "onion", "carrot", "aubergine", "pepper", "corn"
 // `main` holds each kind's main colour in that view.
 Gap closest_pair(const Lab main[kKindCount]);
 // The least CIEDE2000 difference any two kinds may show in that view.
