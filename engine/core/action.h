@@ -52,6 +52,13 @@ class Action : public RefCounted {
   // when nothing is pending (a finished action, or a repeat-for-ever of an
   // instant action, which runs once per frame end instead).
   virtual Micros nextDue() const = 0;
+  // The elapsed time (us since start) before which a step between due
+  // moments changes nothing anyone can see or read: no node property, no
+  // state but the action's own clock. The manager skips frame-end steps
+  // before it (a wait, a frame animation between two of its frames). 0,
+  // the default, asks for a step at every frame end. Never later than the
+  // next change; earlier only costs a step.
+  virtual Micros quietUntil() const { return 0; }
   virtual bool isDone() const = 0;
   // A fresh copy, not running. Composite actions copy their parts.
   virtual Action* clone() const = 0;

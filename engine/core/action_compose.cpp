@@ -65,6 +65,14 @@ Micros Sequence::nextDue() const {
   return c == kNever ? kNever : part.start + c;
 }
 
+// Quiet while the running part is: in the part's time, from the part's start.
+Micros Sequence::quietUntil() const {
+  if (done_ || index_ >= parts_.size() || !childStarted_) return 0;
+  const Part& part = parts_[index_];
+  Micros q = part.action->quietUntil();
+  return q == 0 ? 0 : part.start + q;
+}
+
 void Sequence::update(float progress) { step(std::max(elapsed_, elapsedAtProgress(progress))); }
 
 Sequence* Sequence::clone() const {
@@ -136,6 +144,18 @@ Micros Spawn::nextDue() const {
     best = std::min(best, a->nextDue());
   }
   return any ? best : 0;
+}
+
+// Quiet until the first of the running parts has something to show.
+Micros Spawn::quietUntil() const {
+  if (done_) return 0;
+  Micros best = kNever;
+  for (const auto& a : actions_) {
+    if (a->isDone()) continue;
+    best = std::min(best, a->quietUntil());
+    if (best == 0) return 0;
+  }
+  return best == kNever ? 0 : best;
 }
 
 bool Spawn::isDone() const { return done_; }
@@ -211,6 +231,12 @@ Micros Repeat::nextDue() const {
   return c == kNever ? kNever : base + c;
 }
 
+Micros Repeat::quietUntil() const {
+  if (done_ || count_ >= times_ || !innerStarted_) return 0;
+  Micros q = inner_->quietUntil();
+  return q == 0 ? 0 : inner_->getDurationMicros() * static_cast<Micros>(count_) + q;
+}
+
 void Repeat::update(float progress) { step(std::max(elapsed_, elapsedAtProgress(progress))); }
 
 Repeat* Repeat::clone() const { return create(inner_ ? inner_->clone() : nullptr, times_); }
@@ -266,6 +292,13 @@ Micros RepeatForever::nextDue() const {
   if (!innerStarted_) return roundStart_;
   Micros c = inner_->nextDue();
   return c == kNever ? kNever : roundStart_ + c;
+}
+
+Micros RepeatForever::quietUntil() const {
+  // A zero-length part runs at every frame end.
+  if (!inner_ || inner_->getDurationMicros() == 0 || !innerStarted_) return 0;
+  Micros q = inner_->quietUntil();
+  return q == 0 ? 0 : roundStart_ + q;
 }
 
 RepeatForever* RepeatForever::clone() const { return create(inner_ ? inner_->clone() : nullptr); }

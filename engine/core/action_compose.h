@@ -44,6 +44,7 @@ class Sequence : public ActionInterval {
   void stop() override;
   void step(Micros elapsed) override;
   Micros nextDue() const override;
+  Micros quietUntil() const override;
   bool isDone() const override { return index_ >= parts_.size(); }
   // Under an ease: progress maps to a time; going backwards is ignored.
   void update(float progress) override;
@@ -80,6 +81,7 @@ class Spawn : public ActionInterval {
   void stop() override;
   void step(Micros elapsed) override;
   Micros nextDue() const override;
+  Micros quietUntil() const override;
   bool isDone() const override;
   void update(float progress) override;
   Spawn* clone() const override;
@@ -101,6 +103,7 @@ class Repeat : public ActionInterval {
   void stop() override;
   void step(Micros elapsed) override;
   Micros nextDue() const override;
+  Micros quietUntil() const override;
   bool isDone() const override { return count_ >= times_; }
   void update(float progress) override;
   Repeat* clone() const override;
@@ -125,6 +128,7 @@ class RepeatForever : public Action {
   void stop() override;
   void step(Micros elapsed) override;
   Micros nextDue() const override;
+  Micros quietUntil() const override;
   bool isDone() const override { return false; }
   RepeatForever* clone() const override;
   ActionInterval* getInnerAction() const { return inner_.get(); }
@@ -141,6 +145,8 @@ class DelayTime : public ActionInterval {
  public:
   static DelayTime* create(float seconds);
   void update(float) override {}
+  // A wait shows nothing until it ends (its end is a due moment).
+  Micros quietUntil() const override { return done_ ? 0 : duration_; }
   DelayTime* clone() const override;
   DelayTime* reverse() const override { return clone(); }
 

@@ -169,6 +169,8 @@ void ActionManager::updateAll() {
     if (!running_[slot].live || running_[slot].paused) continue;
     Micros due = running_[slot].due;
     if (due != kNever && now >= due) continue;  // waits for its due moment
+    // Nothing to show yet (a wait, a frame animation between frames).
+    if (now - running_[slot].start < running_[slot].action->quietUntil()) continue;
     Ref<Action> action = running_[slot].action;
     Ref<Node> target(running_[slot].target);
     action->step(now - running_[slot].start);

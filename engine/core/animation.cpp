@@ -44,6 +44,7 @@ Animate* Animate::create(Animation* animation) {
 void Animate::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   current_ = -1;
+  shownStep_ = -1;
   haveOriginal_ = false;
   sprite_ = dynamic_cast<Sprite*>(target);
   if (sprite_) {
@@ -69,11 +70,22 @@ void Animate::update(float t) {
   t = std::clamp(t, 0.f, 1.f);
   // Frame i of a loop shows from i * delay on; the very end shows the last.
   int k = std::min(total - 1, static_cast<int>(std::floor(t * static_cast<float>(total) + 1e-4f)));
+  shownStep_ = k;
   int index = k % n;
   if (index != current_) {
     current_ = index;
     s->setSpriteFrame(frames[static_cast<std::size_t>(index)]);
   }
+}
+
+Micros Animate::quietUntil() const {
+  if (shownStep_ < 0 || !animation_ || animation_->getFrames().empty()) return 0;
+  const int total = static_cast<int>(animation_->getFrames().size()) * static_cast<int>(animation_->getLoops());
+  if (shownStep_ + 1 >= total) return duration_;  // the last frame stays to the end, a due moment
+  // update() moves on to step k + 1 from progress (k + 1 - 1e-4) / total;
+  // a hundredth of a frame earlier stays clear of float rounding.
+  double next = (static_cast<double>(shownStep_) + 1.0 - 1e-4 - 0.01) / static_cast<double>(total);
+  return std::max<Micros>(0, static_cast<Micros>(std::floor(next * static_cast<double>(duration_))));
 }
 
 Animate* Animate::clone() const { return create(animation_.get()); }

@@ -59,6 +59,8 @@ class Animate : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
+  // Quiet between two frames: until just before the next frame is due.
+  Micros quietUntil() const override;
   Animate* clone() const override;
   Animate* reverse() const override;
   Animation* getAnimation() const { return animation_.get(); }
@@ -72,6 +74,7 @@ class Animate : public ActionInterval {
   SpriteFrame original_;
   bool haveOriginal_ = false;
   int current_ = -1;
+  int shownStep_ = -1;  // frames shown so far over all loops, less one (-1 before the first)
 };
 
 }  // namespace engine

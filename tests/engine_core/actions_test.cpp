@@ -177,6 +177,50 @@ TEST_F(Actions, FrameAnimationShowsEachFrameInTurnAndCanRestoreTheOriginal) {
   }
 }
 
+// Between two of its frames a frame animation is left alone at frame ends,
+// and so is a wait; at 60 frames a second each frame must still appear at
+// the first frame end at or after its moment, however it is wrapped.
+TEST_F(Actions, WrappedFrameAnimationsShowEachFrameAtTheFirstFrameEndAfterItsMoment) {
+  auto tex = std::make_shared<Texture>();
+  tex->width = 30;
+  tex->height = 10;
+  std::vector<SpriteFrame> frames;
+  for (int i = 0; i < 3; ++i) {
+    SpriteFrame f = SpriteFrame::whole(tex);
+    f.rect = Rect(10.f * i, 0, 10, 10);
+    f.originalSize = Size(10, 10);
+    frames.push_back(f);
+  }
+  // 3 frames of 0.1 s (6 frames at 60 a second), twice: 0.6 s.
+  auto animate = [&] { return Animate::create(Animation::createWithSpriteFrames(frames, 0.1f, 2)); };
+  struct Wrap {
+    const char* name;
+    std::function<Action*()> make;
+    int lead;   // frame ends before the animation starts
+    int until;  // last frame end (from its start) that shows a running frame
+  };
+  const Wrap wraps[] = {
+      {"bare", [&]() -> Action* { return animate(); }, 0, 35},
+      {"after a wait", [&]() -> Action* { return Sequence::create(DelayTime::create(0.05f), animate()); }, 3, 35},
+      {"beside a longer wait", [&]() -> Action* { return Spawn::create(DelayTime::create(2.f), animate()); }, 0, 35},
+      {"repeated", [&]() -> Action* { return Repeat::create(animate(), 2); }, 0, 71},
+      {"for ever", [&]() -> Action* { return RepeatForever::create(animate()); }, 0, 1000},
+  };
+  for (const Wrap& w : wraps) {
+    Sprite* s = Sprite::create();
+    scene->addChild(s);
+    s->runAction(w.make());
+    for (int f = 1; f <= 80; ++f) {
+      director()->frame(1.0 / 60);
+      int local = f - w.lead;
+      if (local < 1 || local > w.until) continue;
+      int expected = (local / 6) % 3;
+      ASSERT_EQ(s->getSpriteFrame().rect.getMinX(), 10.f * expected) << w.name << ", frame end " << f;
+    }
+    s->removeFromParent();
+  }
+}
+
 TEST_F(Actions, EveryCurveStartsAtZeroEndsAtOneAndOvershootsWhereItShould) {
   struct Curve {
     const char* name;
