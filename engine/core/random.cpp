@@ -41,4 +41,20 @@ void RandomStream::seed(long seed) {
   state_ = ((s << 16) | 0x330EULL) & kMask;
 }
 
+// count steps of x -> a x + c compose to x -> A x + C; built from the steps of
+// 1, 2, 4, ... draws by squaring (all modulo 2^48, which the mask keeps).
+RandomStream::Leap RandomStream::leapOf(std::uint64_t count) {
+  std::uint64_t a = 1, c = 0, stepA = kA, stepC = kC;
+  while (count) {
+    if (count & 1) {
+      a = (a * stepA) & kMask;
+      c = (c * stepA + stepC) & kMask;
+    }
+    stepC = ((stepA + 1) * stepC) & kMask;
+    stepA = (stepA * stepA) & kMask;
+    count >>= 1;
+  }
+  return Leap{a, c};
+}
+
 }  // namespace engine

@@ -49,6 +49,18 @@ class RandomStream {
     return static_cast<long>(state_ >> 17);
   }
   double next01() { return static_cast<double>(next31()) / 2147483648.0; }  // [0, 1)
+  // Moves on as `count` draws would, in a handful of steps whatever the count
+  // (particles that nobody sees skip the draws of their looks).
+  void discard(std::uint64_t count) { leap(leapOf(count)); }
+  // The same as one step, worked out once for a count used again and again.
+  struct Leap {
+    std::uint64_t multiplier = 1, increment = 0;
+  };
+  static Leap leapOf(std::uint64_t count);
+  void leap(const Leap& l) { state_ = (l.multiplier * state_ + l.increment) & ((std::uint64_t{1} << 48) - 1); }
+  // The position in the sequence, to come back to it and draw the same numbers again.
+  std::uint64_t state() const { return state_; }
+  void setState(std::uint64_t state48) { state_ = state48 & ((std::uint64_t{1} << 48) - 1); }
 
  private:
   std::uint64_t state_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/core/texture.h"
 
+#include <atomic>
 #include <set>
 
 #include "engine/core/log.h"
@@ -9,6 +10,7 @@ namespace engine {
 namespace {
 TextureResolver g_textures;
 SpriteFrameResolver g_frames;
+std::atomic<std::uint64_t> g_pictureGeneration{0};
 
 std::shared_ptr<Texture> placeholder(const std::string& name) {
   static std::set<std::string> warned;
@@ -32,8 +34,17 @@ SpriteFrame SpriteFrame::whole(const std::shared_ptr<Texture>& texture) {
   return f;
 }
 
-void setTextureResolver(TextureResolver resolver) { g_textures = std::move(resolver); }
-void setSpriteFrameResolver(SpriteFrameResolver resolver) { g_frames = std::move(resolver); }
+void setTextureResolver(TextureResolver resolver) {
+  g_textures = std::move(resolver);
+  picturesChanged();
+}
+void setSpriteFrameResolver(SpriteFrameResolver resolver) {
+  g_frames = std::move(resolver);
+  picturesChanged();
+}
+
+std::uint64_t pictureGeneration() { return g_pictureGeneration.load(std::memory_order_relaxed); }
+void picturesChanged() { g_pictureGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 std::shared_ptr<Texture> resolveTexture(const std::string& file) {
   if (g_textures) {

@@ -67,4 +67,12 @@ SpriteFrame resolveSpriteFrame(const std::string& name);
 // True when the resolver knows the frame (no placeholder, no log).
 bool hasSpriteFrame(const std::string& name);
 
+// Counts every change to what a picture name may resolve to: a picture loaded
+// or dropped, sheet frames added or removed, a resolver installed, the search
+// paths changed. A frame found for a name is still what the name gives while
+// the count stays the same, so it may be kept until then.
+std::uint64_t pictureGeneration();
+// For the resources layer: something of the above has just changed.
+void picturesChanged();
+
 }  // namespace engine

@@ -7,8 +7,10 @@ namespace engine {
 
 namespace {
 constexpr float kDegrees = 3.14159265358979f / 180.f;
-// Steps kept back at most before the particles are moved anyway (four
-// seconds of frames), which bounds the memory and the work of one look.
+// Steps kept back at most (four seconds of frames), which bounds the memory
+// and the work of one look. The steps every living particle has had are
+// forgotten then; only when more than half of them are still owed (a
+// particle living over two seconds unseen) are the particles moved anyway.
 constexpr std::size_t kMaxPendingSteps = 240;
 }  // namespace
 
@@ -17,86 +19,156 @@ float ParticleSettings::rate() const {
   return life > 0 ? float(maxParticles) / life : 0.f;
 }
 
-ParticleSim::ParticleSim(ParticleSettings settings) : settings_(std::move(settings)) {
-  settings_.maxParticles = std::max(0, settings_.maxParticles);
-  particles_.reserve(std::size_t(std::min(settings_.maxParticles, 64)));
+namespace {
+long long wholeMicros(double seconds) { return seconds > 0 ? std::llround(seconds * 1e6) : 0; }
+}  // namespace
+
+ParticleSim::ParticleSim(ParticleSettings settings) {
+  settings.maxParticles = std::max(0, settings.maxParticles);
+  settings_ = std::make_shared<const ParticleSettings>(std::move(settings));
+  start();
+}
+
+ParticleSim::ParticleSim(std::shared_ptr<const ParticleSettings> settings) : settings_(std::move(settings)) {
+  if (settings_->maxParticles < 0) {
+    ParticleSettings own = *settings_;
+    own.maxParticles = 0;
+    settings_ = std::make_shared<const ParticleSettings>(std::move(own));
+  }
+  start();
+}
+
+void ParticleSim::start() {
+  const ParticleSettings& s = *settings_;
+  rate_ = s.rate();
+  durationMicros_ = s.duration >= 0 ? std::llround(double(s.duration) * 1e6) : -1;
+  looksDraws_ = RandomStream::leapOf(drawsAfterLife(s, true));
+  stillbornDraws_ = RandomStream::leapOf(drawsAfterLife(s, false));
+  // An effect lives a second or so: room for that many frames and particles at once.
+  const std::size_t expected = std::size_t(std::min(s.maxParticles, 64));
+  timeLeft_.reserve(expected);
+  pendingFrom_.reserve(expected);
+  births_.reserve(expected);
+  pendingSteps_.reserve(64);
 }
 
 void ParticleSim::reset() {
   particles_.clear();
+  births_.clear();
   timeLeft_.clear();
   pendingSteps_.clear();
   pendingFrom_.clear();
+  unaged_ = 0;
+  lastLeft_ = 0;
   live_ = 0;
   elapsedMicros_ = 0;
   born_ = 0;
+  nextBirth_ = 0;
   emitting_ = true;
 }
 
 void ParticleSim::update(double seconds, float emitterX, float emitterY, const Random& random) {
-  updateWith(seconds, emitterX, emitterY, random);
+  updateWith(wholeMicros(seconds), emitterX, emitterY, random, nullptr);
 }
 
 void ParticleSim::update(double seconds, float emitterX, float emitterY, RandomStream& stream) {
-  auto draw = [&stream] { return float(stream.next01() * 2.0 - 1.0); };
-  updateWith(seconds, emitterX, emitterY, draw);
+  advance(wholeMicros(seconds), emitterX, emitterY, stream);
 }
 
-template <class Draw>
-void ParticleSim::updateWith(double seconds, float emitterX, float emitterY, Draw& random) {
-  long long stepMicros = seconds > 0 ? std::llround(seconds * 1e6) : 0;
-  seconds = double(stepMicros) / 1e6;
-  // Age the living first, so that deaths inside this step free room for
-  // births; the survivors owe this step's motion. The dead stay in place
-  // (timeLeft <= 0) until they outnumber the living or someone looks, so
-  // a step copies no particles; survivors keep their order either way.
-  {
-    const float dt = float(seconds);
+void ParticleSim::advance(long long micros, float emitterX, float emitterY, RandomStream& stream) {
+  auto draw = [&stream] { return float(stream.next01() * 2.0 - 1.0); };
+  updateWith(std::max(0LL, micros), emitterX, emitterY, draw, &stream);
+}
+
+bool ParticleSim::nextBirthDue(double now) const {
+  if (nextBirth_ > now) return false;
+  return !(durationMicros_ >= 0 && nextBirth_ * 1e6 >= double(durationMicros_));
+}
+
+void ParticleSim::countBirth() {
+  ++born_;
+  nextBirth_ = double(born_) / rate_;
+}
+
+bool ParticleSim::birthDueWithin(long long micros) const {
+  if (!emitting_ || !(rate_ > 0)) return false;
+  return nextBirthDue(double(elapsedMicros_ + std::max(0LL, micros)) / 1e6);
+}
+
+void ParticleSim::age(float dt) {
+  if (timeLeft_.empty()) return;
+  // The entry with the most time left is alive while any is.
+  const float last = lastLeft_ - dt;
+  if (last <= 0) {
+    particles_.clear();
+    births_.clear();
+    timeLeft_.clear();
+    pendingFrom_.clear();
+    pendingSteps_.clear();
+    unaged_ = 0;
+    lastLeft_ = 0;
+    live_ = 0;
+    return;
+  }
+  lastLeft_ = last;
+  pendingSteps_.push_back(dt);
+  ++unaged_;
+  if (pendingSteps_.size() >= kMaxPendingSteps && !trimSteps()) catchUp();
+}
+
+void ParticleSim::takeOffAges() const {
+  if (unaged_ == 0) return;
+  const float* steps = pendingSteps_.data() + (pendingSteps_.size() - unaged_);
+  int died = 0;
+  for (std::uint32_t k = 0; k < unaged_; ++k) {
+    const float dt = steps[k];
     // Over the packed lives alone, without branches, so that it vectorises.
-    int died = 0;
     for (float& t : timeLeft_) {
       const bool alive = !(t <= 0);
       const float after = t - dt;
       died += int(alive & (after <= 0));
       t = alive ? after : t;
     }
-    live_ -= died;
-    if (live_ == 0) {
-      particles_.clear();
-      timeLeft_.clear();
-      pendingFrom_.clear();
-      pendingSteps_.clear();
-    } else {
-      if (particles_.size() - std::size_t(live_) > std::size_t(live_)) dropDead();
-      pendingSteps_.push_back(dt);
-      if (pendingSteps_.size() >= kMaxPendingSteps) catchUp();
-    }
   }
-  long long nowMicros = elapsedMicros_ + stepMicros;
-  double now = double(nowMicros) / 1e6;
-  const long long durationMicros = settings_.duration >= 0 ? std::llround(double(settings_.duration) * 1e6) : -1;
-  const float rate = settings_.rate();
-  if (emitting_ && rate > 0) {
-    for (;;) {
-      double birth = double(born_) / rate;
-      if (birth > now) break;
-      if (durationMicros >= 0 && birth * 1e6 >= double(durationMicros)) break;
-      if (live_ >= settings_.maxParticles) {
-        // Full: the births due until now are lost; skip them in one step.
-        born_ = std::max(born_ + 1, (long long)(std::floor(now * rate)) + 1);
-        break;
-      }
-      ++born_;
-      spawn(float(now - birth), emitterX, emitterY, random);
-    }
-  }
-  elapsedMicros_ = nowMicros;
-  if (durationMicros >= 0 && elapsedMicros_ >= durationMicros) emitting_ = false;
+  unaged_ = 0;
+  live_ -= died;
+  // The dead stay in place (timeLeft <= 0) until they outnumber the living
+  // or someone looks, so a step copies no particles; survivors keep their
+  // order either way.
+  if (timeLeft_.size() - std::size_t(live_) > std::size_t(live_)) dropDead();
 }
 
 template <class Draw>
-void ParticleSim::spawn(float age, float emitterX, float emitterY, Draw& random) {
-  const ParticleSettings& s = settings_;
+void ParticleSim::updateWith(long long stepMicros, float emitterX, float emitterY, Draw& random, RandomStream* stream) {
+  const double seconds = double(stepMicros) / 1e6;
+  // Age the living first, so that deaths inside this step free room for births.
+  age(float(seconds));
+  long long nowMicros = elapsedMicros_ + stepMicros;
+  double now = double(nowMicros) / 1e6;
+  if (emitting_ && rate_ > 0 && nextBirthDue(now)) {
+    takeOffAges();  // the cap counts the living, and a newborn has no step to take off
+    do {
+      const double birth = nextBirth_;
+      if (live_ >= settings_->maxParticles) {
+        // Full: the births due until now are lost; skip them in one step.
+        born_ = std::max(born_ + 1, (long long)(std::floor(now * rate_)) + 1);
+        nextBirth_ = double(born_) / rate_;
+        break;
+      }
+      countBirth();
+      if (stream) {
+        spawnLater(float(now - birth), emitterX, emitterY, *stream);
+      } else {
+        spawn(float(now - birth), emitterX, emitterY, random);
+      }
+    } while (nextBirthDue(now));
+  }
+  elapsedMicros_ = nowMicros;
+  if (durationMicros_ >= 0 && elapsedMicros_ >= durationMicros_) emitting_ = false;
+}
+
+template <class Draw>
+Particle ParticleSim::make(const ParticleSettings& s, float age, float emitterX, float emitterY, Draw& random) {
   Particle p;
   float life = s.life + s.lifeVariance * random();
   p.timeLeft = std::max(0.f, life);
@@ -151,37 +223,104 @@ void ParticleSim::spawn(float age, float emitterX, float emitterY, Draw& random)
   }
   // Born inside this step: it has already lived `age` seconds of it.
   p.timeLeft -= age;
-  if (step(p, age, s)) {
-    particles_.push_back(p);
-    timeLeft_.push_back(p.timeLeft);
-    ++live_;
-    pendingFrom_.push_back(std::uint32_t(pendingSteps_.size()));
+  step(p, age, s);
+  return p;
+}
+
+// What make() draws after the life span, counted the way it draws them.
+std::uint64_t ParticleSim::drawsAfterLife(const ParticleSettings& s, bool lives) {
+  std::uint64_t n = 2 + 1 + 1;              // position x, y; angle; start size
+  if (s.endSize >= 0 && lives) ++n;         // end size
+  n += 4 + 4 + 2;                           // start and end colours; start and end spin
+  if (s.mode == ParticleSettings::Mode::Gravity) return n + 3;  // speed, radial and tangential pull
+  n += 2;                                   // start radius, spin per second
+  if (s.endRadius >= 0 && lives) ++n;       // end radius
+  return n;
+}
+
+void ParticleSim::addEntry(float timeLeft) {
+  if (timeLeft_.empty() || timeLeft > lastLeft_) lastLeft_ = timeLeft;
+  timeLeft_.push_back(timeLeft);
+  ++live_;
+  pendingFrom_.push_back(std::uint32_t(pendingSteps_.size()));
+}
+
+template <class Draw>
+void ParticleSim::spawn(float age, float emitterX, float emitterY, Draw& random) {
+  makeBorn();  // the made ones stay the first entries
+  Particle p = make(*settings_, age, emitterX, emitterY, random);
+  if (p.timeLeft <= 0) return;  // dead within its birth step
+  particles_.push_back(p);
+  addEntry(p.timeLeft);
+}
+
+// As spawn(), drawing only the life span: the rest of the particle's draws
+// are skipped, to be drawn again from the same place if someone looks.
+void ParticleSim::spawnLater(float age, float emitterX, float emitterY, RandomStream& stream) {
+  const std::uint64_t before = stream.state();
+  const float life = settings_->life + settings_->lifeVariance * float(stream.next01() * 2.0 - 1.0);
+  float timeLeft = std::max(0.f, life);
+  stream.leap(timeLeft > 0 ? looksDraws_ : stillbornDraws_);
+  timeLeft -= age;
+  if (timeLeft <= 0) return;
+  births_.push_back(Birth{before, age, emitterX, emitterY});
+  addEntry(timeLeft);
+}
+
+void ParticleSim::makeBorn() const {
+  if (births_.empty()) return;
+  RandomStream stream;
+  auto draw = [&stream] { return float(stream.next01() * 2.0 - 1.0); };
+  for (const Birth& b : births_) {
+    stream.setState(b.randomState);
+    particles_.push_back(make(*settings_, b.age, b.emitterX, b.emitterY, draw));
   }
+  births_.clear();
 }
 
 void ParticleSim::dropDead() const {
-  std::size_t kept = 0;
-  const std::size_t n = particles_.size();
+  const std::size_t made = particles_.size();
+  const std::size_t n = timeLeft_.size();
+  std::size_t kept = 0, keptMade = 0;
   for (std::size_t i = 0; i < n; ++i) {
     if (timeLeft_[i] <= 0) continue;
-    if (kept != i) {
-      particles_[kept] = particles_[i];
-      timeLeft_[kept] = timeLeft_[i];
-      pendingFrom_[kept] = pendingFrom_[i];
+    if (i < made) {
+      if (keptMade != i) particles_[keptMade] = particles_[i];
+      ++keptMade;
+    } else if (kept - keptMade != i - made) {
+      births_[kept - keptMade] = births_[i - made];
     }
+    timeLeft_[kept] = timeLeft_[i];
+    pendingFrom_[kept] = pendingFrom_[i];
     ++kept;
   }
-  particles_.resize(kept);
+  particles_.resize(keptMade);
+  births_.resize(kept - keptMade);
   timeLeft_.resize(kept);
   pendingFrom_.resize(kept);
 }
 
+bool ParticleSim::trimSteps() const {
+  takeOffAges();
+  dropDead();
+  std::uint32_t oldest = std::uint32_t(pendingSteps_.size());
+  for (std::uint32_t from : pendingFrom_) oldest = std::min(oldest, from);
+  if (oldest > 0) {
+    pendingSteps_.erase(pendingSteps_.begin(), pendingSteps_.begin() + oldest);
+    for (std::uint32_t& from : pendingFrom_) from -= oldest;
+  }
+  return pendingSteps_.size() <= kMaxPendingSteps / 2;
+}
+
 void ParticleSim::catchUp() const {
-  if (particles_.size() != std::size_t(live_)) dropDead();
+  takeOffAges();
+  if (timeLeft_.size() != std::size_t(live_)) dropDead();
+  makeBorn();
   if (pendingSteps_.empty()) return;
   const std::uint32_t end = std::uint32_t(pendingSteps_.size());
+  const ParticleSettings& s = *settings_;
   for (std::size_t i = 0; i < particles_.size(); ++i) {
-    for (std::uint32_t k = pendingFrom_[i]; k < end; ++k) move(particles_[i], pendingSteps_[k], settings_);
+    for (std::uint32_t k = pendingFrom_[i]; k < end; ++k) move(particles_[i], pendingSteps_[k], s);
     pendingFrom_[i] = 0;
   }
   pendingSteps_.clear();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,12 +69,22 @@ class ParticleSim {
   using Random = std::function<float()>;
 
   explicit ParticleSim(ParticleSettings settings);
+  // Settings shared by many emitters of one file (never changed while shared).
+  explicit ParticleSim(std::shared_ptr<const ParticleSettings> settings);
 
   // Advances by `seconds` (rounded to whole microseconds); the emitter now
   // stands at (emitterX, emitterY).
   void update(double seconds, float emitterX, float emitterY, const Random& random);
-  // The same with numbers from a private stream, each next01() * 2 - 1.
+  // The same with numbers from a private stream, each next01() * 2 - 1. The
+  // stream can be set back, so a particle born here is made (its looks drawn)
+  // only when someone looks at the particles: until then it is its life
+  // span and the place it came from in the stream.
   void update(double seconds, float emitterX, float emitterY, RandomStream& stream);
+  // The same by whole microseconds, as the frame clock counts.
+  void advance(long long micros, float emitterX, float emitterY, RandomStream& stream);
+  // Whether advancing by `micros` would give birth (or lose a birth to the
+  // cap), that is whether it needs to know where the emitter stands.
+  bool birthDueWithin(long long micros) const;
   // Stops emission for good; living particles play out.
   void stopEmission() { emitting_ = false; }
   // Starts again from the beginning: no particles, emission on, clock at 0.
@@ -81,40 +92,88 @@ class ParticleSim {
 
   bool emitting() const { return emitting_; }
   // Emission is over and the last particle has died.
-  bool finished() const { return !emitting_ && live_ == 0; }
-  int liveCount() const { return live_; }
+  bool finished() const { return !emitting_ && timeLeft_.empty(); }
+  int liveCount() const {
+    takeOffAges();
+    return live_;
+  }
   double elapsed() const { return double(elapsedMicros_) / 1e6; }
   const std::vector<Particle>& particles() const {
     catchUp();
     return particles_;
   }
-  const ParticleSettings& settings() const { return settings_; }
+  const ParticleSettings& settings() const { return *settings_; }
 
  private:
+  // A particle born but not made yet: what it takes to make it as it was
+  // made at birth.
+  struct Birth {
+    std::uint64_t randomState = 0;  // the stream before the particle's first draw
+    float age = 0;                  // seconds of its birth frame already lived
+    float emitterX = 0, emitterY = 0;
+  };
+
+  void start();
   template <class Draw>
-  void updateWith(double seconds, float emitterX, float emitterY, Draw& random);
+  void updateWith(long long stepMicros, float emitterX, float emitterY, Draw& random, RandomStream* stream);
+  // Ages the living by one step; the survivors owe its motion.
+  void age(float dt);
+  // Takes the steps not yet counted off the lives of every entry.
+  void takeOffAges() const;
+  // The next birth is due by `now` (seconds) and emission has not ended.
+  bool nextBirthDue(double now) const;
+  void countBirth();  // born_ and nextBirth_ one on
+  // A particle at its birth, `age` seconds old (all of its draws taken).
+  template <class Draw>
+  static Particle make(const ParticleSettings& s, float age, float emitterX, float emitterY, Draw& random);
+  // Draws make() takes after the life span, for a positive life span or not.
+  static std::uint64_t drawsAfterLife(const ParticleSettings& s, bool lives);
   template <class Draw>
   void spawn(float age, float emitterX, float emitterY, Draw& random);
+  void spawnLater(float age, float emitterX, float emitterY, RandomStream& stream);
+  void addEntry(float timeLeft);
   static bool step(Particle& p, float dt, const ParticleSettings& s);
   static void move(Particle& p, float dt, const ParticleSettings& s);
-  // Applies the motion steps the particles have not had yet (dropping the dead first).
+  // Makes the particles still waiting as births.
+  void makeBorn() const;
+  // Applies the motion steps the particles have not had yet (dropping the
+  // dead and making the unborn first).
   void catchUp() const;
-  // Takes the dead out of particles_, keeping the order of the living.
+  // Takes the dead out of particles_ and births_, keeping the order of the living.
   void dropDead() const;
+  // Forgets the steps every living particle has had already; false when
+  // too many are still owed (a very long life), and catchUp() must run.
+  bool trimSteps() const;
 
-  ParticleSettings settings_;
+  std::shared_ptr<const ParticleSettings> settings_;
   // Whether a particle lives depends on its age alone, and nothing but
-  // drawing looks at where it is: so the living are aged at every step but
-  // moved only when someone looks (or after a bounded number of steps),
-  // through the very same steps in the same order. Without a window,
-  // particles that die unseen are never moved at all.
+  // drawing looks at where it is or how it looks: so the living are aged at
+  // every step but made and moved only when someone looks (or after a
+  // bounded number of steps), through the very same draws and steps in the
+  // same order. Without a window, particles are never made or moved at all.
+  //
+  // The living and the not yet dropped dead are entries, in birth order: the
+  // first particles_.size() of them are made, the rest wait in births_.
   mutable std::vector<Particle> particles_;
+  mutable std::vector<Birth> births_;
   mutable std::vector<float> pendingSteps_;         // steps not yet applied, oldest first
-  mutable std::vector<std::uint32_t> pendingFrom_;  // per particle: its first step not yet applied
-  // Seconds left per entry of particles_, packed so that aging touches
-  // nothing else; entries <= 0 are the dead, kept until dropDead().
+  mutable std::vector<std::uint32_t> pendingFrom_;  // per entry: its first step not yet applied
+  // Seconds left per entry, packed so that aging touches nothing else;
+  // entries <= 0 are the dead, kept until dropDead(). The last `unaged_`
+  // steps of pendingSteps_ are not counted off yet: between births nothing
+  // needs the count but the end, and the last particle to die is the one
+  // with the most time left (taking a step off keeps the order), so a
+  // step costs the same however many particles live.
   mutable std::vector<float> timeLeft_;
-  int live_ = 0;
+  mutable std::uint32_t unaged_ = 0;
+  float lastLeft_ = 0;    // the most time left of any entry, every step counted off
+  mutable int live_ = 0;  // as of the last step counted off
+  float rate_ = 0;                 // settings_->rate()
+  long long durationMicros_ = -1;  // emission time in whole microseconds, -1 for ever
+  // What the draws after a particle's life span take the stream through,
+  // for a positive life span and for none.
+  RandomStream::Leap looksDraws_, stillbornDraws_;
+  double nextBirth_ = 0;  // seconds: born_ / rate_
   long long elapsedMicros_ = 0;  // whole microseconds, so that sums of frames are exact
   long long born_ = 0;           // particles whose birth time has passed (made or skipped at the cap)
   bool emitting_ = true;

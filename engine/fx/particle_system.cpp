@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/core/director.h"
@@ -33,8 +34,9 @@ ParticleSettings placeholderBurst() {
 // once is not read again; one that could not be read (missing, broken) is
 // tried again at the next creation. Forgotten when the content roots or search
 // paths change.
-const ParticleSettings* loadedEmitter(const std::string& file, std::string& error) {
-  static std::unordered_map<std::string, ParticleSettings> loaded;
+std::shared_ptr<const ParticleSettings> loadedEmitter(const std::string& file, std::string& error) {
+  // Shared with the emitters made from them, which keep them if the table is emptied.
+  static std::unordered_map<std::string, std::shared_ptr<const ParticleSettings>> loaded;
   static std::uint64_t generation = 0;
   std::uint64_t now = FileUtils::instance().generation();
   if (now != generation) {
@@ -42,26 +44,42 @@ const ParticleSettings* loadedEmitter(const std::string& file, std::string& erro
     generation = now;
   }
   auto it = loaded.find(file);
-  if (it != loaded.end()) return &it->second;
+  if (it != loaded.end()) return it->second;
   ParticleSettings settings;
   if (!loadParticleFile(file, settings, error)) return nullptr;
-  return &loaded.emplace(file, std::move(settings)).first->second;
+  return loaded.emplace(file, std::make_shared<const ParticleSettings>(std::move(settings))).first->second;
+}
+
+// The picture of an emitter's particles, found once for all the effects of
+// that file while the picture caches stay as they were.
+const SpriteFrame& particlePicture(const std::string& texture) {
+  // Never destroyed: its textures may outlive the caches at exit.
+  static auto* found = new std::unordered_map<std::string, SpriteFrame>();
+  static std::uint64_t generation = ~std::uint64_t{0};
+  const std::uint64_t now = pictureGeneration();  // read first: a picture loaded here counts as a change
+  if (now != generation) {
+    found->clear();
+    generation = now;
+  }
+  auto it = found->find(texture);
+  if (it == found->end()) it = found->emplace(texture, ui::loadPicture(texture)).first;
+  return it->second;
 }
 
 }  // namespace
 
 ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings) {
-  return ui::finishCreate(new ParticleSystem(settings));
+  return ui::finishCreate(new ParticleSystem(ParticleSim(settings)));
 }
 
 ParticleSystem* ParticleSystem::create(const std::string& file) {
   std::string error;
-  const ParticleSettings* settings = loadedEmitter(file, error);
+  std::shared_ptr<const ParticleSettings> settings = loadedEmitter(file, error);
   if (!settings) {
     log::error("particles: %s", error.c_str());
     return createWithSettings(placeholderBurst());
   }
-  return createWithSettings(*settings);
+  return ui::finishCreate(new ParticleSystem(ParticleSim(std::move(settings))));
 }
 
 bool ParticleSystem::init() {
@@ -72,7 +90,7 @@ bool ParticleSystem::init() {
   random_.seed(effectsSeed());
   const std::string& texture = sim_.settings().texture;
   if (!texture.empty()) {
-    picture_ = ui::loadPicture(texture);
+    picture_ = particlePicture(texture);
     hasPicture_ = true;
   }
   scheduleUpdate();
@@ -88,11 +106,13 @@ void ParticleSystem::onEnter() {
 // Steps by the exact clock rather than the frame's dt, so emission ends and
 // deaths fall on exact times.
 void ParticleSystem::update(float) {
-  Micros now = Director::getInstance()->nowMicros();
-  double seconds = microsToSeconds(now - lastMicros_);
+  const Micros now = Director::getInstance()->nowMicros();
+  const Micros step = now - lastMicros_;
   lastMicros_ = now;
-  Vec2 origin = getNodeToParentTransform().apply(Vec2());
-  sim_.update(seconds, origin.x, origin.y, random_);
+  // Where the emitter stands matters only to the particles born now.
+  Vec2 origin;
+  if (sim_.birthDueWithin(step)) origin = getNodeToParentTransform().apply(Vec2());
+  sim_.advance(step, origin.x, origin.y, random_);
   if (autoRemove_ && sim_.finished() && getParent()) removeFromParent();
 }
 

@@ -5,8 +5,10 @@
 // seed from the effects' sequence when it is created and then draws from a
 // private stream (engine/core/random.h): a seed gives one exact run, and the
 // game's own draws depend neither on how time is cut into frames nor on which
-// effects are shown. Without a window the particles are simulated but nothing
-// shows.
+// effects are shown. Without a window only the particles' life spans are
+// kept: counts, the end of the effect and auto-removal fall on the same
+// frames, and a particle is made and moved (exactly as it would have been)
+// only if the system is ever drawn.
 //
 // A missing or broken file logs one line and gives a short burst of plain
 // white squares, so the effect is visibly missing but still finishes.
@@ -49,7 +51,7 @@ class ParticleSystem : public Node {
   void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
 
  protected:
-  explicit ParticleSystem(const ParticleSettings& settings) : sim_(settings) {}
+  explicit ParticleSystem(ParticleSim sim) : sim_(std::move(sim)) {}
 
  private:
   ParticleSim sim_;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/core/texture.h"
+
 namespace fs = std::filesystem;
 
 namespace engine {
@@ -70,6 +72,7 @@ void FileUtils::addContentRootFront(const std::string& dir) {
 void FileUtils::forgetLookUps() {
   found_.clear();
   ++generation_;
+  picturesChanged();  // a name may now find another picture
 }
 
 std::uint64_t FileUtils::generation() const {

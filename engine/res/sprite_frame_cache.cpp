@@ -61,6 +61,7 @@ bool SpriteFrameCache::add(const std::string& plist, const std::shared_ptr<Textu
     owner_[f.name] = plist;
     names.push_back(f.name);
   }
+  picturesChanged();
   return true;
 }
 
@@ -78,6 +79,7 @@ std::vector<std::string> SpriteFrameCache::frameNamesOf(const std::string& plist
 void SpriteFrameCache::addSpriteFrame(const SpriteFrame& frame, const std::string& name) {
   frames_[name] = frame;
   owner_.erase(name);
+  picturesChanged();
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
@@ -91,10 +93,12 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     frames_.erase(n);
   }
   sheets_.erase(it);
+  picturesChanged();
 }
 
 void SpriteFrameCache::removeAll() {
   frames_.clear();
+  picturesChanged();
   owner_.clear();
   sheets_.clear();
 }

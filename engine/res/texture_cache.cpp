@@ -69,6 +69,7 @@ void TextureCache::setUploader(TextureUploader* uploader) {
   if (uploader == uploader_) return;
   textures_.clear();
   placeholders_.clear();
+  picturesChanged();
   uploader_ = uploader;
   uploaderToken_ = std::make_shared<int>(0);  // textures of the old uploader keep their handles alone
 }
@@ -169,6 +170,7 @@ std::shared_ptr<Texture> TextureCache::finishJob(Job& job) {
     return nullptr;
   }
   textures_[job.path] = tex;
+  picturesChanged();
   return tex;
 }
 
@@ -271,6 +273,7 @@ std::shared_ptr<Texture> TextureCache::addPixels(const std::string& key, const v
   void* handle = uploader_ && rgba ? uploader_->createTexture(rgba, width, height, pitch) : nullptr;
   auto tex = makeTexture(key, width, height, handle);
   textures_[key] = tex;
+  picturesChanged();
   return tex;
 }
 
@@ -297,16 +300,21 @@ std::shared_ptr<Texture> TextureCache::placeholder(const std::string& file) {
   void* handle = uploader_ ? uploader_->createTexture(px.data(), kSize, kSize, kSize * 4) : nullptr;
   auto tex = makeTexture("missing:" + file, kSize, kSize, handle);
   placeholders_[file] = tex;
+  picturesChanged();
   return tex;
 }
 
 void TextureCache::removeTextureForKey(const std::string& file) {
+  picturesChanged();
   if (textures_.erase(file)) return;
   std::string path = FileUtils::instance().fullPathFor(file);
   if (!path.empty()) textures_.erase(path);
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+  textures_.clear();
+  picturesChanged();
+}
 
 void TextureCache::installResolvers() {
   setTextureResolver([](const std::string& file) -> std::shared_ptr<Texture> {

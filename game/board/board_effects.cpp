@@ -2,7 +2,6 @@
 #include "game/board/board_effects.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "engine/core/actions.h"
 #include "engine/core/animation.h"
@@ -12,6 +11,7 @@
 #include "engine/core/layer.h"
 #include "engine/fx/particle_system.h"
 #include "game/board/kernel_game.h"
+#include "game/board/picture_frames.h"
 #include "game/board/play_tags.h"
 
 using namespace engine;
@@ -22,25 +22,18 @@ std::string nameWith(const char* pattern, int n) {
   return buf;
 }
 
-namespace {
-SpriteFrame frameFor(const std::string& name) {
-  if (hasSpriteFrame(name)) return resolveSpriteFrame(name);
-  return SpriteFrame::whole(resolveTexture(name));
-}
-}  // namespace
+Sprite* boardSprite(const std::string& name) { return Sprite::createWithSpriteFrame(pictureFrame(name)); }
 
-Sprite* boardSprite(const std::string& name) {
-  if (hasSpriteFrame(name)) return Sprite::createWithSpriteFrameName(name);
-  return Sprite::create(name);
+Sprite* boardSprite(const char* pattern, int n) {
+  return Sprite::createWithSpriteFrame(numberedPictureFrame(pattern, n));
 }
 
 void setBoardPicture(Sprite* sprite, const std::string& name) {
-  if (!sprite) return;
-  if (hasSpriteFrame(name)) {
-    sprite->setSpriteFrame(name);
-  } else {
-    sprite->setTexture(name);
-  }
+  if (sprite) sprite->setSpriteFrame(pictureFrame(name));
+}
+
+void setBoardPicture(Sprite* sprite, const char* pattern, int n) {
+  if (sprite) sprite->setSpriteFrame(numberedPictureFrame(pattern, n));
 }
 
 void playParticle(Node* parent, const std::string& file, Vec2 pos, float scale, int z) {
@@ -68,9 +61,7 @@ void addPropTargetMark(Node* piece) {
 }
 
 FiniteTimeAction* frameAnimate(const std::string& pattern, int first, int last, float delay) {
-  std::vector<SpriteFrame> frames;
-  for (int i = first; i <= last; ++i) frames.push_back(frameFor(nameWith(pattern.c_str(), i)));
-  return Animate::create(Animation::createWithSpriteFrames(frames, delay, 1));
+  return Animate::create(frameList(pattern.c_str(), first, last, delay));
 }
 
 Action* frameAnimation(const std::string& pattern, int first, int last, float delay, bool forever) {
@@ -81,7 +72,7 @@ Action* frameAnimation(const std::string& pattern, int first, int last, float de
 
 void playFramesOnce(Node* parent, const std::string& pattern, int first, int last, float delay, Vec2 pos, int z) {
   if (!parent) return;
-  Sprite* s = boardSprite(nameWith(pattern.c_str(), first));
+  Sprite* s = boardSprite(pattern.c_str(), first);
   s->setPosition(pos);
   parent->addChild(s, z);
   s->runAction(Sequence::create(frameAnimate(pattern, first, last, delay), RemoveSelf::create()));

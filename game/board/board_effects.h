@@ -18,6 +18,9 @@
 // under that name, else the picture file (a placeholder when it is missing).
 engine::Sprite* boardSprite(const std::string& name);
 void setBoardPicture(engine::Sprite* sprite, const std::string& name);
+// The same for the picture printf(pattern, n), with no name made once it has been shown.
+engine::Sprite* boardSprite(const char* pattern, int n);
+void setBoardPicture(engine::Sprite* sprite, const char* pattern, int n);
 
 // Plays a particle file once at pos in parent (the effect removes itself when done).
 void playParticle(engine::Node* parent, const std::string& file, engine::Vec2 pos, float scale, int z);

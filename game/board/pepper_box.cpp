@@ -67,7 +67,7 @@ PepperBox* PepperBox::createRandomBox(int r, int c) {
   return create(vegetableCode(k, 1), 1, r, c);
 }
 
-void PepperBox::refreshPicture() { setBoardPicture(this, nameWith("pepper%d.png", typeCode)); }
+void PepperBox::refreshPicture() { setBoardPicture(this, "pepper%d.png", typeCode); }
 
 void PepperBox::SetPepperToToolsWithType(int code) {
   typeCode = code;
@@ -91,7 +91,7 @@ void PepperBox::showTopGrade() {
   fire->setPosition(centre);
   fire->runAction(frameAnimation("huo_eff_%d.png", 1, 4, 0.1f, true));
   addChild(fire, 1, playTags::kTopGradeFire);
-  auto* mark = boardSprite(nameWith("pepperEff_%d.png", kind()));
+  auto* mark = boardSprite("pepperEff_%d.png", kind());
   mark->setPosition(centre);
   addChild(mark, 2);
   auto* stars = Sprite::create();

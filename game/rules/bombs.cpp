@@ -94,7 +94,7 @@ void KernelGame::doBombQueueStep() {
 
   if (n < 9) {
     const Vec2 at = b->getPosition();
-    Sprite* chen = boardSprite(nameWith("chen_%d.png", n + 1));
+    Sprite* chen = boardSprite("chen_%d.png", n + 1);
     chen->setPosition(at + Vec2(20, -30));
     chen->setScale(0.6f);
     addChild(chen, 106);

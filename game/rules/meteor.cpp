@@ -30,7 +30,7 @@ float launchMeteor(KernelGame* field, Vec2 from, int sourceRow, int kind, Pepper
   const float dx = to.x - from.x, dy = to.y - from.y;
   float angle = dy == 0.f ? (dx > 0 ? 90.f : -90.f) : std::atan(dx / dy) * 180.f / 3.14159265f;
   if (row >= sourceRow) angle += 180.f;
-  Sprite* m = boardSprite(nameWith("Moteor%d.png", kind));
+  Sprite* m = boardSprite("Moteor%d.png", kind);
   m->setAnchorPoint(Vec2(0.5f, 0.f));
   m->setPosition(from);
   m->setRotation(angle);

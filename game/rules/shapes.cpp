@@ -188,7 +188,7 @@ Node* KernelGame::CreateFormShape(int code) {
   // The shape's box as a tiny board behind its cells: the empty cells around
   // a T or an L show its outline.
   const Vec2 middle = (low + high) * 0.5f;
-  Sprite* grid = boardSprite(nameWith("Effect/FormGrid_%d.png", shape));
+  Sprite* grid = boardSprite("Effect/FormGrid_%d.png", shape);
   grid->setPosition(middle);
   cells->addChild(grid, -1);
   const float wide = high.x - low.x + kCellPitch + kGridMargin, tall = high.y - low.y + kCellPitch + kGridMargin;

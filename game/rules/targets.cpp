@@ -18,6 +18,8 @@ using namespace engine;
 
 namespace {
 
+constexpr float kCountBelowIcon = 42.f;
+
 void pulse(Node* n, float from, float big, float back) {
   if (!n) return;
   n->stopActionByTag(playTags::kTargetPulse);
@@ -148,7 +150,8 @@ void KernelGame::initTargetFrame() {
       addChild(icon, 100);
       Label* count = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(MycollectTag[i][1]));
       count->setScale(0.7f);
-      count->setPosition(icon->getPosition() - Vec2(0, 30));
+      // Just under its picture, clear of the picture's own grade badge.
+      count->setPosition(icon->getPosition() - Vec2(0, kCountBelowIcon));
       count->setTag(playTags::kTargetCountBase + code);
       addChild(count, 100);
     }

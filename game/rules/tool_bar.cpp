@@ -61,7 +61,7 @@ void KernelGame::initTools() {
 
     Sprite* lock = boardSprite("lock.png");
     lock->setPosition(home + Vec2(0, -13));
-    Sprite* level = boardSprite(nameWith("lock_no%d.png", i + 1));
+    Sprite* level = boardSprite("lock_no%d.png", i + 1);
     level->setPosition(60, 56);
     lock->addChild(level);
     addChild(lock, kButtonZ);

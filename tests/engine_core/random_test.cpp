@@ -46,3 +46,22 @@ TEST(Random, RangeHelpersStayInsideAndUseOneDrawEach) {
   engine::setRandomState(saved);
   EXPECT_EQ(engine::random31(), a);
 }
+
+// A stream that skips draws lands where drawing them would have left it, and
+// one set back to a saved position draws the same numbers again.
+TEST(RandomStream, DiscardIsTheSameAsDrawingAndStateReplays) {
+  for (std::uint64_t count : {0ull, 1ull, 2ull, 3ull, 22ull, 23ull, 64ull, 1000ull, 123457ull}) {
+    engine::RandomStream drawn(99), skipped(99);
+    for (std::uint64_t i = 0; i < count; ++i) drawn.next31();
+    skipped.discard(count);
+    ASSERT_EQ(skipped.state(), drawn.state()) << count << " draws";
+    ASSERT_EQ(skipped.next31(), drawn.next31()) << count << " draws";
+  }
+  engine::RandomStream stream(5);
+  const std::uint64_t saved = stream.state();
+  const long first = stream.next31(), second = stream.next31();
+  engine::RandomStream replay;
+  replay.setState(saved);
+  EXPECT_EQ(replay.next31(), first);
+  EXPECT_EQ(replay.next31(), second);
+}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/headless_backend.h"
 #include "engine/core/random.h"
 #include "engine/fx/armature.h"
 #include "engine/fx/particle_system.h"
@@ -92,6 +93,42 @@ TEST_F(SceneTest, AMissingEmitterFileGivesAShortVisibleBurst) {
   EXPECT_GT(fx->getParticleCount(), 0);
   advance(2);
   EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+// Without a window the particles are not made; an effect first drawn after a
+// second and a half unseen, its emitter moving all along, must draw what one
+// drawn at every frame draws.
+TEST_F(SceneTest, AnEffectDrawnLateDrawsWhatOneDrawnAllAlongDraws) {
+  auto lastFrame = [&](bool drawnAllAlong) {
+    engine::HeadlessBackend backend;
+    director()->setRenderBackend(drawnAllAlong ? &backend : nullptr);
+    engine::randomSeed(42);
+    engine::ParticleSettings s = sparkle();
+    s.duration = -1;
+    s.gravityY = -120;
+    auto* fx = ParticleSystem::createWithSettings(s);
+    scene->addChild(fx);
+    for (int i = 0; i < 90; ++i) {
+      fx->setPosition(100 + 3.f * float(i), 200 + float(i % 7));
+      if (i == 89) director()->setRenderBackend(&backend);
+      director()->frame(1.0 / 60);
+    }
+    director()->setRenderBackend(nullptr);
+    fx->removeFromParent();
+    std::vector<float> seen;
+    for (const engine::Vertex& v : director()->getRenderQueue().vertices())
+      seen.insert(seen.end(), {v.x, v.y, float(v.color.r), float(v.color.a)});
+    return seen;
+  };
+  const std::vector<float> allAlong = lastFrame(true);
+  ASSERT_GT(allAlong.size(), 40u);
+  EXPECT_EQ(lastFrame(false), allAlong);
+  // Free particles stay around where the emitter was at their birth: in
+  // the last second it went from x = 200 to 367, flinging them every way.
+  double meanX = 0;
+  for (std::size_t i = 0; i < allAlong.size(); i += 4) meanX += allAlong[i] / double(allAlong.size() / 4);
+  EXPECT_GT(meanX, 220);
+  EXPECT_LT(meanX, 360);
 }
 
 // An armature of two movements: "hit" 24 ticks once, "idle" 30 ticks looping, at 60 a second.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 using namespace engine;
 
@@ -123,6 +125,90 @@ TEST(ParticleSim, GravityPullsAndRadiusModeCircles) {
   EXPECT_NEAR(circle.particles()[0].x, 0, 1e-2);  // a quarter turn from (100, 0)
   EXPECT_NEAR(circle.particles()[0].y, 100, 1e-2);
 }
+
+// Particles from a private stream are made only when someone looks at them.
+// Looked at every frame, now and then, or only at the end, they must be the
+// very particles made at birth and moved at every frame from numbers drawn
+// at once, bit for bit, with the stream left at the same place; a draw
+// skipped or taken twice shows in every particle after it.
+struct Emitter {
+  const char* name;
+  ParticleSettings settings;
+};
+
+ParticleSettings emitter(ParticleSettings::Mode mode, float life, float lifeVariance, float endSize, float endRadius,
+                         float duration = -1) {
+  ParticleSettings s;
+  s.mode = mode;
+  s.maxParticles = 40;
+  s.emissionRate = 30;
+  s.duration = duration;
+  s.life = life;
+  s.lifeVariance = lifeVariance;
+  s.angleVariance = 180;
+  s.positionVarianceX = 6;
+  s.positionVarianceY = 3;
+  s.startSizeVariance = 4;
+  s.endSize = endSize;
+  s.endSizeVariance = 2;
+  s.startSpinVariance = 90;
+  s.endSpinVariance = 90;
+  s.startColourVariance = {0.2f, 0.2f, 0.2f, 0.1f};
+  s.endColourVariance = {0.1f, 0.1f, 0.1f, 0.1f};
+  s.speedVariance = 30;
+  s.gravityY = -200;
+  s.radialAccel = 15;
+  s.tangentialAccelVariance = 10;
+  s.startRadius = 30;
+  s.startRadiusVariance = 5;
+  s.endRadius = endRadius;
+  s.endRadiusVariance = 4;
+  s.spinPerSecond = 90;
+  s.spinPerSecondVariance = 30;
+  return s;
+}
+
+class LookedAtLater : public testing::TestWithParam<Emitter> {};
+
+TEST_P(LookedAtLater, GivesTheParticlesMadeAtBirth) {
+  for (int lookEvery : {1, 7, 1000}) {
+    ParticleSim drawn(GetParam().settings), later(GetParam().settings);
+    RandomStream drawnStream(31), laterStream(31);
+    auto draw = [&drawnStream] { return float(drawnStream.next01() * 2.0 - 1.0); };
+    for (int frame = 1; frame <= 600; ++frame) {
+      // Frames of the device, a slow one now and then, and a moving emitter.
+      const double dt = frame % 50 == 0 ? 0.3 : frame % 3 == 0 ? 1.0 / 30 : 1.0 / 60;
+      const float x = float(frame % 17), y = float(frame % 5) * 2;
+      drawn.update(dt, x, y, ParticleSim::Random(draw));
+      later.update(dt, x, y, laterStream);
+      ASSERT_EQ(later.liveCount(), drawn.liveCount()) << "frame " << frame;
+      ASSERT_EQ(later.finished(), drawn.finished());
+      if (frame % lookEvery != 0 && frame != 600) continue;
+      const std::vector<Particle>& seen = later.particles();
+      const std::vector<Particle>& made = drawn.particles();
+      ASSERT_EQ(seen.size(), made.size()) << "frame " << frame;
+      for (std::size_t i = 0; i < seen.size(); ++i)
+        ASSERT_EQ(std::memcmp(&seen[i], &made[i], sizeof(Particle)), 0)
+            << "particle " << i << " at frame " << frame << ", looking every " << lookEvery;
+      ASSERT_EQ(laterStream.state(), drawnStream.state()) << "frame " << frame;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Emitters, LookedAtLater,
+    testing::Values(
+        Emitter{"GravityShrinking", emitter(ParticleSettings::Mode::Gravity, 0.8f, 0.3f, 2, -1)},
+        // Some lives are zero or shorter than their birth frame: drawn, never kept.
+        Emitter{"GravitySomeStillborn", emitter(ParticleSettings::Mode::Gravity, 0.1f, 0.3f, -1, -1)},
+        // Lives past the steps kept back: moved unseen now and then.
+        Emitter{"GravityLongLives", emitter(ParticleSettings::Mode::Gravity, 3.5f, 0.5f, 5, -1)},
+        Emitter{"RadiusToAnEndRadius", emitter(ParticleSettings::Mode::Radius, 0.9f, 0.2f, 3, 50)},
+        Emitter{"RadiusSomeStillbornToTheCentre", emitter(ParticleSettings::Mode::Radius, 0.1f, 0.3f, -1, 0)},
+        Emitter{"RadiusKeepingItsRadius", emitter(ParticleSettings::Mode::Radius, 1.2f, 0.4f, -1, -1)},
+        // A burst that ends: the last death and the end fall on the same frame.
+        Emitter{"BurstThatEnds", emitter(ParticleSettings::Mode::Gravity, 0.7f, 0.2f, 1, -1, 0.4f)}),
+    [](const testing::TestParamInfo<Emitter>& info) { return std::string(info.param.name); });
 
 }  // namespace
 
