@@ -1,5 +1,7 @@
 #include "game/rules/guide_parts.h"
 
+#include <vector>
+
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -30,7 +32,9 @@ Layer* dimLayer(std::function<void()> onTap, bool takesTouches) {
   // keep their own colours.
   Layer* layer = Layer::create();
   layer->setName("guide_layer");
-  layer->addChild(LayerColor::create(Color4B(0, 0, 0, 150)), -10);
+  LayerColor* shade = LayerColor::create(Color4B(0, 0, 0, 150));
+  shade->setName(kShadeName);
+  layer->addChild(shade, -10);
   if (takesTouches) {
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -43,6 +47,13 @@ Layer* dimLayer(std::function<void()> onTap, bool takesTouches) {
     layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
   }
   return layer;
+}
+
+void clearStep(Node* layer) {
+  std::vector<Node*> gone;
+  for (Node* child : layer->getChildren())
+    if (child->getName() != kShadeName) gone.push_back(child);
+  for (Node* child : gone) child->removeFromParent();
 }
 
 Sprite* bubble(const std::string& text, Role role, int fontSize, Vec2 textOffset) {

@@ -37,6 +37,10 @@ enum class Role { None, Left, Right };  // "show_role1.png" on the left edge, "s
 // tap); without, touches pass through to the board, whose gate lets only the
 // lifted cells play.
 engine::Layer* dimLayer(std::function<void()> onTap, bool takesTouches);
+// The shade of a dim layer: its child of this name.
+constexpr const char* kShadeName = "guide_shade";
+// Takes the bubbles, buttons and arrows of a step off its dim layer, leaving the shade.
+void clearStep(engine::Node* layer);
 // The bubble "showBox2.png" with its text (w9_BG.ttf, green) at its centre +
 // textOffset and the character on the side given.
 engine::Sprite* bubble(const std::string& text, Role role, int fontSize = 30, engine::Vec2 textOffset = {0, 0});

@@ -119,7 +119,7 @@ void KernelGame::showLevel1Start() {
   Layer* layer = newGuideLayer(true, tipNumber - 1);
   bubbleWithGo(this, layer, guide::bubble("Hello, everyone.\nI'm Vovure Rudo.", Role::Right),
                Vec2(vis.width / 2, vis.height / 2 + 150), [this, layer] {
-                 layer->removeAllChildren();
+                 guide::clearStep(layer);
                  const Size v = visible();
                  bubbleWithGo(this, layer, guide::bubble("Hey, I'm Hardworking\n Squirrel!", Role::Left),
                               Vec2(v.width / 2, v.height / 2 + 50), [this] {
@@ -182,14 +182,14 @@ void KernelGame::level7Tap() {
   const Size vis = visible();
   const int step = guide::run().targetGuideStep++;
   if (step == 0) {
-    layer->removeAllChildren();
+    guide::clearStep(layer);
     Sprite* bubble = guide::bubble("   This represents\n any kinds of vegetable.", Role::Right);
     Sprite* any = boardSprite("imgs/huan_coll.png");
     any->setPosition(Vec2(bubble->getContentSize().width / 2 + 230, bubble->getContentSize().height / 2));
     bubble->addChild(any, 4);
     bubbleWithGo(this, layer, bubble, Vec2(vis.width / 2, vis.height / 2), [this] { level7Tap(); });
   } else if (step == 1) {
-    layer->removeAllChildren();
+    guide::clearStep(layer);
     liftTopBar(150);
     layer->addChild(guide::arrow(Vec2(220, vis.height - 60), -90.f, Vec2(40, 0), 0.5f, 0.5f), 5);
     bubbleWithGo(this, layer, guide::bubble("Achieve the target in 20 moves.", Role::Left, 30, Vec2(10, 10)),

@@ -1,5 +1,7 @@
 #include "game/tutorial/thief_intro_layer.h"
 
+#include <algorithm>
+
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
 #include "engine/core/event_dispatcher.h"
@@ -23,10 +25,11 @@ const Vec2 kPanelStart(250, 1500);
 const Vec2 kPanelShown(250, 1238);
 constexpr float kPanelSeconds = 1.f;
 constexpr float kFadeSeconds = 0.5f;
-constexpr int kPanelZ = 100;
 constexpr int kPawZ = 121;
 constexpr int kThiefZ = 11;
 constexpr int kBubbleZ = 130;
+constexpr int kPanelZ = 140;
+constexpr float kPanelClearance = 130.f;  // from the panel's centre to below its hanging button
 
 // The play field's thief and paw, hidden while the introduction stands in for them.
 void showFieldThief(bool shown) {
@@ -101,8 +104,13 @@ void ThiefIntroLayer::addPanel() {
 // The thief above the board, her paw beside it and the bubble under her.
 void ThiefIntroLayer::addCharacters() {
   const Size vis = Director::getInstance()->getVisibleSize();
+  // Her paw at the height of the play field's own (the row she watches:
+  // 270 on the design canvas) when there is one.
   Sprite* paw = boardSprite("imgs/cat_paw1.png");
-  paw->setPosition(vis.width - paw->getContentSize().width / 2 + 30, 270);
+  float pawY = 270.f;
+  if (KernelGame* field = KernelGame::MyKernelGame)
+    if (Node* own = field->getChildByTag(ThiefParts::kPawTag)) pawY = field->convertToWorldSpace(own->getPosition()).y;
+  paw->setPosition(vis.width - paw->getContentSize().width / 2 + 30, pawY);
   addChild(paw, kPawZ);
 
   Armature* cat = createArmature("huaijuese");
@@ -112,7 +120,11 @@ void ThiefIntroLayer::addCharacters() {
   cat->playWithIndex(0, 1);
 
   Sprite* bubble = guide::bubble("Using items to drive \nthe thief away.", guide::Role::Right);
-  bubble->setPosition(vis.width / 2, 0.869f * vis.height - 150 - bubble->getContentSize().height);
+  // Under the thief; on a tall screen, where the panel's fixed height brings
+  // it down to her, under the panel instead, so that neither hides the other.
+  const float bubbleHeight = bubble->getContentSize().height;
+  const float underPanel = kPanelShown.y - kPanelClearance - bubbleHeight / 2;
+  bubble->setPosition(vis.width / 2, std::min(0.869f * vis.height - 150 - bubbleHeight, underPanel));
   addChild(bubble, kBubbleZ);
 }
 

@@ -113,19 +113,22 @@ class GuideShade : public WindowScreenTest {
   void SetUp() override { openWindow(800, 1280); }
 };
 
-// Level 1's guided match on the shipped level: the shade darkens the board
-// except the lifted cells, which look as they do without it. (The bubble and
-// the arrow stand above the shade and hide a few cells in both pictures.)
+// Level 1's guide on the shipped level: the shade darkens the board under
+// the second bubble, and at the guided match everywhere but the lifted
+// cells, which look as they do without it. (Bubbles and arrows stand above
+// the shade and hide some cells in both pictures.)
 TEST_F(GuideShade, DarkensTheBoardButTheLiftedCells) {
   ASSERT_EQ(GameScene::startLevel(1), "");
   advance(0.1);
   advance(KernelGame::delayTime + 0.5);  // the banner, then the guide's first bubble
   const engine::Size vis = Director::getInstance()->getVisibleSize();
   const engine::Vec2 go(vis.width / 2 + 300, 0.2f * vis.height);
-  for (int i = 0; i < 2; ++i) {
-    tap(go);
-    advance(0.3);
-  }
+  tap(go);
+  advance(0.3);
+  SDL_Surface* second = shoot("guide_level1_second_bubble.png");  // the squirrel's bubble
+  ASSERT_NE(second, nullptr);
+  tap(go);
+  advance(0.3);
   KernelGame* field = KernelGame::MyKernelGame;
   ASSERT_NE(field, nullptr);
   ASSERT_EQ(field->tipNumber, 102);
@@ -149,12 +152,14 @@ TEST_F(GuideShade, DarkensTheBoardButTheLiftedCells) {
   const auto isLifted = [&lifted](int r, int c) {
     return std::find(lifted.begin(), lifted.end(), std::make_pair(r, c)) != lifted.end();
   };
-  int others = 0, darkened = 0;
+  int others = 0, darkened = 0, cells = 0, darkenedBefore = 0;
   for (int r = 0; r < KernelGame::Row_InMap; ++r)
     for (int c = 0; c < KernelGame::Col_InMap; ++c) {
       if (!KernelGame::getPepperItem(r, c)) continue;
       const engine::Vec2 at = field->convertToWorldSpace(field->getPoint(r, c));
       const long with = lightAt(shaded, at), without = lightAt(plain, at);
+      ++cells;
+      darkenedBefore += lightAt(second, at) < without * 6 / 10;
       if (isLifted(r, c)) {
         EXPECT_GT(with, without * 9 / 10) << "lifted cell " << r << "," << c << " is dimmed";
       } else {
@@ -163,6 +168,9 @@ TEST_F(GuideShade, DarkensTheBoardButTheLiftedCells) {
       }
     }
   EXPECT_GE(darkened, others - 10) << darkened << " of " << others << " cells dimmed";
+  EXPECT_GE(darkenedBefore, cells / 2) << "under the second bubble " << darkenedBefore << " of " << cells
+                                        << " cells dimmed";
+  SDL_FreeSurface(second);
   SDL_FreeSurface(shaded);
   SDL_FreeSurface(plain);
 }
