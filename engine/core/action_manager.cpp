@@ -45,6 +45,8 @@ ActionManager::ActionManager(Clock& clock) : clock_(clock) {}
 
 ActionManager::~ActionManager() = default;
 
+void ActionManager::noteQuiet(std::uint32_t slot) { running_[slot].quiet = running_[slot].action->quietUntil(); }
+
 bool ActionManager::isPaused(const Node* target) const {
   return target->actionRecord_.pausedRound == pauseRound_;
 }
@@ -75,6 +77,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   r.paused = paused || isPaused(target);
   r.live = true;
   r.due = kNever;
+  r.quiet = 0;
   ++r.generation;
   r.order = clock_.takeOrder();
   r.dueCanMove = dynamic_cast<Speed*>(action) != nullptr;
@@ -133,6 +136,7 @@ void ActionManager::syncTarget(const Node* target, std::uint32_t except, Micros 
     if (!stillRuns(e.slot, e.order) || !behind(e.slot)) continue;
     Running& r = running_[e.slot];
     r.action->step(now - r.start);
+    if (stillRuns(e.slot, e.order)) noteQuiet(e.slot);
   }
 }
 
@@ -152,6 +156,7 @@ void ActionManager::stepTo(std::uint32_t slot, Micros now) {
     finish(slot, true);
   } else {
     arm(slot, true);
+    noteQuiet(slot);
   }
 }
 
@@ -170,7 +175,7 @@ void ActionManager::updateAll() {
     Micros due = running_[slot].due;
     if (due != kNever && now >= due) continue;  // waits for its due moment
     // Nothing to show yet (a wait, a frame animation between frames).
-    if (now - running_[slot].start < running_[slot].action->quietUntil()) continue;
+    if (now - running_[slot].start < running_[slot].quiet) continue;
     Ref<Action> action = running_[slot].action;
     Ref<Node> target(running_[slot].target);
     action->step(now - running_[slot].start);
@@ -180,6 +185,7 @@ void ActionManager::updateAll() {
       finish(slot, true);
       continue;
     }
+    noteQuiet(slot);
     // Between due moments only a speed change can move the next one.
     if (!r.dueCanMove) continue;
     Micros d = action->nextDue();

@@ -71,6 +71,9 @@ class ActionManager : public DueSink {
     Micros start = 0;  // clock time of elapsed 0 (moved on by pauses)
     Micros pausedAt = 0;
     Micros due = kNever;  // absolute next due moment queued
+    // Elapsed time before which frame-end steps change nothing (action.h,
+    // quietUntil), noted after each step, while the action is in the cache.
+    Micros quiet = 0;
     std::uint32_t generation = 0;
     std::uint64_t order = 0;  // scheduling order (clock.h); also tells one run from the next in a slot
     bool paused = false;
@@ -84,6 +87,7 @@ class ActionManager : public DueSink {
   void stepTo(std::uint32_t slot, Micros now);
   void syncTarget(const Node* target, std::uint32_t except, Micros now);
   bool isPaused(const Node* target) const;
+  void noteQuiet(std::uint32_t slot);
   // True while `slot` still holds the run whose order key is `order`.
   bool stillRuns(std::uint32_t slot, std::uint64_t order) const {
     return running_[slot].live && running_[slot].order == order;

@@ -19,7 +19,29 @@ std::uint64_t g_arrival = 0;
 constexpr float kPi = 3.14159265358979323846f;
 }  // namespace
 
-Node::Node() = default;
+Node::Node() {
+  static const std::uint64_t noName = nameBit(std::string());
+  nameBit_ = noName;
+}
+
+std::uint64_t Node::tagBit(int tag) {
+  return std::uint64_t{1} << ((static_cast<std::uint32_t>(tag) * 0x9E3779B1u) >> 26);
+}
+
+std::uint64_t Node::nameBit(const std::string& name) {
+  return std::uint64_t{1} << (std::hash<std::string>{}(name) % 64);
+}
+
+void Node::setTag(int tag) {
+  tag_ = tag;
+  if (parent_) parent_->childTagBits_ |= tagBit(tag);
+}
+
+void Node::setName(const std::string& name) {
+  name_ = name;
+  nameBit_ = nameBit(name_);
+  if (parent_) parent_->childNameBits_ |= nameBit_;
+}
 
 Node* Node::create() { return engine::create<Node>(); }
 
@@ -79,6 +101,8 @@ void Node::insertChild(Node* child, int z) {
   child->arrival_ = ++g_arrival;
   children_.push_back(child);
   childrenDirty_ = true;
+  childTagBits_ |= tagBit(child->tag_);
+  childNameBits_ |= child->nameBit_;
   if (running_) child->onEnter();
 }
 
@@ -111,11 +135,23 @@ Node* Node::firstChildInDrawingOrder(Match match) const {
 }
 
 Node* Node::getChildByTag(int tag) const {
-  return firstChildInDrawingOrder([tag](const Node* c) { return c->tag_ == tag; });
+  if (!(childTagBits_ & tagBit(tag))) return nullptr;
+  Node* found = firstChildInDrawingOrder([tag](const Node* c) { return c->tag_ == tag; });
+  if (!found) {  // a bit left by a child that went or changed: count again
+    childTagBits_ = 0;
+    for (const Node* c : children_) childTagBits_ |= tagBit(c->tag_);
+  }
+  return found;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
-  return firstChildInDrawingOrder([&name](const Node* c) { return c->name_ == name; });
+  if (!(childNameBits_ & nameBit(name))) return nullptr;
+  Node* found = firstChildInDrawingOrder([&name](const Node* c) { return c->name_ == name; });
+  if (!found) {
+    childNameBits_ = 0;
+    for (const Node* c : children_) childNameBits_ |= c->nameBit_;
+  }
+  return found;
 }
 
 Scene* Node::getScene() const {

@@ -115,9 +115,9 @@ class Node : public RefCounted {
   int getLocalZOrder() const { return localZ_; }
 
   // ---- identity -------------------------------------------------------
-  void setTag(int tag) { tag_ = tag; }
+  void setTag(int tag);
   int getTag() const { return tag_; }
-  void setName(const std::string& name) { name_ = name; }
+  void setName(const std::string& name);
   const std::string& getName() const { return name_; }
   // Free slots for game data; the user object is retained.
   void setUserData(void* data) { userData_ = data; }
@@ -272,6 +272,8 @@ class Node : public RefCounted {
   void sortChildren() const;
   template <class Match>
   Node* firstChildInDrawingOrder(Match match) const;
+  static std::uint64_t tagBit(int tag);
+  static std::uint64_t nameBit(const std::string& name);
 
   Node* parent_ = nullptr;
   mutable std::vector<Node*> children_;
@@ -280,6 +282,12 @@ class Node : public RefCounted {
   std::uint64_t arrival_ = 0;
   int tag_ = kInvalidTag;
   std::string name_;
+  std::uint64_t nameBit_;  // nameBit(name_)
+  // One bit per tag and per name a child has (or had: bits are dropped only
+  // when a look-up finds nothing and recounts them), so that asking for a
+  // tag or name no child has - the usual question - needs no walk.
+  mutable std::uint64_t childTagBits_ = 0;
+  mutable std::uint64_t childNameBits_ = 0;
   void* userData_ = nullptr;
   Ref<RefCounted> userObject_;
 

@@ -52,7 +52,7 @@ void ParticleSim::start() {
   pendingSteps_.reserve(64);
 }
 
-void ParticleSim::reset() {
+void ParticleSim::forgetParticles() {
   particles_.clear();
   births_.clear();
   timeLeft_.clear();
@@ -61,6 +61,10 @@ void ParticleSim::reset() {
   unaged_ = 0;
   lastLeft_ = 0;
   live_ = 0;
+}
+
+void ParticleSim::reset() {
+  forgetParticles();
   elapsedMicros_ = 0;
   born_ = 0;
   nextBirth_ = 0;
@@ -100,14 +104,7 @@ void ParticleSim::age(float dt) {
   // The entry with the most time left is alive while any is.
   const float last = lastLeft_ - dt;
   if (last <= 0) {
-    particles_.clear();
-    births_.clear();
-    timeLeft_.clear();
-    pendingFrom_.clear();
-    pendingSteps_.clear();
-    unaged_ = 0;
-    lastLeft_ = 0;
-    live_ = 0;
+    forgetParticles();
     return;
   }
   lastLeft_ = last;

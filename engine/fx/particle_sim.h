@@ -114,6 +114,8 @@ class ParticleSim {
   };
 
   void start();
+  // No particles at all, none owed a step.
+  void forgetParticles();
   template <class Draw>
   void updateWith(long long stepMicros, float emitterX, float emitterY, Draw& random, RandomStream* stream);
   // Ages the living by one step; the survivors owe its motion.

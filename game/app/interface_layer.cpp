@@ -31,7 +31,6 @@ constexpr float kTimerScale = 0.85f;
 // Drawing orders of the panels and side buttons, all under the dialogs (0 and up).
 constexpr int kPanelZ = -6, kNumberZ = -5, kHeartZ = -4, kPlusZ = -3, kOverHeartZ = -2;
 constexpr int kDialogZ = 100;
-constexpr int kSettingsZ = 100;
 
 // Side buttons stand against the left or the right edge of the window.
 void atLeft(Node* button, float gap, float y) { button->setPosition(button->getBoundingBox().size.width / 2 + gap, y); }

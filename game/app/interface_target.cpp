@@ -13,6 +13,7 @@
 #include "game/app/audio_system.h"
 #include "game/board/game_scene.h"
 #include "game/board/kernel_game.h"
+#include "game/progress/dialog_parts.h"
 #include "game/progress/prop_demo_link.h"
 #include "game/progress/settings.h"
 #include "game/rules/targets_display.h"
@@ -53,6 +54,9 @@ bool InterFaceTarget::init() {
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [](Touch*, Event*) { return true; };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  // The banner leaves by itself; the back key must not open the settings
+  // menu under it meanwhile.
+  onBackKey(this, nullptr);
 
   KernelGame::delayTime = 0.f;
   KernelGame::delayTime += kShowSeconds;

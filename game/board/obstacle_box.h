@@ -16,6 +16,7 @@ class ObstacleBox : public engine::Sprite {
   engine::Rect getBoxRect() const;
   void AddToolTipEff();
 
+  using engine::Sprite::init;  // the plain sprite set-up stays callable beside the obstacle's own
   bool init(int code, int row, int col);
 
   // The picture file of an obstacle code.

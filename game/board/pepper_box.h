@@ -57,6 +57,7 @@ class PepperBox : public engine::Sprite {
   void visit(engine::RenderQueue& queue, const engine::AffineTransform& parent,
              const engine::DrawState& parentState) override;
 
+  using engine::Sprite::init;  // the plain sprite set-up stays callable beside the piece's own
   bool init(int typeCode, int grade, int row, int col);
 
  private:

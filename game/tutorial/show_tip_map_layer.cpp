@@ -11,6 +11,7 @@
 #include "game/board/board_effects.h"
 #include "game/board/kernel_game.h"
 #include "game/board/pepper_box.h"
+#include "game/progress/dialog_parts.h"
 #include "game/tutorial/demo_board.h"
 
 using namespace engine;
@@ -61,6 +62,7 @@ bool ShowTipMapLayer::initWithMode(int mode) {
     if (t == ui::Widget::TouchEventType::Ended) menuPlayCallBack(sender);
   });
   addChild(play, 10);
+  onBackKey(this, [this, play] { menuPlayCallBack(play); });
 
   if (mode != kThiefMode) return true;  // the other tip groups show the panel alone
   board_ = DemoBoard::create("GameMapTip" + std::to_string(mode) + ".tmx");

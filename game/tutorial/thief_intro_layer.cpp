@@ -12,6 +12,7 @@
 #include "engine/ui/make.h"
 #include "game/board/board_effects.h"
 #include "game/board/kernel_game.h"
+#include "game/progress/dialog_parts.h"
 #include "game/rules/character_armatures.h"
 #include "game/rules/guide_parts.h"
 #include "game/rules/thief_parts.h"
@@ -52,6 +53,10 @@ bool ThiefIntroLayer::init() {
   listener->setSwallowTouches(true);
   listener->onTouchBegan = [](Touch*, Event*) { return true; };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  // The back key does what the lock-paw button does, once the button is there.
+  onBackKey(this, [this] {
+    if (lockPaw_->isVisible()) pressed();
+  });
   addPanel();
   addCharacters();
   showFieldThief(false);

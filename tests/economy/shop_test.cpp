@@ -53,7 +53,9 @@ TEST_P(BuyHammers, ChargedOnlyWhenTheGoldIsThereAndSavedAtOnce) {
   EXPECT_EQ(gold(), c.goldAfter);
   EXPECT_EQ(GoldPropSystem::getInstance()->hammerCount, c.hammersAfter);
   EXPECT_EQ(ShopLayer::myShop != nullptr, c.shopOnGoldPage);
-  if (ShopLayer::myShop) EXPECT_EQ(ShopLayer::myShop->currentTab, ShopLayer::GoldTab);
+  if (ShopLayer::myShop) {
+    EXPECT_EQ(ShopLayer::myShop->currentTab, ShopLayer::GoldTab);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gold, BuyHammers,
@@ -102,7 +104,9 @@ TEST_P(ValuePack, ALockedPackShowsItsLevelAndAsksTheHostNothing) {
   advance(1.0);  // the packs slide in
   ASSERT_TRUE(press("buyBtn" + std::to_string(GetParam().pack + 1)));
   EXPECT_EQ(buyRequests().size(), GetParam().requested ? 1u : 0u);
-  if (!GetParam().requested) EXPECT_STREQ(ShopLayer::valuePackNotice(GetParam().pack), GetParam().notice);
+  if (!GetParam().requested) {
+    EXPECT_STREQ(ShopLayer::valuePackNotice(GetParam().pack), GetParam().notice);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ValuePack,

@@ -146,17 +146,23 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ActionEnd, ::testing::ValuesIn(kEndCases),
                            return s;
                          });
 
-TEST_F(Actions, FrameAnimationShowsEachFrameInTurnAndCanRestoreTheOriginal) {
+// `count` frames of 10 x 10 side by side on one picture: frame i starts at x = 10 i.
+std::vector<SpriteFrame> stripFrames(int count) {
   auto tex = std::make_shared<Texture>();
-  tex->width = 40;
+  tex->width = 10 * count;
   tex->height = 10;
   std::vector<SpriteFrame> frames;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < count; ++i) {
     SpriteFrame f = SpriteFrame::whole(tex);
     f.rect = Rect(10.f * i, 0, 10, 10);
     f.originalSize = Size(10, 10);
     frames.push_back(f);
   }
+  return frames;
+}
+
+TEST_F(Actions, FrameAnimationShowsEachFrameInTurnAndCanRestoreTheOriginal) {
+  std::vector<SpriteFrame> frames = stripFrames(4);
   for (bool restore : {false, true}) {
     Sprite* s = Sprite::create();
     scene->addChild(s);
@@ -181,16 +187,7 @@ TEST_F(Actions, FrameAnimationShowsEachFrameInTurnAndCanRestoreTheOriginal) {
 // and so is a wait; at 60 frames a second each frame must still appear at
 // the first frame end at or after its moment, however it is wrapped.
 TEST_F(Actions, WrappedFrameAnimationsShowEachFrameAtTheFirstFrameEndAfterItsMoment) {
-  auto tex = std::make_shared<Texture>();
-  tex->width = 30;
-  tex->height = 10;
-  std::vector<SpriteFrame> frames;
-  for (int i = 0; i < 3; ++i) {
-    SpriteFrame f = SpriteFrame::whole(tex);
-    f.rect = Rect(10.f * i, 0, 10, 10);
-    f.originalSize = Size(10, 10);
-    frames.push_back(f);
-  }
+  std::vector<SpriteFrame> frames = stripFrames(3);
   // 3 frames of 0.1 s (6 frames at 60 a second), twice: 0.6 s.
   auto animate = [&] { return Animate::create(Animation::createWithSpriteFrames(frames, 0.1f, 2)); };
   struct Wrap {

@@ -1,5 +1,6 @@
 // The node tree: order, lookup, transforms, colour cascade, life cycle.
 #include <cmath>
+#include <functional>
 
 #include "tests/engine_core/fixture.h"
 
@@ -57,6 +58,52 @@ TEST_F(NodeTest, LookupFindsTheFirstMatchInDrawingOrder) {
     // The same answer by name when every child has the same name.
     for (Node* n : made) n->setName("x");
     EXPECT_EQ(p->getChildByName("x"), byTag) << c.what;
+  }
+}
+
+// A look-up must find a child whatever happened to its tag or name since it
+// was added, also after a look-up that found nothing.
+TEST_F(NodeTest, LookupFollowsTagsAndNamesChangedInTheTree) {
+  struct Case {
+    const char* what;
+    std::function<void(Node* parent, Node* child)> change;  // the child starts with tag 1, name "one"
+    int tag;
+    const char* name;
+    bool found;
+  } cases[] = {
+      {"tag set while in the tree", [](Node*, Node* c) { c->setTag(42); }, 42, "one", true},
+      {"name set while in the tree", [](Node*, Node* c) { c->setName("forty-two"); }, 1, "forty-two", true},
+      {"tag set after a miss", [](Node* p, Node* c) { p->getChildByTag(42); c->setTag(42); }, 42, "one", true},
+      {"name set after a miss", [](Node* p, Node* c) { p->getChildByName("x"); c->setName("x"); }, 1, "x", true},
+      {"old tag after a change", [](Node*, Node* c) { c->setTag(42); }, 1, "one", false},
+      {"removed and added back",
+       [](Node* p, Node* c) {
+         Ref<Node> keep(c);
+         c->removeFromParentAndCleanup(false);
+         p->getChildByTag(1);
+         p->getChildByName("one");
+         p->addChild(c);
+       },
+       1, "one", true},
+      {"tag and name set before adding to another parent",
+       [](Node* p, Node* c) {
+         Ref<Node> keep(c);
+         c->removeFromParentAndCleanup(false);
+         c->setTag(9);
+         c->setName("nine");
+         p->addChild(c);
+       },
+       9, "nine", true},
+  };
+  for (const auto& c : cases) {
+    Node* p = addNode();
+    for (int i = 0; i < 5; ++i) p->addChild(Node::create(), i, 100 + i);
+    Node* child = Node::create();
+    p->addChild(child, 2, 1);
+    child->setName("one");
+    c.change(p, child);
+    EXPECT_EQ(p->getChildByTag(c.tag) == child, c.found) << c.what;
+    if (c.found) EXPECT_EQ(p->getChildByName(c.name), child) << c.what;
   }
 }
 

@@ -243,7 +243,9 @@ TEST_F(ThiefTest, AWholeLevelPlayedToItsLastMove) {
     field->SwapCenter(a, b);
     ++moves;
     for (int i = 0; i < 200 && !field->acceptsInput(); ++i) advance(0.1);
-    if (KernelGame::Game_Moves > 0) ASSERT_TRUE(field->acceptsInput()) << "move " << moves;
+    if (KernelGame::Game_Moves > 0) {
+      ASSERT_TRUE(field->acceptsInput()) << "move " << moves;
+    }
     for (const std::string& line : board()) ASSERT_EQ(line.find("--"), std::string::npos) << "move " << moves;
   }
   EXPECT_EQ(moves, 8);

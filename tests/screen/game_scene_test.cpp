@@ -49,6 +49,9 @@ using PlayScreen = ScreenTest;
 TEST_F(PlayScreen, BackKeyOpensAndClosesTheMenu) {
   writeSetting(SaveKey::MaxLevel, 5);  // analytics of pauses are sent from level 5 on
   GameScene* screen = open(kLiveBoard);
+  passBanner();  // the banner takes the back key while it stands
+  takeEvents();
+  takeSounds();
   const Vec2 home = screen->settingsButton->getPosition();
 
   backKey();
@@ -77,6 +80,7 @@ TEST_F(PlayScreen, BackKeyOpensAndClosesTheMenu) {
 
 TEST_F(PlayScreen, PausesAreNotReportedForNewPlayers) {
   GameScene* screen = open(kLiveBoard);  // "maxlevel" 1
+  passBanner();
   backKey();
   EXPECT_TRUE(screen->settingsOpen);
   EXPECT_TRUE(takeEvents().empty());
@@ -115,6 +119,7 @@ TEST_F(PlayScreen, ATouchOnTheBoardWhileTheMenuIsOpenOnlyClosesIt) {
 TEST_F(PlayScreen, AfterTheBonusSequenceBeginsTheControlsAreDead) {
   writeSetting(SaveKey::MaxLevel, 5);
   GameScene* screen = open(kLiveBoard);
+  passBanner();
   backKey();  // the menu is open when the level is won
   takeEvents();
   screen->MasjingAction();

@@ -28,6 +28,8 @@ struct BackKeyCase {
   const char* script;                // ends with `ui`
   std::vector<std::string> dialogs;  // the dialogs opened and closed, "Name+" / "Name-", banner left out
   const char* shownAtEnd;            // in the last `ui` event
+  const char* before = nullptr;      // what comes before the script, when not the usual
+  int level = 3;
 };
 
 std::string slurp(const std::string& path) {
@@ -51,8 +53,8 @@ TEST_P(BackKey, ClosesTheTopmostThingFirst) {
   const BackKeyCase& c = GetParam();
   const std::string in = simtest::tempPath("back-script"), out = simtest::tempPath("back-trace"),
                     err = simtest::tempPath("back-err");
-  std::ofstream(in) << (c.onMap ? kOnMap : kOnLevel) << c.script;
-  const std::string cmd = "'" + kSim + "' " + (c.onMap ? "--start" : "--level 3") +
+  std::ofstream(in) << (c.before ? c.before : c.onMap ? kOnMap : kOnLevel) << c.script;
+  const std::string cmd = "'" + kSim + "' " + (c.onMap ? "--start" : "--level " + std::to_string(c.level)) +
                           " --seed 1 --clock '2026-12-23 12:00:00' --script '" + in + "' --trace '" + out + "' 2> '" +
                           err + "'";
   const int raw = std::system(cmd.c_str());
@@ -104,6 +106,23 @@ const BackKeyCase kCases[] = {
      "press map_shop\nwait 1\npress propBtn\nwait 1\npress buyBtn8\nwait 0.5\nkey back\nwait 1\nui\n",
      {"ShopLayer+", "ShopBuyGropLayer+", "ShopBuyGropLayer-"},
      "\"ShopLayer\""},
+    {"the target banner: the back key waits for it, the menu stays folded", false,
+     "wait 0.5\nkey back\nwait 3\nui\n",
+     {},
+     "[\"helpButton\",695.5,70.5,",
+     ""},
+    {"level 18's thief board: it goes as its play button sends it", false,
+     "tap 400 200\nwait 1\nkey back\nwait 1\nui\n",
+     {"ShowTipMapLayer+", "ShowTipMapLayer-"},
+     "[\"helpButton\",695.5,70.5,",
+     "wait 4\n",
+     18},
+    {"level 19's thief introduction: it goes as its lock-paw button sends it", false,
+     "key back\nwait 1\nui\n",
+     {"ThiefIntroLayer+", "ThiefIntroLayer-"},
+     "[\"helpButton\",695.5,70.5,",
+     "wait 4\n",
+     19},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, BackKey, testing::ValuesIn(kCases));

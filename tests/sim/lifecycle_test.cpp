@@ -71,7 +71,7 @@ TEST(SimLifecycle, ReplaysRecordAndPlayThemBack) {
     sim::ReplayWriter writer;
     std::string why;
     ASSERT_TRUE(writer.open(path, &why)) << why;
-    writer.start({3, sim::LocalTime{}, false, 1});
+    writer.start({3, sim::LocalTime{}, false, 1, {}});
     run(original, "swap 0 0 d\nwait 0.2\nbackground\nwait 3\nforeground\nsettle\nrestart\nwait 1\n", &writer);
   }
   ASSERT_EQ(original.status, 0) << original.err.str();

@@ -193,7 +193,7 @@ TEST(RunnerReplay, RoundTripGivesTheSameTrace) {
     sim::ReplayWriter writer;
     std::string why;
     ASSERT_TRUE(writer.open(path, &why)) << why;
-    writer.start({7, sim::LocalTime::fromSeconds(1800000000), false, 4});
+    writer.start({7, sim::LocalTime::fromSeconds(1800000000), false, 4, {}});
     runScript(original,
               "wait 0.3\nswap 1 1 d\nwait 0.1\nhost {\"answer\":1}\nsettle\nkey back\ntap 10.125 20.5\n"
               "drag 1 2 3 4\nwait 0.2\ndump\nwait 1.7\n",
@@ -227,7 +227,7 @@ TEST(RunnerReplay, ARunCutShortIsRecordedUpToItsError) {
     sim::ReplayWriter writer;
     std::string why;
     ASSERT_TRUE(writer.open(path, &why));
-    writer.start({1, sim::LocalTime{}, false, 2});
+    writer.start({1, sim::LocalTime{}, false, 2, {}});
     runScript(r, "swap 0 0 d\nwait 1\nnonsense\n", &writer);
   }
   std::ifstream in(path);
