@@ -29,9 +29,9 @@ namespace {
 constexpr int kPawZ = 121;
 constexpr int kMarkerZ = 1;
 constexpr int kPanelZ = 100;
-constexpr float kPanelX = 250.f;
-constexpr float kPanelShownY = 1238.f;
-constexpr float kPanelHiddenY = 1500.f;
+constexpr float kPanelX = ThiefParts::kPanelX;
+constexpr float kPanelShownY = ThiefParts::kPanelShownY;
+constexpr float kPanelHiddenY = ThiefParts::kPanelHiddenY;
 constexpr int kPushAnimationTag = 7302;
 constexpr int kPawMoveTag = 7303;  // the paw's move to her next row after a turn
 

@@ -15,6 +15,10 @@ class Sprite;
 struct ThiefParts {
   static constexpr int kPawTag = 999999;
   static constexpr int kPanelTag = 98358;
+  // The drive-away panel's x and the heights where it waits hidden and stands shown.
+  static constexpr float kPanelX = 250.f;
+  static constexpr float kPanelShownY = 1238.f;
+  static constexpr float kPanelHiddenY = 1500.f;
   static constexpr int kMarkerTagBase = -6000;  // row marker of column c: c - 6000
   static constexpr int kDrivenAway = 10000;     // a countdown above this: she is gone
 

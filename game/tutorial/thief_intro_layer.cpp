@@ -21,9 +21,9 @@ using namespace engine;
 
 namespace {
 
-// Where the play field's drive-away panel enters and stops (its own places).
-const Vec2 kPanelStart(250, 1500);
-const Vec2 kPanelShown(250, 1238);
+// Where the play field's drive-away panel enters and stops.
+const Vec2 kPanelStart(ThiefParts::kPanelX, ThiefParts::kPanelHiddenY);
+const Vec2 kPanelShown(ThiefParts::kPanelX, ThiefParts::kPanelShownY);
 constexpr float kPanelSeconds = 1.f;
 constexpr float kFadeSeconds = 0.5f;
 constexpr int kPawZ = 121;
