@@ -189,9 +189,16 @@ void SdlRenderBackend::render(const RenderQueue& queue) {
     return;
   }
   remember(queue, outW, outH);
-  bool fresh = false;
-  SDL_Texture* target = frameTarget(outW, outH, fresh);
-  if (!target || fresh) change = Change::All;  // a new picture holds nothing yet
+  // A frame drawn whole goes straight into the window: copying it through the
+  // picture would only add a full-window copy. Only changed parts are drawn
+  // into the picture, which must then hold the whole frame first.
+  SDL_Texture* target = nullptr;
+  if (change != Change::All) {
+    bool fresh = false;
+    target = frameTarget(outW, outH, fresh);
+    if (!target || fresh || !targetCurrent_) change = Change::All;  // the picture holds no whole frame yet
+  }
+  targetCurrent_ = target != nullptr;
   if (target) SDL_SetRenderTarget(renderer_, target);
 
   SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);

@@ -108,6 +108,7 @@ class SdlRenderBackend : public RenderBackend, public TextureUploader {
   SDL_Texture* target_ = nullptr;
   int targetW_ = 0, targetH_ = 0;
   bool targetRefused_ = false;
+  bool targetCurrent_ = false;  // the picture holds the frame the window shows
 };
 
 }  // namespace engine
