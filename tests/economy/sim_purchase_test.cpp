@@ -3,43 +3,19 @@
 // flushed, and a purchase the host refused credits nothing.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/sim/driver_run.h"
 
 namespace {
 
-const std::string kSim = ALLOTMENT_BINARY_DIR "/apps/allotment-sim";
-
-std::string tempPath(const std::string& name) {
-  return std::string(testing::TempDir()) + "economy-sim-" + std::to_string(::getpid()) + "-" + name;
-}
+using simtest::savedValue;
+using simtest::tempPath;
 
 std::string runSim(const std::string& save, const std::string& purchase, const std::string& script) {
-  const std::string in = tempPath("script"), out = tempPath("trace");
-  std::ofstream(in) << script;
-  const std::string cmd = "'" + kSim + "' --start --seed 1 --clock '2026-06-10 12:00:00' --save '" + save +
-                          "' --host-purchase " + purchase + " --script '" + in + "' > '" + out + "' 2>/dev/null";
-  const int raw = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-  std::ifstream trace(out);
-  std::stringstream text;
-  text << trace.rdbuf();
-  std::remove(in.c_str());
-  std::remove(out.c_str());
-  return text.str();
-}
-
-std::string savedValue(const std::string& trace, const std::string& key) {
-  const std::string needle = "[\"" + key + "\",\"";
-  const std::size_t at = trace.rfind(needle);
-  if (at == std::string::npos) return "(not saved)";
-  const std::size_t from = at + needle.size();
-  return trace.substr(from, trace.find('"', from) - from);
+  return simtest::runDriver("--start --seed 1 --clock '2026-06-10 12:00:00' --save '" + save + "' --host-purchase " +
+                                purchase,
+                            script);
 }
 
 struct Answer {

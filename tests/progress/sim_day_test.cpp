@@ -2,46 +2,20 @@
 // the local clock the counters read, and --save keeps the store between runs.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/sim/driver_run.h"
 
 namespace {
 
-const std::string kSim = ALLOTMENT_BINARY_DIR "/apps/allotment-sim";
-const std::string kContent = ALLOTMENT_SOURCE_DIR "/tests/sim/fixtures/content";
-
-std::string tempPath(const std::string& name) {
-  return std::string(testing::TempDir()) + "progress-day-" + std::to_string(::getpid()) + "-" + name;
-}
+using simtest::savedValue;
+using simtest::tempPath;
 
 // Runs the driver on the fixture level with `script`; returns the trace.
 std::string runSim(const std::string& save, const std::string& clock, const std::string& script) {
-  const std::string in = tempPath("script"), out = tempPath("trace");
-  std::ofstream(in) << script;
-  const std::string cmd = "'" + kSim + "' --content '" + kContent + "' --level 3 --seed 1 --save '" + save +
-                          "' --clock '" + clock + "' --script '" + in + "' > '" + out + "' 2>/dev/null";
-  const int raw = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-  std::ifstream trace(out);
-  std::stringstream text;
-  text << trace.rdbuf();
-  std::remove(in.c_str());
-  std::remove(out.c_str());
-  return text.str();
-}
-
-// The value the last background event saved under `key`.
-std::string savedValue(const std::string& trace, const std::string& key) {
-  const std::string needle = "[\"" + key + "\",\"";
-  const std::size_t at = trace.rfind(needle);
-  if (at == std::string::npos) return "(not saved)";
-  const std::size_t from = at + needle.size();
-  return trace.substr(from, trace.find('"', from) - from);
+  return simtest::runDriver(
+      "--content '" + simtest::kFixtureContent + "' --level 3 --seed 1 --save '" + save + "' --clock '" + clock + "'",
+      script);
 }
 
 TEST(DailyCountersInTheDriver, TheDayComesFromTheDriversClock) {

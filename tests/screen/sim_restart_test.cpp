@@ -3,37 +3,15 @@
 // save (the driver's `restart`) comes back with the music on.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/sim/driver_run.h"
 
 namespace {
 
-const std::string kSim = ALLOTMENT_BINARY_DIR "/apps/allotment-sim";
-const std::string kContent = ALLOTMENT_SOURCE_DIR "/tests/sim/fixtures/content";
-
-std::string tempPath(const std::string& name) {
-  return std::string(testing::TempDir()) + "screen-restart-" + std::to_string(::getpid()) + "-" + name;
-}
-
 std::string runSim(const std::string& script) {
-  const std::string in = tempPath("script"), out = tempPath("trace");
-  std::ofstream(in) << script;
-  const std::string cmd = "'" + kSim + "' --content '" + kContent +
-                          "' --level 3 --seed 1 --clock '2026-03-01 10:00:00' --script '" + in + "' > '" + out +
-                          "' 2>/dev/null";
-  const int raw = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-  std::ifstream trace(out);
-  std::stringstream text;
-  text << trace.rdbuf();
-  std::remove(in.c_str());
-  std::remove(out.c_str());
-  return text.str();
+  return simtest::runDriver(
+      "--content '" + simtest::kFixtureContent + "' --level 3 --seed 1 --clock '2026-03-01 10:00:00'", script);
 }
 
 // Whether the game music starts again after the restart.
