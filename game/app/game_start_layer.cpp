@@ -215,10 +215,7 @@ void GameStartLayer::dropStars() {
 }
 
 void GameStartLayer::swallowAllTouches() {
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](Touch*, Event*) { return true; };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  takeEveryTouch(this);
 }
 
 void GameStartLayer::slotTapped(int slot) {

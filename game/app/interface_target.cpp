@@ -50,10 +50,7 @@ InterFaceTarget* InterFaceTarget::create() { return ui::finishCreate(new InterFa
 bool InterFaceTarget::init() {
   if (!initWithColor(Color4B(0, 0, 0, 150))) return false;
   setDialog(true);  // the driver's trace shows it open and close
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](Touch*, Event*) { return true; };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  takeEveryTouch(this);
   // The banner leaves by itself; the back key must not open the settings
   // menu under it meanwhile.
   onBackKey(this, nullptr);

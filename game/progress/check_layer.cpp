@@ -62,10 +62,7 @@ bool CheckLayer::init() {
   claimedNow = false;
   initData();
   initUi();
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](Touch*, Event*) { return true; };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  takeEveryTouch(this);
   if (!alreadyClaimed) scheduleOnce([this](float) { claimToday(); }, 1.f, "check_claim");
   return true;
 }

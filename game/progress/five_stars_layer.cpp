@@ -43,10 +43,7 @@ bool FiveStarsLayer::init() {
   onBackKey(this, [this] {
     if (laterButton_ && laterButton_->isEnabled()) later();
   });
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](Touch*, Event*) { return true; };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  takeEveryTouch(this);
   return true;
 }
 

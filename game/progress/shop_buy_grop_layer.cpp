@@ -68,10 +68,7 @@ bool ShopBuyGropLayer::init() {
   setDialog(true);
   visibleSize = Director::getInstance()->getVisibleSize();
   addChild(SwallowLayer::create(), 0, SwallowLayer::kTag);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](Touch*, Event*) { return true; };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  takeEveryTouch(this);
   quantity = 1;
 
   root = ui::loadLayout("csb/ShopBuyGropLayer.csb");

@@ -92,10 +92,7 @@ bool ShopLayer::init() {
   setDialog(true);
   visibleSize = Director::getInstance()->getVisibleSize();
   addChild(SwallowLayer::create(), 0, SwallowLayer::kTag);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](Touch*, Event*) { return true; };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  takeEveryTouch(this);
 
   root_ = ui::loadLayout("csb/ShopLayer.csb");
   root_->setAnchorPoint(Vec2(0.5f, 0.5f));

@@ -64,10 +64,7 @@ bool StarLayer::init() {
   visibleSize = Director::getInstance()->getVisibleSize();
   addChild(SwallowLayer::create(), 0, SwallowLayer::kTag);
   claimedNow = false;
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](Touch*, Event*) { return true; };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  takeEveryTouch(this);
   initData();
   initUi();
   return true;

@@ -3,6 +3,7 @@
 #include "engine/core/event_dispatcher.h"
 #include "engine/core/event_listener.h"
 #include "engine/ui/make.h"
+#include "game/progress/dialog_parts.h"
 
 using namespace engine;
 
@@ -10,9 +11,6 @@ SwallowLayer* SwallowLayer::create() { return ui::finishCreate(new SwallowLayer(
 
 bool SwallowLayer::init() {
   if (!initWithColor(Color4B(0, 0, 0, kAlpha))) return false;
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](Touch*, Event*) { return true; };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  takeEveryTouch(this);
   return true;
 }

@@ -38,10 +38,7 @@ bool Help::init() {
   if (!Layer::init()) return false;
   setDialog(true);
   addChild(SwallowLayer::create(), -1, SwallowLayer::kTag);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](Touch*, Event*) { return true; };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  takeEveryTouch(this);
   onBackKey(this, [this] { close(); });
 
   const Size win = Director::getInstance()->getWinSize();

@@ -49,10 +49,7 @@ bool ThiefIntroLayer::init() {
   setDialog(true);
   // The shade is a child of its own, so what stands on it keeps its colours.
   addChild(LayerColor::create(Color4B(0, 0, 0, 150)), -10);
-  auto* listener = EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](Touch*, Event*) { return true; };
-  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+  takeEveryTouch(this);
   // The back key does what the lock-paw button does, once the button is there.
   onBackKey(this, [this] {
     if (lockPaw_->isVisible()) pressed();
