@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/store/settings_store.h"
+#include "tests/sim/driver_run.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ std::string tempPath(const std::string& name) {
   return std::string(testing::TempDir()) + "/guide-" + std::to_string(getpid()) + "-" + name;
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using simtest::slurp;
 
 struct SimRun {
   int status = -1;

@@ -15,6 +15,7 @@
 #include "engine/store/settings_store.h"
 #include "game/progress/settings.h"
 #include "tests/board/board_fixture.h"
+#include "tests/sim/driver_run.h"
 
 namespace {
 
@@ -30,20 +31,8 @@ const std::vector<std::string> kOneSwapWins = {
     "31 21 1 1 41",
 };
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> linesWith(const std::string& trace, const std::string& what) {
-  std::vector<std::string> out;
-  std::istringstream in(trace);
-  for (std::string line; std::getline(in, line);)
-    if (line.find(what) != std::string::npos) out.push_back(line);
-  return out;
-}
+using simtest::slurp;
+using simtest::linesWith;
 
 class MapJourney : public ::testing::Test {
  protected:

@@ -1,7 +1,7 @@
 // The back key through the driver program: the topmost open dialog or screen
 // takes it and closes as its own close button would, on the play screen and
 // on the level map, one thing per press.
-#include "temp_dir.h"
+#include "tests/sim/driver_run.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +32,7 @@ struct BackKeyCase {
   int level = 3;
 };
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using simtest::slurp;
 
 std::string field(const std::string& line, const std::string& name) {
   const std::string key = "\"" + name + "\":";

@@ -1,5 +1,6 @@
 // Running the headless driver as a process of its own from a test: the
-// script goes in through a file, the trace comes back as text.
+// script goes in through a file, the trace comes back as text; and the
+// readers of what such a run wrote.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/sim/temp_dir.h"
 
@@ -34,6 +36,24 @@ inline std::string runDriver(const std::string& options, const std::string& scri
   std::remove(in.c_str());
   std::remove(out.c_str());
   return text.str();
+}
+
+// The whole of a file, as text (a trace, a replay, what a run wrote to its
+// error stream).
+inline std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The lines of `trace` that contain `what`.
+inline std::vector<std::string> linesWith(const std::string& trace, const std::string& what) {
+  std::vector<std::string> out;
+  std::istringstream in(trace);
+  for (std::string line; std::getline(in, line);)
+    if (line.find(what) != std::string::npos) out.push_back(line);
+  return out;
 }
 
 // The value the last background event of `trace` saved under `key`.

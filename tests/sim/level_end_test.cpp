@@ -2,7 +2,7 @@
 // dialog path, with the saved keys in the trace (fixtures/level_end: a fully
 // written 5 x 4 board; "swap 1 2 s" reaches the target, "swap 2 2 w" only
 // spends the move). And the life clock's catch-up on the driver's clock.
-#include "temp_dir.h"
+#include "tests/sim/driver_run.h"
 
 #include <gtest/gtest.h>
 
@@ -26,12 +26,7 @@ struct Result {
   std::string out, err;
 };
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using simtest::slurp;
 
 Result play(int level, const std::string& script, const std::string& extra = "") {
   const std::string in = simtest::tempPath("le_in"), out = simtest::tempPath("le_out"),

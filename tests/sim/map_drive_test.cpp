@@ -1,7 +1,7 @@
 // The level map driven through the driver program from launch: the first
 // level left through the settings menu, the map's buttons pressed by name,
 // and the back key closing one dialog at a time before asking to leave.
-#include "temp_dir.h"
+#include "tests/sim/driver_run.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +17,8 @@ namespace {
 
 const std::string kSim = ALLOTMENT_BINARY_DIR "/apps/allotment-sim";
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> linesWith(const std::string& trace, const std::string& what) {
-  std::vector<std::string> out;
-  std::istringstream in(trace);
-  for (std::string line; std::getline(in, line);)
-    if (line.find(what) != std::string::npos) out.push_back(line);
-  return out;
-}
+using simtest::slurp;
+using simtest::linesWith;
 
 bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 

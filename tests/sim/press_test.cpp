@@ -1,7 +1,7 @@
 // Driving the screens by name through the driver program: `press` on the
 // play screen's settings menu and the five-more-moves offer, what `ui`
 // shows, and the `dialog` events of the shop the offer opens.
-#include "temp_dir.h"
+#include "tests/sim/driver_run.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +24,7 @@ struct SimRun {
   std::string trace, err;
 };
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using simtest::slurp;
 
 // Runs `script` on fixture level `level` once the level's target banner,
 // which takes every touch, has gone; `extra` adds options.

@@ -1,6 +1,6 @@
 // The allotment-sim program as a whole, run as a separate process on the
 // fixture levels in fixtures/content (a 5 x 5 level 3 and a refused level 4).
-#include "temp_dir.h"
+#include "tests/sim/driver_run.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +20,7 @@ const std::string kClock = "--clock '2026-12-23 12:00:00'";
 
 std::string temp(const std::string& name) { return simtest::tempPath(name); }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using simtest::slurp;
 
 void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 

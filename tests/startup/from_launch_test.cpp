@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/store/settings_store.h"
+#include "tests/sim/driver_run.h"
 
 namespace {
 
@@ -27,12 +28,7 @@ struct SimRun {
 
 std::string temp(const std::string& name) { return "/tmp/startup-" + std::to_string(getpid()) + "-" + name; }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using simtest::slurp;
 
 SimRun fromLaunch(const std::string& scriptFile, const std::string& save) {
   const std::string out = temp("trace");
