@@ -93,8 +93,7 @@ void BM_PlayFrame(benchmark::State& state) {
   const auto drawCalls = backend.lastFrame().batches;
   const auto quads = backend.lastFrame().quads;
   static std::set<int> listed;  // once a level, not once a repetition
-  if (std::getenv("PLAY_BATCHES") && listed.insert(level).second)
-    listBatches(level, d->getRenderQueue());
+  if (std::getenv("PLAY_BATCHES") && listed.insert(level).second) listBatches(level, d->getRenderQueue());
   for (auto _ : state) d->frame(1.0 / 60);
   state.counters["draw_calls"] = double(drawCalls);
   state.counters["quads"] = double(quads);
@@ -118,7 +117,8 @@ const bool kMoreLevels = [] {
     char* end = nullptr;
     const long level = std::strtol(at, &end, 10);
     if (end == at) break;
-    if (level > 0) benchmark::RegisterBenchmark("BM_PlayFrame", BM_PlayFrame)->Arg(level)->Unit(benchmark::kMicrosecond);
+    if (level > 0)
+      benchmark::RegisterBenchmark("BM_PlayFrame", BM_PlayFrame)->Arg(level)->Unit(benchmark::kMicrosecond);
     at = *end ? end + 1 : end;
   }
   return true;
