@@ -10,9 +10,12 @@
 //                          and quads of the frame at 3 s
 //
 // Run: build/release/bench/bench_play_frame (PLAY_BATCHES=1 lists that
-// frame's batches by texture on stderr)
+// frame's batches by texture, quads and extent on stderr; PLAY_LEVELS=4,19
+// adds levels)
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -46,6 +49,21 @@ class CountingUploader : public engine::TextureUploader {
   int next_ = 0;
 };
 
+// Each batch: its texture, quads and the design rectangle its geometry covers.
+void listBatches(int level, const engine::RenderQueue& queue) {
+  const auto& vertices = queue.vertices();
+  const auto& indices = queue.indices();
+  for (const auto& b : queue.batches()) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (std::uint32_t i = b.firstIndex; i < b.firstIndex + b.indexCount; ++i) {
+      const auto& v = vertices[static_cast<std::size_t>(indices[i])];
+      x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+    }
+    std::fprintf(stderr, "level %d: %s %u at %.0f,%.0f-%.0f,%.0f\n", level,
+                 b.texture ? b.texture->name.c_str() : "(colour)", b.quadCount, x0, y0, x1, y1);
+  }
+}
+
 void BM_PlayFrame(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   engine::log::setSilenced(true);
@@ -75,9 +93,7 @@ void BM_PlayFrame(benchmark::State& state) {
   const auto drawCalls = backend.lastFrame().batches;
   const auto quads = backend.lastFrame().quads;
   static std::set<int> listed;  // once a level, not once a repetition
-  if (std::getenv("PLAY_BATCHES") && listed.insert(level).second)
-    for (const auto& b : d->getRenderQueue().batches())
-      std::fprintf(stderr, "level %d: %s %u\n", level, b.texture ? b.texture->name.c_str() : "(colour)", b.quadCount);
+  if (std::getenv("PLAY_BATCHES") && listed.insert(level).second) listBatches(level, d->getRenderQueue());
   for (auto _ : state) d->frame(1.0 / 60);
   state.counters["draw_calls"] = double(drawCalls);
   state.counters["quads"] = double(quads);
@@ -93,5 +109,19 @@ void BM_PlayFrame(benchmark::State& state) {
   std::remove(store.c_str());
 }
 BENCHMARK(BM_PlayFrame)->Arg(1)->Arg(8)->Arg(12)->Unit(benchmark::kMicrosecond);
+
+// PLAY_LEVELS=4,7,19 measures those levels too.
+const bool kMoreLevels = [] {
+  const char* more = std::getenv("PLAY_LEVELS");
+  for (const char* at = more; at && *at;) {
+    char* end = nullptr;
+    const long level = std::strtol(at, &end, 10);
+    if (end == at) break;
+    if (level > 0)
+      benchmark::RegisterBenchmark("BM_PlayFrame", BM_PlayFrame)->Arg(level)->Unit(benchmark::kMicrosecond);
+    at = *end ? end + 1 : end;
+  }
+  return true;
+}();
 
 }  // namespace

@@ -48,6 +48,13 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
   return true;
 }
 
+void LayerColor::setWhiteFrame(const SpriteFrame& white) {
+  white_ = white.texture && white.texture->width > 0 && white.texture->height > 0 ? white.texture : nullptr;
+  if (!white_) return;
+  // The middle of the frame: smoothing there reads only the frame's own pixels.
+  whiteUV_ = Vec2(white.rect.getMidX() / float(white_->width), white.rect.getMidY() / float(white_->height));
+}
+
 void LayerColor::draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) {
   const Size& s = getContentSize();
   if (s.width <= 0.f || s.height <= 0.f) return;
@@ -59,8 +66,10 @@ void LayerColor::draw(RenderQueue& queue, const AffineTransform& world, const Dr
     v[i].x = p.x;
     v[i].y = p.y;
     v[i].color = c;
+    v[i].u = whiteUV_.x;
+    v[i].v = whiteUV_.y;
   }
-  queue.addQuad(nullptr, blend_, v);
+  queue.addQuad(white_.get(), blend_, v);
 }
 
 }  // namespace engine

@@ -13,7 +13,10 @@
 //   auto* dim = engine::LayerColor::create({0, 0, 0, 150});
 #pragma once
 
+#include <memory>
+
 #include "engine/core/node.h"
+#include "engine/core/texture.h"
 
 namespace engine {
 
@@ -39,7 +42,13 @@ class LayerColor : public Layer {
   void setBlendMode(BlendMode mode) { blend_ = mode; }
   BlendMode getBlendMode() const { return blend_; }
 
-  // One untextured quad over (0,0)-(contentSize) in the displayed colour.
+  // Draws the colour from the middle of `white`, a plain white frame of a
+  // sheet, instead of without a texture: the same pixels, and the quad joins
+  // the batch of that sheet's pictures drawn around it. A frame without a
+  // texture goes back to drawing untextured.
+  void setWhiteFrame(const SpriteFrame& white);
+
+  // One quad over (0,0)-(contentSize) in the displayed colour.
   void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
 
   // Prefer create(): it runs init() and hands the node to the pool (ref.h).
@@ -47,6 +56,8 @@ class LayerColor : public Layer {
 
  private:
   BlendMode blend_ = BlendMode::Alpha;
+  std::shared_ptr<Texture> white_;  // null: untextured
+  Vec2 whiteUV_;                    // the middle of the white frame, normalised
 };
 
 }  // namespace engine

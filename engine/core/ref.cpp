@@ -27,6 +27,9 @@ bool releaseAll(std::vector<RefCounted*>& list) {
   std::vector<RefCounted*> batch;
   batch.swap(list);
   for (RefCounted* o : batch) o->release();
+  // Keep the room for the next batch unless the releases queued more.
+  batch.clear();
+  if (list.empty()) list.swap(batch);
   return true;
 }
 }  // namespace
@@ -124,6 +127,7 @@ const std::shared_ptr<RefCounted::LifeToken>& RefCounted::lifeToken() const {
 }
 
 void drainPool() {
+  if (handedOver().empty() && callBackPool().empty() && framePool().empty()) return;
   // Releasing may destroy objects whose destructors hand over or pool
   // more; go on until everything is settled.
   for (;;) {
@@ -140,6 +144,8 @@ void releaseWhenCallBackEnds(RefCounted* object) { handedOver().push_back(object
 
 void releaseHandedOver() {
   if (g_callBackDepth > 0) return;
+  // Called after every call-back: most of the time there is nothing to let go.
+  if (handedOver().empty() && callBackPool().empty()) return;
   for (;;) {
     bool any = releaseAll(handedOver());
     any = releaseAll(callBackPool()) || any;

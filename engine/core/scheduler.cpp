@@ -41,10 +41,14 @@ struct Scheduler::Update {
 Scheduler::Scheduler(Clock& clock) : clock_(clock) {}
 Scheduler::~Scheduler() = default;
 
+void Scheduler::forgetIfEmpty(std::unordered_map<const void*, TargetState>::iterator it) {
+  if (it->second.empty()) targets_.erase(it);
+}
+
 Scheduler::Timer* Scheduler::find(const std::string& key, const void* target) const {
-  auto it = byTarget_.find(target);
-  if (it == byTarget_.end()) return nullptr;
-  for (std::uint32_t slot : it->second) {
+  auto it = targets_.find(target);
+  if (it == targets_.end()) return nullptr;
+  for (std::uint32_t slot : it->second.timers) {
     Timer* t = timers_[slot].get();
     if (t && !t->cancelled && t->key == key) return t;
   }
@@ -82,12 +86,12 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
   static std::uint32_t generations = 0;
   t->generation = ++generations;
   t->order = clock_.takeOrder();
-  auto pt = pausedTargets_.find(target);
-  t->paused = paused || (pt != pausedTargets_.end() && pt->second);
-  if (paused && pt == pausedTargets_.end()) pausedTargets_[target] = true;
+  Timer* tp = t.get();
   timers_[slot] = std::move(t);
-  byTarget_[target].push_back(slot);
-  Timer* tp = timers_[slot].get();
+  TargetState& state = targets_[target];
+  tp->paused = paused || state.paused;
+  if (paused) state.paused = true;
+  state.timers.push_back(slot);
   if (tp->paused) {
     tp->pausedLeft = tp->due - clock_.now();
   } else if (tp->everyFrame && !tp->waitingDelay) {
@@ -115,11 +119,11 @@ void Scheduler::cancel(std::uint32_t slot) {
   if (!t || t->cancelled) return;
   t->cancelled = true;
   ++t->generation;  // any queued entry is now stale
-  auto it = byTarget_.find(t->target);
-  if (it != byTarget_.end()) {
-    auto& v = it->second;
+  auto it = targets_.find(t->target);
+  if (it != targets_.end()) {
+    auto& v = it->second.timers;
     v.erase(std::remove(v.begin(), v.end(), slot), v.end());
-    if (v.empty()) byTarget_.erase(it);
+    forgetIfEmpty(it);
   }
   everyFrame_.erase(std::remove(everyFrame_.begin(), everyFrame_.end(), slot), everyFrame_.end());
   if (t->calling == 0) {
@@ -129,12 +133,16 @@ void Scheduler::cancel(std::uint32_t slot) {
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
-  auto it = byTarget_.find(target);
-  if (it == byTarget_.end()) return;
-  std::vector<std::uint32_t> slots = it->second;
-  for (std::uint32_t slot : slots) {
-    Timer* t = timers_[slot].get();
-    if (t && !t->cancelled && t->key == key) cancel(slot);
+  // A key names at most one live timer of a target; cancelling it changes the list.
+  while (Timer* t = find(key, target)) {
+    auto it = targets_.find(target);
+    const auto& slots = it->second.timers;
+    for (std::uint32_t slot : slots) {
+      if (timers_[slot].get() == t) {
+        cancel(slot);
+        break;
+      }
+    }
   }
 }
 
@@ -148,8 +156,9 @@ void Scheduler::scheduleUpdate(Callback update, const void* target, int priority
   u->keepAlive = keepAlive;
   u->priority = priority;
   u->seq = updateSeq_++;
-  auto pt = pausedTargets_.find(target);
-  u->paused = paused || (pt != pausedTargets_.end() && pt->second);
+  TargetState& state = targets_[target];
+  u->paused = paused || state.paused;
+  ++state.updates;
   u->last = clock_.now();
   // Keep sorted by (priority, seq): insert after every entry with priority <= ours.
   auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
@@ -157,10 +166,20 @@ void Scheduler::scheduleUpdate(Callback update, const void* target, int priority
   updates_.insert(pos, std::move(u));
 }
 
-void Scheduler::unscheduleUpdate(const void* target) {
+void Scheduler::markUpdatesDead(const void* target) {
   for (auto& u : updates_) {
     if (u->target == target && !u->dead) u->dead = true;
   }
+}
+
+void Scheduler::unscheduleUpdate(const void* target) {
+  // Outside the frame end there are no dead entries: a target with no live
+  // update has nothing to do here.
+  auto it = targets_.find(target);
+  if (it == targets_.end() || it->second.updates == 0) return;
+  it->second.updates = 0;
+  forgetIfEmpty(it);
+  markUpdatesDead(target);
   if (updateDepth_ == 0) {
     updates_.erase(
         std::remove_if(updates_.begin(), updates_.end(), [](const std::unique_ptr<Update>& u) { return u->dead; }),
@@ -169,27 +188,33 @@ void Scheduler::unscheduleUpdate(const void* target) {
 }
 
 bool Scheduler::hasUpdate(const void* target) const {
-  for (const auto& u : updates_) {
-    if (u->target == target && !u->dead) return true;
-  }
-  return false;
+  auto it = targets_.find(target);
+  return it != targets_.end() && it->second.updates > 0;
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-  auto it = byTarget_.find(target);
-  if (it != byTarget_.end()) {
-    std::vector<std::uint32_t> slots = it->second;
-    for (std::uint32_t slot : slots) cancel(slot);
+  auto it = targets_.find(target);
+  if (it == targets_.end()) return;
+  // The whole entry goes (timers, update, pause); cancelling finds it gone.
+  std::vector<std::uint32_t> slots;
+  slots.swap(it->second.timers);
+  const bool hadUpdates = it->second.updates > 0;
+  targets_.erase(it);
+  for (std::uint32_t slot : slots) cancel(slot);
+  if (!hadUpdates) return;
+  markUpdatesDead(target);
+  if (updateDepth_ == 0) {
+    updates_.erase(
+        std::remove_if(updates_.begin(), updates_.end(), [](const std::unique_ptr<Update>& u) { return u->dead; }),
+        updates_.end());
   }
-  unscheduleUpdate(target);
-  pausedTargets_.erase(target);
 }
 
 void Scheduler::pauseTarget(const void* target) {
-  pausedTargets_[target] = true;
-  auto it = byTarget_.find(target);
-  if (it != byTarget_.end()) {
-    for (std::uint32_t slot : it->second) {
+  TargetState& state = targets_[target];
+  state.paused = true;
+  {
+    for (std::uint32_t slot : state.timers) {
       Timer* t = timers_[slot].get();
       if (!t || t->paused) continue;
       t->paused = true;
@@ -199,16 +224,19 @@ void Scheduler::pauseTarget(const void* target) {
         everyFrame_.erase(std::remove(everyFrame_.begin(), everyFrame_.end(), slot), everyFrame_.end());
     }
   }
+  if (state.updates == 0) return;
   for (auto& u : updates_) {
     if (u->target == target) u->paused = true;
   }
 }
 
 void Scheduler::resumeTarget(const void* target) {
-  pausedTargets_.erase(target);
-  auto it = byTarget_.find(target);
-  if (it != byTarget_.end()) {
-    for (std::uint32_t slot : it->second) {
+  auto it = targets_.find(target);
+  if (it == targets_.end()) return;
+  TargetState& state = it->second;
+  state.paused = false;
+  {
+    for (std::uint32_t slot : state.timers) {
       Timer* t = timers_[slot].get();
       if (!t || !t->paused) continue;
       t->paused = false;
@@ -222,24 +250,27 @@ void Scheduler::resumeTarget(const void* target) {
       }
     }
   }
-  for (auto& u : updates_) {
-    if (u->target == target) {
-      if (u->paused) u->last = clock_.now();
-      u->paused = false;
+  if (state.updates > 0) {
+    for (auto& u : updates_) {
+      if (u->target == target) {
+        if (u->paused) u->last = clock_.now();
+        u->paused = false;
+      }
     }
   }
+  forgetIfEmpty(it);
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
-  auto it = pausedTargets_.find(target);
-  return it != pausedTargets_.end() && it->second;
+  auto it = targets_.find(target);
+  return it != targets_.end() && it->second.paused;
 }
 
 void Scheduler::unscheduleAll() {
   for (std::uint32_t slot = 0; slot < timers_.size(); ++slot) cancel(slot);
   for (auto& u : updates_) u->dead = true;
   if (updateDepth_ == 0) updates_.clear();
-  pausedTargets_.clear();
+  targets_.clear();
   everyFrame_.clear();
 }
 

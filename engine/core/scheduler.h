@@ -98,8 +98,18 @@ class Scheduler : public DueSink {
   Clock& clock_;
   std::vector<std::unique_ptr<Timer>> timers_;  // by slot; null = free
   std::vector<std::uint32_t> freeSlots_;
-  std::unordered_map<const void*, std::vector<std::uint32_t>> byTarget_;
-  std::unordered_map<const void*, bool> pausedTargets_;
+  // What a target has here, in one entry: a node that enters, leaves and
+  // dies costs one look-up each time, and a target with nothing here none.
+  struct TargetState {
+    std::vector<std::uint32_t> timers;  // live timer slots
+    int updates = 0;                    // per-frame updates not unscheduled
+    bool paused = false;
+    bool empty() const { return timers.empty() && updates == 0 && !paused; }
+  };
+  // Drops the target's entry once it holds nothing.
+  void forgetIfEmpty(std::unordered_map<const void*, TargetState>::iterator it);
+  void markUpdatesDead(const void* target);
+  std::unordered_map<const void*, TargetState> targets_;
   std::vector<std::unique_ptr<Update>> updates_;  // sorted by (priority, seq)
   std::uint64_t updateSeq_ = 0;
   int updateDepth_ = 0;

@@ -58,7 +58,8 @@ void ParticleSim::forgetParticles() {
   timeLeft_.clear();
   pendingSteps_.clear();
   pendingFrom_.clear();
-  unaged_ = 0;
+  ageMarks_.clear();
+  agedFrom_ = 0;
   lastLeft_ = 0;
   live_ = 0;
 }
@@ -109,25 +110,40 @@ void ParticleSim::age(float dt) {
   }
   lastLeft_ = last;
   pendingSteps_.push_back(dt);
-  ++unaged_;
   if (pendingSteps_.size() >= kMaxPendingSteps && !trimSteps()) catchUp();
 }
 
-void ParticleSim::takeOffAges() const {
-  if (unaged_ == 0) return;
-  const float* steps = pendingSteps_.data() + (pendingSteps_.size() - unaged_);
+int ParticleSim::takeOff(const float* steps, std::size_t count, std::size_t begin, std::size_t end) const {
   int died = 0;
-  for (std::uint32_t k = 0; k < unaged_; ++k) {
+  float* lives = timeLeft_.data();
+  for (std::size_t k = 0; k < count; ++k) {
     const float dt = steps[k];
     // Over the packed lives alone, without branches, so that it vectorises.
-    for (float& t : timeLeft_) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const float t = lives[i];
       const bool alive = !(t <= 0);
       const float after = t - dt;
       died += int(alive & (after <= 0));
-      t = alive ? after : t;
+      lives[i] = alive ? after : t;
     }
   }
-  unaged_ = 0;
+  return died;
+}
+
+void ParticleSim::takeOffAges() const {
+  const std::size_t steps = pendingSteps_.size();
+  if (agedFrom_ == steps && ageMarks_.empty()) return;
+  const float* data = pendingSteps_.data();
+  std::size_t begin = 0, from = agedFrom_;
+  int died = 0;
+  for (const AgeMark& mark : ageMarks_) {
+    died += takeOff(data + from, steps - from, begin, mark.firstEntry);
+    begin = mark.firstEntry;
+    from = mark.fromStep;
+  }
+  died += takeOff(data + from, steps - from, begin, timeLeft_.size());
+  ageMarks_.clear();
+  agedFrom_ = std::uint32_t(steps);
   live_ -= died;
   // The dead stay in place (timeLeft <= 0) until they outnumber the living
   // or someone looks, so a step copies no particles; survivors keep their
@@ -143,9 +159,11 @@ void ParticleSim::updateWith(long long stepMicros, float emitterX, float emitter
   long long nowMicros = elapsedMicros_ + stepMicros;
   double now = double(nowMicros) / 1e6;
   if (emitting_ && rate_ > 0 && nextBirthDue(now)) {
-    takeOffAges();  // the cap counts the living, and a newborn has no step to take off
     do {
       const double birth = nextBirth_;
+      // Fewer entries than the cap, dead ones included: fewer living too.
+      // Otherwise the cap needs the living counted.
+      if (timeLeft_.size() >= std::size_t(settings_->maxParticles)) takeOffAges();
       if (live_ >= settings_->maxParticles) {
         // Full: the births due until now are lost; skip them in one step.
         born_ = std::max(born_ + 1, (long long)(std::floor(now * rate_)) + 1);
@@ -237,6 +255,13 @@ std::uint64_t ParticleSim::drawsAfterLife(const ParticleSettings& s, bool lives)
 
 void ParticleSim::addEntry(float timeLeft) {
   if (timeLeft_.empty() || timeLeft > lastLeft_) lastLeft_ = timeLeft;
+  // A newborn owes only the steps from now on.
+  const auto steps = std::uint32_t(pendingSteps_.size());
+  if (timeLeft_.empty()) {
+    agedFrom_ = steps;
+  } else if ((ageMarks_.empty() ? agedFrom_ : ageMarks_.back().fromStep) != steps) {
+    ageMarks_.push_back(AgeMark{std::uint32_t(timeLeft_.size()), steps});
+  }
   timeLeft_.push_back(timeLeft);
   ++live_;
   pendingFrom_.push_back(std::uint32_t(pendingSteps_.size()));
@@ -306,6 +331,7 @@ bool ParticleSim::trimSteps() const {
     pendingSteps_.erase(pendingSteps_.begin(), pendingSteps_.begin() + oldest);
     for (std::uint32_t& from : pendingFrom_) from -= oldest;
   }
+  agedFrom_ = std::uint32_t(pendingSteps_.size());  // every step is counted off
   return pendingSteps_.size() <= kMaxPendingSteps / 2;
 }
 
@@ -321,6 +347,7 @@ void ParticleSim::catchUp() const {
     pendingFrom_[i] = 0;
   }
   pendingSteps_.clear();
+  agedFrom_ = 0;
 }
 
 // Moves one particle on by dt (its timeLeft already counted down); false when it has died.

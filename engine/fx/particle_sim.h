@@ -122,6 +122,8 @@ class ParticleSim {
   void age(float dt);
   // Takes the steps not yet counted off the lives of every entry.
   void takeOffAges() const;
+  // Takes `count` steps from `steps` off the entries [begin, end); returns the deaths.
+  int takeOff(const float* steps, std::size_t count, std::size_t begin, std::size_t end) const;
   // The next birth is due by `now` (seconds) and emission has not ended.
   bool nextBirthDue(double now) const;
   void countBirth();  // born_ and nextBirth_ one on
@@ -161,13 +163,22 @@ class ParticleSim {
   mutable std::vector<float> pendingSteps_;         // steps not yet applied, oldest first
   mutable std::vector<std::uint32_t> pendingFrom_;  // per entry: its first step not yet applied
   // Seconds left per entry, packed so that aging touches nothing else;
-  // entries <= 0 are the dead, kept until dropDead(). The last `unaged_`
-  // steps of pendingSteps_ are not counted off yet: between births nothing
-  // needs the count but the end, and the last particle to die is the one
-  // with the most time left (taking a step off keeps the order), so a
-  // step costs the same however many particles live.
+  // entries <= 0 are the dead, kept until dropDead(). The steps are counted
+  // off only when something needs the count (the cap, liveCount(), a look):
+  // the last particle to die is the one with the most time left (taking a
+  // step off keeps the order), so the end needs lastLeft_ alone, and a step
+  // costs the same however many particles live. Each entry still takes off
+  // exactly the steps after its birth, one by one and in order.
   mutable std::vector<float> timeLeft_;
-  mutable std::uint32_t unaged_ = 0;
+  // The entries before the first mark owe the steps of pendingSteps_ from
+  // agedFrom_ on; the entries from a mark's first one on (up to the next
+  // mark) owe them from the mark's step on.
+  struct AgeMark {
+    std::uint32_t firstEntry = 0;
+    std::uint32_t fromStep = 0;
+  };
+  mutable std::vector<AgeMark> ageMarks_;
+  mutable std::uint32_t agedFrom_ = 0;
   float lastLeft_ = 0;    // the most time left of any entry, every step counted off
   mutable int live_ = 0;  // as of the last step counted off
   float rate_ = 0;                 // settings_->rate()

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/director.h"
 #include "engine/core/log.h"
@@ -11,7 +12,17 @@
 
 namespace engine {
 
-SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer) : renderer_(renderer) {
+  // OpenGL keeps a picture's rows bottom-up against the window's: SDL draws
+  // into it through the other way up, and a triangle edge that passes
+  // exactly through pixel centres then covers the row on its other side (a
+  // sprite's border one row off where drawn straight into the window).
+  // Drawn upside down into the picture and copied back the right way up, it
+  // covers exactly the window's pixels.
+  SDL_RendererInfo info{};
+  targetUpsideDown_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strncmp(info.name, "opengl", 6) == 0;
+}
 
 void* SdlRenderBackend::createTexture(const void* pixels, int width, int height, int pitch) {
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
@@ -202,19 +213,21 @@ void SdlRenderBackend::render(const RenderQueue& queue) {
   if (target) SDL_SetRenderTarget(renderer_, target);
 
   SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
+  const bool upsideDown = target && targetUpsideDown_;
   if (change == Change::All) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
-    drawBatches(queue, scale, height, nullptr);
+    drawBatches(queue, scale, height, nullptr, upsideDown);
   } else {
     // Each changed rectangle afresh, with everything that lies in it.
     FrameStats total;
-    for (const SDL_Rect& part : parts_) {
+    for (SDL_Rect part : parts_) {
+      if (upsideDown) part.y = outH - part.y - part.h;
       SDL_RenderSetClipRect(renderer_, &part);
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, clear_.r, clear_.g, clear_.b, clear_.a);
       SDL_RenderFillRect(renderer_, &part);
-      drawBatches(queue, scale, height, &part);
+      drawBatches(queue, scale, height, &part, upsideDown);
       total.drawCalls += last_.drawCalls;
       total.quads += last_.quads;
       total.triangles += last_.triangles;
@@ -224,19 +237,20 @@ void SdlRenderBackend::render(const RenderQueue& queue) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (target) {
     SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderCopy(renderer_, target, nullptr, nullptr);
+    SDL_RenderCopyEx(renderer_, target, nullptr, nullptr, 0.0, nullptr, upsideDown ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   }
   rendered_ = true;
 }
 
-void SdlRenderBackend::drawBatches(const RenderQueue& queue, float scale, float height, const SDL_Rect* part) {
+void SdlRenderBackend::drawBatches(const RenderQueue& queue, float scale, float height, const SDL_Rect* part,
+                                   bool upsideDown) {
   const auto& in = queue.vertices();
   vertices_.resize(in.size());
   for (size_t i = 0; i < in.size(); ++i) {
     const Vertex& v = in[i];
     SDL_Vertex& o = vertices_[i];
     o.position.x = v.x * scale;
-    o.position.y = height - v.y * scale;
+    o.position.y = upsideDown ? v.y * scale : height - v.y * scale;
     o.color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
     o.tex_coord.x = v.u;
     o.tex_coord.y = v.v;
@@ -249,6 +263,7 @@ void SdlRenderBackend::drawBatches(const RenderQueue& queue, float scale, float 
     SDL_Rect r{};
     if (b.clip) {
       r = pixelsOf(*b.clip, scale, height);
+      if (upsideDown) r.y = int(height) - r.y - r.h;
       if (part && !SDL_IntersectRect(&r, part, &r)) continue;
       if (r.w <= 0 || r.h <= 0) continue;  // clipped away entirely
       SDL_RenderSetClipRect(renderer_, &r);

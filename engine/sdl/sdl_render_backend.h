@@ -14,7 +14,9 @@
 // shows it, and a board at rest costs no filling of pixels. A frame that
 // differs only in some triangles (a glow that pulses, a piece that rocks)
 // redraws only the window rectangle around them, old and new places, with
-// everything in it: the same pixels as a whole frame. invalidate() makes the
+// everything in it: the same pixels as a whole frame (under OpenGL the
+// picture is drawn upside down and copied back turned, so that its edges
+// cover the pixels a frame drawn into the window covers). invalidate() makes the
 // next frame draw everything (the window was uncovered or resized). Where
 // the renderer cannot draw into a picture, every changed frame is drawn whole.
 #include <SDL.h>
@@ -91,7 +93,9 @@ class SdlRenderBackend : public RenderBackend, public TextureUploader {
   // renderer cannot draw into one. `fresh`: made just now, holding nothing.
   SDL_Texture* frameTarget(int outW, int outH, bool& fresh);
   static DrawnBatch drawnBatchOf(const RenderBatch& b);
-  void drawBatches(const RenderQueue& queue, float scale, float height, const SDL_Rect* part);
+  // `part`: only that rectangle (pixels, as drawn); `upsideDown`: into the
+  // picture, rows reversed (see targetUpsideDown_).
+  void drawBatches(const RenderQueue& queue, float scale, float height, const SDL_Rect* part, bool upsideDown);
 
   SDL_Renderer* renderer_;
   SDL_Color clear_{0, 0, 0, 255};
@@ -108,7 +112,8 @@ class SdlRenderBackend : public RenderBackend, public TextureUploader {
   SDL_Texture* target_ = nullptr;
   int targetW_ = 0, targetH_ = 0;
   bool targetRefused_ = false;
-  bool targetCurrent_ = false;  // the picture holds the frame the window shows
+  bool targetCurrent_ = false;     // the picture holds the frame the window shows
+  bool targetUpsideDown_ = false;  // frames go into the picture upside down (OpenGL)
 };
 
 }  // namespace engine

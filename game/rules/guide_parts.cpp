@@ -19,6 +19,8 @@ using namespace engine;
 namespace guide {
 
 namespace {
+constexpr const char* kWhiteFrame = "imgs/kg_white.png";
+
 // The bubbles and go buttons are frames of the shared sheet the loading
 // screen registers; a level opened past it (a developer's shortcut) registers it here.
 void useCommonSheet() {
@@ -34,6 +36,9 @@ Layer* dimLayer(std::function<void()> onTap, bool takesTouches) {
   layer->setName("guide_layer");
   LayerColor* shade = LayerColor::create(Color4B(0, 0, 0, 150));
   shade->setName(kShadeName);
+  // From the heads-up sheet's white frame: the shade then joins the batch of
+  // the heads-up pictures drawn before and above it.
+  if (hasSpriteFrame(kWhiteFrame)) shade->setWhiteFrame(resolveSpriteFrame(kWhiteFrame));
   layer->addChild(shade, -10);
   if (takesTouches) {
     auto* listener = EventListenerTouchOneByOne::create();

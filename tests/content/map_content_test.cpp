@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "engine/res/file_utils.h"
@@ -55,24 +56,38 @@ TEST_F(MapContent, EveryPictureTheMapNamesResolves) {
 
 struct SharedPage {
   const char* frames;  // the frame list
-  const char* page;    // the font's page picture, beside it
+  const char* font;    // the font whose page it shares
   std::vector<std::string> pictures;
 };
+
+// The page picture a bitmap font names, as written in it (beside the font).
+std::string pageOf(const char* font) {
+  std::ifstream in(engine::FileUtils::instance().fullPathFor(font));
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto at = line.find("file=\"");
+    if (line.rfind("page ", 0) == 0 && at != std::string::npos)
+      return line.substr(at + 6, line.find('"', at + 6) - (at + 6));
+  }
+  return "";
+}
 
 TEST_F(MapContent, ButtonPicturesLieOnTheirFontsPage) {
   const SharedPage cases[] = {
       {"fonts/font1.plist",
-       "font1.png",
+       "fonts/font1.fnt",
        {"bt00.png", "bt01.png", "imgs/pingxing0.png", "imgs/pingxing1.png", "imgs/pingxing2.png", "map_tip.png"}},
       {"fonts/shop2.plist",
-       "shop2.png",
+       "fonts/shop2.fnt",
        {"imgs/wkBG.png", "imgs/main_star.png", "superl_mapbtn.png", "main_shop.png", "main_package.png",
         "main_dailyReward.png", "imgs/ONE.png", "imgs/btn_role01.png", "imgs/WHT_videoguang.png"}},
   };
   for (const auto& c : cases) {
     auto list = engine::readPlistFile(c.frames);
     ASSERT_TRUE(list.ok()) << list.error().text();
-    EXPECT_EQ(list.value()["metadata"]["textureFileName"].asString(), c.page) << c.frames;
+    const std::string page = pageOf(c.font);
+    EXPECT_FALSE(page.empty()) << c.font;
+    EXPECT_EQ(list.value()["metadata"]["textureFileName"].asString(), page) << c.frames;
     int pw = 0, ph = 0;
     ASSERT_EQ(std::sscanf(list.value()["metadata"]["size"].asString().c_str(), "{%d,%d}", &pw, &ph), 2);
     const engine::Value& frames = list.value()["frames"];

@@ -117,6 +117,33 @@ TEST_F(RenderTest, ColourLayerIsOneUntexturedQuadAndOpacityCascades) {
   EXPECT_EQ(q.vertices()[4].color.a, 150);  // the child under a 150 layer
 }
 
+// A shade drawn from a white frame of the atlas samples only the middle of
+// that frame and joins the batch of the atlas's pictures around it.
+TEST_F(RenderTest, ColourLayerFromAWhiteFrameJoinsItsSheetsBatch) {
+  sprite(atlas, 100, 100);
+  LayerColor* dim = LayerColor::create(Color4B(0, 0, 0, 150));
+  SpriteFrame white;
+  white.texture = atlas;
+  white.rect = Rect(200, 100, 4, 4);
+  dim->setWhiteFrame(white);
+  scene->addChild(dim);
+  sprite(atlas, 300, 300);
+  director()->frame(0.0);
+  const auto& q = director()->getRenderQueue();
+  ASSERT_EQ(q.batches().size(), 1u);
+  EXPECT_EQ(q.batches()[0].texture, atlas.get());
+  for (int i = 4; i < 8; ++i) {
+    EXPECT_FLOAT_EQ(q.vertices()[i].u, 202.f / 256) << i;
+    EXPECT_FLOAT_EQ(q.vertices()[i].v, 102.f / 128) << i;
+    EXPECT_EQ(q.vertices()[i].color, Color4B(0, 0, 0, 150)) << i;
+  }
+  // A frame without a texture: untextured again.
+  dim->setWhiteFrame(SpriteFrame());
+  director()->frame(0.0);
+  EXPECT_EQ(q.batches().size(), 3u);
+  EXPECT_EQ(q.batches()[1].texture, nullptr);
+}
+
 TEST_F(RenderTest, ClipRectanglesSplitBatchesAndNest) {
   RenderQueue q;
   Vertex quad[4];

@@ -84,6 +84,31 @@ TEST_F(SceneTest, AFinishedEffectRemovesItselfWhenAsked) {
   EXPECT_TRUE(keep->isFinished());
 }
 
+// Drawn or not, an effect that removes itself leaves on the same frame: the
+// one where its last particle dies, after emission has ended.
+TEST_F(SceneTest, AnEffectLeavesOnTheSameFrameDrawnOrNot) {
+  auto leavingFrame = [&](bool drawn) {
+    engine::HeadlessBackend backend;
+    director()->setRenderBackend(drawn ? &backend : nullptr);
+    engine::randomSeed(7);
+    auto* fx = ParticleSystem::createWithSettings(sparkle());
+    fx->setAutoRemoveOnFinish(true);
+    scene->addChild(fx);
+    int frame = 1;
+    for (; frame <= 200; ++frame) {
+      director()->frame(1.0 / 60);
+      if (scene->getChildrenCount() == 0) break;
+    }
+    director()->setRenderBackend(nullptr);
+    return frame;
+  };
+  const int unseen = leavingFrame(false);
+  EXPECT_EQ(leavingFrame(true), unseen);
+  // Emission ends at 0.5 s and lives are 0.3 to 0.9 s.
+  EXPECT_GT(unseen, 48);
+  EXPECT_LE(unseen, 85);
+}
+
 TEST_F(SceneTest, AMissingEmitterFileGivesAShortVisibleBurst) {
   auto* fx = ParticleSystem::create("particle/not_there.plist");
   ASSERT_NE(fx, nullptr);

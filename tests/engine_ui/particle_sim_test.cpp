@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -168,6 +170,8 @@ ParticleSettings emitter(ParticleSettings::Mode mode, float life, float lifeVari
   return s;
 }
 
+void PrintTo(const Emitter& e, std::ostream* os) { *os << e.name; }
+
 class LookedAtLater : public testing::TestWithParam<Emitter> {};
 
 TEST_P(LookedAtLater, GivesTheParticlesMadeAtBirth) {
@@ -195,20 +199,50 @@ TEST_P(LookedAtLater, GivesTheParticlesMadeAtBirth) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Emitters, LookedAtLater,
-    testing::Values(
-        Emitter{"GravityShrinking", emitter(ParticleSettings::Mode::Gravity, 0.8f, 0.3f, 2, -1)},
-        // Some lives are zero or shorter than their birth frame: drawn, never kept.
-        Emitter{"GravitySomeStillborn", emitter(ParticleSettings::Mode::Gravity, 0.1f, 0.3f, -1, -1)},
-        // Lives past the steps kept back: moved unseen now and then.
-        Emitter{"GravityLongLives", emitter(ParticleSettings::Mode::Gravity, 3.5f, 0.5f, 5, -1)},
-        Emitter{"RadiusToAnEndRadius", emitter(ParticleSettings::Mode::Radius, 0.9f, 0.2f, 3, 50)},
-        Emitter{"RadiusSomeStillbornToTheCentre", emitter(ParticleSettings::Mode::Radius, 0.1f, 0.3f, -1, 0)},
-        Emitter{"RadiusKeepingItsRadius", emitter(ParticleSettings::Mode::Radius, 1.2f, 0.4f, -1, -1)},
-        // A burst that ends: the last death and the end fall on the same frame.
-        Emitter{"BurstThatEnds", emitter(ParticleSettings::Mode::Gravity, 0.7f, 0.2f, 1, -1, 0.4f)}),
-    [](const testing::TestParamInfo<Emitter>& info) { return std::string(info.param.name); });
+const Emitter kEmitters[] = {
+    {"GravityShrinking", emitter(ParticleSettings::Mode::Gravity, 0.8f, 0.3f, 2, -1)},
+    // Some lives are zero or shorter than their birth frame: drawn, never kept.
+    {"GravitySomeStillborn", emitter(ParticleSettings::Mode::Gravity, 0.1f, 0.3f, -1, -1)},
+    // Lives past the steps kept back: moved unseen now and then; the cap binds.
+    {"GravityLongLives", emitter(ParticleSettings::Mode::Gravity, 3.5f, 0.5f, 5, -1)},
+    {"RadiusToAnEndRadius", emitter(ParticleSettings::Mode::Radius, 0.9f, 0.2f, 3, 50)},
+    {"RadiusSomeStillbornToTheCentre", emitter(ParticleSettings::Mode::Radius, 0.1f, 0.3f, -1, 0)},
+    {"RadiusKeepingItsRadius", emitter(ParticleSettings::Mode::Radius, 1.2f, 0.4f, -1, -1)},
+    // A burst that ends: the last death and the end fall on the same frame.
+    {"BurstThatEnds", emitter(ParticleSettings::Mode::Gravity, 0.7f, 0.2f, 1, -1, 0.4f)},
+};
+std::string emitterName(const testing::TestParamInfo<Emitter>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Emitters, LookedAtLater, testing::ValuesIn(kEmitters), emitterName);
+
+// Nobody asks the count between births: the steps are counted off the lives
+// only when the cap, a look or the count needs them. Births (lost at the cap
+// or not), the end and the count must be those of an emitter counted at
+// every frame; a birth lost or kept wrongly shows in the stream.
+class CountedWhenAsked : public testing::TestWithParam<Emitter> {};
+
+TEST_P(CountedWhenAsked, BornAndEndedAsIfCountedAtEveryFrame) {
+  ParticleSim counted(GetParam().settings), unasked(GetParam().settings);
+  RandomStream countedStream(57), unaskedStream(57);
+  for (int frame = 1; frame <= 600; ++frame) {
+    const double dt = frame % 50 == 0 ? 0.3 : frame % 3 == 0 ? 1.0 / 30 : 1.0 / 60;
+    if (frame == 450) {
+      counted.stopEmission();
+      unasked.stopEmission();
+    }
+    counted.update(dt, 1, 2, countedStream);
+    unasked.update(dt, 1, 2, unaskedStream);
+    (void)counted.liveCount();
+    ASSERT_EQ(unasked.finished(), counted.finished()) << "frame " << frame;
+    ASSERT_EQ(unaskedStream.state(), countedStream.state()) << "frame " << frame;
+    if (frame % 97 == 0 || frame == 600) {
+      ASSERT_EQ(unasked.liveCount(), counted.liveCount()) << "frame " << frame;
+    }
+  }
+  EXPECT_TRUE(unasked.finished());
+}
+
+INSTANTIATE_TEST_SUITE_P(Emitters, CountedWhenAsked, testing::ValuesIn(kEmitters), emitterName);
 
 }  // namespace
 

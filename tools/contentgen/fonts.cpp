@@ -1,8 +1,12 @@
 // Fonts: the TTF the layouts use ("w9_BG.ttf", a copy of a free system font)
 // and the bitmap fonts of labels, rendered from that font in BMFont text
-// format, each with one page picture beside it.
+// format, each with one page picture beside it, or with its glyphs packed on
+// the page of a sprite sheet its labels are drawn among (the heads-up
+// display's digits on its sheet).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,9 @@ struct BitmapFont {
   // Pictures drawn on the same page below the glyphs and listed as sprite
   // frames in "<font>.plist", so they and the text draw from one texture.
   std::vector<std::string> pictures = {};
+  // The sprite sheet (as write_sheet names it) whose page holds the glyphs
+  // and pictures instead of a page of the font's own; empty: its own page.
+  std::string sheet = "";
 };
 
 std::string ascii() {
@@ -39,19 +46,29 @@ std::string leaf(const std::string& path) {
   return s == std::string::npos ? path : path.substr(s + 1);
 }
 
-bool write_bitmap_font(const std::string& root, const BitmapFont& f, const Pictures* pics) {
+struct Glyph {
+  char c;
+  cairo_text_extents_t e;
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// A font drawn on a page of its own: its glyphs and pictures laid out in rows.
+struct Page {
+  std::vector<Glyph> glyphs;
+  std::vector<FramePlace> frames;  // the pictures below the glyphs
+  std::shared_ptr<cairo_surface_t> surface;
+  int w = 0, h = 0;
+  int line_height = 0, base = 0;
+};
+
+bool draw_page(const BitmapFont& f, const Pictures* pics, Page& out) {
   // Measure every glyph first.
   cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
   cairo_t* m = cairo_create(scratch);
   font_face(m, f.size);
   cairo_font_extents_t fe;
   cairo_font_extents(m, &fe);
-  struct Glyph {
-    char c;
-    cairo_text_extents_t e;
-    int x = 0, y = 0, w = 0, h = 0;
-  };
-  std::vector<Glyph> glyphs;
+  std::vector<Glyph>& glyphs = out.glyphs;
   const int pad = static_cast<int>(std::ceil(f.rim_width / 2)) + 2;
   for (char c : f.chars) {
     Glyph g{c, {}};
@@ -77,7 +94,7 @@ bool write_bitmap_font(const std::string& root, const BitmapFont& f, const Pictu
     x += g.w + 1;
     row = std::max(row, g.h);
   }
-  std::vector<FramePlace> frames;
+  std::vector<FramePlace>& frames = out.frames;
   for (const auto& name : f.pictures) {
     const Picture* pic = pics ? pics->find(name) : nullptr;
     if (!pic) {
@@ -119,10 +136,22 @@ bool write_bitmap_font(const std::string& root, const BitmapFont& f, const Pictu
     fill_vgrad(cr, oy - base * 0.75, oy, f.top, f.bottom);
   }
   cairo_destroy(cr);
-  std::string page_name = leaf(f.path).substr(0, leaf(f.path).rfind('.')) + ".png";
-  bool ok = write_png(page, root + "/" + folder(f.path) + page_name);
-  cairo_surface_destroy(page);
+  out.surface.reset(page, cairo_surface_destroy);
+  out.w = page_w;
+  out.h = page_h;
+  out.base = static_cast<int>(base);
+  out.line_height = static_cast<int>(std::ceil(fe.ascent + fe.descent));
+  return true;
+}
 
+// A glyph's name among a sheet's pieces.
+std::string piece_name(const BitmapFont& f, const Glyph& g) {
+  return f.path + ":" + std::to_string(static_cast<unsigned char>(g.c));
+}
+
+// The .fnt text of a font whose glyphs lie on `page_file` (beside the font), of page_w x page_h.
+std::string fnt_text(const BitmapFont& f, const Page& page, const std::string& page_file, int page_w, int page_h) {
+  const int pad = static_cast<int>(std::ceil(f.rim_width / 2)) + 2;
   char line[256];
   std::string s;
   std::snprintf(line, sizeof line,
@@ -133,29 +162,121 @@ bool write_bitmap_font(const std::string& root, const BitmapFont& f, const Pictu
   std::snprintf(line, sizeof line,
                 "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0 alphaChnl=0 redChnl=0 "
                 "greenChnl=0 blueChnl=0\n",
-                static_cast<int>(std::ceil(fe.ascent + fe.descent)), static_cast<int>(base), page_w, page_h);
+                page.line_height, page.base, page_w, page_h);
   s += line;
-  s += "page id=0 file=\"" + page_name + "\"\n";
-  s += "chars count=" + std::to_string(glyphs.size()) + "\n";
-  for (const auto& g : glyphs) {
+  s += "page id=0 file=\"" + page_file + "\"\n";
+  s += "chars count=" + std::to_string(page.glyphs.size()) + "\n";
+  for (const auto& g : page.glyphs) {
     int xoff = g.c == ' ' ? 0 : static_cast<int>(std::floor(g.e.x_bearing)) - pad;
-    int yoff = g.c == ' ' ? 0 : static_cast<int>(std::floor(base + g.e.y_bearing)) - pad;
+    int yoff = g.c == ' ' ? 0 : static_cast<int>(std::floor(page.base + g.e.y_bearing)) - pad;
     std::snprintf(line, sizeof line,
                   "char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=15\n",
                   static_cast<unsigned char>(g.c), g.x, g.y, g.w, g.h, xoff, yoff,
                   static_cast<int>(std::lround(g.e.x_advance + f.rim_width / 3)));
     s += line;
   }
-  if (!frames.empty()) {
-    std::string list = root + "/" + f.path.substr(0, f.path.rfind('.')) + ".plist";
-    ok = write_file(list, frame_list(frames, page_name, page_w, page_h)) && ok;
+  return s;
+}
+
+// The path of `file` (below the content root) as seen from the folder of `from`.
+std::string relative_to(const std::string& from, const std::string& file) {
+  std::string up;
+  for (char c : from)
+    if (c == '/') up += "../";
+  return up + file;
+}
+
+// Moves a page's glyphs and pictures to where a sheet put them.
+bool place_on_sheet(const BitmapFont& f, Page& page, const SheetPlaces& sheet) {
+  auto find = [&](const std::string& name) -> const FramePlace* {
+    for (const auto& p : sheet.pieces)
+      if (p.name == name) return &p;
+    std::fprintf(stderr, "contentgen: sheet %s lacks %s of font %s\n", sheet.page.c_str(), name.c_str(),
+                 f.path.c_str());
+    return nullptr;
+  };
+  for (auto& g : page.glyphs) {
+    const FramePlace* at = find(piece_name(f, g));
+    if (!at) return false;
+    g.x = at->x;
+    g.y = at->y;
   }
-  return write_file(root + "/" + f.path, s) && ok;
+  for (auto& fr : page.frames) {
+    const FramePlace* at = find(fr.name);
+    if (!at) return false;
+    fr.x = at->x;
+    fr.y = at->y;
+  }
+  return true;
+}
+
+bool write_bitmap_font(const std::string& root, const BitmapFont& f, const Pictures* pics,
+                       const std::vector<SheetPlaces>& on_sheets) {
+  Page page;
+  if (!draw_page(f, pics, page)) return false;
+  bool ok = true;
+  std::string page_file, page_name = leaf(f.path).substr(0, leaf(f.path).rfind('.')) + ".png";
+  int page_w = page.w, page_h = page.h;
+  if (f.sheet.empty()) {
+    page_file = page_name;
+    ok = write_png(page.surface.get(), root + "/" + folder(f.path) + page_name);
+  } else {
+    const SheetPlaces* sheet = nullptr;
+    for (const auto& s : on_sheets)
+      if (s.page == f.sheet + ".png") sheet = &s;
+    if (!sheet) {
+      std::fprintf(stderr, "contentgen: font %s lies on sheet %s, which was not written\n", f.path.c_str(),
+                   f.sheet.c_str());
+      return false;
+    }
+    if (!place_on_sheet(f, page, *sheet)) return false;
+    page_file = relative_to(f.path, sheet->page);
+    page_w = sheet->width;
+    page_h = sheet->height;
+  }
+  if (!page.frames.empty()) {
+    std::string list = root + "/" + f.path.substr(0, f.path.rfind('.')) + ".plist";
+    ok = write_file(list, frame_list(page.frames, page_file, page_w, page_h)) && ok;
+  }
+  return write_file(root + "/" + f.path, fnt_text(f, page, page_file, page_w, page_h)) && ok;
+}
+
+// The heads-up display's fonts lie on its sheet's page: its digits and
+// pictures draw from one texture.
+const char* kHudSheet = "plist/KernelGame_initLayer";
+
+const std::vector<BitmapFont>& bitmap_fonts() {
+  static const std::string digits = " +-/:x%0123456789";
+  static const std::vector<BitmapFont> fonts = {
+      // gold, score, moves, prices, counts: light gold with a brown rim
+      {"fonts/shop2.fnt", 34, ascii(), hex(0xfffbe8), hex(0xffd060), hex(0x5a2e08), 6, map_hud_pictures(), kHudSheet},
+      // the level number in the left panel
+      {"fonts/Scorefont3.fnt", 40, ascii(), hex(0xffffff), hex(0xa8e0ff), hex(0x0a3a70), 6, {}, kHudSheet},
+      // bomb and clearance scores flying off the board
+      {"fonts/Scorefont4_00.fnt", 40, digits, hex(0xfff2a0), hex(0xff7a18), hex(0x6a1a00), 6},
+      // level numbers of the end dialogs and the map
+      {"fonts/level.fnt", 40, ascii(), hex(0xffffff), hex(0xffe0a0), hex(0x6b3a10), 6},
+      {"fonts/font1.fnt", 30, ascii(), hex(0xffffff), hex(0xe8f4ff), hex(0x203a5a), 5, map_button_pictures()},
+  };
+  return fonts;
 }
 
 }  // namespace
 
-bool write_fonts(const std::string& root, const std::string& ttf_source, const Pictures* pictures) {
+std::vector<SheetPiece> sheet_font_pieces(const std::string& sheet, const Pictures* pictures) {
+  std::vector<SheetPiece> pieces;
+  for (const auto& f : bitmap_fonts()) {
+    if (f.sheet != sheet) continue;
+    Page page;
+    if (!draw_page(f, pictures, page)) continue;  // write_fonts reports it
+    for (const auto& g : page.glyphs) pieces.push_back({piece_name(f, g), page.surface, g.x, g.y, g.w, g.h});
+    for (const auto& fr : page.frames) pieces.push_back({fr.name, page.surface, fr.x, fr.y, fr.w, fr.h});
+  }
+  return pieces;
+}
+
+bool write_fonts(const std::string& root, const std::string& ttf_source, const Pictures* pictures,
+                 const std::vector<SheetPlaces>& on_sheets) {
   bool ok = true;
   // The TTF: the same free font the bitmap fonts are drawn from.
   FILE* in = std::fopen(ttf_source.c_str(), "rb");
@@ -169,20 +290,7 @@ bool write_fonts(const std::string& root, const std::string& ttf_source, const P
   while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) bytes.append(buf, n);
   std::fclose(in);
   ok = write_file(root + "/fonts/w9_BG.ttf", bytes) && ok;
-
-  const std::string digits = " +-/:x%0123456789";
-  const BitmapFont fonts[] = {
-      // gold, score, moves, prices, counts: light gold with a brown rim
-      {"fonts/shop2.fnt", 34, ascii(), hex(0xfffbe8), hex(0xffd060), hex(0x5a2e08), 6, map_hud_pictures()},
-      // the level number in the left panel
-      {"fonts/Scorefont3.fnt", 40, ascii(), hex(0xffffff), hex(0xa8e0ff), hex(0x0a3a70), 6},
-      // bomb and clearance scores flying off the board
-      {"fonts/Scorefont4_00.fnt", 40, digits, hex(0xfff2a0), hex(0xff7a18), hex(0x6a1a00), 6},
-      // level numbers of the end dialogs and the map
-      {"fonts/level.fnt", 40, ascii(), hex(0xffffff), hex(0xffe0a0), hex(0x6b3a10), 6},
-      {"fonts/font1.fnt", 30, ascii(), hex(0xffffff), hex(0xe8f4ff), hex(0x203a5a), 5, map_button_pictures()},
-  };
-  for (const auto& f : fonts) ok = write_bitmap_font(root, f, pictures) && ok;
+  for (const auto& f : bitmap_fonts()) ok = write_bitmap_font(root, f, pictures, on_sheets) && ok;
   return ok;
 }
 

@@ -119,24 +119,44 @@ void make_goal_pictures(Pictures& p);            // goal_pictures.cpp: after the
 bool write_file(const std::string& path, const std::string& bytes);
 bool make_dirs(const std::string& path);  // creates the parent folders of path
 bool write_png(cairo_surface_t* s, const std::string& path);
-// Packs the named pictures into one atlas and writes "<sheet>.png" and
-// "<sheet>.plist" below root.
-bool write_sheet(const Pictures& p, const std::string& root, const std::string& sheet,
-                 const std::vector<std::string>& names);
-// `pictures` holds the pictures some fonts carry on their page.
-bool write_fonts(const std::string& root, const std::string& ttf_source, const Pictures* pictures);
-bool write_sounds(const std::string& root, const std::string& work_dir, const std::string& lame);
-bool write_layouts(const std::string& root);
-bool write_map_layout(const std::string& root);  // csb/Maps.csb
 // A frame list (sprite-sheet property list) of frames placed on one texture.
 struct FramePlace {
   std::string name;
   int x, y, w, h;
 };
+// Pixels a sheet packs besides its frames and lists in no frame list (a
+// bitmap font's glyph): the rectangle x, y, w, h of `surface`.
+struct SheetPiece {
+  std::string name;
+  std::shared_ptr<cairo_surface_t> surface;
+  int x, y, w, h;
+};
+// Where a sheet put its pieces: on `page` (below the content root), of width x height.
+struct SheetPlaces {
+  std::string page;
+  int width = 0, height = 0;
+  std::vector<FramePlace> pieces;
+};
+// Packs the named pictures (and `pieces`, whose places go to `placed`) into
+// one atlas and writes "<sheet>.png" and "<sheet>.plist" below root.
+bool write_sheet(const Pictures& p, const std::string& root, const std::string& sheet,
+                 const std::vector<std::string>& names, const std::vector<SheetPiece>& pieces = {},
+                 SheetPlaces* placed = nullptr);
+// The glyphs (and pictures) of the bitmap fonts that lie on a sheet's page
+// rather than a page of their own: the heads-up display's digits and its
+// pictures then draw from one texture. `sheet` as write_sheet names it.
+std::vector<SheetPiece> sheet_font_pieces(const std::string& sheet, const Pictures* pictures);
+// `pictures` holds the pictures some fonts carry on their page; `on_sheets`
+// where the sheets put the pieces of sheet_font_pieces.
+bool write_fonts(const std::string& root, const std::string& ttf_source, const Pictures* pictures,
+                 const std::vector<SheetPlaces>& on_sheets = {});
+bool write_sounds(const std::string& root, const std::string& work_dir, const std::string& lame);
+bool write_layouts(const std::string& root);
+bool write_map_layout(const std::string& root);  // csb/Maps.csb
 std::string frame_list(std::vector<FramePlace> frames, const std::string& texture, int width, int height);
 bool write_props_play_layouts(const std::string& root);  // props_play.cpp
+void make_play_sheet_pictures(Pictures& p);  // play_sheets.cpp: the white frame of the heads-up sheet
 void add_play_sheet_pictures(std::map<std::string, std::vector<std::string>>& sheets);  // play_sheets.cpp
-bool keeps_file_edges(const std::string& picture);  // a sheet repeats its edge pixels (play_sheets.cpp)
 bool write_particles(const std::string& root);
 bool write_title(const std::string& root);         // loading/home.jpg
 bool write_start_layout(const std::string& root);  // csb/StartLayer.csb

@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
   gen::make_map_markers(pics);
   gen::make_guides(pics);
   gen::make_goal_pictures(pics);
+  gen::make_play_sheet_pictures(pics);
 
   bool ok = kinds_chart.empty() || gen::write_kinds_chart(pics, kinds_chart);
   for (const auto& p : pics.all()) ok = gen::write_png(p.surface, out + "/" + p.path()) && ok;
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
   sheets["Eff"] = effects;
   sheets["KernelGame_initLayer"] = screen;
   gen::add_play_sheet_pictures(sheets);
+  std::vector<gen::SheetPlaces> font_places;
   for (const char* sheet : kSheets) {
     std::vector<std::string>& names = sheets[sheet];
     if (names.empty()) {
@@ -132,11 +134,12 @@ int main(int argc, char** argv) {
       pics.add(marker, "imgs", 4, 4, [](cairo_t*) {});
       names.push_back(marker);
     }
-    ok = gen::write_sheet(pics, out, std::string("plist/") + sheet, names) && ok;
+    const std::string path = std::string("plist/") + sheet;
+    ok = gen::write_sheet(pics, out, path, names, gen::sheet_font_pieces(path, &pics), &font_places.emplace_back()) && ok;
   }
 
   if (!pictures_only) {
-    ok = gen::write_fonts(out, gen::kFontPath, &pics) && ok;
+    ok = gen::write_fonts(out, gen::kFontPath, &pics, font_places) && ok;
     ok = gen::write_sounds(out, work, lame) && ok;
   }
   ok = gen::write_armatures(pics, out) && ok;

@@ -1,7 +1,9 @@
 // Sprite sheets: packs pictures into one atlas and writes its frame list as a
 // property list in the common format-2 layout (frame, offset, rotated,
 // sourceColorRect, sourceSize; metadata with textureFileName and size).
-// Frames are neither trimmed nor rotated, so every offset is {0,0}.
+// Frames are neither trimmed nor rotated, so every offset is {0,0}. A sheet
+// may also carry pieces listed in no frame list (a bitmap font's glyphs,
+// which the font then names by their place on the sheet's page).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -14,37 +16,67 @@ namespace gen {
 
 namespace {
 
+// A frame or piece to pack: the rectangle (sx, sy, w, h) of `src`, placed at (x, y).
 struct Placed {
-  const Picture* pic;
+  std::string name;
+  cairo_surface_t* src;
+  int sx, sy;
   int x, y, w, h;
+  bool frame;  // listed in the sheet's frame list
 };
 
-// Shelf packing, tallest first, in a sheet `width` wide; returns the height used.
+// Skyline packing, tallest first, in a sheet `width` wide: each picture goes
+// where it lies lowest (then leftmost) on what is packed so far, so small
+// pictures fill the room beside tall ones. Returns the height used.
 int pack(std::vector<Placed>& items, int width) {
   std::stable_sort(items.begin(), items.end(),
-                   [](const Placed& a, const Placed& b) { return a.h != b.h ? a.h > b.h : a.pic->name < b.pic->name; });
+                   [](const Placed& a, const Placed& b) { return a.h != b.h ? a.h > b.h : a.name < b.name; });
   const int pad = 2;
-  int x = pad, y = pad, shelf = 0;
+  struct Span {
+    int x, y, w;  // what is packed over [x, x + w) reaches down to y
+  };
+  std::vector<Span> sky = {{0, 0, width}};
+  int height = 0;
   for (auto& it : items) {
-    if (x + it.w + pad > width) {
-      x = pad;
-      y += shelf + pad;
-      shelf = 0;
+    const int w = it.w + pad, h = it.h + pad;  // a picture and the padding left of and above it
+    std::size_t best = 0;
+    int bestY = -1;
+    for (std::size_t i = 0; i < sky.size() && sky[i].x + w + pad <= width; ++i) {
+      int y = 0;
+      for (std::size_t j = i; j < sky.size() && sky[j].x < sky[i].x + w; ++j) y = std::max(y, sky[j].y);
+      if (bestY < 0 || y < bestY) bestY = y, best = i;
     }
-    it.x = x;
-    it.y = y;
-    x += it.w + pad;
-    shelf = std::max(shelf, it.h);
+    const int x = sky[best].x;
+    it.x = x + pad;
+    it.y = bestY + pad;
+    height = std::max(height, bestY + h + pad);
+    // The spans it covers give way to one at its bottom edge.
+    std::vector<Span> next(sky.begin(), sky.begin() + static_cast<std::ptrdiff_t>(best));
+    next.push_back({x, bestY + h, w});
+    for (std::size_t j = best; j < sky.size(); ++j) {
+      const int end = sky[j].x + sky[j].w;
+      if (end <= x + w) continue;
+      const int from = std::max(sky[j].x, x + w);
+      next.push_back({from, sky[j].y, end - from});
+    }
+    sky.clear();
+    for (const Span& span : next) {
+      if (!sky.empty() && sky.back().y == span.y)
+        sky.back().w += span.w;
+      else
+        sky.push_back(span);
+    }
   }
-  return y + shelf + pad;
+  return height;
 }
 
 // Repeats a frame's outermost pixels once into the padding around it. A
 // picture drawn smoothed samples up to half a pixel beyond its edge: from
 // its own file that reads the edge pixel again, from the sheet it would read
-// the padding, and a frame with opaque edges would show a faint seam. The
-// pictures the play screen used to draw from their files look exactly as
-// they did; the frames that always lived in sheets keep their look too.
+// the padding, and a frame with opaque edges would show a faint seam (the
+// board frame's corners, a band's ends). Every frame and piece gets it, so a
+// picture looks the same from its sheet as from its file; the padding of two
+// pixels keeps neighbours' repeats apart.
 void extrude(cairo_surface_t* atlas, const Placed& it) {
   cairo_surface_flush(atlas);
   unsigned char* data = cairo_image_surface_get_data(atlas);
@@ -96,7 +128,7 @@ std::string frame_list(std::vector<FramePlace> frames, const std::string& textur
 }
 
 bool write_sheet(const Pictures& p, const std::string& root, const std::string& sheet,
-                 const std::vector<std::string>& names) {
+                 const std::vector<std::string>& names, const std::vector<SheetPiece>& pieces, SheetPlaces* placed) {
   std::vector<Placed> items;
   int widest = 0;
   for (const auto& n : names) {
@@ -106,8 +138,12 @@ bool write_sheet(const Pictures& p, const std::string& root, const std::string& 
       return false;
     }
     int w = cairo_image_surface_get_width(pic->surface), h = cairo_image_surface_get_height(pic->surface);
-    items.push_back({pic, 0, 0, w, h});
+    items.push_back({pic->name, pic->surface, 0, 0, 0, 0, w, h, true});
     widest = std::max(widest, w + 4);
+  }
+  for (const auto& piece : pieces) {
+    items.push_back({piece.name, piece.surface.get(), piece.x, piece.y, 0, 0, piece.w, piece.h, false});
+    widest = std::max(widest, piece.w + 4);
   }
   int width = 256;
   while (width < widest) width *= 2;
@@ -122,18 +158,27 @@ bool write_sheet(const Pictures& p, const std::string& root, const std::string& 
   cairo_t* cr = cairo_create(atlas);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   for (const auto& it : items) {
-    cairo_set_source_surface(cr, it.pic->surface, it.x, it.y);
+    cairo_set_source_surface(cr, it.src, it.x - it.sx, it.y - it.sy);
     cairo_rectangle(cr, it.x, it.y, it.w, it.h);
     cairo_fill(cr);
   }
   cairo_destroy(cr);
-  for (const auto& it : items)
-    if (keeps_file_edges(it.pic->name)) extrude(atlas, it);
+  for (const auto& it : items) extrude(atlas, it);
   bool ok = write_png(atlas, root + "/" + sheet + ".png");
   cairo_surface_destroy(atlas);
 
   std::vector<FramePlace> frames;
-  for (const auto& it : items) frames.push_back({it.pic->name, it.x, it.y, it.w, it.h});
+  for (const auto& it : items) {
+    if (it.frame)
+      frames.push_back({it.name, it.x, it.y, it.w, it.h});
+    else if (placed)
+      placed->pieces.push_back({it.name, it.x, it.y, it.w, it.h});
+  }
+  if (placed) {
+    placed->page = sheet + ".png";
+    placed->width = width;
+    placed->height = h2;
+  }
   std::string s = frame_list(frames, base_name(sheet) + ".png", width, h2);
   return write_file(root + "/" + sheet + ".plist", s) && ok;
 }
