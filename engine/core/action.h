@@ -59,6 +59,15 @@ class Action : public RefCounted {
   // the default, asks for a step at every frame end. Never later than the
   // next change; earlier only costs a step.
   virtual Micros quietUntil() const { return 0; }
+  // True when every step between the action's due moments only writes
+  // its own target's plain properties (position, scale, rotation,
+  // opacity, colour), with values that follow from the elapsed time and
+  // what the action read at its start and at its due moments: it calls
+  // nothing, reads nothing and touches no other node. While nobody draws,
+  // the manager skips such steps at frame ends and makes them up as soon
+  // as anyone looks at the node (action_manager.h). Each class opts in;
+  // the default, false, is always right.
+  virtual bool onlyTweensBetweenDue() const { return false; }
   virtual bool isDone() const = 0;
   // A fresh copy, not running. Composite actions copy their parts.
   virtual Action* clone() const = 0;
@@ -109,6 +118,10 @@ class ActionInterval : public FiniteTimeAction {
   bool isDone() const override { return done_; }
   virtual void update(float progress) = 0;
   Micros getElapsedMicros() const { return elapsed_; }
+  // True when update(progress) depends on the updates before it (a
+  // composite never goes back in its own time), so that leaving some out
+  // could change what a later one does.
+  virtual bool updateFollowsEarlierOnes() const { return false; }
   ActionInterval* clone() const override = 0;
   ActionInterval* reverse() const override;
 

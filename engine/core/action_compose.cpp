@@ -7,6 +7,15 @@
 
 namespace engine {
 
+namespace {
+// A part of a composite that steps between due moments only as a tween
+// does. Instant parts act only at due moments (the boundary where they
+// start), so they never step in between.
+bool tweensOrActsAtOnce(const FiniteTimeAction& part) {
+  return part.onlyTweensBetweenDue() || dynamic_cast<const ActionInstant*>(&part) != nullptr;
+}
+}  // namespace
+
 // ---- Sequence -----------------------------------------------------------
 
 Sequence* Sequence::createFrom(FiniteTimeAction* const* actions, std::size_t count) {
@@ -71,6 +80,10 @@ Micros Sequence::quietUntil() const {
   const Part& part = parts_[index_];
   Micros q = part.action->quietUntil();
   return q == 0 ? 0 : part.start + q;
+}
+
+bool Sequence::onlyTweensBetweenDue() const {
+  return std::all_of(parts_.begin(), parts_.end(), [](const Part& p) { return tweensOrActsAtOnce(*p.action); });
 }
 
 void Sequence::update(float progress) { step(std::max(elapsed_, elapsedAtProgress(progress))); }
@@ -158,6 +171,10 @@ Micros Spawn::quietUntil() const {
   return best == kNever ? 0 : best;
 }
 
+bool Spawn::onlyTweensBetweenDue() const {
+  return std::all_of(actions_.begin(), actions_.end(), [](const auto& a) { return tweensOrActsAtOnce(*a); });
+}
+
 bool Spawn::isDone() const { return done_; }
 
 void Spawn::update(float progress) { step(std::max(elapsed_, elapsedAtProgress(progress))); }
@@ -237,6 +254,8 @@ Micros Repeat::quietUntil() const {
   return q == 0 ? 0 : inner_->getDurationMicros() * static_cast<Micros>(count_) + q;
 }
 
+bool Repeat::onlyTweensBetweenDue() const { return !inner_ || tweensOrActsAtOnce(*inner_); }
+
 void Repeat::update(float progress) { step(std::max(elapsed_, elapsedAtProgress(progress))); }
 
 Repeat* Repeat::clone() const { return create(inner_ ? inner_->clone() : nullptr, times_); }
@@ -299,6 +318,10 @@ Micros RepeatForever::quietUntil() const {
   if (!inner_ || inner_->getDurationMicros() == 0 || !innerStarted_) return 0;
   Micros q = inner_->quietUntil();
   return q == 0 ? 0 : roundStart_ + q;
+}
+
+bool RepeatForever::onlyTweensBetweenDue() const {
+  return inner_ && inner_->getDurationMicros() > 0 && tweensOrActsAtOnce(*inner_);
 }
 
 RepeatForever* RepeatForever::clone() const { return create(inner_ ? inner_->clone() : nullptr); }

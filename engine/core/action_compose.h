@@ -45,6 +45,8 @@ class Sequence : public ActionInterval {
   void step(Micros elapsed) override;
   Micros nextDue() const override;
   Micros quietUntil() const override;
+  bool onlyTweensBetweenDue() const override;
+  bool updateFollowsEarlierOnes() const override { return true; }
   bool isDone() const override { return index_ >= parts_.size(); }
   // Under an ease: progress maps to a time; going backwards is ignored.
   void update(float progress) override;
@@ -82,6 +84,8 @@ class Spawn : public ActionInterval {
   void step(Micros elapsed) override;
   Micros nextDue() const override;
   Micros quietUntil() const override;
+  bool onlyTweensBetweenDue() const override;
+  bool updateFollowsEarlierOnes() const override { return true; }
   bool isDone() const override;
   void update(float progress) override;
   Spawn* clone() const override;
@@ -104,6 +108,8 @@ class Repeat : public ActionInterval {
   void step(Micros elapsed) override;
   Micros nextDue() const override;
   Micros quietUntil() const override;
+  bool onlyTweensBetweenDue() const override;
+  bool updateFollowsEarlierOnes() const override { return true; }
   bool isDone() const override { return count_ >= times_; }
   void update(float progress) override;
   Repeat* clone() const override;
@@ -129,6 +135,8 @@ class RepeatForever : public Action {
   void step(Micros elapsed) override;
   Micros nextDue() const override;
   Micros quietUntil() const override;
+  // Not for a zero-length part: that runs once at every frame end.
+  bool onlyTweensBetweenDue() const override;
   bool isDone() const override { return false; }
   RepeatForever* clone() const override;
   ActionInterval* getInnerAction() const { return inner_.get(); }
@@ -147,6 +155,7 @@ class DelayTime : public ActionInterval {
   void update(float) override {}
   // A wait shows nothing until it ends (its end is a due moment).
   Micros quietUntil() const override { return done_ ? 0 : duration_; }
+  bool onlyTweensBetweenDue() const override { return true; }
   DelayTime* clone() const override;
   DelayTime* reverse() const override { return clone(); }
 

@@ -114,6 +114,10 @@ void ActionEase::update(float t) {
   if (inner_) inner_->update(curve(t));
 }
 
+bool ActionEase::onlyTweensBetweenDue() const {
+  return inner_ && inner_->onlyTweensBetweenDue() && (!inner_->updateFollowsEarlierOnes() || curveGoesForward());
+}
+
 bool ActionEase::isDone() const { return done_; }
 
 Micros ActionEase::nextDue() const {

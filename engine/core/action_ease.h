@@ -53,8 +53,15 @@ class ActionEase : public ActionInterval {
   Micros nextDue() const override;
   bool isDone() const override;
   void update(float t) override;
+  // A tween under an ease is still a tween; a composite under a curve that
+  // turns back is not (it never steps back in its own time, so which
+  // frames it saw would matter).
+  bool onlyTweensBetweenDue() const override;
+  bool updateFollowsEarlierOnes() const override { return inner_ && inner_->updateFollowsEarlierOnes(); }
   ActionInterval* getInnerAction() const { return inner_.get(); }
   virtual float curve(float t) const = 0;
+  // True for curves that never go back (progress never falls as time goes on).
+  virtual bool curveGoesForward() const { return false; }
 
  protected:
   explicit ActionEase(ActionInterval* inner);
@@ -73,11 +80,12 @@ class ActionEase : public ActionInterval {
     explicit Name(ActionInterval* a) : ActionEase(a) {} \
   };
 
-#define ENGINE_DECLARE_RATE_EASE(Name, RateName, Default)                  \
+#define ENGINE_DECLARE_RATE_EASE(Name, RateName, Default, Forward)         \
   class Name : public ActionEase {                                         \
    public:                                                                 \
     static Name* create(ActionInterval* action, float RateName = Default); \
     float curve(float t) const override;                                   \
+    bool curveGoesForward() const override { return Forward; }             \
     Name* clone() const override;                                          \
     ActionInterval* reverse() const override;                              \
     float get##RateName() const { return param_; }                         \
@@ -87,18 +95,18 @@ class ActionEase : public ActionInterval {
     float param_;                                                          \
   };
 
-ENGINE_DECLARE_RATE_EASE(EaseIn, Rate, 2.f)
-ENGINE_DECLARE_RATE_EASE(EaseOut, Rate, 2.f)
-ENGINE_DECLARE_RATE_EASE(EaseInOut, Rate, 2.f)
+ENGINE_DECLARE_RATE_EASE(EaseIn, Rate, 2.f, param_ > 0.f)
+ENGINE_DECLARE_RATE_EASE(EaseOut, Rate, 2.f, param_ > 0.f)
+ENGINE_DECLARE_RATE_EASE(EaseInOut, Rate, 2.f, param_ > 0.f)
 ENGINE_DECLARE_EASE(EaseExponentialIn)
 ENGINE_DECLARE_EASE(EaseExponentialOut)
 ENGINE_DECLARE_EASE(EaseExponentialInOut)
 ENGINE_DECLARE_EASE(EaseSineIn)
 ENGINE_DECLARE_EASE(EaseSineOut)
 ENGINE_DECLARE_EASE(EaseSineInOut)
-ENGINE_DECLARE_RATE_EASE(EaseElasticIn, Period, 0.3f)
-ENGINE_DECLARE_RATE_EASE(EaseElasticOut, Period, 0.3f)
-ENGINE_DECLARE_RATE_EASE(EaseElasticInOut, Period, 0.3f)
+ENGINE_DECLARE_RATE_EASE(EaseElasticIn, Period, 0.3f, false)
+ENGINE_DECLARE_RATE_EASE(EaseElasticOut, Period, 0.3f, false)
+ENGINE_DECLARE_RATE_EASE(EaseElasticInOut, Period, 0.3f, false)
 ENGINE_DECLARE_EASE(EaseBackIn)
 ENGINE_DECLARE_EASE(EaseBackOut)
 ENGINE_DECLARE_EASE(EaseBackInOut)

@@ -60,6 +60,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     log::error("runAction: the action is already running (use clone() for a second node)");
     return;
   }
+  catchUp(target);  // the new action reads its start values
   std::uint32_t slot;
   if (!free_.empty()) {
     slot = free_.back();
@@ -81,6 +82,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   ++r.generation;
   r.order = clock_.takeOrder();
   r.dueCanMove = dynamic_cast<Speed*>(action) != nullptr;
+  r.tweens = action->onlyTweensBetweenDue();
+  r.owed = false;
+  if (!r.tweens) ++target->actionRecord_.others;
   action->scheduled_ = true;
   action->slot_ = slot;
   ++liveCount_;
@@ -111,6 +115,8 @@ void ActionManager::finish(std::uint32_t slot, bool callStop) {
   Ref<Action> action = std::move(r.action);
   Node* target = r.target;
   r.target = nullptr;
+  r.owed = false;
+  if (!r.tweens) --target->actionRecord_.others;
   auto& slots = target->actionRecord_.slots;
   auto listed = std::find(slots.begin(), slots.end(), slot);
   if (listed != slots.end()) slots.erase(listed);
@@ -144,8 +150,9 @@ void ActionManager::stepTo(std::uint32_t slot, Micros now) {
   Ref<Action> action = running_[slot].action;
   Ref<Node> target(running_[slot].target);
   std::uint32_t generation = running_[slot].generation;
-  // The node's other actions first, so a call-back here sees the node as
-  // it is at this moment.
+  // What the node's frame ends skipped, then its other actions, so a
+  // call-back here sees the node as it is at this moment.
+  catchUp(target.get());
   syncTarget(target.get(), slot, now);
   if (!running_[slot].live || running_[slot].generation != generation) return;
   action->step(now - running_[slot].start);
@@ -167,8 +174,9 @@ void ActionManager::onDue(std::uint32_t slot, std::uint32_t generation, Micros d
   stepTo(slot, due);
 }
 
-void ActionManager::updateAll() {
+void ActionManager::updateAll(bool drawn) {
   Micros now = clock_.now();
+  const bool skip = skipUnseen_ && !drawn;
   std::size_t n = running_.size();
   for (std::uint32_t slot = 0; slot < n; ++slot) {
     if (!running_[slot].live || running_[slot].paused) continue;
@@ -176,6 +184,21 @@ void ActionManager::updateAll() {
     if (due != kNever && now >= due) continue;  // waits for its due moment
     // Nothing to show yet (a wait, a frame animation between frames).
     if (now - running_[slot].start < running_[slot].quiet) continue;
+    Node* node = running_[slot].target;
+    if (skip && running_[slot].tweens && node->actionRecord_.others == 0) {
+      // Nobody sees it now: owed until someone looks (the latest step
+      // stands for all the skipped ones).
+      running_[slot].owed = true;
+      running_[slot].owedAt = now;
+      node->actionRecord_.owed = true;
+      continue;
+    }
+    // Drawn again after frames nobody saw: the owed steps come first.
+    if (node->actionRecord_.owed) {
+      std::uint64_t order = running_[slot].order;
+      catchUp(node);
+      if (!stillRuns(slot, order)) continue;
+    }
     Ref<Action> action = running_[slot].action;
     Ref<Node> target(running_[slot].target);
     action->step(now - running_[slot].start);
@@ -197,11 +220,14 @@ void ActionManager::updateAll() {
 void ActionManager::removeAction(Action* action) {
   if (!action || !action->scheduled_) return;
   std::uint32_t slot = action->slot_;
-  if (slot < running_.size() && running_[slot].live && running_[slot].action.get() == action) finish(slot, true);
+  if (slot >= running_.size() || !running_[slot].live || running_[slot].action.get() != action) return;
+  catchUp(running_[slot].target);  // the stop follows the steps it would have followed
+  if (running_[slot].live && running_[slot].action.get() == action) finish(slot, true);
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
   if (!target) return;
+  catchUp(target);
   // Stopping all un-pauses the node too. Done first: a stop hook may let
   // go of the node, so nothing of it is touched after the loop.
   target->actionRecord_.pausedRound = 0;
@@ -224,10 +250,12 @@ void ActionManager::forgetTarget(const Node* target) {
     }
   }
   target->actionRecord_.pausedRound = 0;
+  target->actionRecord_.owed = false;  // nobody can look at it any more
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
   if (!target) return;
+  catchUp(target);
   for (std::uint32_t s : target->actionRecord_.slots) {
     if (running_[s].action->getTag() == tag) {
       finish(s, true);
@@ -238,6 +266,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 
 void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
   if (!target) return;
+  catchUp(target);
   Snapshot runs(*this, target->actionRecord_.slots, 0);
   for (const Snapshot::Entry& e : runs) {
     if (stillRuns(e.slot, e.order) && running_[e.slot].action->getTag() == tag) finish(e.slot, true);
@@ -245,6 +274,7 @@ void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
 }
 
 void ActionManager::removeAllActions() {
+  catchUpAll();
   for (std::uint32_t slot = 0; slot < running_.size(); ++slot) finish(slot, true);
   ++pauseRound_;
 }
@@ -272,6 +302,7 @@ std::size_t ActionManager::getNumberOfRunningActions() const { return liveCount_
 
 void ActionManager::pauseTarget(const Node* target) {
   if (!target) return;
+  catchUp(target);  // the pause follows the steps it would have followed
   target->actionRecord_.pausedRound = pauseRound_;
   Micros now = clock_.now();
   for (std::uint32_t s : target->actionRecord_.slots) {
@@ -295,6 +326,60 @@ void ActionManager::resumeTarget(const Node* target) {
     r.start += now - r.pausedAt;
     arm(s);
   }
+}
+
+void ActionManager::catchUp(const Node* target) {
+  if (!target || !target->actionRecord_.owed) return;
+  target->actionRecord_.owed = false;  // before stepping: the steps write through the node's setters
+  // The owed steps in the order the frame ends would have made them:
+  // earlier frame ends first, and in slot order within one (updateAll's).
+  struct Owed {
+    Micros at;
+    std::uint32_t slot;
+    std::uint64_t order;
+  };
+  const std::vector<std::uint32_t>& slots = target->actionRecord_.slots;
+  std::array<Owed, 8> local;
+  std::vector<Owed> heap;
+  Owed* owed = local.data();
+  if (slots.size() > local.size()) {
+    heap.resize(slots.size());
+    owed = heap.data();
+  }
+  std::size_t n = 0;
+  for (std::uint32_t s : slots) {
+    if (running_[s].owed) owed[n++] = Owed{running_[s].owedAt, s, running_[s].order};
+  }
+  std::sort(owed, owed + n, [](const Owed& a, const Owed& b) { return a.at != b.at ? a.at < b.at : a.slot < b.slot; });
+  for (std::size_t i = 0; i < n; ++i) {
+    const Owed& o = owed[i];
+    if (!stillRuns(o.slot, o.order) || !running_[o.slot].owed) continue;
+    Running& r = running_[o.slot];
+    r.owed = false;
+    Ref<Action> action = r.action;
+    action->step(o.at - r.start);
+    if (!stillRuns(o.slot, o.order)) continue;
+    // Owed steps come before the action's next due moment, so it is not
+    // done; a guard all the same.
+    if (action->isDone()) {
+      finish(o.slot, true);
+    } else {
+      noteQuiet(o.slot);
+    }
+  }
+}
+
+bool ActionManager::owesSteps(const Node* target) const { return target && target->actionRecord_.owed; }
+
+void ActionManager::catchUpAll() {
+  for (std::uint32_t slot = 0; slot < running_.size(); ++slot) {
+    if (running_[slot].live && running_[slot].owed) catchUp(running_[slot].target);
+  }
+}
+
+void ActionManager::setSkipUnseenSteps(bool on) {
+  if (!on) catchUpAll();
+  skipUnseen_ = on;
 }
 
 bool ActionManager::isTargetPaused(const Node* target) const { return target && isPaused(target); }

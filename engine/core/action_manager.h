@@ -17,6 +17,20 @@
 // runs action code on the way (stop hooks, steps) walks a copy, and checks
 // each slot still holds the same run: the code may stop, start or reuse
 // actions, on this node or others, or remove the node.
+//
+// Steps nobody sees: while no backend draws (the headless driver, the
+// benchmarks), a frame-end step of a plain tween (Action::
+// onlyTweensBetweenDue) is skipped when every action on its node is one;
+// the action then owes its node that step. Whoever looks at or writes the
+// node's position, scale, rotation, opacity or colour - its getters and
+// setters, transforms, bounding box, displayed colour, drawing - first
+// makes the node's owed steps (catchUp), in the order the frame ends would
+// have made them, and so do the manager's own moments on the node: one of
+// its actions reaching a due moment, starting, stopping, or the node
+// pausing. A tween's step writes values that follow from its elapsed time
+// and its start values alone, and the set of properties it writes changes
+// only at due moments, so the one owed step leaves the node exactly as
+// all the skipped ones would have.
 #pragma once
 
 #include <cstdint>
@@ -59,8 +73,18 @@ class ActionManager : public DueSink {
   void resumeTarget(const Node* target);
   bool isTargetPaused(const Node* target) const;
 
-  // Frame end: brings every running action up to now(). Director only.
-  void updateAll();
+  // Frame end: brings every running action up to now(), or notes the
+  // step as owed (see above) unless `drawn`. Director only.
+  void updateAll(bool drawn = false);
+
+  // Makes the steps the node owes (see above); at once when it owes none.
+  void catchUp(const Node* target);
+  void catchUpAll();
+  bool owesSteps(const Node* target) const;
+  // Whether frame-end steps nobody sees are skipped while nothing draws
+  // (on by default). Turning it off makes every owed step first.
+  void setSkipUnseenSteps(bool on);
+  bool skipsUnseenSteps() const { return skipUnseen_; }
 
   void onDue(std::uint32_t slot, std::uint32_t generation, Micros due) override;
 
@@ -79,6 +103,9 @@ class ActionManager : public DueSink {
     bool paused = false;
     bool dueCanMove = false;  // a Speed: setSpeed moves its next due moment
     bool live = false;
+    bool tweens = false;  // the action's onlyTweensBetweenDue(), asked at its start
+    bool owed = false;    // its frame-end step at owedAt was skipped
+    Micros owedAt = 0;
   };
   class Snapshot;
 
@@ -100,6 +127,7 @@ class ActionManager : public DueSink {
   // every action starts a new round, which un-pauses every node at once.
   std::uint64_t pauseRound_ = 1;
   std::size_t liveCount_ = 0;
+  bool skipUnseen_ = true;
 };
 
 }  // namespace engine

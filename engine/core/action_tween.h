@@ -19,6 +19,7 @@ namespace engine {
 
 class MoveBy : public ActionInterval {
  public:
+  bool onlyTweensBetweenDue() const override { return true; }
   static MoveBy* create(float seconds, const Vec2& delta);
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -46,6 +47,7 @@ class MoveTo : public MoveBy {
 // as 0: a plain move).
 class JumpBy : public ActionInterval {
  public:
+  bool onlyTweensBetweenDue() const override { return true; }
   static JumpBy* create(float seconds, const Vec2& delta, float height, int jumps);
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -82,6 +84,7 @@ struct BezierConfig {
 
 class BezierBy : public ActionInterval {
  public:
+  bool onlyTweensBetweenDue() const override { return true; }
   static BezierBy* create(float seconds, const BezierConfig& config);
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -107,6 +110,7 @@ class BezierTo : public BezierBy {
 
 class ScaleTo : public ActionInterval {
  public:
+  bool onlyTweensBetweenDue() const override { return true; }
   static ScaleTo* create(float seconds, float scale);
   static ScaleTo* create(float seconds, float scaleX, float scaleY);
   void startWithTarget(Node* target) override;
@@ -137,6 +141,7 @@ class ScaleBy : public ScaleTo {
 // (RotateBy); clockwise degrees.
 class RotateTo : public ActionInterval {
  public:
+  bool onlyTweensBetweenDue() const override { return true; }
   static RotateTo* create(float seconds, float degrees);
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -150,6 +155,7 @@ class RotateTo : public ActionInterval {
 
 class RotateBy : public ActionInterval {
  public:
+  bool onlyTweensBetweenDue() const override { return true; }
   static RotateBy* create(float seconds, float degrees);
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -166,6 +172,7 @@ class RotateBy : public ActionInterval {
 // FadeOut at 0.
 class FadeTo : public ActionInterval {
  public:
+  bool onlyTweensBetweenDue() const override { return true; }
   static FadeTo* create(float seconds, std::uint8_t opacity);
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -201,6 +208,7 @@ class FadeOut : public FadeTo {
 
 class TintTo : public ActionInterval {
  public:
+  bool onlyTweensBetweenDue() const override { return true; }
   static TintTo* create(float seconds, std::uint8_t r, std::uint8_t g, std::uint8_t b);
   static TintTo* create(float seconds, const Color3B& color);
   void startWithTarget(Node* target) override;

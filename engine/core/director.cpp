@@ -206,7 +206,7 @@ void Director::frame(double dt) {
   releaseHandedOver();
   clock_.advanceTo(target);
   finishedFade_.reset();
-  actions_->updateAll();
+  actions_->updateAll(backend_ != nullptr);
   lastDelta_ = static_cast<float>(microsToSeconds(target - frameStart));
   scheduler_->runFrameEnd(lastDelta_);
   releaseHandedOver();

@@ -218,23 +218,40 @@ void Node::setUserObject(RefCounted* object) { userObject_ = Ref<RefCounted>(obj
 
 // ---- geometry ---------------------------------------------------------
 
-void Node::setPosition(const Vec2& p) { position_ = p; }
+void Node::setPosition(const Vec2& p) {
+  catchUpActions();
+  position_ = p;
+}
 void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
 Vec2 Node::getAnchorPointInPoints() const {
   return Vec2(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
 void Node::setContentSize(const Size& size) { contentSize_ = size; }
-void Node::setScale(float s) { scaleX_ = scaleY_ = s; }
+void Node::setScale(float s) {
+  catchUpActions();
+  scaleX_ = scaleY_ = s;
+}
 void Node::setScale(float sx, float sy) {
+  catchUpActions();
   scaleX_ = sx;
   scaleY_ = sy;
 }
-void Node::setScaleX(float sx) { scaleX_ = sx; }
-void Node::setScaleY(float sy) { scaleY_ = sy; }
-void Node::setRotation(float clockwiseDegrees) { rotation_ = clockwiseDegrees; }
+void Node::setScaleX(float sx) {
+  catchUpActions();
+  scaleX_ = sx;
+}
+void Node::setScaleY(float sy) {
+  catchUpActions();
+  scaleY_ = sy;
+}
+void Node::setRotation(float clockwiseDegrees) {
+  catchUpActions();
+  rotation_ = clockwiseDegrees;
+}
 
 AffineTransform Node::getNodeToParentTransform() const {
+  catchUpActions();
   Vec2 ap = getAnchorPointInPoints();
   Vec2 pos = ignoreAnchor_ ? position_ + ap : position_;
   AffineTransform t = AffineTransform::translation(pos.x, pos.y);
@@ -271,11 +288,13 @@ Rect Node::getBoundingBox() const {
 // ---- colour -----------------------------------------------------------
 
 std::uint8_t Node::getDisplayedOpacity() const {
+  catchUpActions();
   if (!parent_ || !cascadeOpacity_) return opacity_;
   return static_cast<std::uint8_t>(opacity_ * parent_->getDisplayedOpacity() / 255);
 }
 
 Color3B Node::getDisplayedColor() const {
+  catchUpActions();
   if (!parent_ || !cascadeColor_) return color_;
   Color3B p = parent_->getDisplayedColor();
   return Color3B(static_cast<std::uint8_t>(color_.r * p.r / 255), static_cast<std::uint8_t>(color_.g * p.g / 255),
@@ -370,6 +389,8 @@ void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(thi
 
 // ---- actions ----------------------------------------------------------
 
+void Node::catchUpOwedSteps() const { getActionManager()->catchUp(this); }
+
 Action* Node::runAction(Action* action) {
   if (!action) return nullptr;
   getActionManager()->addAction(action, this, !running_);
@@ -392,6 +413,7 @@ std::size_t Node::getNumberOfRunningActionsByTag(int tag) const {
 
 void Node::visit(RenderQueue& queue, const AffineTransform& parent, const DrawState& parentState) {
   if (!visible_) return;
+  catchUpActions();
   AffineTransform world = parent * getNodeToParentTransform();
   DrawState state;
   state.opacity = cascadeOpacity_ ? static_cast<std::uint8_t>(opacity_ * parentState.opacity / 255) : opacity_;

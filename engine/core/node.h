@@ -141,11 +141,14 @@ class Node : public RefCounted {
   // ---- geometry -------------------------------------------------------
   void setPosition(const Vec2& p);
   void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
-  const Vec2& getPosition() const { return position_; }
-  void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
-  void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
-  float getPositionX() const { return position_.x; }
-  float getPositionY() const { return position_.y; }
+  const Vec2& getPosition() const {
+    catchUpActions();
+    return position_;
+  }
+  void setPositionX(float x) { setPosition(Vec2(x, getPositionY())); }
+  void setPositionY(float y) { setPosition(Vec2(getPositionX(), y)); }
+  float getPositionX() const { return getPosition().x; }
+  float getPositionY() const { return getPosition().y; }
 
   void setAnchorPoint(const Vec2& anchor);
   const Vec2& getAnchorPoint() const { return anchor_; }
@@ -162,13 +165,22 @@ class Node : public RefCounted {
   void setScale(float sx, float sy);
   void setScaleX(float sx);
   void setScaleY(float sy);
-  float getScaleX() const { return scaleX_; }
-  float getScaleY() const { return scaleY_; }
+  float getScaleX() const {
+    catchUpActions();
+    return scaleX_;
+  }
+  float getScaleY() const {
+    catchUpActions();
+    return scaleY_;
+  }
   // scale x (the value setScale(s) set).
-  float getScale() const { return scaleX_; }
+  float getScale() const { return getScaleX(); }
 
   void setRotation(float clockwiseDegrees);
-  float getRotation() const { return rotation_; }
+  float getRotation() const {
+    catchUpActions();
+    return rotation_;
+  }
 
   // Mirror the node's own picture left-right (a Sprite's texture); children
   // and the transform are not affected.
@@ -192,11 +204,23 @@ class Node : public RefCounted {
   Vec2 convertTouchToNodeSpace(const Touch* touch) const;
 
   // ---- colour ---------------------------------------------------------
-  virtual void setOpacity(std::uint8_t opacity) { opacity_ = opacity; }
-  std::uint8_t getOpacity() const { return opacity_; }
+  virtual void setOpacity(std::uint8_t opacity) {
+    catchUpActions();
+    opacity_ = opacity;
+  }
+  std::uint8_t getOpacity() const {
+    catchUpActions();
+    return opacity_;
+  }
   std::uint8_t getDisplayedOpacity() const;
-  virtual void setColor(const Color3B& color) { color_ = color; }
-  const Color3B& getColor() const { return color_; }
+  virtual void setColor(const Color3B& color) {
+    catchUpActions();
+    color_ = color;
+  }
+  const Color3B& getColor() const {
+    catchUpActions();
+    return color_;
+  }
   Color3B getDisplayedColor() const;
   void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
   bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
@@ -314,11 +338,22 @@ class Node : public RefCounted {
   // runAction order, and the manager's pause round in which it was paused
   // (0: not paused). Only the ActionManager touches it.
   friend class ActionManager;
+  // `others` counts its running actions that are not plain tweens (their
+  // frame-end steps are never skipped, nor then the tweens'); `owed` is set
+  // while one of its tweens owes a skipped frame-end step (action_manager.h).
   struct ActionRecord {
     std::vector<std::uint32_t> slots;
     std::uint64_t pausedRound = 0;
+    std::uint32_t others = 0;
+    bool owed = false;
   };
   mutable ActionRecord actionRecord_;
+  // Every read or write of position, scale, rotation, opacity or colour
+  // starts here: it makes the frame-end steps the node's tweens skipped.
+  void catchUpActions() const {
+    if (actionRecord_.owed) catchUpOwedSteps();
+  }
+  void catchUpOwedSteps() const;
 };
 
 }  // namespace engine
