@@ -39,11 +39,4 @@ void add_play_sheet_pictures(std::map<std::string, std::vector<std::string>>& sh
   board.insert(board.end(), kBoard.begin(), kBoard.end());
 }
 
-bool keeps_file_edges(const std::string& picture) {
-  for (const auto* list : {&kHud, &kBoard})
-    for (const auto& name : *list)
-      if (name == picture) return true;
-  return false;
-}
-
 }  // namespace gen

@@ -22,8 +22,7 @@ struct Placed {
   cairo_surface_t* src;
   int sx, sy;
   int x, y, w, h;
-  bool frame;    // listed in the sheet's frame list
-  bool extrude;  // repeats its edge pixels into the padding
+  bool frame;  // listed in the sheet's frame list
 };
 
 // Skyline packing, tallest first, in a sheet `width` wide: each picture goes
@@ -74,9 +73,10 @@ int pack(std::vector<Placed>& items, int width) {
 // Repeats a frame's outermost pixels once into the padding around it. A
 // picture drawn smoothed samples up to half a pixel beyond its edge: from
 // its own file that reads the edge pixel again, from the sheet it would read
-// the padding, and a frame with opaque edges would show a faint seam. The
-// pictures the play screen used to draw from their files look exactly as
-// they did; the frames that always lived in sheets keep their look too.
+// the padding, and a frame with opaque edges would show a faint seam (the
+// board frame's corners, a band's ends). Every frame and piece gets it, so a
+// picture looks the same from its sheet as from its file; the padding of two
+// pixels keeps neighbours' repeats apart.
 void extrude(cairo_surface_t* atlas, const Placed& it) {
   cairo_surface_flush(atlas);
   unsigned char* data = cairo_image_surface_get_data(atlas);
@@ -138,11 +138,11 @@ bool write_sheet(const Pictures& p, const std::string& root, const std::string& 
       return false;
     }
     int w = cairo_image_surface_get_width(pic->surface), h = cairo_image_surface_get_height(pic->surface);
-    items.push_back({pic->name, pic->surface, 0, 0, 0, 0, w, h, true, keeps_file_edges(pic->name)});
+    items.push_back({pic->name, pic->surface, 0, 0, 0, 0, w, h, true});
     widest = std::max(widest, w + 4);
   }
   for (const auto& piece : pieces) {
-    items.push_back({piece.name, piece.surface.get(), piece.x, piece.y, 0, 0, piece.w, piece.h, false, false});
+    items.push_back({piece.name, piece.surface.get(), piece.x, piece.y, 0, 0, piece.w, piece.h, false});
     widest = std::max(widest, piece.w + 4);
   }
   int width = 256;
@@ -163,8 +163,7 @@ bool write_sheet(const Pictures& p, const std::string& root, const std::string& 
     cairo_fill(cr);
   }
   cairo_destroy(cr);
-  for (const auto& it : items)
-    if (it.extrude) extrude(atlas, it);
+  for (const auto& it : items) extrude(atlas, it);
   bool ok = write_png(atlas, root + "/" + sheet + ".png");
   cairo_surface_destroy(atlas);
 
