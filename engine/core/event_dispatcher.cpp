@@ -111,14 +111,28 @@ bool EventDispatcher::hears(const EventListener* l) const {
 }
 
 namespace {
-// Drawing order of every node of the tree: negative z children, the node,
-// then the others (the order Node::visit draws in).
-void numberInDrawOrder(const Node* n, std::unordered_map<const Node*, int>& order, int& next) {
-  const auto& kids = n->getChildren();
-  std::size_t i = 0;
-  for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) numberInDrawOrder(kids[i], order, next);
-  order[n] = next++;
-  for (; i < kids.size(); ++i) numberInDrawOrder(kids[i], order, next);
+// Where a node is drawn (the order Node::visit draws in: negative z
+// children, the node, then the others), as a key that compares in drawing
+// order: from the scene down, twice the index of each child on the way, then
+// for the node itself 2f - 1, f being its children drawn before it. Empty
+// when the node is not in `scene`. Only the listeners' nodes are looked at,
+// not the whole tree.
+std::vector<int> drawKey(const Node* node, const Scene* scene) {
+  std::vector<int> key;
+  const auto& own = node->getChildren();
+  int before = 0;
+  while (before < int(own.size()) && own[before]->getLocalZOrder() < 0) ++before;
+  key.push_back(2 * before - 1);
+  const Node* n = node;
+  for (; n != scene; n = n->getParent()) {
+    const Node* parent = n->getParent();
+    if (!parent) return {};
+    const auto& kids = parent->getChildren();
+    const int index = int(std::find(kids.begin(), kids.end(), n) - kids.begin());
+    key.push_back(2 * index);
+  }
+  std::reverse(key.begin(), key.end());
+  return key;
 }
 }  // namespace
 
@@ -140,16 +154,19 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) {
   std::sort(before.begin(), before.end(), byPriority);
   std::sort(after.begin(), after.end(), byPriority);
   if (!graph.empty()) {
-    std::unordered_map<const Node*, int> order;
-    int next = 0;
-    if (Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawOrder(scene, order, next);
+    const Scene* scene = Director::getInstance()->getRunningScene();
+    std::unordered_map<const Node*, std::vector<int>> keys;
+    for (const EventListener* l : graph)
+      if (!keys.count(l->node_)) keys.emplace(l->node_, scene ? drawKey(l->node_, scene) : std::vector<int>());
     // Nodes outside the running scene do not hear.
-    graph.erase(
-        std::remove_if(graph.begin(), graph.end(), [&](const EventListener* l) { return !order.count(l->node_); }),
-        graph.end());
+    graph.erase(std::remove_if(graph.begin(), graph.end(),
+                               [&](const EventListener* l) { return keys.at(l->node_).empty(); }),
+                graph.end());
+    // Drawn last, hears first.
     std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
-      int oa = order[a->node_], ob = order[b->node_];
-      return oa != ob ? oa > ob : a->order_ < b->order_;
+      const std::vector<int>& ka = keys.at(a->node_);
+      const std::vector<int>& kb = keys.at(b->node_);
+      return ka != kb ? kb < ka : a->order_ < b->order_;
     });
   }
   before.insert(before.end(), graph.begin(), graph.end());

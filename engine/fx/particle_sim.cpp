@@ -49,6 +49,7 @@ void ParticleSim::start() {
   timeLeft_.reserve(expected);
   pendingFrom_.reserve(expected);
   births_.reserve(expected);
+  ageMarks_.reserve(expected);
   pendingSteps_.reserve(64);
 }
 
@@ -61,6 +62,7 @@ void ParticleSim::forgetParticles() {
   ageMarks_.clear();
   agedFrom_ = 0;
   lastLeft_ = 0;
+  firstLeft_ = std::numeric_limits<float>::infinity();
   live_ = 0;
 }
 
@@ -109,17 +111,30 @@ void ParticleSim::age(float dt) {
     return;
   }
   lastLeft_ = last;
+  firstLeft_ -= dt;
   pendingSteps_.push_back(dt);
   if (pendingSteps_.size() >= kMaxPendingSteps && !trimSteps()) catchUp();
 }
 
-int ParticleSim::takeOff(const float* steps, std::size_t count, std::size_t begin, std::size_t end) const {
-  int died = 0;
+void ParticleSim::takeOffAges() const {
+  const std::size_t steps = pendingSteps_.size();
+  if (agedFrom_ == steps && ageMarks_.empty()) return;
+  // Entries are in birth order, so the entries that owe a step are the first
+  // ones: those before the first mark that starts after it.
+  const float* data = pendingSteps_.data();
   float* lives = timeLeft_.data();
-  for (std::size_t k = 0; k < count; ++k) {
-    const float dt = steps[k];
+  const std::size_t n = timeLeft_.size();
+  std::size_t mark = 0;
+  std::size_t owing = ageMarks_.empty() ? n : ageMarks_[0].firstEntry;
+  int died = 0;
+  for (std::size_t k = agedFrom_; k < steps; ++k) {
+    while (mark < ageMarks_.size() && ageMarks_[mark].fromStep <= k) {
+      ++mark;
+      owing = mark < ageMarks_.size() ? ageMarks_[mark].firstEntry : n;
+    }
+    const float dt = data[k];
     // Over the packed lives alone, without branches, so that it vectorises.
-    for (std::size_t i = begin; i < end; ++i) {
+    for (std::size_t i = 0; i < owing; ++i) {
       const float t = lives[i];
       const bool alive = !(t <= 0);
       const float after = t - dt;
@@ -127,24 +142,12 @@ int ParticleSim::takeOff(const float* steps, std::size_t count, std::size_t begi
       lives[i] = alive ? after : t;
     }
   }
-  return died;
-}
-
-void ParticleSim::takeOffAges() const {
-  const std::size_t steps = pendingSteps_.size();
-  if (agedFrom_ == steps && ageMarks_.empty()) return;
-  const float* data = pendingSteps_.data();
-  std::size_t begin = 0, from = agedFrom_;
-  int died = 0;
-  for (const AgeMark& mark : ageMarks_) {
-    died += takeOff(data + from, steps - from, begin, mark.firstEntry);
-    begin = mark.firstEntry;
-    from = mark.fromStep;
-  }
-  died += takeOff(data + from, steps - from, begin, timeLeft_.size());
   ageMarks_.clear();
   agedFrom_ = std::uint32_t(steps);
   live_ -= died;
+  float first = std::numeric_limits<float>::infinity();
+  for (std::size_t i = 0; i < n; ++i) first = lives[i] > 0 && lives[i] < first ? lives[i] : first;
+  firstLeft_ = first;
   // The dead stay in place (timeLeft <= 0) until they outnumber the living
   // or someone looks, so a step copies no particles; survivors keep their
   // order either way.
@@ -162,8 +165,13 @@ void ParticleSim::updateWith(long long stepMicros, float emitterX, float emitter
     do {
       const double birth = nextBirth_;
       // Fewer entries than the cap, dead ones included: fewer living too.
-      // Otherwise the cap needs the living counted.
-      if (timeLeft_.size() >= std::size_t(settings_->maxParticles)) takeOffAges();
+      // Otherwise the cap needs the living counted; the dead go then, so
+      // that the next births find room without counting.
+      if (timeLeft_.size() >= std::size_t(settings_->maxParticles)) {
+        countLiving();
+        if (timeLeft_.size() != std::size_t(live_) && agedFrom_ == pendingSteps_.size() && ageMarks_.empty())
+          dropDead();
+      }
       if (live_ >= settings_->maxParticles) {
         // Full: the births due until now are lost; skip them in one step.
         born_ = std::max(born_ + 1, (long long)(std::floor(now * rate_)) + 1);
@@ -255,6 +263,7 @@ std::uint64_t ParticleSim::drawsAfterLife(const ParticleSettings& s, bool lives)
 
 void ParticleSim::addEntry(float timeLeft) {
   if (timeLeft_.empty() || timeLeft > lastLeft_) lastLeft_ = timeLeft;
+  if (timeLeft < firstLeft_) firstLeft_ = timeLeft;
   // A newborn owes only the steps from now on.
   const auto steps = std::uint32_t(pendingSteps_.size());
   if (timeLeft_.empty()) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,7 +95,7 @@ class ParticleSim {
   // Emission is over and the last particle has died.
   bool finished() const { return !emitting_ && timeLeft_.empty(); }
   int liveCount() const {
-    takeOffAges();
+    countLiving();
     return live_;
   }
   double elapsed() const { return double(elapsedMicros_) / 1e6; }
@@ -122,8 +123,11 @@ class ParticleSim {
   void age(float dt);
   // Takes the steps not yet counted off the lives of every entry.
   void takeOffAges() const;
-  // Takes `count` steps from `steps` off the entries [begin, end); returns the deaths.
-  int takeOff(const float* steps, std::size_t count, std::size_t begin, std::size_t end) const;
+  // live_ made exact: nothing to do unless a particle may have died since
+  // the last count.
+  void countLiving() const {
+    if (!(firstLeft_ > 0)) takeOffAges();
+  }
   // The next birth is due by `now` (seconds) and emission has not ended.
   bool nextBirthDue(double now) const;
   void countBirth();  // born_ and nextBirth_ one on
@@ -180,6 +184,10 @@ class ParticleSim {
   mutable std::vector<AgeMark> ageMarks_;
   mutable std::uint32_t agedFrom_ = 0;
   float lastLeft_ = 0;    // the most time left of any entry, every step counted off
+  // The least time left of the living as of the last count and the born
+  // since, every step counted off (+infinity for none): the first to die is
+  // that one, so while it is positive nobody has died and live_ is exact.
+  mutable float firstLeft_ = std::numeric_limits<float>::infinity();
   mutable int live_ = 0;  // as of the last step counted off
   float rate_ = 0;                 // settings_->rate()
   long long durationMicros_ = -1;  // emission time in whole microseconds, -1 for ever

@@ -54,6 +54,35 @@ TEST_F(Input, TopmostInDrawingOrderHearsFirst) {
   EXPECT_EQ(trace, (std::vector<std::string>{"top.began", "highChild.began", "high.began", "low.began", "back.began"}));
 }
 
+TEST_F(Input, DrawingOrderHoldsDownTheTreeAndForTheSceneItself) {
+  // Drawn in this order: back (z -1, under the scene), the scene, panel's
+  // underlay (z -2), panel, badge's shadow (z -1), badge, badge's glow. The
+  // topmost hears first; a node never added to the scene does not hear.
+  Node* panel = addNode();
+  Node* badge = addNode(panel);
+  Node* underlay = addNode(panel);
+  underlay->setLocalZOrder(-2);
+  Node* shadow = addNode(badge);
+  shadow->setLocalZOrder(-1);
+  Node* glow = addNode(badge);
+  Node* back = addNode();
+  back->setLocalZOrder(-1);
+  Node* outside = Node::create();
+  for (auto [n, name] : {std::pair<Node*, const char*>{glow, "glow"},
+                         {outside, "outside"},
+                         {scene, "scene"},
+                         {shadow, "shadow"},
+                         {panel, "panel"},
+                         {back, "back"},
+                         {underlay, "underlay"},
+                         {badge, "badge"}}) {
+    listen(n, name, false, false);
+  }
+  events()->injectTouchBegan(0, Vec2(1, 1));
+  EXPECT_EQ(trace, (std::vector<std::string>{"glow.began", "badge.began", "shadow.began", "panel.began",
+                                             "underlay.began", "scene.began", "back.began"}));
+}
+
 struct ClaimCase {
   const char* name;
   bool upperClaims, upperSwallows, lowerClaims;

@@ -232,7 +232,7 @@ TEST_P(CountedWhenAsked, BornAndEndedAsIfCountedAtEveryFrame) {
     }
     counted.update(dt, 1, 2, countedStream);
     unasked.update(dt, 1, 2, unaskedStream);
-    (void)counted.liveCount();
+    (void)counted.particles();  // a look counts every step off every particle
     ASSERT_EQ(unasked.finished(), counted.finished()) << "frame " << frame;
     ASSERT_EQ(unaskedStream.state(), countedStream.state()) << "frame " << frame;
     if (frame % 97 == 0 || frame == 600) {
