@@ -35,7 +35,8 @@ class ArmatureLibrary {
  public:
   static ArmatureLibrary& instance();
 
-  // Registers the sheet (picture and frame list) and reads the description.
+  // Registers the sheet (picture and frame list, read when a frame of it is
+  // first looked up) and reads the description.
   // False with a log line when the description is missing or broken (the
   // sheet's frames are still registered).
   bool addFiles(const std::string& picture, const std::string& frameList, const std::string& description);

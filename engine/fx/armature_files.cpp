@@ -18,7 +18,7 @@ std::string baseName(const std::string& path) {
 
 bool ArmatureLibrary::addFiles(const std::string& picture, const std::string& frameList,
                                const std::string& description) {
-  SpriteFrameCache::instance().addSpriteFramesWithFile(frameList, picture);
+  SpriteFrameCache::instance().addSpriteFramesLater(frameList, picture);
   auto text = FileUtils::instance().readFile(description);
   if (!text.ok()) {
     log::error("armature: %s", text.error().text().c_str());

@@ -16,6 +16,11 @@
 // The default content root is <program dir>/../content, where the build puts
 // the whole content tree. Several --content roots stack: the one added last is
 // searched first. Safe to call from any thread.
+//
+// In the default root, whether a search path holds the folder a name starts
+// with is asked once (until the roots or search paths change): what the build
+// put there does not change while the game runs. Other roots are tried file by
+// file, so files written into them while the game runs are found.
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -61,9 +66,14 @@ class FileUtils {
  private:
   FileUtils();
   mutable std::mutex mutex_;
+  const std::string shippedRoot_;  // the default root
   std::vector<std::string> roots_;
   std::vector<std::string> searchPaths_;
   mutable std::unordered_map<std::string, std::string> found_;  // name -> path, checked again on use
+  // Folders of the default root, once asked: whether they are there.
+  mutable std::unordered_map<std::string, bool> folders_;
+  // False when base holds no folder the name starts with (mutex_ held).
+  bool mayHold(const std::string& base, const std::string& name) const;
   std::uint64_t generation_ = 0;
   void forgetLookUps();  // with mutex_ held
 };

@@ -1,5 +1,9 @@
 #include "engine/res/sprite_frame_cache.h"
 
+#include <algorithm>
+
+#include "engine/res/file_utils.h"
+#include "engine/res/plist.h"
 #include "engine/res/res_log.h"
 #include "engine/res/sprite_sheet.h"
 #include "engine/res/texture_cache.h"
@@ -11,19 +15,127 @@ SpriteFrameCache& SpriteFrameCache::instance() {
   return cache;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return add(plist, nullptr, nullptr); }
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) { return addNow(plist, nullptr, nullptr); }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
-  return add(plist, nullptr, &textureFile);
+  return addNow(plist, nullptr, &textureFile);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::shared_ptr<Texture>& texture) {
-  return add(plist, &texture, nullptr);
+  return addNow(plist, &texture, nullptr);
 }
 
-bool SpriteFrameCache::add(const std::string& plist, const std::shared_ptr<Texture>* given,
-                           const std::string* textureFile) {
-  auto sheet = readSpriteSheetFile(plist);
+bool SpriteFrameCache::addNow(const std::string& plist, const std::shared_ptr<Texture>* texture,
+                              const std::string* textureFile) {
+  readAllLater();
+  return add(plist, FileUtils::instance().readFile(plist), texture, textureFile, ++lastOrder_);
+}
+
+void SpriteFrameCache::addSpriteFramesLater(const std::string& plist, const std::string& textureFile) {
+  Later later;
+  later.plist = plist;
+  later.textureFile = textureFile;
+  addLater(std::move(later));
+}
+
+void SpriteFrameCache::addSpriteFramesLater(const std::string& plist, PictureSource picture) {
+  Later later;
+  later.plist = plist;
+  later.picture = std::move(picture);
+  addLater(std::move(later));
+}
+
+void SpriteFrameCache::addLater(Later later) {
+  bool known = sheets_.count(later.plist) != 0;
+  for (const auto& [order, waiting] : later_) known = known || waiting.plist == later.plist;
+  if (known) {
+    // Registered again: the second registration replaces the first, which
+    // only reading both in turn gets right.
+    readAllLater();
+    if (later.textureFile)
+      addNow(later.plist, nullptr, &*later.textureFile);
+    else {
+      const std::shared_ptr<Texture> texture = later.picture ? later.picture() : nullptr;
+      addNow(later.plist, &texture, nullptr);
+    }
+    return;
+  }
+  later_.emplace(++lastOrder_, std::move(later));
+}
+
+// The lists of the sheets added later, read as text once, and the names each
+// may hold.
+void SpriteFrameCache::scanLater() {
+  std::vector<std::string_view> keys;
+  for (auto& [order, later] : later_) {
+    if (later.scanned) continue;
+    later.scanned = true;
+    auto text = FileUtils::instance().readFile(later.plist);
+    if (!text.ok()) {
+      later.unread = text.error();
+      later.anyName = true;
+      continue;
+    }
+    later.text = std::make_unique<std::string>(std::move(text.value()));
+    keys.clear();
+    if (!scanSheetKeys(*later.text, keys)) {
+      later.anyName = true;
+      continue;
+    }
+    for (std::string_view key : keys) laterNames_.emplace(key, order);
+  }
+}
+
+void SpriteFrameCache::readLaterFor(const std::string& name) {
+  if (later_.empty()) return;
+  scanLater();
+  auto held = frames_.find(name);
+  const std::uint64_t heldOrder = held == frames_.end() ? 0 : held->second.order;
+  std::vector<std::uint64_t> due;
+  for (const auto& [order, later] : later_)
+    if (later.anyName && order > heldOrder) due.push_back(order);
+  auto [from, to] = laterNames_.equal_range(name);
+  for (auto it = from; it != to; ++it)
+    if (it->second > heldOrder && later_.count(it->second)) due.push_back(it->second);
+  std::sort(due.begin(), due.end());
+  due.erase(std::unique(due.begin(), due.end()), due.end());
+  for (std::uint64_t order : due) readLater(order);
+}
+
+void SpriteFrameCache::readLater(std::uint64_t order) {
+  auto it = later_.find(order);
+  if (it == later_.end()) return;
+  Later later = std::move(it->second);
+  later_.erase(it);
+  const LoadResult<std::string> text = later.unread ? LoadResult<std::string>(*later.unread)
+                                       : later.text ? LoadResult<std::string>(*later.text)
+                                                    : FileUtils::instance().readFile(later.plist);
+  if (later.textureFile) {
+    add(later.plist, text, nullptr, &*later.textureFile, order);
+  } else {
+    const std::shared_ptr<Texture> texture = later.picture ? later.picture() : nullptr;
+    add(later.plist, text, &texture, nullptr, order);
+  }
+  // The names found in the list point into its text.
+  if (later.text) laterTexts_.push_back(std::move(later.text));
+  if (later_.empty()) {
+    laterNames_.clear();
+    laterTexts_.clear();
+  }
+}
+
+void SpriteFrameCache::readAllLater() {
+  while (!later_.empty()) readLater(later_.begin()->first);
+}
+
+bool SpriteFrameCache::add(const std::string& plist, const LoadResult<std::string>& text,
+                           const std::shared_ptr<Texture>* given, const std::string* textureFile,
+                           std::uint64_t order) {
+  LoadResult<SpriteSheet> sheet = text.error();
+  if (text.ok()) {
+    auto list = parsePlist(text.value(), plist);
+    sheet = list.ok() ? parseSpriteSheet(list.value(), plist) : LoadResult<SpriteSheet>(list.error());
+  }
   if (!sheet) {
     resLogOnce("sheet:" + plist, "sprite sheet: " + sheet.error().text());
     return false;
@@ -45,10 +157,15 @@ bool SpriteFrameCache::add(const std::string& plist, const std::shared_ptr<Textu
     texture = TextureCache::instance().addImage(file);  // logs when missing
   }
 
-  removeSpriteFramesFromFile(plist);
+  removeFrames(plist);
   auto& names = sheets_[plist];
   for (const SheetFrame& f : sheet.value().frames) {
-    SpriteFrame frame;
+    names.push_back(f.name);
+    Held& held = frames_[f.name];
+    // A frame of the same name from a sheet registered later stays.
+    if (held.order > order) continue;
+    held.order = order;
+    SpriteFrame& frame = held.frame;
     frame.texture = texture;
     frame.name = f.name;
     frame.rotated = f.rotated;
@@ -57,32 +174,57 @@ bool SpriteFrameCache::add(const std::string& plist, const std::shared_ptr<Textu
                            : Rect(float(f.x), float(f.y), float(f.width), float(f.height));
     frame.offset = Vec2(f.offsetX, f.offsetY);
     frame.originalSize = Size(float(f.sourceWidth), float(f.sourceHeight));
-    frames_[f.name] = frame;
     owner_[f.name] = plist;
-    names.push_back(f.name);
   }
   picturesChanged();
   return true;
 }
 
+bool SpriteFrameCache::isSheetLoaded(const std::string& plist) const {
+  for (const auto& [order, later] : later_)
+    if (later.plist == plist) {
+      reading().readLater(order);
+      break;
+    }
+  return sheets_.count(plist) != 0;
+}
+
 std::optional<SpriteFrame> SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+  reading().readLaterFor(name);
   auto it = frames_.find(name);
   if (it == frames_.end()) return std::nullopt;
-  return it->second;
+  return it->second.frame;
+}
+
+bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const {
+  reading().readLaterFor(name);
+  return frames_.count(name) != 0;
 }
 
 std::vector<std::string> SpriteFrameCache::frameNamesOf(const std::string& plist) const {
+  isSheetLoaded(plist);
   auto it = sheets_.find(plist);
   return it == sheets_.end() ? std::vector<std::string>{} : it->second;
 }
 
+size_t SpriteFrameCache::frameCount() const {
+  reading().readAllLater();
+  return frames_.size();
+}
+
 void SpriteFrameCache::addSpriteFrame(const SpriteFrame& frame, const std::string& name) {
-  frames_[name] = frame;
+  readAllLater();
+  frames_[name] = Held{frame, ++lastOrder_};
   owner_.erase(name);
   picturesChanged();
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+  readAllLater();
+  removeFrames(plist);
+}
+
+void SpriteFrameCache::removeFrames(const std::string& plist) {
   auto it = sheets_.find(plist);
   if (it == sheets_.end()) return;
   for (const auto& n : it->second) {
@@ -97,6 +239,9 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 }
 
 void SpriteFrameCache::removeAll() {
+  later_.clear();
+  laterNames_.clear();
+  laterTexts_.clear();
   frames_.clear();
   picturesChanged();
   owner_.clear();

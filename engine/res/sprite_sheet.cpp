@@ -1,5 +1,6 @@
 #include "engine/res/sprite_sheet.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -126,6 +127,31 @@ LoadResult<SpriteSheet> parseSpriteSheet(const Value& plist, const std::string& 
     sheet.frames.push_back(sf);
   }
   return sheet;
+}
+
+bool scanSheetKeys(std::string_view text, std::vector<std::string_view>& keys) {
+  if (text.find('\r') != std::string_view::npos || text.find('\0') != std::string_view::npos) return false;
+  constexpr std::string_view open = "<key", close = "</key";
+  const size_t before = keys.size();
+  for (size_t at = text.find(open); at != std::string_view::npos; at = text.find(open, at)) {
+    at += open.size();
+    if (at >= text.size()) return false;
+    const char c = text[at];
+    if (c != '>') {
+      // Another element whose name starts alike ("<keys>") is no key; a key
+      // with attributes or an empty one is beyond this scan.
+      if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == ':') continue;
+      return false;
+    }
+    const size_t start = at + 1;
+    const size_t end = text.find('<', start);
+    if (end == std::string_view::npos || text.compare(end, close.size(), close) != 0) return false;
+    const std::string_view key = text.substr(start, end - start);
+    if (key.find('&') != std::string_view::npos) return false;
+    keys.push_back(key);
+    at = end;
+  }
+  return keys.size() > before;
 }
 
 LoadResult<SpriteSheet> readSpriteSheetFile(const std::string& name) {

@@ -2,6 +2,7 @@
 // The frame list of a sprite sheet (docs/sprite-sheet-format.md) read into
 // plain data. The sprite-frame cache turns it into frames on a texture.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/res/load_result.h"
@@ -29,6 +30,13 @@ struct SpriteSheet {
 // a bad single frame goes to frameErrors and the rest are kept.
 LoadResult<SpriteSheet> parseSpriteSheet(const Value& plist, const std::string& fileName);
 LoadResult<SpriteSheet> readSpriteSheetFile(const std::string& name);
+
+// Every <key> text of a frame list without parsing it: the frame names are
+// among them (with the names of the frames' own fields). False when the
+// text holds something the scan cannot be sure of (an entity, a comment or
+// an element inside a key, a key with attributes, a carriage return, no key
+// at all): then any name may be in the list.
+bool scanSheetKeys(std::string_view text, std::vector<std::string_view>& keys);
 
 // "{{x,y},{w,h}}" and "{x,y}"; false on malformed text.
 bool parseBraceRect(const std::string& text, double out[4]);

@@ -83,6 +83,17 @@ void registerSheet(int row, std::shared_ptr<Texture> texture) {
   SpriteFrameCache::instance().addSpriteFramesWithFile(LoadingSceneTwo::plistChar[row], texture);
 }
 
+// The same registration with the sheet read (and its picture loaded) when a
+// frame of it is first looked up: a level opened directly uses a few sheets.
+void registerSheetLater(int row) {
+  SpriteFrameCache::instance().addSpriteFramesLater(
+      LoadingSceneTwo::plistChar[row], [picture = std::string(LoadingSceneTwo::pngChar[row])] {
+        auto& cache = TextureCache::instance();
+        std::shared_ptr<Texture> texture = cache.addImage(picture);
+        return texture ? texture : cache.placeholder(picture);
+      });
+}
+
 void registerArmatures() {
   for (const auto& a : LoadingSceneTwo::kArmatures)
     ArmatureLibrary::instance().addFiles(a.picture, a.frameList, a.description);
@@ -206,8 +217,6 @@ void LoadingSceneTwo::loadingDone(float) {
 }
 
 void LoadingSceneTwo::preloadNow() {
-  auto& cache = TextureCache::instance();
-  for (const char* picture : kPictures) cache.addImage(picture);
-  for (int row = 0; row < kSheetCount; ++row) registerSheet(row, cache.addImage(pngChar[row]));
+  for (int row = 0; row < kSheetCount; ++row) registerSheetLater(row);
   registerArmatures();
 }

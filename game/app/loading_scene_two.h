@@ -14,9 +14,10 @@
 // the placeholder picture (the cache logs its name once), so the screen
 // never waits for ever. There is no other way out of it.
 //
-// preloadNow() does the same registrations synchronously, without a screen:
-// the developer's shortcut straight into a level uses it so that the level
-// finds the same sheets and armatures as after the loading screen.
+// preloadNow() makes the same registrations without a screen: the developer's
+// shortcut straight into a level uses it so that the level finds the same
+// sheets and armatures as after the loading screen. There the sheets are read,
+// and their pictures and the single pictures loaded, when first used.
 
 #include <chrono>
 #include <memory>
@@ -71,7 +72,7 @@ class LoadingSceneTwo : public engine::Layer {
   int loadedCount() const { return loaded_; }
   engine::ui::ProgressTimer* progressBar() const { return bar_; }
 
-  // Every sheet and armature registered, every single picture loaded, at once.
+  // Every sheet and armature registered at once (sheets read when first needed).
   static void preloadNow();
 
  protected:

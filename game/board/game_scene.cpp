@@ -59,6 +59,7 @@ constexpr float kMenuBarY = 45.f;
 }  // namespace
 
 Scene* GameScene::createScene() {
+  const KernelGame::MapKeptForOpen oneRead;
   const std::string fault = KernelGame::checkLevel(KernelGame::curr_Level);
   if (!fault.empty()) {
     log::error("%s", fault.c_str());
@@ -73,6 +74,7 @@ Scene* GameScene::createScene() {
 }
 
 std::string GameScene::startLevel(int level) {
+  const KernelGame::MapKeptForOpen oneRead;
   const std::string fault = KernelGame::checkLevel(level);
   if (!fault.empty()) return fault;
   KernelGame::curr_Level = level;

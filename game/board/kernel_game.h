@@ -167,6 +167,17 @@ class KernelGame : public engine::Layer {
   // Empty when the level can be started, else the fault (file, level, what).
   static std::string checkLevel(int level);
   static std::string mapFileName(int level);
+  // While one lives, the level map read by checkLevel is kept for the
+  // play field built next, so that an open reads the file once.
+  class MapKeptForOpen {
+   public:
+    MapKeptForOpen();
+    ~MapKeptForOpen();
+    MapKeptForOpen(const MapKeptForOpen&) = delete;
+    MapKeptForOpen& operator=(const MapKeptForOpen&) = delete;
+  };
+  // The map of a level: the one kept for the open under way, else read now.
+  static const engine::LoadResult<engine::TmxMap>& levelMap(int level);
   void initMap();
   void initMapFrame();
   void initguandian();

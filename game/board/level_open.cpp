@@ -16,6 +16,7 @@ void startPlayField(KernelGame* field) {
 
 OpenedLevel openLevel(int level) {
   OpenedLevel out;
+  const KernelGame::MapKeptForOpen oneRead;
   out.error = KernelGame::checkLevel(level);
   if (!out.ok()) return out;
   KernelGame::takeLevelRecord(level);

@@ -1,8 +1,10 @@
 // Taking a level from the table, checking its map and laying out the board.
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "engine/core/director.h"
+#include "engine/res/file_utils.h"
 #include "engine/res/tmx.h"
 #include "game/board/board_effects.h"
 #include "game/board/check_point_scene.h"
@@ -15,6 +17,41 @@
 using namespace engine;
 
 std::string KernelGame::mapFileName(int level) { return "level" + std::to_string(level) + ".tmx"; }
+
+namespace {
+
+// The level map read during the open under way (nested opens share it).
+struct KeptMap {
+  int opens = 0;
+  int level = 0;
+  std::uint64_t generation = 0;  // of the content roots and search paths it was found with
+  std::optional<LoadResult<TmxMap>> map;
+};
+
+KeptMap& keptMap() {
+  static KeptMap kept;
+  return kept;
+}
+
+}  // namespace
+
+KernelGame::MapKeptForOpen::MapKeptForOpen() { ++keptMap().opens; }
+
+KernelGame::MapKeptForOpen::~MapKeptForOpen() {
+  KeptMap& kept = keptMap();
+  if (--kept.opens == 0) kept.map.reset();
+}
+
+const LoadResult<TmxMap>& KernelGame::levelMap(int level) {
+  KeptMap& kept = keptMap();
+  const std::uint64_t generation = FileUtils::instance().generation();
+  if (!kept.map || kept.level != level || kept.generation != generation || kept.opens == 0) {
+    kept.map = readTmxFile(mapFileName(level));
+    kept.level = level;
+    kept.generation = generation;
+  }
+  return *kept.map;
+}
 
 void KernelGame::takeLevelRecord(int level) {
   const auto& levels = CheckPointScene::getLevels();
@@ -45,7 +82,7 @@ std::string KernelGame::checkLevel(int level) {
 
   const std::string file = mapFileName(level);
   const std::string where = file + ": level " + std::to_string(level) + ": ";
-  auto map = readTmxFile(file);
+  const auto& map = levelMap(level);
   if (!map.ok()) return where + "the level map cannot be read (" + map.error().text() + ")";
   const TmxMap& info = map.value();
   int cols = info.width, rows = info.height;
@@ -131,8 +168,7 @@ bool KernelGame::init() {
 }
 
 void KernelGame::initMap() {
-  auto map = readTmxFile(mapFileName(curr_Level));
-  boardMapData = map.value();  // an empty map when unreadable (refused by checkLevel)
+  boardMapData = levelMap(curr_Level).value();  // an empty map when unreadable (refused by checkLevel)
   Col_InMap = std::clamp(boardMapData.width, 0, kGrid);
   Row_InMap = std::clamp(boardMapData.height, 0, kGrid);
   boardMap = makeBoardMapNode(boardMapData);

@@ -29,17 +29,20 @@ void useCommonSheet() {
 }
 }  // namespace
 
+LayerColor* shade(const Color4B& colour) {
+  LayerColor* layer = LayerColor::create(colour);
+  if (hasSpriteFrame(kWhiteFrame)) layer->setWhiteFrame(resolveSpriteFrame(kWhiteFrame));
+  return layer;
+}
+
 Layer* dimLayer(std::function<void()> onTap, bool takesTouches) {
   // The shade is a child of its own, so the bubbles and buttons beside it
   // keep their own colours.
   Layer* layer = Layer::create();
   layer->setName("guide_layer");
-  LayerColor* shade = LayerColor::create(Color4B(0, 0, 0, 150));
-  shade->setName(kShadeName);
-  // From the heads-up sheet's white frame: the shade then joins the batch of
-  // the heads-up pictures drawn before and above it.
-  if (hasSpriteFrame(kWhiteFrame)) shade->setWhiteFrame(resolveSpriteFrame(kWhiteFrame));
-  layer->addChild(shade, -10);
+  LayerColor* dim = shade(Color4B(0, 0, 0, 150));
+  dim->setName(kShadeName);
+  layer->addChild(dim, -10);
   if (takesTouches) {
     auto* listener = EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);

@@ -15,6 +15,7 @@
 
 namespace engine {
 class Layer;
+class LayerColor;
 class Node;
 class Sprite;
 }  // namespace engine
@@ -39,6 +40,10 @@ enum class Role { None, Left, Right };  // "show_role1.png" on the left edge, "s
 engine::Layer* dimLayer(std::function<void()> onTap, bool takesTouches);
 // The shade of a dim layer: its child of this name.
 constexpr const char* kShadeName = "guide_shade";
+// A guide's shade of colour, drawn from the heads-up sheet's white frame when
+// that sheet is loaded: the same pixels, and it joins the batch of the
+// heads-up pictures drawn before and above it.
+engine::LayerColor* shade(const engine::Color4B& colour);
 // Takes the bubbles, buttons and arrows of a step off its dim layer, leaving the shade.
 void clearStep(engine::Node* layer);
 // The bubble "showBox2.png" with its text (w9_BG.ttf, green) at its centre +

@@ -48,7 +48,7 @@ bool ThiefIntroLayer::init() {
   if (!Layer::init()) return false;
   setDialog(true);
   // The shade is a child of its own, so what stands on it keeps its colours.
-  addChild(LayerColor::create(Color4B(0, 0, 0, 150)), -10);
+  addChild(guide::shade(Color4B(0, 0, 0, 150)), -10);
   takeEveryTouch(this);
   // The back key does what the lock-paw button does, once the button is there.
   onBackKey(this, [this] {

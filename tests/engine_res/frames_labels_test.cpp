@@ -10,6 +10,7 @@
 #include "engine/core/sprite.h"
 #include "engine/res/file_utils.h"
 #include "engine/res/label.h"
+#include "engine/res/res_log.h"
 #include "engine/res/sprite_frame_cache.h"
 #include "engine/res/texture_cache.h"
 #include "test_pictures.h"
@@ -116,6 +117,58 @@ TEST_F(Content, SheetRegisteredAgainstAFailedAsyncLoadStillHasItsFrames) {
   ASSERT_TRUE(f.has_value());
   EXPECT_EQ(f->texture, nullptr);
   EXPECT_FALSE(frames.addSpriteFramesWithFile("plist/None.plist"));
+}
+
+// A sheet added later is read at the first look-up of one of its frames, and
+// answers as if every sheet had been read in the order they were added: the
+// later of two sheets holding a name gives it, whichever was read first.
+TEST_F(Content, SheetsAddedLaterAreReadWhenTheirFramesAreFirstNeeded) {
+  ASSERT_TRUE(test_pictures::write(dir_ / "plist/Later.png", 32, 32, {0, 0, 255, 255}));
+  std::ofstream(dir_ / "plist/Later.plist") << R"(<plist><dict><key>frames</key><dict>
+      <key>pepper11.png</key><dict><key>frame</key><string>{{4,4},{8,8}}</string></dict>
+      <key>later.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string></dict>
+    </dict></dict></plist>)";
+  auto& frames = SpriteFrameCache::instance();
+  auto& pictures = engine::TextureCache::instance();
+  frames.addSpriteFramesLater("plist/Atlas.plist", "plist/Atlas.png");
+  frames.addSpriteFramesLater("plist/Later.plist", [&pictures] { return pictures.addImage("plist/Later.png"); });
+  EXPECT_EQ(pictures.getTextureForKey("plist/Atlas.png"), nullptr) << "nothing read before a look-up";
+
+  auto turned = frames.getSpriteFrameByName("turned.png");
+  ASSERT_TRUE(turned.has_value());
+  EXPECT_EQ(turned->rect, engine::Rect(30, 0, 10, 16));
+  EXPECT_NE(pictures.getTextureForKey("plist/Atlas.png"), nullptr);
+  EXPECT_EQ(pictures.getTextureForKey("plist/Later.png"), nullptr) << "a sheet without that name waits";
+
+  auto pepper = frames.getSpriteFrameByName("pepper11.png");
+  ASSERT_TRUE(pepper.has_value());
+  EXPECT_EQ(pepper->rect, engine::Rect(4, 4, 8, 8)) << "the sheet added later gives the name";
+  EXPECT_EQ(pepper->texture, pictures.getTextureForKey("plist/Later.png"));
+  EXPECT_FALSE(frames.hasSpriteFrame("nowhere.png"));
+  EXPECT_EQ(frames.frameNamesOf("plist/Later.plist"), (std::vector<std::string>{"later.png", "pepper11.png"}));
+
+  // Read in the other order, the answer is the same.
+  frames.removeAll();
+  frames.addSpriteFramesLater("plist/Atlas.plist", "plist/Atlas.png");
+  frames.addSpriteFramesLater("plist/Later.plist", "plist/Later.png");
+  ASSERT_TRUE(frames.hasSpriteFrame("later.png"));
+  ASSERT_TRUE(frames.hasSpriteFrame("turned.png"));
+  EXPECT_EQ(frames.getSpriteFrameByName("pepper11.png")->rect, engine::Rect(4, 4, 8, 8));
+  EXPECT_EQ(frames.frameCount(), 3u);
+}
+
+// A missing list says so when a look-up first needs it, not before, and only once.
+TEST_F(Content, ASheetAddedLaterWithoutItsListIsReportedWhenFirstNeeded) {
+  engine::resLogResetOnce();
+  auto& frames = SpriteFrameCache::instance();
+  const int before = engine::log::messageCount(engine::log::Level::Warn);
+  frames.addSpriteFramesLater("plist/None.plist", "plist/None.png");
+  EXPECT_EQ(engine::log::messageCount(engine::log::Level::Warn), before);
+  EXPECT_FALSE(frames.getSpriteFrameByName("pepper11.png").has_value());
+  EXPECT_EQ(engine::log::messageCount(engine::log::Level::Warn), before + 1);
+  EXPECT_FALSE(frames.isSheetLoaded("plist/None.plist"));
+  EXPECT_FALSE(frames.hasSpriteFrame("pepper11.png"));
+  EXPECT_EQ(engine::log::messageCount(engine::log::Level::Warn), before + 1);
 }
 
 TEST_F(Content, TrueTypeLabelsMeasureAndBreakLinesHeadless) {

@@ -108,6 +108,38 @@ TEST(SpriteSheet, APlistWithoutFramesIsNotASheet) {
   EXPECT_NE(r.error().text().find("no \"frames\" dict"), std::string::npos);
 }
 
+// The names a frame list may hold, told without parsing it: every key (the
+// frames' own fields too), or "any name" where the scan cannot be sure.
+TEST(SpriteSheet, KeyScanTable) {
+  struct {
+    const char* text;
+    bool sure;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"<dict><key>frames</key><dict><key>a.png</key><dict><key>frame</key></dict></dict></dict>",
+       true,
+       {"frames", "a.png", "frame"}},
+      {"<keys>x</keys><key>b/c.png</key>", true, {"b/c.png"}},
+      {"<key> spaced.png </key>", true, {" spaced.png "}},
+      {"<key>a&amp;b.png</key>", false, {}},
+      {"<key><![CDATA[a.png]]></key>", false, {}},
+      {"<key>a<!-- x -->.png</key>", false, {}},
+      {"<key id=\"1\">a.png</key>", false, {}},
+      {"<key/>", false, {}},
+      {"<key>a.png</key>\r\n", false, {}},
+      {"<key>a.png", false, {}},
+      {"<dict></dict>", false, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string_view> keys;
+    const bool sure = engine::scanSheetKeys(c.text, keys);
+    EXPECT_EQ(sure, c.sure) << c.text;
+    if (sure) {
+      EXPECT_EQ(std::vector<std::string>(keys.begin(), keys.end()), c.keys) << c.text;
+    }
+  }
+}
+
 TEST(BraceText, Table) {
   struct {
     const char* text;

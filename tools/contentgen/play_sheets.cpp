@@ -1,10 +1,14 @@
 // The play screen's own pictures in the sheets it already draws from, so a
 // frame of the play screen needs few textures: the bands, the settings bar,
 // the moves caption, the stars, the target logo, marks and shape grids, the
-// thief's shadow and a plain white frame the guides' shade is drawn from join
-// the heads-up display's sheet; the board's dots and the idle hint's glow and
-// arrow join the pieces. Each stays a picture file of its own too; the game
-// draws the sheet's copy whenever the sheet is loaded.
+// thief's shadow, the add buttons and a plain white frame the guides' shade
+// is drawn from join the heads-up display's sheet; the board's dots, the idle
+// hint's glow and arrow and the target panel's colour jewel join the pieces;
+// the guides' arrow, mascot and corner marks and the thief's row marks, paws
+// and panel join the bubble in the shared sheet; the shape target's cells
+// join their outline in the effects. Each stays a picture file of its own
+// too; the game draws the sheet's copy whenever the sheet is loaded.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,12 +20,40 @@ namespace gen {
 namespace {
 
 const std::vector<std::string> kHud = {
-    "img04.png",       "img03.png",       "main_SettingBar.png", "imgs/txt_kgMOVE.png",  "imgs/star_0.png",
-    "imgs/star_1.png", "imgs/star_2.png", "imgs/star_3.png",     "imgs/role_shadow.png", "imgs/kg_targetLogo.png",
-    "Effect/Form_7.png", "Effect/FormGrid_1.png", "Effect/FormGrid_2.png", "Effect/FormGrid_3.png",
-    "Effect/FormGrid_4.png", "Effect/FormGrid_5.png", "imgs/kg_white.png",
+    "img04.png",
+    "img03.png",
+    "main_SettingBar.png",
+    "imgs/txt_kgMOVE.png",
+    "imgs/star_0.png",
+    "imgs/star_1.png",
+    "imgs/star_2.png",
+    "imgs/star_3.png",
+    "imgs/role_shadow.png",
+    "imgs/kg_targetLogo.png",
+    "Effect/Form_7.png",
+    "Effect/FormGrid_1.png",
+    "Effect/FormGrid_2.png",
+    "Effect/FormGrid_3.png",
+    "Effect/FormGrid_4.png",
+    "Effect/FormGrid_5.png",
+    "imgs/kg_white.png",
 };
-const std::vector<std::string> kBoard = {"Effect/xianshi_dian.png", "Effect/hint_glow.png", "Effect/hint_arrow.png"};
+const std::vector<std::string> kBoard = {"Effect/xianshi_dian.png", "Effect/hint_glow.png", "Effect/hint_arrow.png",
+                                         "Color_Jewel11.png"};
+// (The tip frames of the combination guides stay files: they would double the sheet.)
+const std::vector<std::string> kGuides = {
+    "HelpLayer/help_arrow.png",    "HelpLayer/help_mao.png",
+    "HelpLayer/help_LeftTop.png",  "HelpLayer/help_RightTop.png",
+    "HelpLayer/help_LeftDown.png", "HelpLayer/help_RightDown.png",
+    "imgs/huan_coll.png",          "imgs/hhhhh.png",
+    "imgs/cat_cleanBg.png",        "imgs/cat_cleanBtn.png",
+    "imgs/cat_paw1.png",           "imgs/cat_paw2.png",
+    "imgs/cat_paw3.png",           "imgs/cat_lockpaw.png",
+};
+const std::vector<std::string> kEffects = {"Effect/Form_0.png", "Effect/Form_1.png", "Effect/Form_2.png",
+                                           "Effect/Form_3.png", "Effect/Form_4.png", "Effect/Form_5.png"};
+// Drawn among the heads-up pictures on the play screen and the map.
+const std::vector<std::string> kToShared = {"addBtn.png", "addBtn_max.png"};
 
 }  // namespace
 
@@ -30,6 +62,8 @@ void make_play_sheet_pictures(Pictures& p) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
   });
+  // The target panel names the jewel without its folder.
+  p.alias("Color_Jewel11.png", "Effect", "Effect/Color_Jewel11.png");
 }
 
 void add_play_sheet_pictures(std::map<std::string, std::vector<std::string>>& sheets) {
@@ -37,6 +71,14 @@ void add_play_sheet_pictures(std::map<std::string, std::vector<std::string>>& sh
   screen.insert(screen.end(), kHud.begin(), kHud.end());
   std::vector<std::string>& board = sheets["PepperBox"];
   board.insert(board.end(), kBoard.begin(), kBoard.end());
+  std::vector<std::string>& shared = sheets["common"];
+  for (const auto& name : kToShared) {
+    shared.erase(std::remove(shared.begin(), shared.end(), name), shared.end());
+    screen.push_back(name);
+  }
+  shared.insert(shared.end(), kGuides.begin(), kGuides.end());
+  std::vector<std::string>& effects = sheets["Eff"];
+  effects.insert(effects.end(), kEffects.begin(), kEffects.end());
 }
 
 }  // namespace gen
