@@ -5,6 +5,12 @@
 
 namespace engine {
 
+namespace detail {
+int g_callBackDepth = 0;
+bool g_releaseWaiting = false;
+}  // namespace detail
+using detail::g_callBackDepth;
+
 namespace {
 // Objects created outside call-backs (drained at frame start and end).
 std::vector<RefCounted*>& framePool() {
@@ -20,7 +26,6 @@ std::vector<RefCounted*>& handedOver() {
   static std::vector<RefCounted*> objects;
   return objects;
 }
-int g_callBackDepth = 0;
 
 bool releaseAll(std::vector<RefCounted*>& list) {
   if (list.empty()) return false;
@@ -114,7 +119,12 @@ void RefCounted::release() {
 }
 
 RefCounted* RefCounted::autorelease() {
-  (g_callBackDepth > 0 ? callBackPool() : framePool()).push_back(this);
+  if (g_callBackDepth > 0) {
+    callBackPool().push_back(this);
+    detail::g_releaseWaiting = true;
+  } else {
+    framePool().push_back(this);
+  }
   return this;
 }
 
@@ -127,7 +137,7 @@ const std::shared_ptr<RefCounted::LifeToken>& RefCounted::lifeToken() const {
 }
 
 void drainPool() {
-  if (handedOver().empty() && callBackPool().empty() && framePool().empty()) return;
+  if (!detail::g_releaseWaiting && framePool().empty()) return;
   // Releasing may destroy objects whose destructors hand over or pool
   // more; go on until everything is settled.
   for (;;) {
@@ -136,24 +146,24 @@ void drainPool() {
     any = releaseAll(framePool()) || any;
     if (!any) break;
   }
+  detail::g_releaseWaiting = false;
 }
 
 std::size_t pooledObjectCount() { return framePool().size() + callBackPool().size(); }
 
-void releaseWhenCallBackEnds(RefCounted* object) { handedOver().push_back(object); }
+void releaseWhenCallBackEnds(RefCounted* object) {
+  handedOver().push_back(object);
+  detail::g_releaseWaiting = true;
+}
 
-void releaseHandedOver() {
+void detail::releaseWaiting() {
   if (g_callBackDepth > 0) return;
-  // Called after every call-back: most of the time there is nothing to let go.
-  if (handedOver().empty() && callBackPool().empty()) return;
   for (;;) {
     bool any = releaseAll(handedOver());
     any = releaseAll(callBackPool()) || any;
     if (!any) break;
   }
+  g_releaseWaiting = false;
 }
-
-CallBackScope::CallBackScope() { ++g_callBackDepth; }
-CallBackScope::~CallBackScope() { --g_callBackDepth; }
 
 }  // namespace engine

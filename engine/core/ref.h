@@ -81,15 +81,24 @@ void drainPool();
 // the call-back ends, and it dies at a moment fixed in virtual time, the
 // same however time is cut into frames.
 void releaseWhenCallBackEnds(RefCounted* object);
+namespace detail {
+extern int g_callBackDepth;
+// Something was handed over or created inside a call-back since the last
+// release: most call-backs leave nothing, and the check stays inline.
+extern bool g_releaseWaiting;
+void releaseWaiting();
+}  // namespace detail
 // Releases what was handed over and what call-backs created, unless a
 // call-back is still running. The clock, the event dispatcher, the
 // scheduler and the Director call it after every call-back.
-void releaseHandedOver();
+inline void releaseHandedOver() {
+  if (detail::g_releaseWaiting) detail::releaseWaiting();
+}
 // Marks a call-back running for as long as the scope lives.
 class CallBackScope {
  public:
-  CallBackScope();
-  ~CallBackScope();
+  CallBackScope() { ++detail::g_callBackDepth; }
+  ~CallBackScope() { --detail::g_callBackDepth; }
   CallBackScope(const CallBackScope&) = delete;
   CallBackScope& operator=(const CallBackScope&) = delete;
 };

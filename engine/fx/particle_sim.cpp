@@ -51,6 +51,7 @@ void ParticleSim::start() {
   births_.reserve(expected);
   ageMarks_.reserve(expected);
   pendingSteps_.reserve(64);
+  birthAtMicros_ = firstMicrosOfNextBirth();
 }
 
 void ParticleSim::forgetParticles() {
@@ -71,6 +72,7 @@ void ParticleSim::reset() {
   elapsedMicros_ = 0;
   born_ = 0;
   nextBirth_ = 0;
+  birthAtMicros_ = firstMicrosOfNextBirth();
   emitting_ = true;
 }
 
@@ -92,17 +94,24 @@ bool ParticleSim::nextBirthDue(double now) const {
   return !(durationMicros_ >= 0 && nextBirth_ * 1e6 >= double(durationMicros_));
 }
 
+long long ParticleSim::firstMicrosOfNextBirth() const {
+  if (!(rate_ > 0) || !nextBirthDue(std::numeric_limits<double>::infinity())) return kNoBirth;
+  const double at = nextBirth_ * 1e6;
+  if (!(at < 9e18)) return kNoBirth;  // hundreds of thousands of years away
+  // Whether the birth is due at E microseconds only grows with E.
+  long long e = std::max(0LL, (long long)std::ceil(at));
+  while (e > 0 && nextBirthDue(double(e - 1) / 1e6)) --e;
+  while (!nextBirthDue(double(e) / 1e6)) ++e;
+  return e;
+}
+
 void ParticleSim::countBirth() {
   ++born_;
   nextBirth_ = double(born_) / rate_;
+  birthAtMicros_ = firstMicrosOfNextBirth();
 }
 
-bool ParticleSim::birthDueWithin(long long micros) const {
-  if (!emitting_ || !(rate_ > 0)) return false;
-  return nextBirthDue(double(elapsedMicros_ + std::max(0LL, micros)) / 1e6);
-}
-
-void ParticleSim::age(float dt) {
+inline void ParticleSim::age(float dt) {
   if (timeLeft_.empty()) return;
   // The entry with the most time left is alive while any is.
   const float last = lastLeft_ - dt;
@@ -113,7 +122,11 @@ void ParticleSim::age(float dt) {
   lastLeft_ = last;
   firstLeft_ -= dt;
   pendingSteps_.push_back(dt);
-  if (pendingSteps_.size() >= kMaxPendingSteps && !trimSteps()) catchUp();
+  if (pendingSteps_.size() >= kMaxPendingSteps) boundSteps();
+}
+
+void ParticleSim::boundSteps() {
+  if (!trimSteps()) catchUp();
 }
 
 void ParticleSim::takeOffAges() const {
@@ -159,9 +172,9 @@ void ParticleSim::updateWith(long long stepMicros, float emitterX, float emitter
   const double seconds = double(stepMicros) / 1e6;
   // Age the living first, so that deaths inside this step free room for births.
   age(float(seconds));
-  long long nowMicros = elapsedMicros_ + stepMicros;
-  double now = double(nowMicros) / 1e6;
-  if (emitting_ && rate_ > 0 && nextBirthDue(now)) {
+  const long long nowMicros = elapsedMicros_ + stepMicros;
+  if (emitting_ && nowMicros >= birthAtMicros_) {
+    const double now = double(nowMicros) / 1e6;
     do {
       const double birth = nextBirth_;
       // Fewer entries than the cap, dead ones included: fewer living too.
@@ -176,6 +189,7 @@ void ParticleSim::updateWith(long long stepMicros, float emitterX, float emitter
         // Full: the births due until now are lost; skip them in one step.
         born_ = std::max(born_ + 1, (long long)(std::floor(now * rate_)) + 1);
         nextBirth_ = double(born_) / rate_;
+        birthAtMicros_ = firstMicrosOfNextBirth();
         break;
       }
       countBirth();
@@ -184,7 +198,7 @@ void ParticleSim::updateWith(long long stepMicros, float emitterX, float emitter
       } else {
         spawn(float(now - birth), emitterX, emitterY, random);
       }
-    } while (nextBirthDue(now));
+    } while (nowMicros >= birthAtMicros_);
   }
   elapsedMicros_ = nowMicros;
   if (durationMicros_ >= 0 && elapsedMicros_ >= durationMicros_) emitting_ = false;

@@ -85,7 +85,9 @@ class ParticleSim {
   void advance(long long micros, float emitterX, float emitterY, RandomStream& stream);
   // Whether advancing by `micros` would give birth (or lose a birth to the
   // cap), that is whether it needs to know where the emitter stands.
-  bool birthDueWithin(long long micros) const;
+  bool birthDueWithin(long long micros) const {
+    return emitting_ && elapsedMicros_ + (micros > 0 ? micros : 0) >= birthAtMicros_;
+  }
   // Stops emission for good; living particles play out.
   void stopEmission() { emitting_ = false; }
   // Starts again from the beginning: no particles, emission on, clock at 0.
@@ -130,7 +132,11 @@ class ParticleSim {
   }
   // The next birth is due by `now` (seconds) and emission has not ended.
   bool nextBirthDue(double now) const;
+  // The first whole microsecond of emitter time by which nextBirthDue() holds.
+  long long firstMicrosOfNextBirth() const;
   void countBirth();  // born_ and nextBirth_ one on
+  // Steps kept back past the bound: forgotten where every particle had them, or applied.
+  void boundSteps();
   // A particle at its birth, `age` seconds old (all of its draws taken).
   template <class Draw>
   static Particle make(const ParticleSettings& s, float age, float emitterX, float emitterY, Draw& random);
@@ -195,6 +201,11 @@ class ParticleSim {
   // for a positive life span and for none.
   RandomStream::Leap looksDraws_, stillbornDraws_;
   double nextBirth_ = 0;  // seconds: born_ / rate_
+  // firstMicrosOfNextBirth(), kept with nextBirth_, so that a frame without
+  // a birth finds that out by one comparison. Never when emission gives no
+  // more (no rate, or the next birth falls at or after the end of emission).
+  static constexpr long long kNoBirth = std::numeric_limits<long long>::max();
+  long long birthAtMicros_ = 0;
   long long elapsedMicros_ = 0;  // whole microseconds, so that sums of frames are exact
   long long born_ = 0;           // particles whose birth time has passed (made or skipped at the cap)
   bool emitting_ = true;

@@ -57,6 +57,7 @@ void KernelGame::initTools() {
     });
     addChild(button, kButtonZ);
     tools_Arr[i] = button;
+    toolBar.button[i] = button;
     tools_Posi[i] = home;
 
     Sprite* lock = boardSprite("lock.png");
@@ -101,7 +102,8 @@ void KernelGame::initTools() {
 
 void KernelGame::refreshToolBar() {
   for (int i = 0; i < 4; ++i) {
-    auto* button = dynamic_cast<ui::Button*>(tools_Arr[i]);
+    // Every frame: the button made here needs no look at its type.
+    auto* button = tools_Arr[i] == toolBar.button[i] ? toolBar.button[i] : dynamic_cast<ui::Button*>(tools_Arr[i]);
     if (!button) continue;
     const int n = inventoryCount(i);
     // A tool with none left cannot be armed by any door: dimmed and deaf.

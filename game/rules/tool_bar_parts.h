@@ -37,6 +37,7 @@ inline bool toolSlotUnlocked(int slot, int maxLevel, int level) {
 }
 
 struct ToolBarParts {
+  engine::ui::Button* button[4] = {};  // the tool buttons as made (tools_Arr holds them as nodes)
   engine::Label* count[4] = {};
   engine::ui::Button* add[4] = {};
   engine::Sprite* lock[4] = {};

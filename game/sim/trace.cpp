@@ -85,16 +85,41 @@ std::string formatPoints(double points) {
   return out;
 }
 
-void TraceWriter::begin(int64_t t, const char* event) {
-  out_ << "{\"t\":" << formatSeconds(t) << ",\"event\":\"" << event << '"';
+namespace {
+
+// Appends `micros` as seconds with six decimals, as formatSeconds writes them.
+void appendSeconds(std::string* out, int64_t micros) {
+  if (micros < 0) *out += '-';
+  const uint64_t m = micros < 0 ? 0 - static_cast<uint64_t>(micros) : static_cast<uint64_t>(micros);
+  *out += std::to_string(m / 1000000);
+  char frac[7];
+  uint64_t rest = m % 1000000;
+  for (int i = 5; i >= 0; --i, rest /= 10) frac[i] = static_cast<char>('0' + rest % 10);
+  out->push_back('.');
+  out->append(frac, 6);
 }
 
-void TraceWriter::end() { out_ << "}\n"; }
+}  // namespace
+
+// Every event line starts here: its head goes out in one write (a sound is
+// written at almost every frame of a busy turn).
+void TraceWriter::begin(int64_t t, const char* event) {
+  piece_.assign("{\"t\":");
+  appendSeconds(&piece_, t);
+  piece_ += ",\"event\":\"";
+  piece_ += event;
+  piece_ += '"';
+  out_.write(piece_.data(), static_cast<std::streamsize>(piece_.size()));
+}
+
+void TraceWriter::end() { out_.write("}\n", 2); }
 
 void TraceWriter::sound(int64_t t, const std::string& file) {
   begin(t, "sound");
-  out_ << ",\"file\":" << jsonString(file);
-  end();
+  piece_.assign(",\"file\":");
+  piece_ += jsonString(file);
+  piece_ += "}\n";
+  out_.write(piece_.data(), static_cast<std::streamsize>(piece_.size()));
 }
 
 void TraceWriter::musicPlay(int64_t t, const std::string& file, bool loop) {

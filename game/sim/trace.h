@@ -113,6 +113,7 @@ class TraceWriter {
   void begin(int64_t t, const char* event);
   void end();
   std::ostream& out_;
+  std::string piece_;  // a line's text before it goes out in one write
 };
 
 // `text` as a JSON string literal, quotes included; control characters and
