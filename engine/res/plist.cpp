@@ -270,27 +270,58 @@ LoadResult<Value> readPlistFile(const std::string& name) {
   return parsePlist(text.value(), name);
 }
 
+namespace {
+
+// An element written back as XML text, exactly as it reads again.
+struct TextWriter : pugi::xml_writer {
+  std::string text;
+  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
+}  // namespace
+
 LoadResult<PlistDocument> parsePlistDocument(const std::string& text, const std::string& fileName) {
-  auto src = std::make_shared<XmlSource>(text, fileName);
-  if (!src->ok()) return src->error();
-  auto valueNode = rootValue(*src, fileName);
+  XmlSource src(text, fileName);
+  if (!src.ok()) return src.error();
+  auto valueNode = rootValue(src, fileName);
   if (!valueNode) return valueNode.error();
-  PlistReader reader(*src);
+  PlistReader reader(src);
   if (!reader.read(valueNode.value(), 1, nullptr)) return reader.error;
   PlistDocument doc;
-  doc.src_ = src;
   if (!std::strcmp(valueNode.value().name(), "dict")) {
-    // Checked: keys and values alternate, each key once.
-    pugi::xml_node key;
+    // Checked: keys and values alternate, each key once. Each value is kept
+    // as its own short text rather than the whole tree: a table of a hundred
+    // entries, of which a run reads a few.
+    // A value's text runs from its tag to the next key's (blanks between
+    // them read as nothing); the last one is written out again.
+    pugi::xml_node key, value;
+    auto keep = [&](ptrdiff_t end) {
+      const ptrdiff_t start = value.offset_debug() - 1;
+      std::string entry;
+      if (start >= 0 && end > start && static_cast<size_t>(end) <= text.size()) {
+        entry = text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+      } else {
+        TextWriter out;
+        value.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+        entry = std::move(out.text);
+      }
+      doc.entries_.emplace(key.text().get(), std::move(entry));
+    };
     for (pugi::xml_node child : valueNode.value().children()) {
       if (child.type() != pugi::node_element) continue;
       if (!key) {
         key = child;
         continue;
       }
-      doc.entries_.emplace(key.text().get(), child);
-      key = pugi::xml_node();
+      if (value) {
+        keep(child.offset_debug() - 1);
+        value = pugi::xml_node();
+        key = child;
+        continue;
+      }
+      value = child;
     }
+    if (value) keep(-1);
   }
   return doc;
 }
@@ -304,9 +335,10 @@ LoadResult<PlistDocument> readPlistDocument(const std::string& name) {
 Value PlistDocument::entry(const std::string& key) const {
   auto it = entries_.find(key);
   if (it == entries_.end()) return Value();
-  PlistReader reader(*src_);
+  XmlSource src(it->second, key);
+  PlistReader reader(src);
   Value v;
-  reader.read(it->second, 2, &v);  // checked when the document was read
+  reader.read(src.doc().document_element(), 2, &v);  // checked when the document was read
   return v;
 }
 
