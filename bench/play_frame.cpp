@@ -11,7 +11,7 @@
 //
 // Run: build/release/bench/bench_play_frame (PLAY_BATCHES=1 lists that
 // frame's batches by texture, quads and extent on stderr; PLAY_LEVELS=4,19
-// adds levels)
+// adds levels; PLAY_AT=1 looks at the frame 1 s in instead)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -89,7 +89,8 @@ void BM_PlayFrame(benchmark::State& state) {
     state.SkipWithError(fault.c_str());
     return;
   }
-  d->advance(3.0);
+  const char* at = std::getenv("PLAY_AT");
+  d->advance(at ? std::atof(at) : 3.0);
   const auto drawCalls = backend.lastFrame().batches;
   const auto quads = backend.lastFrame().quads;
   static std::set<int> listed;  // once a level, not once a repetition

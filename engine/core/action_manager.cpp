@@ -68,6 +68,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   } else {
     slot = static_cast<std::uint32_t>(running_.size());
     running_.emplace_back();
+    if (visit_.size() * 64 < running_.size()) visit_.push_back(0);
   }
   target->actionRecord_.slots.push_back(slot);
   Running& r = running_[slot];
@@ -84,6 +85,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   r.dueCanMove = dynamic_cast<Speed*>(action) != nullptr;
   r.tweens = action->onlyTweensBetweenDue();
   r.owed = false;
+  setVisited(slot, true);
   if (!r.tweens) ++target->actionRecord_.others;
   action->scheduled_ = true;
   action->slot_ = slot;
@@ -115,7 +117,9 @@ void ActionManager::finish(std::uint32_t slot, bool callStop) {
   Ref<Action> action = std::move(r.action);
   Node* target = r.target;
   r.target = nullptr;
+  if (r.owed) --owing_;
   r.owed = false;
+  setVisited(slot, false);
   if (!r.tweens) --target->actionRecord_.others;
   auto& slots = target->actionRecord_.slots;
   auto listed = std::find(slots.begin(), slots.end(), slot);
@@ -175,46 +179,64 @@ void ActionManager::onDue(std::uint32_t slot, std::uint32_t generation, Micros d
 }
 
 void ActionManager::updateAll(bool drawn) {
-  Micros now = clock_.now();
   const bool skip = skipUnseen_ && !drawn;
-  std::size_t n = running_.size();
-  for (std::uint32_t slot = 0; slot < n; ++slot) {
-    if (!running_[slot].live || running_[slot].paused) continue;
-    Micros due = running_[slot].due;
-    if (due != kNever && now >= due) continue;  // waits for its due moment
-    // Nothing to show yet (a wait, a frame animation between frames).
-    if (now - running_[slot].start < running_[slot].quiet) continue;
-    Node* node = running_[slot].target;
-    if (skip && running_[slot].tweens && node->actionRecord_.others == 0) {
-      // Nobody sees it now: owed until someone looks (the latest step
-      // stands for all the skipped ones).
-      running_[slot].owed = true;
-      running_[slot].owedAt = now;
-      node->actionRecord_.owed = true;
-      continue;
+  // Drawn again after frames nobody saw: the owed steps come first (they
+  // are all from earlier frame ends).
+  if (!skip) catchUpAll();
+  Micros now = clock_.now();
+  previousFrameEnd_ = lastFrameEnd_;
+  lastFrameEnd_ = now;
+  updating_ = true;
+  // In slot order; a slot put back on the list (or started) meanwhile is
+  // visited if the walk has not passed it.
+  const std::size_t n = running_.size();
+  for (std::size_t word = 0; word * 64 < n; ++word) {
+    unsigned from = 0;
+    while (from < 64) {
+      std::uint64_t left = visit_[word] & (~std::uint64_t{0} << from);
+      if (!left) break;
+      unsigned bit = static_cast<unsigned>(__builtin_ctzll(left));
+      auto slot = static_cast<std::uint32_t>(word * 64 + bit);
+      if (slot >= n) break;
+      cursor_ = slot;
+      visitAtFrameEnd(slot, now, skip);
+      from = bit + 1;
     }
-    // Drawn again after frames nobody saw: the owed steps come first.
-    if (node->actionRecord_.owed) {
-      std::uint64_t order = running_[slot].order;
-      catchUp(node);
-      if (!stillRuns(slot, order)) continue;
-    }
-    Ref<Action> action = running_[slot].action;
-    Ref<Node> target(running_[slot].target);
-    action->step(now - running_[slot].start);
-    Running& r = running_[slot];
-    if (!r.live || r.action != action) continue;
-    if (action->isDone()) {
-      finish(slot, true);
-      continue;
-    }
-    noteQuiet(slot);
-    // Between due moments only a speed change can move the next one.
-    if (!r.dueCanMove) continue;
-    Micros d = action->nextDue();
-    Micros abs = d == kNever ? kNever : r.start + d;
-    if (abs != r.due) arm(slot, true);
   }
+  updating_ = false;
+}
+
+void ActionManager::visitAtFrameEnd(std::uint32_t slot, Micros now, bool skip) {
+  if (!running_[slot].live || running_[slot].paused) return;
+  Micros due = running_[slot].due;
+  if (due != kNever && now >= due) return;  // waits for its due moment
+  // Nothing to show yet (a wait, a frame animation between frames).
+  if (now - running_[slot].start < running_[slot].quiet) return;
+  Node* node = running_[slot].target;
+  if (skip && running_[slot].tweens && node->actionRecord_.others == 0) {
+    // Nobody sees it now: owed until someone looks, the latest frame
+    // end's step standing for all the skipped ones.
+    running_[slot].owed = true;
+    ++owing_;
+    setVisited(slot, false);
+    node->actionRecord_.owed = true;
+    return;
+  }
+  Ref<Action> action = running_[slot].action;
+  Ref<Node> target(node);
+  action->step(now - running_[slot].start);
+  Running& r = running_[slot];
+  if (!r.live || r.action != action) return;
+  if (action->isDone()) {
+    finish(slot, true);
+    return;
+  }
+  noteQuiet(slot);
+  // Between due moments only a speed change can move the next one.
+  if (!r.dueCanMove) return;
+  Micros d = action->nextDue();
+  Micros abs = d == kNever ? kNever : r.start + d;
+  if (abs != r.due) arm(slot, true);
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -348,7 +370,7 @@ void ActionManager::catchUp(const Node* target) {
   }
   std::size_t n = 0;
   for (std::uint32_t s : slots) {
-    if (running_[s].owed) owed[n++] = Owed{running_[s].owedAt, s, running_[s].order};
+    if (running_[s].owed) owed[n++] = Owed{owedAt(s), s, running_[s].order};
   }
   std::sort(owed, owed + n, [](const Owed& a, const Owed& b) { return a.at != b.at ? a.at < b.at : a.slot < b.slot; });
   for (std::size_t i = 0; i < n; ++i) {
@@ -356,6 +378,8 @@ void ActionManager::catchUp(const Node* target) {
     if (!stillRuns(o.slot, o.order) || !running_[o.slot].owed) continue;
     Running& r = running_[o.slot];
     r.owed = false;
+    --owing_;
+    setVisited(o.slot, true);
     Ref<Action> action = r.action;
     action->step(o.at - r.start);
     if (!stillRuns(o.slot, o.order)) continue;
@@ -372,6 +396,7 @@ void ActionManager::catchUp(const Node* target) {
 bool ActionManager::owesSteps(const Node* target) const { return target && target->actionRecord_.owed; }
 
 void ActionManager::catchUpAll() {
+  if (owing_ == 0) return;
   for (std::uint32_t slot = 0; slot < running_.size(); ++slot) {
     if (running_[slot].live && running_[slot].owed) catchUp(running_[slot].target);
   }

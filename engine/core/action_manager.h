@@ -104,8 +104,7 @@ class ActionManager : public DueSink {
     bool dueCanMove = false;  // a Speed: setSpeed moves its next due moment
     bool live = false;
     bool tweens = false;  // the action's onlyTweensBetweenDue(), asked at its start
-    bool owed = false;    // its frame-end step at owedAt was skipped
-    Micros owedAt = 0;
+    bool owed = false;    // it owes its node a skipped frame-end step (owedAt)
   };
   class Snapshot;
 
@@ -115,6 +114,20 @@ class ActionManager : public DueSink {
   void syncTarget(const Node* target, std::uint32_t except, Micros now);
   bool isPaused(const Node* target) const;
   void noteQuiet(std::uint32_t slot);
+  void visitAtFrameEnd(std::uint32_t slot, Micros now, bool skip);
+  void setVisited(std::uint32_t slot, bool on) {
+    std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+    if (on) {
+      visit_[slot / 64] |= bit;
+    } else {
+      visit_[slot / 64] &= ~bit;
+    }
+  }
+  // The frame end whose step an owing slot owes: the last one, except
+  // during a frame end for the slots it has not reached yet.
+  Micros owedAt(std::uint32_t slot) const {
+    return updating_ && slot > cursor_ ? previousFrameEnd_ : lastFrameEnd_;
+  }
   // True while `slot` still holds the run whose order key is `order`.
   bool stillRuns(std::uint32_t slot, std::uint64_t order) const {
     return running_[slot].live && running_[slot].order == order;
@@ -127,7 +140,17 @@ class ActionManager : public DueSink {
   // every action starts a new round, which un-pauses every node at once.
   std::uint64_t pauseRound_ = 1;
   std::size_t liveCount_ = 0;
+  // One bit per slot: the slots the frame end visits. A slot that owes
+  // its step is left out (it owes the step of every frame end from then
+  // on: nothing else happens to it until someone looks, which puts it
+  // back), so a frame end costs nothing for it.
+  std::vector<std::uint64_t> visit_;
+  std::size_t owing_ = 0;  // slots owing a step
   bool skipUnseen_ = true;
+  bool updating_ = false;
+  std::uint32_t cursor_ = 0;  // the slot the frame end is at
+  Micros lastFrameEnd_ = 0;
+  Micros previousFrameEnd_ = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string_view>
+#include <unordered_set>
 
 #include "engine/res/file_utils.h"
 #include "engine/res/xml_source.h"
@@ -32,7 +35,8 @@ class PlistReader {
  public:
   explicit PlistReader(const XmlSource& src) : src_(src) {}
 
-  bool read(const pugi::xml_node& node, int depth, Value& out) {
+  // Checks node; builds its value into out unless out is null (checking only).
+  bool read(const pugi::xml_node& node, int depth, Value* out) {
     if (depth > kMaxPlistDepth) return fail(node, "nesting deeper than " + std::to_string(kMaxPlistDepth) + " levels");
     const char* name = node.name();
     if (!std::strcmp(name, "dict")) return readDict(node, depth, out);
@@ -40,21 +44,22 @@ class PlistReader {
     if (!std::strcmp(name, "string") || !std::strcmp(name, "date")) {
       if (node.first_child() && node.first_child().type() == pugi::node_element)
         return fail(node, "holds an element where text was expected");
-      out = Value(std::string(node.text().get()));
+      if (out) *out = Value(std::string(node.text().get()));
       return true;
     }
     if (!std::strcmp(name, "data")) {
+      if (!out) return true;
       std::string s;
       for (const char* p = node.text().get(); *p; ++p)
         if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r') s += *p;
-      out = Value(s);
+      *out = Value(s);
       return true;
     }
     if (!std::strcmp(name, "integer")) return readInteger(node, out);
     if (!std::strcmp(name, "real")) return readReal(node, out);
     if (!std::strcmp(name, "true") || !std::strcmp(name, "false")) {
       if (node.first_child()) return fail(node, "a boolean holds no content");
-      out = Value(name[0] == 't');
+      if (out) *out = Value(name[0] == 't');
       return true;
     }
     return fail(node, "unknown element");
@@ -76,9 +81,10 @@ class PlistReader {
     return true;
   }
 
-  bool readDict(const pugi::xml_node& node, int depth, Value& out) {
+  bool readDict(const pugi::xml_node& node, int depth, Value* out) {
     Value::Dict dict;
-    std::string pendingKey;
+    std::unordered_set<std::string_view> seen;  // the keys, when only checking
+    const char* pendingKey = "";
     pugi::xml_node keyNode;
     for (pugi::xml_node child : node.children()) {
       if (child.type() != pugi::node_element) {
@@ -92,21 +98,27 @@ class PlistReader {
           return fail(child, "a key holds an element");
         keyNode = child;
         pendingKey = child.text().get();
-        if (dict.count(pendingKey)) return fail(child, "duplicate key \"" + pendingKey + "\"");
+        const bool again = out ? dict.count(pendingKey) != 0 : !seen.insert(pendingKey).second;
+        if (again) return fail(child, "duplicate key \"" + std::string(pendingKey) + "\"");
         continue;
       }
-      if (!std::strcmp(child.name(), "key")) return fail(keyNode, "key \"" + pendingKey + "\" has no value");
-      Value v;
-      if (!read(child, depth + 1, v)) return false;
-      dict.emplace(pendingKey, std::move(v));
+      if (!std::strcmp(child.name(), "key"))
+        return fail(keyNode, "key \"" + std::string(pendingKey) + "\" has no value");
+      if (out) {
+        Value v;
+        if (!read(child, depth + 1, &v)) return false;
+        dict.emplace(pendingKey, std::move(v));
+      } else if (!read(child, depth + 1, nullptr)) {
+        return false;
+      }
       keyNode = pugi::xml_node();
     }
-    if (keyNode) return fail(keyNode, "key \"" + pendingKey + "\" has no value");
-    out = Value(std::move(dict));
+    if (keyNode) return fail(keyNode, "key \"" + std::string(pendingKey) + "\" has no value");
+    if (out) *out = Value(std::move(dict));
     return true;
   }
 
-  bool readArray(const pugi::xml_node& node, int depth, Value& out) {
+  bool readArray(const pugi::xml_node& node, int depth, Value* out) {
     Value::Array array;
     for (pugi::xml_node child : node.children()) {
       if (child.type() != pugi::node_element) {
@@ -114,15 +126,19 @@ class PlistReader {
         continue;
       }
       if (!std::strcmp(child.name(), "key")) return fail(child, "a <key> inside an array");
-      Value v;
-      if (!read(child, depth + 1, v)) return false;
-      array.push_back(std::move(v));
+      if (out) {
+        Value v;
+        if (!read(child, depth + 1, &v)) return false;
+        array.push_back(std::move(v));
+      } else if (!read(child, depth + 1, nullptr)) {
+        return false;
+      }
     }
-    out = Value(std::move(array));
+    if (out) *out = Value(std::move(array));
     return true;
   }
 
-  bool readInteger(const pugi::xml_node& node, Value& out) {
+  bool readInteger(const pugi::xml_node& node, Value* out) {
     std::string t = trimmed(node.text().get());
     const char* b = t.c_str();
     char* e = nullptr;
@@ -130,18 +146,18 @@ class PlistReader {
     long long v = std::strtoll(b, &e, 10);
     if (t.empty() || *e != '\0') return fail(node, "\"" + t + "\" is not an integer");
     if (errno == ERANGE) return fail(node, "integer " + t + " is out of range");
-    out = Value(static_cast<int64_t>(v));
+    if (out) *out = Value(static_cast<int64_t>(v));
     return true;
   }
 
-  bool readReal(const pugi::xml_node& node, Value& out) {
+  bool readReal(const pugi::xml_node& node, Value* out) {
     std::string t = trimmed(node.text().get());
     const char* b = t.c_str();
     char* e = nullptr;
     errno = 0;
     double v = std::strtod(b, &e);
     if (t.empty() || *e != '\0' || !std::isfinite(v)) return fail(node, "\"" + t + "\" is not a real number");
-    out = Value(v);
+    if (out) *out = Value(v);
     return true;
   }
 
@@ -191,26 +207,35 @@ void writeValue(std::string& out, const Value& v, int indent) {
 
 }  // namespace
 
+namespace {
+
+// The one value a list holds: the element inside <plist>, or a bare root.
+LoadResult<pugi::xml_node> rootValue(const XmlSource& src, const std::string& fileName) {
+  pugi::xml_node root = src.doc().document_element();
+  if (!root) return LoadError{fileName, 0, "", "no root element"};
+  if (std::strcmp(root.name(), "plist") != 0) return root;
+  pugi::xml_node valueNode;
+  for (pugi::xml_node child : root.children()) {
+    if (child.type() == pugi::node_pcdata && !isBlank(child.value()))
+      return src.errorAt(root, "text where only elements belong");
+    if (child.type() != pugi::node_element) continue;
+    if (valueNode) return src.errorAt(child, "a second value in <plist>");
+    valueNode = child;
+  }
+  if (!valueNode) return src.errorAt(root, "<plist> holds no value");
+  return valueNode;
+}
+
+}  // namespace
+
 LoadResult<Value> parsePlist(const std::string& text, const std::string& fileName) {
   XmlSource src(text, fileName);
   if (!src.ok()) return src.error();
-  pugi::xml_node root = src.doc().document_element();
-  if (!root) return LoadError{fileName, 0, "", "no root element"};
-  pugi::xml_node valueNode = root;
-  if (!std::strcmp(root.name(), "plist")) {
-    valueNode = pugi::xml_node();
-    for (pugi::xml_node child : root.children()) {
-      if (child.type() == pugi::node_pcdata && !isBlank(child.value()))
-        return src.errorAt(root, "text where only elements belong");
-      if (child.type() != pugi::node_element) continue;
-      if (valueNode) return src.errorAt(child, "a second value in <plist>");
-      valueNode = child;
-    }
-    if (!valueNode) return src.errorAt(root, "<plist> holds no value");
-  }
+  auto valueNode = rootValue(src, fileName);
+  if (!valueNode) return valueNode.error();
   PlistReader reader(src);
   Value v;
-  if (!reader.read(valueNode, 1, v)) return reader.error;
+  if (!reader.read(valueNode.value(), 1, &v)) return reader.error;
   return v;
 }
 
@@ -218,6 +243,46 @@ LoadResult<Value> readPlistFile(const std::string& name) {
   auto text = FileUtils::instance().readFile(name);
   if (!text) return text.error();
   return parsePlist(text.value(), name);
+}
+
+LoadResult<PlistDocument> parsePlistDocument(const std::string& text, const std::string& fileName) {
+  auto src = std::make_shared<XmlSource>(text, fileName);
+  if (!src->ok()) return src->error();
+  auto valueNode = rootValue(*src, fileName);
+  if (!valueNode) return valueNode.error();
+  PlistReader reader(*src);
+  if (!reader.read(valueNode.value(), 1, nullptr)) return reader.error;
+  PlistDocument doc;
+  doc.src_ = src;
+  if (!std::strcmp(valueNode.value().name(), "dict")) {
+    // Checked: keys and values alternate, each key once.
+    pugi::xml_node key;
+    for (pugi::xml_node child : valueNode.value().children()) {
+      if (child.type() != pugi::node_element) continue;
+      if (!key) {
+        key = child;
+        continue;
+      }
+      doc.entries_.emplace(key.text().get(), child);
+      key = pugi::xml_node();
+    }
+  }
+  return doc;
+}
+
+LoadResult<PlistDocument> readPlistDocument(const std::string& name) {
+  auto text = FileUtils::instance().readFile(name);
+  if (!text) return text.error();
+  return parsePlistDocument(text.value(), name);
+}
+
+Value PlistDocument::entry(const std::string& key) const {
+  auto it = entries_.find(key);
+  if (it == entries_.end()) return Value();
+  PlistReader reader(*src_);
+  Value v;
+  reader.read(it->second, 2, &v);  // checked when the document was read
+  return v;
 }
 
 std::string writePlist(const Value& root) {

@@ -4,27 +4,27 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
 
 #include "engine/res/plist.h"
 #include "engine/res/res_log.h"
 
 namespace {
 
-std::vector<CheckPointScene*>& table() {
-  static std::vector<CheckPointScene*> levels;
-  return levels;
-}
+// The table as last read: the whole file is checked when it is read, and a
+// level's record is made the first time it is asked for. A reload frees the
+// old records: the play field keeps copies of what it takes from a record
+// (KernelGame::takeLevelRecord).
+struct Table {
+  bool read = false;
+  std::optional<engine::LoadResult<engine::PlistDocument>> file;
+  std::vector<std::unique_ptr<CheckPointScene>> records;  // index = level - 1, null until asked for
+  std::vector<CheckPointScene*> all;                      // every record, once all were asked for
+};
 
-// The records of the table as last read. A reload frees the old ones: the play
-// field keeps copies of what it takes from a record (KernelGame::takeLevelRecord).
-std::vector<std::unique_ptr<CheckPointScene>>& owned() {
-  static std::vector<std::unique_ptr<CheckPointScene>> all;
-  return all;
-}
-
-CheckPointScene* keep(CheckPointScene* rec) {
-  owned().emplace_back(rec);
-  return rec;
+Table& table() {
+  static Table t;
+  return t;
 }
 
 int leadingNumber(const std::string& field) {
@@ -143,24 +143,38 @@ CheckPointScene* CheckPointScene::fromEntry(const engine::Value& entry, int leve
   return rec;
 }
 
+const CheckPointScene* CheckPointScene::level(int level) {
+  if (level < 1 || level > kLevelCount) return nullptr;
+  Table& t = table();
+  if (!t.read) reloadLevels();
+  auto& rec = t.records[static_cast<size_t>(level - 1)];
+  if (rec) return rec.get();
+  const std::string file = "target.plist";
+  const auto& plist = *t.file;
+  if (plist.ok()) {
+    rec.reset(fromEntry(plist.value().entry(std::to_string(level)), level, file));
+  } else {
+    rec = std::make_unique<CheckPointScene>(1, 0, std::vector<std::array<int, 2>>{}, std::vector<int>{}, 0,
+                                            std::array<int, 6>{}, false, std::array<int, 3>{});
+    rec->fault = where(file, level) + "the level table cannot be read (" + plist.error().text() + ")";
+  }
+  return rec.get();
+}
+
 const std::vector<CheckPointScene*>& CheckPointScene::getLevels() {
-  if (table().empty()) reloadLevels();
-  return table();
+  Table& t = table();
+  if (!t.read) reloadLevels();
+  if (t.all.empty())
+    for (int n = 1; n <= kLevelCount; ++n) t.all.push_back(const_cast<CheckPointScene*>(level(n)));
+  return t.all;
 }
 
 void CheckPointScene::reloadLevels() {
-  table().clear();
-  owned().clear();
-  const std::string file = "target.plist";
-  auto plist = engine::readPlistFile(file);
-  for (int level = 1; level <= kLevelCount; ++level) {
-    if (!plist.ok()) {
-      auto* rec = new CheckPointScene(1, 0, {}, {}, 0, {}, false, {});
-      rec->fault = where(file, level) + "the level table cannot be read (" + plist.error().text() + ")";
-      table().push_back(keep(rec));
-      continue;
-    }
-    table().push_back(keep(fromEntry(plist.value()[std::to_string(level)], level, file)));
-  }
-  if (!plist.ok()) engine::resLog(plist.error().text());
+  Table& t = table();
+  t.all.clear();
+  t.records.clear();
+  t.records.resize(kLevelCount);
+  t.file = engine::readPlistDocument("target.plist");
+  t.read = true;
+  if (!t.file->ok()) engine::resLog(t.file->error().text());
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The level table: one record per level, read once from "target.plist".
 //
-//   const auto& levels = CheckPointScene::getLevels();   // 120 records
-//   const CheckPointScene& rec = *levels[level - 1];
+//   const CheckPointScene& rec = *CheckPointScene::level(level);   // 1 to 120
 //   if (!rec.fault.empty()) ... the level is refused, rec.fault says why
 //
 // A record whose entry is malformed (more targets than it announces, more than
@@ -39,8 +38,11 @@ class CheckPointScene {
   std::array<int, 3> stars{};
   std::string fault;  // empty for a playable record
 
-  // The 120 records, index = level - 1. Read on the first call; later calls
-  // return the same records (they live until the table is read again).
+  // The record of one level (1 to 120; null outside), made when first asked
+  // for from the table read (and checked whole) on the first call. Records
+  // live until the table is read again.
+  static const CheckPointScene* level(int level);
+  // The 120 records, index = level - 1 (every one made).
   static const std::vector<CheckPointScene*>& getLevels();
   // Reads the table again (tests and the headless driver switch content roots).
   static void reloadLevels();

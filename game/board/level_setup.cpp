@@ -54,9 +54,9 @@ const LoadResult<TmxMap>& KernelGame::levelMap(int level) {
 }
 
 void KernelGame::takeLevelRecord(int level) {
-  const auto& levels = CheckPointScene::getLevels();
-  if (level < 1 || level > static_cast<int>(levels.size())) return;
-  const CheckPointScene& rec = *levels[level - 1];
+  const CheckPointScene* record = CheckPointScene::level(level);
+  if (!record) return;
+  const CheckPointScene& rec = *record;
   curr_Level = level;
   Target_Type = rec.targetType;
   Game_Moves = rec.moves;
@@ -74,10 +74,9 @@ void KernelGame::takeLevelRecord(int level) {
 }
 
 std::string KernelGame::checkLevel(int level) {
-  const auto& levels = CheckPointScene::getLevels();
-  if (level < 1 || level > static_cast<int>(levels.size()))
-    return "target.plist: level " + std::to_string(level) + ": there is no such level";
-  const CheckPointScene& rec = *levels[level - 1];
+  const CheckPointScene* record = CheckPointScene::level(level);
+  if (!record) return "target.plist: level " + std::to_string(level) + ": there is no such level";
+  const CheckPointScene& rec = *record;
   if (!rec.fault.empty()) return rec.fault;
 
   const std::string file = mapFileName(level);

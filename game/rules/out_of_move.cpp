@@ -118,9 +118,7 @@ bool OutOfMove::init() {
 void OutOfMove::buildProgress(Node* panel) {
   const Size size = panel->getContentSize();
   const Vec2 middle(size.width / 2, size.height / 2);
-  const auto& levels = CheckPointScene::getLevels();
-  const CheckPointScene* record =
-      outOfMoveLevel >= 1 && outOfMoveLevel <= static_cast<int>(levels.size()) ? levels[outOfMoveLevel - 1] : nullptr;
+  const CheckPointScene* record = CheckPointScene::level(outOfMoveLevel);
   if (KernelGame::Target_Type == 1) {
     if (record) collectSlots = record->collectPairs;
     const int slots = static_cast<int>(collectSlots.size());

@@ -239,6 +239,28 @@ TEST_F(LevelMap, BadLevelDataIsRefusedAndCannotBeStarted) {
   EXPECT_EQ(KernelGame::checkLevel(1), "");
 }
 
+// The table is checked whole when it is read, though a level's record is made
+// only when asked for: a fault far down the file refuses level 1 too, and an
+// entry's own fault stays with its level.
+TEST_F(LevelMap, ATableBrokenAnywhereRefusesEveryLevel) {
+  std::string table = plistFor(LevelEntry(), 90);
+  const std::string broken = " <key>91</key>\n <dict><key>move</key><integer>many</integer></dict>\n</dict>";
+  table.replace(table.rfind("</dict>"), 7, broken);
+  std::ofstream(dir_ + "/target.plist") << table;
+  CheckPointScene::reloadLevels();
+  const std::string fault = CheckPointScene::level(1)->fault;
+  EXPECT_EQ(fault.rfind("target.plist: level 1: the level table cannot be read (", 0), 0u) << fault;
+  EXPECT_NE(fault.find("\"many\" is not an integer"), std::string::npos) << fault;
+
+  std::ofstream(dir_ + "/target.plist") << plistFor(LevelEntry(), 2);
+  CheckPointScene::reloadLevels();
+  EXPECT_EQ(CheckPointScene::level(3)->fault, "target.plist: level 3: no entry in the level table");
+  EXPECT_EQ(CheckPointScene::level(2)->fault, "");
+  EXPECT_EQ(CheckPointScene::level(121), nullptr);
+  EXPECT_EQ(CheckPointScene::getLevels().size(), 120u);
+  EXPECT_EQ(CheckPointScene::getLevels()[1], CheckPointScene::level(2)) << "one record per level";
+}
+
 TEST_F(LevelMap, MissingOversizedOrOverflowingMapsAreRefused) {
   writeLevel({". ."});
   std::remove((dir_ + "/level1.tmx").c_str());

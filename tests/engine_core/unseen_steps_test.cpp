@@ -36,6 +36,25 @@ struct Looker {
   }
 };
 
+// Not a plain tween: keeps its node beside another one, reading it at every
+// step (so in the middle of a frame end).
+class Follow : public ActionInterval {
+ public:
+  static Follow* create(float seconds, const Node* watched) {
+    auto* f = new Follow(secondsToMicros(seconds), watched);
+    f->autorelease();
+    return f;
+  }
+  void update(float) override {
+    if (target_) target_->setPosition(watched_->getPosition() + Vec2(watched_->getScaleX(), 5.f));
+  }
+  Follow* clone() const override { return create(getDuration(), watched_); }
+
+ private:
+  Follow(Micros d, const Node* watched) : ActionInterval(d), watched_(watched) {}
+  const Node* watched_;
+};
+
 struct Case {
   const char* name;
   // Builds nodes below `scene`, runs actions and frames, looks on the way.
@@ -171,6 +190,26 @@ const Case kCases[] = {
        mid->runAction(TintTo::create(0.9f, 100, 20, 30));
        leaf->runAction(ScaleTo::create(0.5f, -1.f, 2.f));
        frames(70, leaf, eye);
+     }},
+    {"a node read in the middle of a frame end, between the slots of its own tweens",
+     [](Scene* scene, Looker& eye) {
+       // Slots freed earlier in the process are taken first, in no known
+       // order; with them all taken, new actions get slots in the order
+       // they start, so that the follower's slot lies between a's two.
+       Node* waits = child(scene);
+       for (int i = 0; i < 20000; ++i) waits->runAction(DelayTime::create(100.f));
+       Node* a = child(scene);
+       Node* b = child(scene);
+       a->runAction(MoveTo::create(1.f, Vec2(200, 100)));
+       b->runAction(Follow::create(1.f, a));
+       a->runAction(Sequence::create(DelayTime::create(0.05f),
+                                     Spawn::create(MoveBy::create(0.8f, Vec2(-50, 0)), ScaleTo::create(0.8f, 3.f))));
+       for (int i = 0; i < 60; ++i) {
+         framesUnseen(1);
+         eye.check(a);
+         eye.look(b, "follower");  // a is looked at only by the follower: it owes steps from frame to frame
+       }
+       eye.look(a, "followed");
      }},
     {"a tween beside an action that is not one steps every frame",
      [](Scene* scene, Looker& eye) {
