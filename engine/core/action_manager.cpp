@@ -156,7 +156,7 @@ void ActionManager::stepTo(std::uint32_t slot, Micros now) {
   std::uint32_t generation = running_[slot].generation;
   // What the node's frame ends skipped, then its other actions, so a
   // call-back here sees the node as it is at this moment.
-  catchUp(target.get());
+  catchUpBefore(target.get(), slot);
   syncTarget(target.get(), slot, now);
   if (!running_[slot].live || running_[slot].generation != generation) return;
   action->step(now - running_[slot].start);
@@ -350,7 +350,9 @@ void ActionManager::resumeTarget(const Node* target) {
   }
 }
 
-void ActionManager::catchUp(const Node* target) {
+void ActionManager::catchUp(const Node* target) { catchUpBefore(target, kNoSlot); }
+
+void ActionManager::catchUpBefore(const Node* target, std::uint32_t dueSlot) {
   if (!target || !target->actionRecord_.owed) return;
   target->actionRecord_.owed = false;  // before stepping: the steps write through the node's setters
   // The owed steps in the order the frame ends would have made them:
@@ -380,6 +382,11 @@ void ActionManager::catchUp(const Node* target) {
     r.owed = false;
     --owing_;
     setVisited(o.slot, true);
+    // The action about to step to its due moment needs no owed step first:
+    // that step writes all the owed one would have (between due moments a
+    // tween writes the same properties at every step, from its start values
+    // and the time alone), and nothing looks in between.
+    if (o.slot == dueSlot) continue;
     Ref<Action> action = r.action;
     action->step(o.at - r.start);
     if (!stillRuns(o.slot, o.order)) continue;

@@ -115,6 +115,10 @@ class ActionManager : public DueSink {
   bool isPaused(const Node* target) const;
   void noteQuiet(std::uint32_t slot);
   void visitAtFrameEnd(std::uint32_t slot, Micros now, bool skip);
+  static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
+  // catchUp, but `dueSlot` (about to step to its due moment) is let off
+  // its owed step.
+  void catchUpBefore(const Node* target, std::uint32_t dueSlot);
   void setVisited(std::uint32_t slot, bool on) {
     std::uint64_t bit = std::uint64_t{1} << (slot % 64);
     if (on) {
