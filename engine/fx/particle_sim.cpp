@@ -7,11 +7,6 @@ namespace engine {
 
 namespace {
 constexpr float kDegrees = 3.14159265358979f / 180.f;
-// Steps kept back at most (four seconds of frames), which bounds the memory
-// and the work of one look. The steps every living particle has had are
-// forgotten then; only when more than half of them are still owed (a
-// particle living over two seconds unseen) are the particles moved anyway.
-constexpr std::size_t kMaxPendingSteps = 240;
 }  // namespace
 
 float ParticleSettings::rate() const {
@@ -95,13 +90,15 @@ bool ParticleSim::nextBirthDue(double now) const {
 }
 
 long long ParticleSim::firstMicrosOfNextBirth() const {
-  if (!(rate_ > 0) || !nextBirthDue(std::numeric_limits<double>::infinity())) return kNoBirth;
+  // nextBirthDue() spelt out: the duration part does not depend on the time.
+  if (!(rate_ > 0)) return kNoBirth;
   const double at = nextBirth_ * 1e6;
+  if (durationMicros_ >= 0 && at >= double(durationMicros_)) return kNoBirth;
   if (!(at < 9e18)) return kNoBirth;  // hundreds of thousands of years away
   // Whether the birth is due at E microseconds only grows with E.
-  long long e = std::max(0LL, (long long)std::ceil(at));
-  while (e > 0 && nextBirthDue(double(e - 1) / 1e6)) --e;
-  while (!nextBirthDue(double(e) / 1e6)) ++e;
+  long long e = at > 0 ? (long long)at : 0;
+  while (e > 0 && nextBirth_ <= double(e - 1) / 1e6) --e;
+  while (!(nextBirth_ <= double(e) / 1e6)) ++e;
   return e;
 }
 

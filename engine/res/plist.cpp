@@ -1,5 +1,6 @@
 #include "engine/res/plist.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/res/file_utils.h"
 #include "engine/res/xml_source.h"
@@ -30,6 +32,27 @@ std::string trimmed(const char* s) {
   size_t e = t.find_last_not_of(" \t\r\n");
   return t.substr(b, e - b + 1);
 }
+
+// The keys of one dict, for telling a repeated one: most dicts hold a few
+// keys, looked through in a row; a long one gets a hash set.
+class KeysSeen {
+ public:
+  // False when key was seen before.
+  bool insert(std::string_view key) {
+    if (many_.empty()) {
+      if (std::find(few_.begin(), few_.end(), key) != few_.end()) return false;
+      few_.push_back(key);
+      if (few_.size() > kFew) many_.insert(few_.begin(), few_.end());
+      return true;
+    }
+    return many_.insert(key).second;
+  }
+
+ private:
+  static constexpr size_t kFew = 16;
+  std::vector<std::string_view> few_;
+  std::unordered_set<std::string_view> many_;
+};
 
 class PlistReader {
  public:
@@ -83,8 +106,9 @@ class PlistReader {
 
   bool readDict(const pugi::xml_node& node, int depth, Value* out) {
     Value::Dict dict;
-    std::unordered_set<std::string_view> seen;  // the keys, when only checking
+    KeysSeen seen;  // the keys, when only checking
     const char* pendingKey = "";
+    Value* pendingValue = nullptr;
     pugi::xml_node keyNode;
     for (pugi::xml_node child : node.children()) {
       if (child.type() != pugi::node_element) {
@@ -98,19 +122,20 @@ class PlistReader {
           return fail(child, "a key holds an element");
         keyNode = child;
         pendingKey = child.text().get();
-        const bool again = out ? dict.count(pendingKey) != 0 : !seen.insert(pendingKey).second;
+        bool again;
+        if (out) {
+          auto [slot, fresh] = dict.try_emplace(pendingKey);
+          pendingValue = &slot->second;
+          again = !fresh;
+        } else {
+          again = !seen.insert(pendingKey);
+        }
         if (again) return fail(child, "duplicate key \"" + std::string(pendingKey) + "\"");
         continue;
       }
       if (!std::strcmp(child.name(), "key"))
         return fail(keyNode, "key \"" + std::string(pendingKey) + "\" has no value");
-      if (out) {
-        Value v;
-        if (!read(child, depth + 1, &v)) return false;
-        dict.emplace(pendingKey, std::move(v));
-      } else if (!read(child, depth + 1, nullptr)) {
-        return false;
-      }
+      if (!read(child, depth + 1, pendingValue)) return false;
       keyNode = pugi::xml_node();
     }
     if (keyNode) return fail(keyNode, "key \"" + std::string(pendingKey) + "\" has no value");
