@@ -129,34 +129,36 @@ void ParticleSim::boundSteps() {
 void ParticleSim::takeOffAges() const {
   const std::size_t steps = pendingSteps_.size();
   if (agedFrom_ == steps && ageMarks_.empty()) return;
-  // Entries are in birth order, so the entries that owe a step are the first
-  // ones: those before the first mark that starts after it.
+  // Each entry takes its owed steps off one by one, in order, and stops
+  // once dead (the dead keep what they had).
   const float* data = pendingSteps_.data();
   float* lives = timeLeft_.data();
   const std::size_t n = timeLeft_.size();
-  std::size_t mark = 0;
-  std::size_t owing = ageMarks_.empty() ? n : ageMarks_[0].firstEntry;
-  int died = 0;
-  for (std::size_t k = agedFrom_; k < steps; ++k) {
-    while (mark < ageMarks_.size() && ageMarks_[mark].fromStep <= k) {
-      ++mark;
-      owing = mark < ageMarks_.size() ? ageMarks_[mark].firstEntry : n;
+  auto ageRange = [&](std::size_t begin, std::size_t end, std::size_t from) {
+    for (std::size_t i = begin; i < end; ++i) {
+      float t = lives[i];
+      for (std::size_t k = from; k < steps && !(t <= 0); ++k) t -= data[k];
+      lives[i] = t;
     }
-    const float dt = data[k];
-    // Over the packed lives alone, without branches, so that it vectorises.
-    for (std::size_t i = 0; i < owing; ++i) {
-      const float t = lives[i];
-      const bool alive = !(t <= 0);
-      const float after = t - dt;
-      died += int(alive & (after <= 0));
-      lives[i] = alive ? after : t;
-    }
+  };
+  std::size_t begin = 0, from = agedFrom_;
+  for (const AgeMark& mark : ageMarks_) {
+    ageRange(begin, mark.firstEntry, from);
+    begin = mark.firstEntry;
+    from = mark.fromStep;
   }
+  ageRange(begin, n, from);
   ageMarks_.clear();
   agedFrom_ = std::uint32_t(steps);
-  live_ -= died;
+  // The living and the least time left among them, once for all the steps.
+  int living = 0;
   float first = std::numeric_limits<float>::infinity();
-  for (std::size_t i = 0; i < n; ++i) first = lives[i] > 0 && lives[i] < first ? lives[i] : first;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float t = lives[i];
+    living += int(!(t <= 0));
+    first = t > 0 && t < first ? t : first;
+  }
+  live_ = living;
   firstLeft_ = first;
   // The dead stay in place (timeLeft <= 0) until they outnumber the living
   // or someone looks, so a step copies no particles; survivors keep their
