@@ -13,7 +13,9 @@
 // manager steps the action exactly to that moment when the clock reaches it.
 // Between due moments the action is brought up to date once per frame, at
 // the frame end (so interpolated positions are exact at frame ends and at
-// the node's own due moments).
+// the node's own due moments); while nothing draws, a plain tween's
+// frame-end step is made only when someone looks at its node
+// (onlyTweensBetweenDue, action_manager.h), with the same result.
 //
 // Stopping: stop() is final for this run. It is called when the action
 // ends, is stopped (stopAction, stopActionByTag, stopAllActions) or its node

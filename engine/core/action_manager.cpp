@@ -45,7 +45,11 @@ ActionManager::ActionManager(Clock& clock) : clock_(clock) {}
 
 ActionManager::~ActionManager() = default;
 
-void ActionManager::noteQuiet(std::uint32_t slot) { running_[slot].quiet = running_[slot].action->quietUntil(); }
+void ActionManager::noteQuiet(std::uint32_t slot) {
+  running_[slot].quiet = running_[slot].action->quietUntil();
+  // Stepped: back on the frame end's list, whatever quiet it kept before.
+  if (!running_[slot].owed) setVisited(slot, true);
+}
 
 bool ActionManager::isPaused(const Node* target) const {
   return target->actionRecord_.pausedRound == pauseRound_;
@@ -186,6 +190,13 @@ void ActionManager::updateAll(bool drawn) {
   Micros now = clock_.now();
   previousFrameEnd_ = lastFrameEnd_;
   lastFrameEnd_ = now;
+  // Quiet actions whose quiet ends by now come back on the list.
+  while (!waking_.empty() && waking_.front().at <= now) {
+    std::pop_heap(waking_.begin(), waking_.end(), Waking::later);
+    const Waking w = waking_.back();
+    waking_.pop_back();
+    if (stillRuns(w.slot, w.order) && !running_[w.slot].owed) setVisited(w.slot, true);
+  }
   updating_ = true;
   // In slot order; a slot put back on the list (or started) meanwhile is
   // visited if the walk has not passed it.
@@ -210,8 +221,14 @@ void ActionManager::visitAtFrameEnd(std::uint32_t slot, Micros now, bool skip) {
   if (!running_[slot].live || running_[slot].paused) return;
   Micros due = running_[slot].due;
   if (due != kNever && now >= due) return;  // waits for its due moment
-  // Nothing to show yet (a wait, a frame animation between frames).
-  if (now - running_[slot].start < running_[slot].quiet) return;
+  // Nothing to show yet (a wait, a frame animation between frames): off
+  // the list until its quiet ends (or it steps, or resumes).
+  if (now - running_[slot].start < running_[slot].quiet) {
+    setVisited(slot, false);
+    waking_.push_back(Waking{running_[slot].start + running_[slot].quiet, slot, running_[slot].order});
+    std::push_heap(waking_.begin(), waking_.end(), Waking::later);
+    return;
+  }
   Node* node = running_[slot].target;
   if (skip && running_[slot].tweens && node->actionRecord_.others == 0) {
     // Nobody sees it now: owed until someone looks, the latest frame
@@ -298,6 +315,7 @@ void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
 void ActionManager::removeAllActions() {
   catchUpAll();
   for (std::uint32_t slot = 0; slot < running_.size(); ++slot) finish(slot, true);
+  waking_.clear();  // of runs that all ended (any started meanwhile is on the list)
   ++pauseRound_;
 }
 
@@ -346,6 +364,7 @@ void ActionManager::resumeTarget(const Node* target) {
     if (!r.live || !r.paused) continue;
     r.paused = false;
     r.start += now - r.pausedAt;
+    setVisited(s, true);
     arm(s);
   }
 }

@@ -149,6 +149,16 @@ class ActionManager : public DueSink {
   // on: nothing else happens to it until someone looks, which puts it
   // back), so a frame end costs nothing for it.
   std::vector<std::uint64_t> visit_;
+  // Quiet slots left off the list (at a frame end in their quiet), with
+  // the time their quiet ends; a min-heap. Entries of runs that ended or
+  // stepped meanwhile only put a slot back early, which is harmless.
+  struct Waking {
+    Micros at;
+    std::uint32_t slot;
+    std::uint64_t order;
+    static bool later(const Waking& x, const Waking& y) { return x.at > y.at; }
+  };
+  std::vector<Waking> waking_;
   std::size_t owing_ = 0;  // slots owing a step
   bool skipUnseen_ = true;
   bool updating_ = false;

@@ -113,11 +113,6 @@ RefCounted::~RefCounted() {
   if (life_) life_->object = nullptr;
 }
 
-void RefCounted::release() {
-  assert(refs_ > 0 && "release of an object with no references");
-  if (--refs_ == 0) delete this;
-}
-
 RefCounted* RefCounted::autorelease() {
   if (g_callBackDepth > 0) {
     callBackPool().push_back(this);

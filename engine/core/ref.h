@@ -28,6 +28,7 @@
 // Director::postToMainThread).
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,7 +52,10 @@ class RefCounted {
 
   void retain() { ++refs_; }
   // Deletes the object when the last reference goes.
-  void release();
+  void release() {
+    assert(refs_ > 0 && "release of an object with no references");
+    if (--refs_ == 0) delete this;
+  }
   // Hands one reference to the pool (create() does this for you).
   // Returns this for chaining.
   RefCounted* autorelease();

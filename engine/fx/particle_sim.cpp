@@ -7,11 +7,6 @@ namespace engine {
 
 namespace {
 constexpr float kDegrees = 3.14159265358979f / 180.f;
-// Steps kept back at most (four seconds of frames), which bounds the memory
-// and the work of one look. The steps every living particle has had are
-// forgotten then; only when more than half of them are still owed (a
-// particle living over two seconds unseen) are the particles moved anyway.
-constexpr std::size_t kMaxPendingSteps = 240;
 }  // namespace
 
 float ParticleSettings::rate() const {
@@ -95,13 +90,15 @@ bool ParticleSim::nextBirthDue(double now) const {
 }
 
 long long ParticleSim::firstMicrosOfNextBirth() const {
-  if (!(rate_ > 0) || !nextBirthDue(std::numeric_limits<double>::infinity())) return kNoBirth;
+  // nextBirthDue() spelt out: the duration part does not depend on the time.
+  if (!(rate_ > 0)) return kNoBirth;
   const double at = nextBirth_ * 1e6;
+  if (durationMicros_ >= 0 && at >= double(durationMicros_)) return kNoBirth;
   if (!(at < 9e18)) return kNoBirth;  // hundreds of thousands of years away
   // Whether the birth is due at E microseconds only grows with E.
-  long long e = std::max(0LL, (long long)std::ceil(at));
-  while (e > 0 && nextBirthDue(double(e - 1) / 1e6)) --e;
-  while (!nextBirthDue(double(e) / 1e6)) ++e;
+  long long e = at > 0 ? (long long)at : 0;
+  while (e > 0 && nextBirth_ <= double(e - 1) / 1e6) --e;
+  while (!(nextBirth_ <= double(e) / 1e6)) ++e;
   return e;
 }
 
@@ -132,34 +129,36 @@ void ParticleSim::boundSteps() {
 void ParticleSim::takeOffAges() const {
   const std::size_t steps = pendingSteps_.size();
   if (agedFrom_ == steps && ageMarks_.empty()) return;
-  // Entries are in birth order, so the entries that owe a step are the first
-  // ones: those before the first mark that starts after it.
+  // Each entry takes its owed steps off one by one, in order, and stops
+  // once dead (the dead keep what they had).
   const float* data = pendingSteps_.data();
   float* lives = timeLeft_.data();
   const std::size_t n = timeLeft_.size();
-  std::size_t mark = 0;
-  std::size_t owing = ageMarks_.empty() ? n : ageMarks_[0].firstEntry;
-  int died = 0;
-  for (std::size_t k = agedFrom_; k < steps; ++k) {
-    while (mark < ageMarks_.size() && ageMarks_[mark].fromStep <= k) {
-      ++mark;
-      owing = mark < ageMarks_.size() ? ageMarks_[mark].firstEntry : n;
+  auto ageRange = [&](std::size_t begin, std::size_t end, std::size_t from) {
+    for (std::size_t i = begin; i < end; ++i) {
+      float t = lives[i];
+      for (std::size_t k = from; k < steps && !(t <= 0); ++k) t -= data[k];
+      lives[i] = t;
     }
-    const float dt = data[k];
-    // Over the packed lives alone, without branches, so that it vectorises.
-    for (std::size_t i = 0; i < owing; ++i) {
-      const float t = lives[i];
-      const bool alive = !(t <= 0);
-      const float after = t - dt;
-      died += int(alive & (after <= 0));
-      lives[i] = alive ? after : t;
-    }
+  };
+  std::size_t begin = 0, from = agedFrom_;
+  for (const AgeMark& mark : ageMarks_) {
+    ageRange(begin, mark.firstEntry, from);
+    begin = mark.firstEntry;
+    from = mark.fromStep;
   }
+  ageRange(begin, n, from);
   ageMarks_.clear();
   agedFrom_ = std::uint32_t(steps);
-  live_ -= died;
+  // The living and the least time left among them, once for all the steps.
+  int living = 0;
   float first = std::numeric_limits<float>::infinity();
-  for (std::size_t i = 0; i < n; ++i) first = lives[i] > 0 && lives[i] < first ? lives[i] : first;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float t = lives[i];
+    living += int(!(t <= 0));
+    first = t > 0 && t < first ? t : first;
+  }
+  live_ = living;
   firstLeft_ = first;
   // The dead stay in place (timeLeft <= 0) until they outnumber the living
   // or someone looks, so a step copies no particles; survivors keep their

@@ -83,6 +83,24 @@ class ParticleSim {
   void update(double seconds, float emitterX, float emitterY, RandomStream& stream);
   // The same by whole microseconds, as the frame clock counts.
   void advance(long long micros, float emitterX, float emitterY, RandomStream& stream);
+  // Advances by `micros` when that step holds no birth and the last
+  // particle outlives it (most frames of an effect): what advance() would
+  // do then, without its other cases. False, and nothing done, otherwise.
+  bool quietStep(long long micros) {
+    const long long at = elapsedMicros_ + micros;
+    if (micros <= 0 || (emitting_ && at >= birthAtMicros_)) return false;
+    const float dt = float(double(micros) / 1e6);
+    if (!timeLeft_.empty()) {
+      const float last = lastLeft_ - dt;
+      if (last <= 0 || pendingSteps_.size() + 1 >= kMaxPendingSteps) return false;
+      lastLeft_ = last;
+      firstLeft_ -= dt;
+      pendingSteps_.push_back(dt);
+    }
+    elapsedMicros_ = at;
+    if (durationMicros_ >= 0 && at >= durationMicros_) emitting_ = false;
+    return true;
+  }
   // Whether advancing by `micros` would give birth (or lose a birth to the
   // cap), that is whether it needs to know where the emitter stands.
   bool birthDueWithin(long long micros) const {
@@ -205,6 +223,11 @@ class ParticleSim {
   // a birth finds that out by one comparison. Never when emission gives no
   // more (no rate, or the next birth falls at or after the end of emission).
   static constexpr long long kNoBirth = std::numeric_limits<long long>::max();
+  // Steps kept back at most (four seconds of frames), which bounds the memory
+  // and the work of one look. The steps every living particle has had are
+  // forgotten then; only when more than half of them are still owed (a
+  // particle living over two seconds unseen) are the particles moved anyway.
+  static constexpr std::size_t kMaxPendingSteps = 240;
   long long birthAtMicros_ = 0;
   long long elapsedMicros_ = 0;  // whole microseconds, so that sums of frames are exact
   long long born_ = 0;           // particles whose birth time has passed (made or skipped at the cap)

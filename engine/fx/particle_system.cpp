@@ -109,10 +109,12 @@ void ParticleSystem::update(float) {
   const Micros now = Director::getInstance()->nowMicros();
   const Micros step = now - lastMicros_;
   lastMicros_ = now;
-  // Where the emitter stands matters only to the particles born now.
-  Vec2 origin;
-  if (sim_.birthDueWithin(step)) origin = getNodeToParentTransform().apply(Vec2());
-  sim_.advance(step, origin.x, origin.y, random_);
+  if (!sim_.quietStep(step)) {
+    // Where the emitter stands matters only to the particles born now.
+    Vec2 origin;
+    if (sim_.birthDueWithin(step)) origin = getNodeToParentTransform().apply(Vec2());
+    sim_.advance(step, origin.x, origin.y, random_);
+  }
   if (autoRemove_ && sim_.finished() && getParent()) removeFromParent();
 }
 

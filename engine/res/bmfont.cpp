@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <sstream>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/res/file_utils.h"
 
@@ -10,52 +12,70 @@ namespace engine {
 
 namespace {
 
-// key=value pairs of one line; values may be quoted.
-std::map<std::string, std::string> fields(const std::string& line, size_t from) {
-  std::map<std::string, std::string> out;
-  size_t i = from;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-    size_t k = i;
-    while (i < line.size() && line[i] != '=' && line[i] != ' ' && line[i] != '\t') ++i;
-    std::string key = line.substr(k, i - k);
-    if (i >= line.size() || line[i] != '=') {
-      if (!key.empty()) out[key] = "";
-      continue;
+// key=value pairs of one line; values may be quoted. A key given twice
+// gives its last value; a key without "=" an empty one. Views into the line:
+// a font file has a line per glyph, each with ten fields.
+class Fields {
+ public:
+  Fields(std::string_view line, size_t from) {
+    size_t i = from;
+    while (i < line.size()) {
+      while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+      size_t k = i;
+      while (i < line.size() && line[i] != '=' && line[i] != ' ' && line[i] != '\t') ++i;
+      std::string_view key = line.substr(k, i - k);
+      if (i >= line.size() || line[i] != '=') {
+        if (!key.empty()) pairs_.emplace_back(key, std::string_view());
+        continue;
+      }
+      ++i;
+      std::string_view value;
+      if (i < line.size() && line[i] == '"') {
+        size_t e = line.find('"', i + 1);
+        if (e == std::string_view::npos) e = line.size();
+        value = line.substr(i + 1, e - i - 1);
+        i = e + 1;
+      } else {
+        size_t v = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        value = line.substr(v, i - v);
+      }
+      pairs_.emplace_back(key, value);
     }
-    ++i;
-    std::string value;
-    if (i < line.size() && line[i] == '"') {
-      size_t e = line.find('"', i + 1);
-      if (e == std::string::npos) e = line.size();
-      value = line.substr(i + 1, e - i - 1);
-      i = e + 1;
-    } else {
-      size_t v = i;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-      value = line.substr(v, i - v);
-    }
-    out[key] = value;
   }
-  return out;
-}
+
+  // The value of key; null when the line has no such key.
+  const std::string_view* find(std::string_view key) const {
+    for (auto it = pairs_.rbegin(); it != pairs_.rend(); ++it)
+      if (it->first == key) return &it->second;
+    return nullptr;
+  }
+  std::string text(std::string_view key) const {
+    const std::string_view* v = find(key);
+    return v ? std::string(*v) : std::string();
+  }
+
+ private:
+  std::vector<std::pair<std::string_view, std::string_view>> pairs_;
+};
 
 class Reader {
  public:
   Reader(std::string file) : file_(std::move(file)) {}
 
-  bool number(const std::map<std::string, std::string>& f, const char* key, int def, int& out, int line) {
-    auto it = f.find(key);
-    if (it == f.end()) {
+  bool number(const Fields& f, const char* key, int def, int& out, int line) {
+    const std::string_view* found = f.find(key);
+    if (!found) {
       out = def;
       return true;
     }
-    const char* s = it->second.c_str();
+    const std::string text(*found);
+    const char* s = text.c_str();
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(s, &end, 10);
     if (end == s || *end != '\0' || errno == ERANGE || v > 1000000 || v < -1000000)
-      return fail(line, key, "\"" + it->second + "\" is not a whole number");
+      return fail(line, key, "\"" + text + "\" is not a whole number");
     out = static_cast<int>(v);
     return true;
   }
@@ -87,20 +107,25 @@ LoadResult<BMFont> parseBMFont(const std::string& text, const std::string& fileN
   BMFont font;
   font.file = fileName;
   Reader r(fileName);
-  std::istringstream in(text);
-  std::string line;
   int lineNo = 0, pageCount = -1;
   bool haveCommon = false;
-  while (std::getline(in, line)) {
+  const std::string_view all(text);
+  // Line by line as getline splits them: a last line without a line break
+  // counts, nothing after the last line break does.
+  for (size_t at = 0; at < all.size();) {
+    size_t next = all.find('\n', at);
+    if (next == std::string_view::npos) next = all.size();
+    const std::string_view line = all.substr(at, next - at);
+    at = next + 1;
     ++lineNo;
     size_t sp = line.find_first_of(" \t");
-    std::string tag = line.substr(0, sp);
-    if (tag.empty() || sp == std::string::npos) {
+    std::string_view tag = line.substr(0, sp);
+    if (tag.empty() || sp == std::string_view::npos) {
       if (tag == "chars" || tag.empty()) continue;
     }
-    auto f = fields(line, sp == std::string::npos ? line.size() : sp);
+    const Fields f(line, sp == std::string_view::npos ? line.size() : sp);
     if (tag == "info") {
-      font.face = f["face"];
+      font.face = f.text("face");
       if (!r.number(f, "size", 0, font.size, lineNo)) return r.error;
       if (font.size < 0) font.size = -font.size;  // negative means "match char height"
     } else if (tag == "common") {
@@ -121,8 +146,9 @@ LoadResult<BMFont> parseBMFont(const std::string& text, const std::string& fileN
       if (id < 0 || id >= pageCount)
         return LoadError{fileName, lineNo, "page",
                          "page id " + std::to_string(id) + " outside the " + std::to_string(pageCount) + " pages"};
-      if (f["file"].empty()) return LoadError{fileName, lineNo, "page", "a page without a file"};
-      font.pages[static_cast<size_t>(id)] = folder + f["file"];
+      const std::string file = f.text("file");
+      if (file.empty()) return LoadError{fileName, lineNo, "page", "a page without a file"};
+      font.pages[static_cast<size_t>(id)] = folder + file;
     } else if (tag == "char") {
       if (!haveCommon) return LoadError{fileName, lineNo, "char", "a glyph before the common line"};
       BMFontGlyph g;

@@ -1,5 +1,6 @@
 #include "engine/res/plist.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/res/file_utils.h"
 #include "engine/res/xml_source.h"
@@ -30,6 +32,27 @@ std::string trimmed(const char* s) {
   size_t e = t.find_last_not_of(" \t\r\n");
   return t.substr(b, e - b + 1);
 }
+
+// The keys of one dict, for telling a repeated one: most dicts hold a few
+// keys, looked through in a row; a long one gets a hash set.
+class KeysSeen {
+ public:
+  // False when key was seen before.
+  bool insert(std::string_view key) {
+    if (many_.empty()) {
+      if (std::find(few_.begin(), few_.end(), key) != few_.end()) return false;
+      few_.push_back(key);
+      if (few_.size() > kFew) many_.insert(few_.begin(), few_.end());
+      return true;
+    }
+    return many_.insert(key).second;
+  }
+
+ private:
+  static constexpr size_t kFew = 16;
+  std::vector<std::string_view> few_;
+  std::unordered_set<std::string_view> many_;
+};
 
 class PlistReader {
  public:
@@ -83,8 +106,9 @@ class PlistReader {
 
   bool readDict(const pugi::xml_node& node, int depth, Value* out) {
     Value::Dict dict;
-    std::unordered_set<std::string_view> seen;  // the keys, when only checking
+    KeysSeen seen;  // the keys, when only checking
     const char* pendingKey = "";
+    Value* pendingValue = nullptr;
     pugi::xml_node keyNode;
     for (pugi::xml_node child : node.children()) {
       if (child.type() != pugi::node_element) {
@@ -98,19 +122,20 @@ class PlistReader {
           return fail(child, "a key holds an element");
         keyNode = child;
         pendingKey = child.text().get();
-        const bool again = out ? dict.count(pendingKey) != 0 : !seen.insert(pendingKey).second;
+        bool again;
+        if (out) {
+          auto [slot, fresh] = dict.try_emplace(pendingKey);
+          pendingValue = &slot->second;
+          again = !fresh;
+        } else {
+          again = !seen.insert(pendingKey);
+        }
         if (again) return fail(child, "duplicate key \"" + std::string(pendingKey) + "\"");
         continue;
       }
       if (!std::strcmp(child.name(), "key"))
         return fail(keyNode, "key \"" + std::string(pendingKey) + "\" has no value");
-      if (out) {
-        Value v;
-        if (!read(child, depth + 1, &v)) return false;
-        dict.emplace(pendingKey, std::move(v));
-      } else if (!read(child, depth + 1, nullptr)) {
-        return false;
-      }
+      if (!read(child, depth + 1, pendingValue)) return false;
       keyNode = pugi::xml_node();
     }
     if (keyNode) return fail(keyNode, "key \"" + std::string(pendingKey) + "\" has no value");
@@ -245,27 +270,58 @@ LoadResult<Value> readPlistFile(const std::string& name) {
   return parsePlist(text.value(), name);
 }
 
+namespace {
+
+// An element written back as XML text, exactly as it reads again.
+struct TextWriter : pugi::xml_writer {
+  std::string text;
+  void write(const void* data, size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
+}  // namespace
+
 LoadResult<PlistDocument> parsePlistDocument(const std::string& text, const std::string& fileName) {
-  auto src = std::make_shared<XmlSource>(text, fileName);
-  if (!src->ok()) return src->error();
-  auto valueNode = rootValue(*src, fileName);
+  XmlSource src(text, fileName);
+  if (!src.ok()) return src.error();
+  auto valueNode = rootValue(src, fileName);
   if (!valueNode) return valueNode.error();
-  PlistReader reader(*src);
+  PlistReader reader(src);
   if (!reader.read(valueNode.value(), 1, nullptr)) return reader.error;
   PlistDocument doc;
-  doc.src_ = src;
   if (!std::strcmp(valueNode.value().name(), "dict")) {
-    // Checked: keys and values alternate, each key once.
-    pugi::xml_node key;
+    // Checked: keys and values alternate, each key once. Each value is kept
+    // as its own short text rather than the whole tree: a table of a hundred
+    // entries, of which a run reads a few.
+    // A value's text runs from its tag to the next key's (blanks between
+    // them read as nothing); the last one is written out again.
+    pugi::xml_node key, value;
+    auto keep = [&](ptrdiff_t end) {
+      const ptrdiff_t start = value.offset_debug() - 1;
+      std::string entry;
+      if (start >= 0 && end > start && static_cast<size_t>(end) <= text.size()) {
+        entry = text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+      } else {
+        TextWriter out;
+        value.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+        entry = std::move(out.text);
+      }
+      doc.entries_.emplace(key.text().get(), std::move(entry));
+    };
     for (pugi::xml_node child : valueNode.value().children()) {
       if (child.type() != pugi::node_element) continue;
       if (!key) {
         key = child;
         continue;
       }
-      doc.entries_.emplace(key.text().get(), child);
-      key = pugi::xml_node();
+      if (value) {
+        keep(child.offset_debug() - 1);
+        value = pugi::xml_node();
+        key = child;
+        continue;
+      }
+      value = child;
     }
+    if (value) keep(-1);
   }
   return doc;
 }
@@ -279,9 +335,10 @@ LoadResult<PlistDocument> readPlistDocument(const std::string& name) {
 Value PlistDocument::entry(const std::string& key) const {
   auto it = entries_.find(key);
   if (it == entries_.end()) return Value();
-  PlistReader reader(*src_);
+  XmlSource src(it->second, key);
+  PlistReader reader(src);
   Value v;
-  reader.read(it->second, 2, &v);  // checked when the document was read
+  reader.read(src.doc().document_element(), 2, &v);  // checked when the document was read
   return v;
 }
 

@@ -12,12 +12,10 @@
 // without a value or a value without a key in a dict, a key twice in one
 // dict, an <integer> or <real> whose text is not a number of that kind, text
 // inside <true/> or a container, and nesting deeper than kMaxPlistDepth.
-#include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "engine/res/load_result.h"
-#include "engine/res/xml_source.h"
 #include "engine/res/value.h"
 
 namespace engine {
@@ -43,8 +41,7 @@ class PlistDocument {
 
  private:
   friend LoadResult<PlistDocument> parsePlistDocument(const std::string& text, const std::string& fileName);
-  std::shared_ptr<const detail::XmlSource> src_;
-  std::unordered_map<std::string, pugi::xml_node> entries_;
+  std::unordered_map<std::string, std::string> entries_;  // key -> its value as XML text
 };
 
 LoadResult<PlistDocument> parsePlistDocument(const std::string& text, const std::string& fileName = "");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/res/plist.h"
 
@@ -132,7 +133,7 @@ LoadResult<SpriteSheet> parseSpriteSheet(const Value& plist, const std::string& 
 bool scanSheetKeys(std::string_view text, std::vector<std::string_view>& keys) {
   if (text.find('\r') != std::string_view::npos || text.find('\0') != std::string_view::npos) return false;
   constexpr std::string_view open = "<key", close = "</key";
-  const size_t before = keys.size();
+  size_t found = 0;
   for (size_t at = text.find(open); at != std::string_view::npos; at = text.find(open, at)) {
     at += open.size();
     if (at >= text.size()) return false;
@@ -148,10 +149,23 @@ bool scanSheetKeys(std::string_view text, std::vector<std::string_view>& keys) {
     if (end == std::string_view::npos || text.compare(end, close.size(), close) != 0) return false;
     const std::string_view key = text.substr(start, end - start);
     if (key.find('&') != std::string_view::npos) return false;
-    keys.push_back(key);
     at = end;
+    // Only a key whose value is a dict can name a frame (the frames' own
+    // fields hold strings and booleans); a comment or the like in between
+    // is beyond this scan.
+    size_t value = end + close.size();
+    while (value < text.size() && text[value] != '>') ++value;
+    ++value;
+    while (value < text.size() && (text[value] == ' ' || text[value] == '\t' || text[value] == '\n')) ++value;
+    if (value + 1 >= text.size()) return false;
+    if (text[value] == '<' && (text[value + 1] == '!' || text[value + 1] == '?')) return false;
+    const size_t afterDict = value + 5;
+    if (afterDict < text.size() && text.compare(value, 5, "<dict") == 0 &&
+        std::strchr("> \t\n/", text[afterDict]) != nullptr)
+      keys.push_back(key);
+    ++found;
   }
-  return keys.size() > before;
+  return found > 0;
 }
 
 LoadResult<SpriteSheet> readSpriteSheetFile(const std::string& name) {

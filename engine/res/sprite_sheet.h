@@ -31,11 +31,11 @@ struct SpriteSheet {
 LoadResult<SpriteSheet> parseSpriteSheet(const Value& plist, const std::string& fileName);
 LoadResult<SpriteSheet> readSpriteSheetFile(const std::string& name);
 
-// Every <key> text of a frame list without parsing it: the frame names are
-// among them (with the names of the frames' own fields). False when the
-// text holds something the scan cannot be sure of (an entity, a comment or
-// an element inside a key, a key with attributes, a carriage return, no key
-// at all): then any name may be in the list.
+// Every <key> text of a frame list whose value is a dict, without parsing
+// it: the frame names are among them. False when the text holds something
+// the scan cannot be sure of (an entity, a comment or an element inside a
+// key, a comment before a key's value, a key with attributes, a carriage
+// return, no key at all): then any name may be in the list.
 bool scanSheetKeys(std::string_view text, std::vector<std::string_view>& keys);
 
 // "{{x,y},{w,h}}" and "{x,y}"; false on malformed text.

@@ -142,8 +142,15 @@ void TraceWriter::host(int64_t t, const std::string& message) {
 
 void TraceWriter::rule(int64_t t, const std::string& event, const std::vector<std::pair<std::string, int>>& fields) {
   begin(t, event.c_str());
-  for (const auto& f : fields) out_ << ',' << jsonString(f.first) << ':' << f.second;
-  end();
+  piece_.clear();
+  for (const auto& f : fields) {
+    piece_ += ',';
+    piece_ += jsonString(f.first);
+    piece_ += ':';
+    piece_ += std::to_string(f.second);
+  }
+  piece_ += "}\n";
+  out_.write(piece_.data(), static_cast<std::streamsize>(piece_.size()));
 }
 
 void TraceWriter::scene(int64_t t, const std::string& name) {

@@ -116,11 +116,13 @@ TEST(SpriteSheet, KeyScanTable) {
     bool sure;
     std::vector<std::string> keys;
   } cases[] = {
-      {"<dict><key>frames</key><dict><key>a.png</key><dict><key>frame</key></dict></dict></dict>",
+      {"<dict><key>frames</key><dict><key>a.png</key><dict><key>frame</key><string/></dict></dict></dict>",
        true,
-       {"frames", "a.png", "frame"}},
-      {"<keys>x</keys><key>b/c.png</key>", true, {"b/c.png"}},
-      {"<key> spaced.png </key>", true, {" spaced.png "}},
+       {"frames", "a.png"}},
+      {"<keys>x</keys><key>b/c.png</key>\n  <dict/>", true, {"b/c.png"}},
+      {"<key> spaced.png </key><dict >", true, {" spaced.png "}},
+      {"<key>a.png</key><dictionary>", true, {}},
+      {"<key>a.png</key><!-- x --><dict>", false, {}},
       {"<key>a&amp;b.png</key>", false, {}},
       {"<key><![CDATA[a.png]]></key>", false, {}},
       {"<key>a<!-- x -->.png</key>", false, {}},
@@ -128,6 +130,7 @@ TEST(SpriteSheet, KeyScanTable) {
       {"<key/>", false, {}},
       {"<key>a.png</key>\r\n", false, {}},
       {"<key>a.png", false, {}},
+      {"<key>a.png</key>", false, {}},
       {"<dict></dict>", false, {}},
   };
   for (const auto& c : cases) {
@@ -206,6 +209,10 @@ TEST(BMFont, BadFilesNameTheLine) {
       {common + "page id=0 file=\"a.png\"\nchar id=65 x=30 y=0 width=8 height=8 page=0\n", 3, "lies outside its page"},
       {common + "page id=0 file=\"a.png\"\nchar id=65 x=0 y=0 width=8 height=8 page=2\n", 3, "unknown page 2"},
       {common + "char id=65 x=0 y=0 width=8 height=8\n", 0, "page 0 has no file"},
+      // A field given twice counts with its last value; a last line needs no line break.
+      {common + "page id=0 file=\"a.png\"\n\nchar id=65 x=0 x=30 y=0 width=8 height=8", 4, "lies outside its page"},
+      {common + "page id=0 file=\"a.png\"\r\nchar id=65 x=0 y=0 width=8 height=8 page=0 page=\" 7\"\r\n", 3,
+       "unknown page 7"},
   };
   for (const auto& c : cases) {
     auto r = engine::parseBMFont(c.text, "bad.fnt");

@@ -112,3 +112,31 @@ TEST_F(ContentFiles, ArmaturesReadAndShowOnlyFramesOfTheirSheets) {
 }
 
 }  // namespace
+
+// Every shipped property list read for its entries (as the level table is)
+// gives each entry's value as the list read whole does, and so do entries
+// with escapes, CDATA and comments around them, and the last one.
+TEST_F(ContentFiles, PropertyListsReadByEntryGiveWhatTheWholeListGives) {
+  std::vector<std::pair<std::string, std::string>> lists = {
+      {"made.plist",
+       "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict>\n"
+       "  <key>1</key><dict><key>a</key><integer>3</integer><key>b</key><string>x &amp; y</string></dict>\n"
+       "  <!-- between entries -->\n"
+       "  <key>2</key><array><string><![CDATA[<raw>]]></string><true/></array>\n"
+       "  <key>3</key><string>  spaced  </string>\n"
+       "  <key>last</key><dict><key>deep</key><dict><key>n</key><real>2.5</real></dict></dict>\n"
+       "</dict></plist>\n"}};
+  for (const fs::path& p : filesEndingWith(".plist"))
+    lists.emplace_back(p.string(), engine::FileUtils::readPath(p.string()).value());
+  for (const auto& [file, text] : lists) {
+    auto whole = engine::parsePlist(text, file);
+    auto doc = engine::parsePlistDocument(text, file);
+    ASSERT_TRUE(whole.ok() && doc.ok()) << file;
+    EXPECT_EQ(doc.value().size(), whole.value().size()) << file;
+    for (const auto& [key, value] : whole.value().dict()) EXPECT_EQ(doc.value().entry(key), value) << file << " " << key;
+  }
+  const std::string broken = "<plist><dict><key>1</key><dict/><key>2</key><integer>two</integer></dict></plist>";
+  auto refused = engine::parsePlistDocument(broken, "t.plist");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error().text(), engine::parsePlist(broken, "t.plist").error().text());
+}

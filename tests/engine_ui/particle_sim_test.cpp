@@ -244,6 +244,39 @@ TEST_P(CountedWhenAsked, BornAndEndedAsIfCountedAtEveryFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Emitters, CountedWhenAsked, testing::ValuesIn(kEmitters), emitterName);
 
+// The short way through a frame without a birth or the end must leave the
+// emitter as advance() would, in every case it takes and every one it refuses.
+class QuietStep : public testing::TestWithParam<Emitter> {};
+
+TEST_P(QuietStep, IsTheStepAdvanceTakes) {
+  ParticleSim quiet(GetParam().settings), full(GetParam().settings);
+  RandomStream quietStream(5), fullStream(5);
+  int taken = 0;
+  for (int frame = 1; frame <= 600; ++frame) {
+    const long long micros = frame % 50 == 0 ? 300000 : frame % 7 == 0 ? 0 : frame % 3 == 0 ? 33333 : 16667;
+    if (quiet.quietStep(micros)) {
+      ++taken;
+    } else {
+      quiet.advance(micros, 3, 4, quietStream);
+    }
+    full.advance(micros, 3, 4, fullStream);
+    ASSERT_EQ(quiet.finished(), full.finished()) << "frame " << frame;
+    ASSERT_EQ(quiet.emitting(), full.emitting()) << "frame " << frame;
+    ASSERT_EQ(quietStream.state(), fullStream.state()) << "frame " << frame;
+    if (frame % 11 == 0 || frame == 600) {
+      ASSERT_EQ(quiet.liveCount(), full.liveCount()) << "frame " << frame;
+      const std::vector<Particle>& a = quiet.particles();
+      const std::vector<Particle>& b = full.particles();
+      ASSERT_EQ(a.size(), b.size()) << "frame " << frame;
+      for (std::size_t i = 0; i < a.size(); ++i)
+        ASSERT_EQ(std::memcmp(&a[i], &b[i], sizeof(Particle)), 0) << "particle " << i << " at frame " << frame;
+    }
+  }
+  EXPECT_GT(taken, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Emitters, QuietStep, testing::ValuesIn(kEmitters), emitterName);
+
 }  // namespace
 
 #include "engine/fx/particle_settings.h"
