@@ -21,6 +21,7 @@
 #include <set>
 #include <string>
 
+#include "bench/counting_uploader.h"
 #include "engine/core/director.h"
 #include "engine/core/headless_backend.h"
 #include "engine/core/log.h"
@@ -36,18 +37,6 @@
 #include "game/board/game_scene.h"
 
 namespace {
-
-// Takes pictures as the window's renderer would, keeping nothing.
-class CountingUploader : public engine::TextureUploader {
- public:
-  void* createTexture(const void*, int, int, int) override { return &handles_[next_++ % kHandles]; }
-  void destroyTexture(void*) override {}
-
- private:
-  static constexpr int kHandles = 4096;
-  char handles_[kHandles] = {};
-  int next_ = 0;
-};
 
 // Each batch: its texture, quads and the design rectangle its geometry covers.
 void listBatches(int level, const engine::RenderQueue& queue) {
@@ -76,9 +65,7 @@ void BM_PlayFrame(benchmark::State& state) {
   files.setSearchPaths({"maps", "sound", "star", "Effect", "loading", "imgs", "fonts"});
   const std::string store = engine::SettingsStore::instance().openTemporary();
   CountingUploader uploader;
-  auto& cache = engine::TextureCache::instance();
-  cache.setUploader(&uploader);
-  cache.setCompletionsAtNextFrame(true);
+  takePictures(uploader);
   engine::TextureCache::installResolvers();
   engine::randomSeed(7);
   LoadingSceneTwo::preloadNow();
@@ -100,12 +87,7 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["quads"] = double(quads);
   d->setRenderBackend(nullptr);
   d->reset();
-  engine::drainPool();
-  engine::SpriteFrameCache::instance().removeAll();
-  cache.removeAllTextures();
-  engine::Label::clearFontCaches();
-  cache.setUploader(nullptr);
-  cache.setCompletionsAtNextFrame(false);
+  dropPictures();
   engine::SettingsStore::instance().close();
   std::remove(store.c_str());
 }

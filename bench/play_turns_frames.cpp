@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/counting_uploader.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
@@ -43,17 +44,6 @@
 #include "game/sim/trace.h"
 
 namespace {
-
-class CountingUploader : public engine::TextureUploader {
- public:
-  void* createTexture(const void*, int, int, int) override { return &handles_[next_++ % kHandles]; }
-  void destroyTexture(void*) override {}
-
- private:
-  static constexpr int kHandles = 4096;
-  char handles_[kHandles] = {};
-  int next_ = 0;
-};
 
 // Every frame's batches: the most, how many over ten, and the worst frame's list.
 class FrameCounter : public engine::RenderBackend {
@@ -87,7 +77,7 @@ std::string env(const char* name, const char* otherwise = "") {
   return v ? v : otherwise;
 }
 
-// Ten swaps tried across the middle of the board; those that make no line are refused and cost nothing.
+// Forty swaps tried down the middle of the board; those that make no line are refused and cost nothing.
 std::string defaultScript() {
   std::string s;
   for (int i = 0; i < 40; ++i) s += "swap " + std::to_string(2 + i % 5) + " " + std::to_string(1 + i / 5 % 7) + " d\nsettle\n";
@@ -106,11 +96,9 @@ void BM_TurnFrames(benchmark::State& state) {
   AudioSystem::sound = false;
   AudioSystem::music = false;
   CountingUploader uploader;
-  auto& cache = engine::TextureCache::instance();
   FrameCounter counter;
   for (auto _ : state) {
-    cache.setUploader(&uploader);
-    cache.setCompletionsAtNextFrame(true);
+    takePictures(uploader);
     std::ostringstream traceText, errors;
     sim::TraceWriter trace(traceText);
     sim::LiveGame game(trace);
@@ -150,12 +138,7 @@ void BM_TurnFrames(benchmark::State& state) {
     for (std::size_t n = 0; n < counter.histogram.size(); ++n)
       if (counter.histogram[n]) std::fprintf(stderr, "%zu draw calls: %zu frames\n", n, counter.histogram[n]);
   }
-  engine::drainPool();
-  engine::SpriteFrameCache::instance().removeAll();
-  cache.removeAllTextures();
-  engine::Label::clearFontCaches();
-  cache.setUploader(nullptr);
-  cache.setCompletionsAtNextFrame(false);
+  dropPictures();
 }
 BENCHMARK(BM_TurnFrames)->Arg(1)->Arg(7)->Arg(12)->Arg(19)->Iterations(1)->Unit(benchmark::kMillisecond);
 
