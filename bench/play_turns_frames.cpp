@@ -8,7 +8,9 @@
 //                           until the level ends or the script does;
 //                           counters: the most draw calls in one frame
 //                           (max_draw_calls), how many frames had more than
-//                           ten (frames_over_10) and how many were drawn
+//                           ten (frames_over_10), how many were drawn and
+//                           the last one's (last_frame: 3 s after the script,
+//                           the level's end banner or dialog if it ended)
 //
 // The script is PLAY_SCRIPT (a driver script, e.g. KEEP_SCRIPT= of
 // bench/sim_turns.sh; default: a few swaps found on the board) with
@@ -59,6 +61,10 @@ class FrameCounter : public engine::RenderBackend {
   void render(const engine::RenderQueue& queue) override {
     const std::size_t n = queue.batchCount();
     ++frames;
+    last = n;
+    lastList.clear();
+    for (const auto& b : queue.batches())
+      lastList += std::string(b.texture ? b.texture->name : "(colour)") + " " + std::to_string(b.quadCount) + "\n";
     if (n > 10) ++over10;
     if (histogram.size() <= n) histogram.resize(n + 1);
     ++histogram[n];
@@ -71,8 +77,8 @@ class FrameCounter : public engine::RenderBackend {
     for (const auto& b : queue.batches())
       worst += std::string(b.texture ? b.texture->name : "(colour)") + " " + std::to_string(b.quadCount) + "\n";
   }
-  std::size_t most = 0, frames = 0, over10 = 0;
-  std::string worst, typical;        // the frame with the most, the first with eleven
+  std::size_t most = 0, frames = 0, over10 = 0, last = 0;
+  std::string worst, typical, lastList;  // the frame with the most, the first with eleven, the last
   std::vector<std::size_t> histogram;  // frames by draw calls
 };
 
@@ -136,9 +142,11 @@ void BM_TurnFrames(benchmark::State& state) {
   state.counters["max_draw_calls"] = double(counter.most);
   state.counters["frames_over_10"] = double(counter.over10);
   state.counters["frames"] = double(counter.frames);
+  state.counters["last_frame"] = double(counter.last);
   if (!env("PLAY_WORST").empty()) {
     std::fprintf(stderr, "level %d, worst frame:\n%s", level, counter.worst.c_str());
     std::fprintf(stderr, "first frame of eleven:\n%s", counter.typical.c_str());
+    std::fprintf(stderr, "last frame:\n%s", counter.lastList.c_str());
     for (std::size_t n = 0; n < counter.histogram.size(); ++n)
       if (counter.histogram[n]) std::fprintf(stderr, "%zu draw calls: %zu frames\n", n, counter.histogram[n]);
   }
