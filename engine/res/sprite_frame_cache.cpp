@@ -72,17 +72,26 @@ void SpriteFrameCache::scanLater() {
     later.scanned = true;
     auto text = FileUtils::instance().readFile(later.plist);
     if (!text.ok()) {
-      later.unread = text.error();
-      later.anyName = true;
+      later.anyName = true;  // reported if a look-up needs it
       continue;
     }
-    later.text = std::make_unique<std::string>(std::move(text.value()));
     keys.clear();
-    if (!scanSheetKeys(*later.text, keys)) {
+    if (!scanSheetKeys(text.value(), keys)) {
       later.anyName = true;
       continue;
     }
-    for (std::string_view key : keys) laterNames_.emplace(key, order);
+    // Only the names are kept (a few of a list's bytes): the list is read
+    // again if a look-up needs the sheet.
+    size_t bytes = 0;
+    for (std::string_view key : keys) bytes += key.size();
+    later.names = std::make_unique<std::string>();
+    later.names->reserve(bytes);
+    for (std::string_view key : keys) later.names->append(key);
+    const char* at = later.names->data();
+    for (std::string_view key : keys) {
+      laterNames_.emplace(std::string_view(at, key.size()), order);
+      at += key.size();
+    }
   }
 }
 
@@ -107,20 +116,18 @@ void SpriteFrameCache::readLater(std::uint64_t order) {
   if (it == later_.end()) return;
   Later later = std::move(it->second);
   later_.erase(it);
-  const LoadResult<std::string> text = later.unread ? LoadResult<std::string>(*later.unread)
-                                       : later.text ? LoadResult<std::string>(*later.text)
-                                                    : FileUtils::instance().readFile(later.plist);
+  const LoadResult<std::string> text = FileUtils::instance().readFile(later.plist);
   if (later.textureFile) {
     add(later.plist, text, nullptr, &*later.textureFile, order);
   } else {
     const std::shared_ptr<Texture> texture = later.picture ? later.picture() : nullptr;
     add(later.plist, text, &texture, nullptr, order);
   }
-  // The names found in the list point into its text.
-  if (later.text) laterTexts_.push_back(std::move(later.text));
+  // The index still points into its names.
+  if (later.names) namesKept_.push_back(std::move(later.names));
   if (later_.empty()) {
     laterNames_.clear();
-    laterTexts_.clear();
+    namesKept_.clear();
   }
 }
 
@@ -241,7 +248,7 @@ void SpriteFrameCache::removeFrames(const std::string& plist) {
 void SpriteFrameCache::removeAll() {
   later_.clear();
   laterNames_.clear();
-  laterTexts_.clear();
+  namesKept_.clear();
   frames_.clear();
   picturesChanged();
   owner_.clear();

@@ -77,8 +77,7 @@ class SpriteFrameCache {
     PictureSource picture;
     bool scanned = false;
     bool anyName = false;  // the names could not be told from the text
-    std::unique_ptr<std::string> text;  // the list as read at the scan
-    std::optional<LoadError> unread;    // why it could not be read
+    std::unique_ptr<std::string> names;  // the names found, one after another
   };
   bool add(const std::string& plist, const LoadResult<std::string>& text, const std::shared_ptr<Texture>* texture,
            const std::string* textureFile, std::uint64_t order);
@@ -98,10 +97,10 @@ class SpriteFrameCache {
   std::unordered_map<std::string, std::string> owner_;      // frame -> the list it came from
   std::map<std::string, std::vector<std::string>> sheets_;  // list -> its frame names
   // Sheets not read yet, by registration, and the names their lists may
-  // hold (views into the kept texts, which stay until none is left).
+  // hold (views into the sheets' kept names, which stay until none is left).
   std::map<std::uint64_t, Later> later_;
   std::unordered_multimap<std::string_view, std::uint64_t> laterNames_;
-  std::vector<std::unique_ptr<std::string>> laterTexts_;
+  std::vector<std::unique_ptr<std::string>> namesKept_;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "game/progress/dialog_parts.h"
 #include "game/progress/prop_demo_link.h"
 #include "game/progress/settings.h"
+#include "game/rules/guide_parts.h"
 #include "game/rules/targets_display.h"
 #include "game/tutorial/thief_intro_layer.h"
 
@@ -49,6 +50,7 @@ InterFaceTarget* InterFaceTarget::create() { return ui::finishCreate(new InterFa
 
 bool InterFaceTarget::init() {
   if (!initWithColor(Color4B(0, 0, 0, 150))) return false;
+  guide::fromWhiteFrame(this);  // the shade joins the heads-up display's batch
   setDialog(true);  // the driver's trace shows it open and close
   takeEveryTouch(this);
   // The banner leaves by itself; the back key must not open the settings

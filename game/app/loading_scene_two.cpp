@@ -61,8 +61,8 @@ const char* const LoadingSceneTwo::kPictures[kPictureCount] = {
 };
 
 const LoadingSceneTwo::ArmatureFiles LoadingSceneTwo::kArmatures[kArmatureCount] = {
-    {"lajiao0.png", "lajiao0.plist", "lajiao.ExportJson"},
-    {"huaijuese0.png", "huaijuese0.plist", "huaijuese.ExportJson"},
+    {"plist/PepperBox.png", "lajiao0.plist", "lajiao.ExportJson"},
+    {"plist/common.png", "huaijuese0.plist", "huaijuese.ExportJson"},
     {"animation/chuizi/chuizi0.png", "animation/chuizi/chuizi0.plist", "animation/chuizi/chuizi.ExportJson"},
     {"animation/tuishou/tuishou0.png", "animation/tuishou/tuishou0.plist", "animation/tuishou/tuishou.ExportJson"},
     {"animation/NewAnimation/NewAnimation0.png", "animation/NewAnimation/NewAnimation0.plist",

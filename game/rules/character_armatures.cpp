@@ -13,8 +13,8 @@ struct ArmatureFiles {
 };
 
 constexpr ArmatureFiles kFiles[] = {
-    {"lajiao", "lajiao0.png", "lajiao0.plist", "lajiao.ExportJson"},
-    {"huaijuese", "huaijuese0.png", "huaijuese0.plist", "huaijuese.ExportJson"},
+    {"lajiao", "plist/PepperBox.png", "lajiao0.plist", "lajiao.ExportJson"},
+    {"huaijuese", "plist/common.png", "huaijuese0.plist", "huaijuese.ExportJson"},
     {"chuizi", "animation/chuizi/chuizi0.png", "animation/chuizi/chuizi0.plist", "animation/chuizi/chuizi.ExportJson"},
     {"tuishou", "animation/tuishou/tuishou0.png", "animation/tuishou/tuishou0.plist",
      "animation/tuishou/tuishou.ExportJson"},

@@ -31,8 +31,12 @@ void useCommonSheet() {
 
 LayerColor* shade(const Color4B& colour) {
   LayerColor* layer = LayerColor::create(colour);
-  if (hasSpriteFrame(kWhiteFrame)) layer->setWhiteFrame(resolveSpriteFrame(kWhiteFrame));
+  fromWhiteFrame(layer);
   return layer;
+}
+
+void fromWhiteFrame(LayerColor* shade) {
+  if (hasSpriteFrame(kWhiteFrame)) shade->setWhiteFrame(resolveSpriteFrame(kWhiteFrame));
 }
 
 Layer* dimLayer(std::function<void()> onTap, bool takesTouches) {

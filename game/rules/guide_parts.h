@@ -44,6 +44,8 @@ constexpr const char* kShadeName = "guide_shade";
 // that sheet is loaded: the same pixels, and it joins the batch of the
 // heads-up pictures drawn before and above it.
 engine::LayerColor* shade(const engine::Color4B& colour);
+// Any shade of the play screen drawn from that white frame (when the sheet is there).
+void fromWhiteFrame(engine::LayerColor* shade);
 // Takes the bubbles, buttons and arrows of a step off its dim layer, leaving the shade.
 void clearStep(engine::Node* layer);
 // The bubble "showBox2.png" with its text (w9_BG.ttf, green) at its centre +

@@ -119,12 +119,14 @@ bool KernelGame::isWin() {
 }
 
 std::string slotIconPicture(int code) {
-  if (code >= 100) return "Color_Jewel11.png";
-  if (code >= 61) return nameWith("obstacle%d8.png", code / 10);
+  // Pieces and obstacles from their copies on the heads-up sheet, which the
+  // panel and the counts drawn over them come from.
+  if (code >= 100) return "target_Color_Jewel11.png";
+  if (code >= 61) return nameWith("target_obstacle%d8.png", code / 10);
   if (code == 60) return "huan_coll.png";
   if (code % 10 == 6) return "Form_" + std::to_string(code / 10) + std::to_string(code / 10) + ".png";
-  if (code == 0) return "pepper1.png";
-  return nameWith("pepper%d1.png", code);
+  if (code == 0) return "target_pepper1.png";
+  return nameWith("target_pepper%d1.png", code);
 }
 
 void KernelGame::initTargetFrame() {

@@ -1,7 +1,9 @@
 // A frame drawn smoothed from its sheet reads half a pixel beyond its edge;
 // drawn from its own file it reads the edge pixel again. Each sheet repeats
 // every frame's edge pixels into the padding around it, so an opaque edge
-// shows no seam of the background through it.
+// shows no seam of the background through it. Pictures that lie on a sheet
+// besides their own file (the characters' poses, the target panel's copies of
+// pieces) are the file's pixels there.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -14,7 +16,27 @@
 
 namespace {
 
-const std::string kRoot = ALLOTMENT_BINARY_DIR "/content/plist/";
+const std::string kContent = ALLOTMENT_BINARY_DIR "/content/";
+const std::string kRoot = kContent + "plist/";
+
+// A picture as RGBA rows; null if it cannot be read.
+SDL_Surface* loadRgba(const std::string& path) {
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (!raw) return nullptr;
+  SDL_Surface* img = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  return img;
+}
+
+// Rows of the rectangle x, y, w, h of `img` against the whole of `file` (w x h).
+bool samePixels(SDL_Surface* img, int x, int y, int w, int h, SDL_Surface* file) {
+  if (file->w != w || file->h != h || x < 0 || y < 0 || x + w > img->w || y + h > img->h) return false;
+  for (int row = 0; row < h; ++row)
+    if (std::memcmp(static_cast<const Uint8*>(img->pixels) + (y + row) * img->pitch + x * 4,
+                    static_cast<const Uint8*>(file->pixels) + row * file->pitch, static_cast<size_t>(w) * 4) != 0)
+      return false;
+  return true;
+}
 
 TEST(SheetEdges, EveryFrameRepeatsItsEdgePixelsIntoThePadding) {
   const char* sheets[] = {
@@ -52,6 +74,41 @@ TEST(SheetEdges, EveryFrameRepeatsItsEdgePixelsIntoThePadding) {
       }
     }
     EXPECT_EQ(seams, 0) << sheet << ": edge pixels not repeated, first " << first;
+    SDL_FreeSurface(img);
+  }
+}
+
+TEST(SheetEdges, PicturesPlacedOnASheetKeepTheirPixels) {
+  struct Case {
+    const char* frameList;  // below the content root
+    const char* sheet;      // the picture its frames lie on
+    const char* prefix;     // taken off a frame's name to find its own file in imgs/
+  };
+  const Case cases[] = {
+      {"imgs/lajiao0.plist", "plist/PepperBox.png", ""},
+      {"imgs/huaijuese0.plist", "plist/common.png", ""},
+      {"plist/KernelGame_initLayer.plist", "plist/KernelGame_initLayer.png", "target_"},
+  };
+  for (const auto& c : cases) {
+    SDL_Surface* img = loadRgba(kContent + c.sheet);
+    ASSERT_NE(img, nullptr) << c.sheet << ": " << IMG_GetError();
+    auto list = engine::readPlistFile(kContent + c.frameList);
+    ASSERT_TRUE(list.ok()) << list.error().text();
+    int checked = 0;
+    for (const auto& [name, frame] : list.value()["frames"].dict()) {
+      const std::string prefix = c.prefix;
+      if (name.compare(0, prefix.size(), prefix) != 0) continue;
+      std::string own = "imgs/" + name.substr(prefix.size());
+      if (name == "target_Color_Jewel11.png") own = "Effect/Color_Jewel11.png";
+      int x, y, w, h;
+      ASSERT_EQ(std::sscanf(frame["frame"].asString().c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4);
+      SDL_Surface* file = loadRgba(kContent + own);
+      ASSERT_NE(file, nullptr) << own << ": " << IMG_GetError();
+      EXPECT_TRUE(samePixels(img, x, y, w, h, file)) << c.frameList << ": " << name << " differs from " << own;
+      SDL_FreeSurface(file);
+      ++checked;
+    }
+    EXPECT_GT(checked, 3) << c.frameList;
     SDL_FreeSurface(img);
   }
 }

@@ -8,6 +8,8 @@
 //   NewAnimation  a glow and a pointing hand that call attention to a button
 //   leveldh     the marker of the current level on the map
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -359,7 +361,20 @@ struct Armature {
   int w, h;
   std::vector<std::string> pictures;
   std::vector<Movement> movements;
+  // A sheet the loading screen registers that carries the poses instead of
+  // a sheet of their own ("plist/..." as write_sheet names it; empty: own sheet).
+  std::string host = {};
 };
+
+// The characters above the board stand next to what they are drawn with:
+// the chili right after the pieces, the thief among the guides' bubbles and
+// paws. Their poses on those sheets draw in the same batch, not a texture
+// of their own each.
+const char* hostOf(const std::string& armature) {
+  if (armature == "lajiao") return "plist/PepperBox";
+  if (armature == "huaijuese") return "plist/common";
+  return "";
+}
 
 std::vector<Armature> armatures() {
   std::vector<Armature> out;
@@ -490,7 +505,27 @@ std::vector<Armature> armatures() {
     };
     out.push_back(a);
   }
+  for (Armature& a : out) a.host = hostOf(a.name);
   return out;
+}
+
+// The frame list of poses placed on a host sheet: the host's places, its picture named from the list's folder.
+bool write_hosted_frames(const std::string& root, const Armature& a, const std::vector<SheetPlaces>& on_sheets) {
+  const SheetPlaces* host = nullptr;
+  for (const auto& s : on_sheets)
+    if (s.page == a.host + ".png") host = &s;
+  std::vector<FramePlace> frames;
+  for (const auto& name : a.pictures)
+    for (const auto& place : host ? host->pieces : std::vector<FramePlace>{})
+      if (place.name == name) frames.push_back(place);
+  if (frames.size() != a.pictures.size()) {
+    std::fprintf(stderr, "contentgen: sheet %s lacks poses of %s\n", a.host.c_str(), a.name.c_str());
+    return false;
+  }
+  std::string up;
+  for (char c : a.sheet)
+    if (c == '/') up += "../";
+  return write_file(root + "/" + a.sheet + ".plist", frame_list(frames, up + host->page, host->width, host->height));
 }
 
 }  // namespace
@@ -524,10 +559,24 @@ void make_characters(Pictures& p) {
   p.add("newanimation_hand.png", dir, 140, 140, [](cairo_t* cr) { hand(cr, 70, 76, 1.0, -0.5); });
 }
 
-bool write_armatures(const Pictures& p, const std::string& root) {
+std::vector<SheetPiece> armature_pieces(const std::string& sheet, const Pictures& p) {
+  std::vector<SheetPiece> pieces;
+  for (const Armature& a : armatures()) {
+    if (a.host != sheet) continue;
+    for (const auto& name : a.pictures)
+      if (const Picture* pic = p.find(name)) {
+        cairo_surface_t* s = pic->surface;
+        pieces.push_back({name, std::shared_ptr<cairo_surface_t>(cairo_surface_reference(s), cairo_surface_destroy), 0,
+                          0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)});
+      }
+  }
+  return pieces;
+}
+
+bool write_armatures(const Pictures& p, const std::string& root, const std::vector<SheetPlaces>& on_sheets) {
   bool ok = true;
   for (const Armature& a : armatures()) {
-    ok = write_sheet(p, root, a.sheet, a.pictures) && ok;
+    ok = (a.host.empty() ? write_sheet(p, root, a.sheet, a.pictures) : write_hosted_frames(root, a, on_sheets)) && ok;
     ok = write_file(root + "/" + a.description, description(a.name, a.w, a.h, a.movements)) && ok;
   }
   return ok;

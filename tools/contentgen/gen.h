@@ -161,7 +161,10 @@ bool write_particles(const std::string& root);
 bool write_title(const std::string& root);         // loading/home.jpg
 bool write_start_layout(const std::string& root);  // csb/StartLayer.csb
 // Armatures: their sheets and descriptions (docs/armature-format.md).
-bool write_armatures(const Pictures& p, const std::string& root);
+// Some armatures' poses lie on a sheet of the loading screen's instead
+// (pieces of that sheet; `on_sheets` where it put them).
+std::vector<SheetPiece> armature_pieces(const std::string& sheet, const Pictures& p);
+bool write_armatures(const Pictures& p, const std::string& root, const std::vector<SheetPlaces>& on_sheets);
 
 extern const char* kFontPath;
 

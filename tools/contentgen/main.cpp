@@ -135,14 +135,16 @@ int main(int argc, char** argv) {
       names.push_back(marker);
     }
     const std::string path = std::string("plist/") + sheet;
-    ok = gen::write_sheet(pics, out, path, names, gen::sheet_font_pieces(path, &pics), &font_places.emplace_back()) && ok;
+    std::vector<gen::SheetPiece> pieces = gen::sheet_font_pieces(path, &pics);
+    for (auto& piece : gen::armature_pieces(path, pics)) pieces.push_back(std::move(piece));
+    ok = gen::write_sheet(pics, out, path, names, pieces, &font_places.emplace_back()) && ok;
   }
 
   if (!pictures_only) {
     ok = gen::write_fonts(out, gen::kFontPath, &pics, font_places) && ok;
     ok = gen::write_sounds(out, work, lame) && ok;
   }
-  ok = gen::write_armatures(pics, out) && ok;
+  ok = gen::write_armatures(pics, out, font_places) && ok;
   ok = gen::write_title(out) && ok;
   ok = gen::write_start_layout(out) && ok;
   ok = gen::write_layouts(out) && ok && gen::write_map_layout(out);

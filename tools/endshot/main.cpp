@@ -44,8 +44,8 @@ class EndShot : public engine::Application {
       if (entry.path().extension() == ".plist")
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile("plist/" + entry.path().filename().string());
     auto& armatures = engine::ArmatureLibrary::instance();
-    armatures.addFiles("lajiao0.png", "lajiao0.plist", "lajiao.ExportJson");
-    armatures.addFiles("huaijuese0.png", "huaijuese0.plist", "huaijuese.ExportJson");
+    armatures.addFiles("plist/PepperBox.png", "lajiao0.plist", "lajiao.ExportJson");
+    armatures.addFiles("plist/common.png", "huaijuese0.plist", "huaijuese.ExportJson");
     armatures.addFiles("animation/NewAnimation/NewAnimation0.png", "animation/NewAnimation/NewAnimation0.plist",
                        "animation/NewAnimation/NewAnimation.ExportJson");
     writeSetting(SaveKey::MaxLevel, 5);  // past the new player's simplified dialogs

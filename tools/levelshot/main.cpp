@@ -29,8 +29,8 @@ class LevelShot : public engine::Application {
       engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
     // What the loading screen registers for the play screen: the characters and the hammer.
     auto& armatures = engine::ArmatureLibrary::instance();
-    armatures.addFiles("lajiao0.png", "lajiao0.plist", "lajiao.ExportJson");
-    armatures.addFiles("huaijuese0.png", "huaijuese0.plist", "huaijuese.ExportJson");
+    armatures.addFiles("plist/PepperBox.png", "lajiao0.plist", "lajiao.ExportJson");
+    armatures.addFiles("plist/common.png", "huaijuese0.plist", "huaijuese.ExportJson");
     armatures.addFiles("animation/chuizi/chuizi0.png", "animation/chuizi/chuizi0.plist",
                        "animation/chuizi/chuizi.ExportJson");
     armatures.addFiles("animation/tuishou/tuishou0.png", "animation/tuishou/tuishou0.plist",
