@@ -16,7 +16,7 @@ Micros secondsToMicros(double seconds) {
 void Clock::schedule(Micros due, std::uint64_t order, DueSink* sink, std::uint32_t slot, std::uint32_t generation) {
   if (due < now_) due = now_;
   heap_.push_back(Entry{due, order, nextSeq_++, sink, slot, generation});
-  std::push_heap(heap_.begin(), heap_.end(), later);
+  std::push_heap(heap_.begin(), heap_.end(), Later());
 }
 
 bool Clock::advanceTo(Micros target) {
@@ -24,7 +24,7 @@ bool Clock::advanceTo(Micros target) {
   if (target < now_) return true;
   advancing_ = true;
   while (!heap_.empty() && heap_.front().due <= target) {
-    std::pop_heap(heap_.begin(), heap_.end(), later);
+    std::pop_heap(heap_.begin(), heap_.end(), Later());
     Entry e = heap_.back();
     heap_.pop_back();
     now_ = e.due;

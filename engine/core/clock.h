@@ -79,11 +79,14 @@ class Clock {
     std::uint32_t slot;
     std::uint32_t generation;
   };
-  static bool later(const Entry& x, const Entry& y) {
-    if (x.due != y.due) return x.due > y.due;
-    if (x.order != y.order) return x.order > y.order;
-    return x.seq > y.seq;
-  }
+  // A type rather than a function, so the heap's steps compare inline.
+  struct Later {
+    bool operator()(const Entry& x, const Entry& y) const {
+      if (x.due != y.due) return x.due > y.due;
+      if (x.order != y.order) return x.order > y.order;
+      return x.seq > y.seq;
+    }
+  };
   std::vector<Entry> heap_;
   Micros now_ = 0;
   std::uint64_t nextSeq_ = 0;

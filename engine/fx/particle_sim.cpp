@@ -168,9 +168,8 @@ void ParticleSim::takeOffAges() const {
 
 template <class Draw>
 void ParticleSim::updateWith(long long stepMicros, float emitterX, float emitterY, Draw& random, RandomStream* stream) {
-  const double seconds = double(stepMicros) / 1e6;
   // Age the living first, so that deaths inside this step free room for births.
-  age(float(seconds));
+  age(stepSeconds(stepMicros));
   const long long nowMicros = elapsedMicros_ + stepMicros;
   if (emitting_ && nowMicros >= birthAtMicros_) {
     const double now = double(nowMicros) / 1e6;

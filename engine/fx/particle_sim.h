@@ -89,7 +89,7 @@ class ParticleSim {
   bool quietStep(long long micros) {
     const long long at = elapsedMicros_ + micros;
     if (micros <= 0 || (emitting_ && at >= birthAtMicros_)) return false;
-    const float dt = float(double(micros) / 1e6);
+    const float dt = stepSeconds(micros);
     if (!timeLeft_.empty()) {
       const float last = lastLeft_ - dt;
       if (last <= 0 || pendingSteps_.size() + 1 >= kMaxPendingSteps) return false;
@@ -135,6 +135,15 @@ class ParticleSim {
   };
 
   void start();
+  // A step's length in seconds as a float: frames mostly have the same
+  // length, so the division is done once per length.
+  float stepSeconds(long long micros) {
+    if (micros != stepMicros_) {
+      stepMicros_ = micros;
+      stepSeconds_ = float(double(micros) / 1e6);
+    }
+    return stepSeconds_;
+  }
   // No particles at all, none owed a step.
   void forgetParticles();
   template <class Draw>
@@ -229,6 +238,8 @@ class ParticleSim {
   // particle living over two seconds unseen) are the particles moved anyway.
   static constexpr std::size_t kMaxPendingSteps = 240;
   long long birthAtMicros_ = 0;
+  long long stepMicros_ = 0;  // the last step length asked of stepSeconds(), and its seconds
+  float stepSeconds_ = 0;
   long long elapsedMicros_ = 0;  // whole microseconds, so that sums of frames are exact
   long long born_ = 0;           // particles whose birth time has passed (made or skipped at the cap)
   bool emitting_ = true;

@@ -75,6 +75,10 @@ bool KernelGame::ValidationItem(int row, int col, bool act) {
 bool KernelGame::findMatch(int row, int col, PepperList& list, int& code) {
   PepperBox* centre = getPepperItem(row, col);
   if (!centre) return false;
+  // Most cells of a whole-board pass stand in no line: counted first, the
+  // members listed only when there is one.
+  if (scanAxis(row, col, 1, 0, centre->kind(), nullptr) < 3 && scanAxis(row, col, 0, 1, centre->kind(), nullptr) < 3)
+    return false;
   PepperList v, h;
   int nV = scanAxis(row, col, 1, 0, centre->kind(), &v);
   int nH = scanAxis(row, col, 0, 1, centre->kind(), &h);

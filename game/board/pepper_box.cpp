@@ -126,6 +126,7 @@ void PepperBox::AddToolTipEff() { addPropTargetMark(this); }
 float PepperBox::move(std::function<void()> callback) {
   if (path.empty()) return 0.f;
   std::vector<FiniteTimeAction*> steps;
+  steps.reserve(path.size() + 3);  // the path, the landing bounce, the call-back
   float step = 0.9f * 0.13f;
   float total = 0.f;
   for (const auto& [dr, dc] : path) {

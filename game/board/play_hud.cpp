@@ -151,7 +151,8 @@ void KernelGame::initLeftTop() {
     panel->addChild(hud.levelLabel);
   }
 
-  hud.goldLabel = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(GoldPropSystem::getInstance()->goldCount));
+  hud.goldShown = GoldPropSystem::getInstance()->goldCount;
+  hud.goldLabel = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(hud.goldShown));
   hud.goldLabel->setName("goldLabel");
   if (Node* goldBack = ui::findNode(panel, "gold_bg")) {
     hud.goldLabel->setPosition(90, goldBack->getContentSize().height / 2);
@@ -197,12 +198,20 @@ void KernelGame::RefreshMoveLab() {
 
 void KernelGame::update(float) {
   refreshToolBar();
-  if (hud.goldLabel) {
-    const std::string gold = std::to_string(GoldPropSystem::getInstance()->goldCount);
-    if (hud.goldLabel->getString() != gold) hud.goldLabel->setString(gold);
+  // Spelt again only when the gold moved (only this frame step sets the text).
+  const int gold = GoldPropSystem::getInstance()->goldCount;
+  if (hud.goldLabel && gold != hud.goldShown) {
+    hud.goldShown = gold;
+    hud.goldLabel->setString(std::to_string(gold));
   }
-  for (Node* character : {good_person, bad_person}) {
-    auto* armature = dynamic_cast<Armature*>(character);
+  Node* const characters[2] = {good_person, bad_person};
+  for (int i = 0; i < 2; ++i) {
+    // The type is looked at once per character node, not every frame.
+    if (characters[i] != hud.characterSeen[i]) {
+      hud.characterSeen[i] = characters[i];
+      hud.characterArmature[i] = dynamic_cast<Armature*>(characters[i]);
+    }
+    Armature* armature = hud.characterArmature[i];
     if (armature && !armature->isPlaying()) armature->playWithIndex(0, 1);
   }
 }

@@ -4,6 +4,7 @@
 // moves, gold). The pointers are non-owning: each widget is a child of the
 // play field or of one of its panels and goes with it.
 namespace engine {
+class Armature;
 class Label;
 class Node;
 class Sprite;
@@ -19,6 +20,7 @@ struct PlayHud {
   engine::Node* leftTopPanel = nullptr;   // "csb/KG_left_top.csb"
   engine::Label* levelLabel = nullptr;
   engine::Label* goldLabel = nullptr;
+  int goldShown = 0;  // the gold count goldLabel's text spells
   engine::Label* scoreLabel = nullptr;
   engine::Label* movesLabel = nullptr;
   engine::Sprite* movesCaption = nullptr;
@@ -27,4 +29,7 @@ struct PlayHud {
   engine::Sprite* toolBand = nullptr;              // "img03.png"
   engine::Sprite* aimOverlayDown = nullptr;        // "propPoint_bg.png", shown while a tool is armed
   engine::Sprite* aimOverlayUp = nullptr;          // "propPoint_bg_up.png"
+  // The friend's and the thief's nodes as last seen each frame, and as armatures.
+  const engine::Node* characterSeen[2] = {};
+  engine::Armature* characterArmature[2] = {};
 };

@@ -84,7 +84,8 @@ void KernelGame::initTools() {
     });
     addChild(add, kAddZ);
 
-    Label* count = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(inventoryCount(i)));
+    toolBar.countShown[i] = inventoryCount(i);
+    Label* count = Label::createWithBMFont("fonts/shop2.fnt", std::to_string(toolBar.countShown[i]));
     count->setPosition(home + Vec2(30, -30));
     addChild(count, kAddZ);
 
@@ -110,8 +111,11 @@ void KernelGame::refreshToolBar() {
     button->setEnabled(n > 0);
     button->setBright(n > 0);
     const bool open = toolBar.unlocked[i];
-    const std::string text = std::to_string(n);
-    if (toolBar.count[i]->getString() != text) toolBar.count[i]->setString(text);
+    // The text is spelt again only when the count moved (a use, a purchase).
+    if (n != toolBar.countShown[i]) {
+      toolBar.countShown[i] = n;
+      toolBar.count[i]->setString(std::to_string(n));
+    }
     toolBar.count[i]->setVisible(open && n > 0);
     toolBar.add[i]->setVisible(open && n <= 0);
     toolBar.add[i]->setEnabled(open && n <= 0);

@@ -44,4 +44,5 @@ struct ToolBarParts {
   engine::Sprite* base[4] = {};
   bool unlocked[4] = {};
   int countsAtTouch[4] = {};  // the inventory counts when a tool button was last touched
+  int countShown[4] = {};     // the count each label's text spells (only the tool bar sets it)
 };

@@ -103,7 +103,9 @@ TEST_F(NodeTest, LookupFollowsTagsAndNamesChangedInTheTree) {
     child->setName("one");
     c.change(p, child);
     EXPECT_EQ(p->getChildByTag(c.tag) == child, c.found) << c.what;
-    if (c.found) EXPECT_EQ(p->getChildByName(c.name), child) << c.what;
+    if (c.found) {
+      EXPECT_EQ(p->getChildByName(c.name), child) << c.what;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/director.h"
+#include "engine/res/label.h"
 #include "engine/store/settings_store.h"
 #include "engine/ui/button.h"
 #include "game/board/game_scene.h"
@@ -83,6 +84,31 @@ TEST_F(ToolBar, TheLastHammerLeavesADimmedButtonThatArmsNothing) {
   tap(KernelGame::tools_Posi[0]);
   EXPECT_EQ(GameScene::m_tool_index, -1);
   EXPECT_TRUE(screen->playField->toolBar.add[0]->isVisible()) << "the + offers to buy one";
+}
+
+// The bar and the gold shown follow the inventory at the end of the very
+// frame it changes in: a use, the last one, a purchase, gold spent.
+TEST_F(ToolBar, TheBarShowsEachCountChangeAtTheNextFrame) {
+  GameScene* screen = openLevel(9, 9);
+  const ToolBarParts& bar = screen->playField->toolBar;
+  GoldPropSystem& inventory = *GoldPropSystem::getInstance();
+  const double frame = 1.0 / 60;
+  for (int hammers : {2, 1, 0, 4, 0, 1}) {
+    inventory.hammerCount = hammers;
+    advance(frame);
+    const bool usable = hammers > 0;
+    EXPECT_EQ(bar.count[0]->getString(), std::to_string(hammers));
+    EXPECT_EQ(bar.count[0]->isVisible(), usable) << hammers;
+    EXPECT_EQ(bar.button[0]->isEnabled(), usable) << hammers;
+    EXPECT_EQ(bar.button[0]->isBright(), usable) << hammers;
+    EXPECT_EQ(bar.add[0]->isVisible(), !usable) << "the + to buy one, " << hammers;
+    EXPECT_EQ(bar.add[0]->isEnabled(), !usable) << hammers;
+  }
+  for (int gold : {inventory.goldCount + 50, 0, 7}) {
+    inventory.goldCount = gold;
+    advance(frame);
+    EXPECT_EQ(screen->playField->hud.goldLabel->getString(), std::to_string(gold));
+  }
 }
 
 // Three ways to put an armed tool down unused: a tap beside the board, its
