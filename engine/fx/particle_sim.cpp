@@ -89,6 +89,18 @@ bool ParticleSim::nextBirthDue(double now) const {
   return !(durationMicros_ >= 0 && nextBirth_ * 1e6 >= double(durationMicros_));
 }
 
+bool ParticleSim::dueBy(long long micros, double at) const {
+  // nextBirth_ <= micros / 1e6 as the division rounds it. `at` is
+  // nextBirth_ * 1e6 as the product rounds it; both roundings are off by far
+  // less than the margin, so away from the edge the product answers alone and
+  // the division is left for births within a nanosecond of a microsecond.
+  const double e = double(micros);
+  const double margin = 1e-9 * (e + 1);
+  if (at <= e - margin) return true;
+  if (at >= e + margin) return false;
+  return nextBirth_ <= e / 1e6;
+}
+
 long long ParticleSim::firstMicrosOfNextBirth() const {
   // nextBirthDue() spelt out: the duration part does not depend on the time.
   if (!(rate_ > 0)) return kNoBirth;
@@ -97,8 +109,8 @@ long long ParticleSim::firstMicrosOfNextBirth() const {
   if (!(at < 9e18)) return kNoBirth;  // hundreds of thousands of years away
   // Whether the birth is due at E microseconds only grows with E.
   long long e = at > 0 ? (long long)at : 0;
-  while (e > 0 && nextBirth_ <= double(e - 1) / 1e6) --e;
-  while (!(nextBirth_ <= double(e) / 1e6)) ++e;
+  while (e > 0 && dueBy(e - 1, at)) --e;
+  while (!dueBy(e, at)) ++e;
   return e;
 }
 

@@ -161,6 +161,9 @@ class ParticleSim {
   bool nextBirthDue(double now) const;
   // The first whole microsecond of emitter time by which nextBirthDue() holds.
   long long firstMicrosOfNextBirth() const;
+  // Whether the next birth is due at `micros` (nextBirth_ <= micros / 1e6),
+  // with `at` = nextBirth_ * 1e6.
+  bool dueBy(long long micros, double at) const;
   void countBirth();  // born_ and nextBirth_ one on
   // Steps kept back past the bound: forgotten where every particle had them, or applied.
   void boundSteps();

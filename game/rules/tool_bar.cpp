@@ -1,5 +1,6 @@
 // The tool bar under the board: building it, keeping it in step with the
 // inventory, arming a tool and aiming it at a cell.
+#include <array>
 #include <string>
 
 #include "engine/core/actions.h"
@@ -33,7 +34,24 @@ constexpr int kHintZ = 999;
 constexpr int kGuideLayerTag = 5555;
 constexpr int kGuidedToolZ = 200;  // a prop guide's tool, above the guide's dimming
 
-int& inventoryCount(int slot) { return GoldPropSystem::getInstance()->*(propInfo(kToolSlots[slot].propId)->count); }
+// Read every frame: each slot's counter found in the prop table once.
+int& inventoryCount(int slot) {
+  static const auto counters = [] {
+    std::array<int GoldPropSystem::*, 4> found{};
+    for (int i = 0; i < 4; ++i) found[std::size_t(i)] = propInfo(kToolSlots[i].propId)->count;
+    return found;
+  }();
+  return GoldPropSystem::getInstance()->*counters[std::size_t(slot)];
+}
+
+// The setters check for no change themselves; checking here first keeps the
+// frame's refresh to reads while nothing changed.
+void showEnabled(ui::Widget* w, bool on) {
+  if (w->isEnabled() != on) w->setEnabled(on);
+}
+void showBright(ui::Widget* w, bool on) {
+  if (w->isBright() != on) w->setBright(on);
+}
 
 // While a prop guide is on the play field, only what is drawn above its layer answers.
 bool drawnAboveGuide(const Node* guide, const Node* n) {
@@ -108,8 +126,8 @@ void KernelGame::refreshToolBar() {
     if (!button) continue;
     const int n = inventoryCount(i);
     // A tool with none left cannot be armed by any door: dimmed and deaf.
-    button->setEnabled(n > 0);
-    button->setBright(n > 0);
+    showEnabled(button, n > 0);
+    showBright(button, n > 0);
     const bool open = toolBar.unlocked[i];
     // The text is spelt again only when the count moved (a use, a purchase).
     if (n != toolBar.countShown[i]) {
@@ -118,7 +136,7 @@ void KernelGame::refreshToolBar() {
     }
     toolBar.count[i]->setVisible(open && n > 0);
     toolBar.add[i]->setVisible(open && n <= 0);
-    toolBar.add[i]->setEnabled(open && n <= 0);
+    showEnabled(toolBar.add[i], open && n <= 0);
   }
 }
 

@@ -58,6 +58,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParticleCount,
                          testing::Values(CountCase{0.05, 1}, CountCase{0.33, 4}, CountCase{0.55, 5}, CountCase{0.95, 5},
                                          CountCase{1.25, 2}, CountCase{1.45, 0}));
 
+// The k-th particle is born at the first whole microsecond E with
+// k / rate <= E / 1e6, as the division rounds it: births that fall on a
+// microsecond exactly (10 or 1000 a second) and between two (3, 7, 60, 0.3).
+TEST(ParticleSim, EachBirthFallsOnTheFirstMicrosecondItIsDue) {
+  for (float rate : {10.f, 1000.f, 3.f, 7.f, 60.f, 0.3f}) {
+    ParticleSettings s;
+    s.maxParticles = 1000;
+    s.emissionRate = rate;
+    s.life = 1000;
+    ParticleSim sim(s);
+    Lcg random;
+    long long now = 0;
+    for (int k = 1; k <= 4; ++k) {
+      const double at = double(k) / double(rate);
+      long long due = (long long)(at * 1e6) - 2;
+      while (!(at <= double(due) / 1e6)) ++due;
+      sim.update(double(due - 1 - now) / 1e6, 0, 0, random);
+      EXPECT_EQ(sim.liveCount(), k) << rate << " a second, a microsecond before birth " << k;
+      sim.update(1e-6, 0, 0, random);
+      EXPECT_EQ(sim.liveCount(), k + 1) << rate << " a second, birth " << k;
+      now = due;
+    }
+  }
+}
+
 TEST(ParticleSim, FinishesWhenEmissionEndsAndTheLastParticleDies) {
   ParticleSim sim(burst());
   Lcg random;
