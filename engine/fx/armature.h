@@ -12,7 +12,7 @@
 // An unknown armature name or movement logs one line and leaves an armature
 // that shows a plain box and never plays.
 //
-//   engine::ArmatureLibrary::instance().addFiles("plist/PepperBox.png", "lajiao0.plist", "lajiao.ExportJson");
+//   engine::ArmatureLibrary::instance().addFiles("plist/KernelGame_initLayer.png", "lajiao0.plist", "lajiao.ExportJson");
 //   auto* friendChar = engine::Armature::create("lajiao");
 //   friendChar->playWithIndex(0);                      // its own loop setting
 //   friendChar->play("kufenduan1", 0);                 // by name, once

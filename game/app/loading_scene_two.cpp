@@ -61,7 +61,7 @@ const char* const LoadingSceneTwo::kPictures[kPictureCount] = {
 };
 
 const LoadingSceneTwo::ArmatureFiles LoadingSceneTwo::kArmatures[kArmatureCount] = {
-    {"plist/PepperBox.png", "lajiao0.plist", "lajiao.ExportJson"},
+    {"plist/KernelGame_initLayer.png", "lajiao0.plist", "lajiao.ExportJson"},
     {"plist/common.png", "huaijuese0.plist", "huaijuese.ExportJson"},
     {"animation/chuizi/chuizi0.png", "animation/chuizi/chuizi0.plist", "animation/chuizi/chuizi.ExportJson"},
     {"animation/tuishou/tuishou0.png", "animation/tuishou/tuishou0.plist", "animation/tuishou/tuishou.ExportJson"},

@@ -13,7 +13,7 @@ struct ArmatureFiles {
 };
 
 constexpr ArmatureFiles kFiles[] = {
-    {"lajiao", "plist/PepperBox.png", "lajiao0.plist", "lajiao.ExportJson"},
+    {"lajiao", "plist/KernelGame_initLayer.png", "lajiao0.plist", "lajiao.ExportJson"},
     {"huaijuese", "plist/common.png", "huaijuese0.plist", "huaijuese.ExportJson"},
     {"chuizi", "animation/chuizi/chuizi0.png", "animation/chuizi/chuizi0.plist", "animation/chuizi/chuizi.ExportJson"},
     {"tuishou", "animation/tuishou/tuishou0.png", "animation/tuishou/tuishou0.plist",

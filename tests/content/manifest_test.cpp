@@ -441,7 +441,7 @@ TEST_F(Content, LoadingScreenContentResolves) {
     std::vector<std::string> named;  // movements the game plays by name
   };
   const Case cases[] = {
-      {"plist/PepperBox.png", "lajiao0.plist", "lajiao.ExportJson", {0, 1, 2, 7}, {"kufenduan1", "kufenduan2"}},
+      {"plist/KernelGame_initLayer.png", "lajiao0.plist", "lajiao.ExportJson", {0, 1, 2, 7}, {"kufenduan1", "kufenduan2"}},
       {"plist/common.png", "huaijuese0.plist", "huaijuese.ExportJson", {0, 1, 2, 3}, {}},
       {"animation/chuizi/chuizi0.png", "animation/chuizi/chuizi0.plist", "animation/chuizi/chuizi.ExportJson", {0}, {}},
       {"animation/tuishou/tuishou0.png",

@@ -85,7 +85,7 @@ TEST(SheetEdges, PicturesPlacedOnASheetKeepTheirPixels) {
     const char* prefix;     // taken off a frame's name to find its own file in imgs/
   };
   const Case cases[] = {
-      {"imgs/lajiao0.plist", "plist/PepperBox.png", ""},
+      {"imgs/lajiao0.plist", "plist/KernelGame_initLayer.png", ""},
       {"imgs/huaijuese0.plist", "plist/common.png", ""},
       {"plist/KernelGame_initLayer.plist", "plist/KernelGame_initLayer.png", "target_"},
   };

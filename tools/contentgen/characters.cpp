@@ -367,11 +367,12 @@ struct Armature {
 };
 
 // The characters above the board stand next to what they are drawn with:
-// the chili right after the pieces, the thief among the guides' bubbles and
-// paws. Their poses on those sheets draw in the same batch, not a texture
-// of their own each.
+// the chili among the heads-up pictures (it stands clear of the board, so
+// it joins their batch without widening the pieces'), the thief among the
+// guides' bubbles and paws. Their poses on those sheets draw in the same
+// batch, not a texture of their own each.
 const char* hostOf(const std::string& armature) {
-  if (armature == "lajiao") return "plist/PepperBox";
+  if (armature == "lajiao") return "plist/KernelGame_initLayer";
   if (armature == "huaijuese") return "plist/common";
   return "";
 }

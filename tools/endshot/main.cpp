@@ -44,7 +44,7 @@ class EndShot : public engine::Application {
       if (entry.path().extension() == ".plist")
         engine::SpriteFrameCache::instance().addSpriteFramesWithFile("plist/" + entry.path().filename().string());
     auto& armatures = engine::ArmatureLibrary::instance();
-    armatures.addFiles("plist/PepperBox.png", "lajiao0.plist", "lajiao.ExportJson");
+    armatures.addFiles("plist/KernelGame_initLayer.png", "lajiao0.plist", "lajiao.ExportJson");
     armatures.addFiles("plist/common.png", "huaijuese0.plist", "huaijuese.ExportJson");
     armatures.addFiles("animation/NewAnimation/NewAnimation0.png", "animation/NewAnimation/NewAnimation0.plist",
                        "animation/NewAnimation/NewAnimation.ExportJson");

@@ -29,7 +29,7 @@ class LevelShot : public engine::Application {
       engine::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
     // What the loading screen registers for the play screen: the characters and the hammer.
     auto& armatures = engine::ArmatureLibrary::instance();
-    armatures.addFiles("plist/PepperBox.png", "lajiao0.plist", "lajiao.ExportJson");
+    armatures.addFiles("plist/KernelGame_initLayer.png", "lajiao0.plist", "lajiao.ExportJson");
     armatures.addFiles("plist/common.png", "huaijuese0.plist", "huaijuese.ExportJson");
     armatures.addFiles("animation/chuizi/chuizi0.png", "animation/chuizi/chuizi0.plist",
                        "animation/chuizi/chuizi.ExportJson");
