@@ -70,6 +70,12 @@ class Action : public RefCounted {
   // as anyone looks at the node (action_manager.h). Each class opts in;
   // the default, false, is always right.
   virtual bool onlyTweensBetweenDue() const { return false; }
+  // True for an action whose next due moment can move while it runs
+  // (a Speed whose rate is changed), so the manager asks again after
+  // every step. Asked once, when the action starts.
+  virtual bool nextDueCanMove() const { return false; }
+  // True for an action that happens at one moment (ActionInstant).
+  virtual bool isInstant() const { return false; }
   virtual bool isDone() const = 0;
   // A fresh copy, not running. Composite actions copy their parts.
   virtual Action* clone() const = 0;
@@ -149,6 +155,7 @@ class ActionInstant : public FiniteTimeAction {
   void startWithTarget(Node* target) override;
   void step(Micros elapsed) override;
   Micros nextDue() const override { return done_ ? kNever : 0; }
+  bool isInstant() const override { return true; }
   bool isDone() const override { return done_; }
   virtual void execute() = 0;
   ActionInstant* clone() const override = 0;

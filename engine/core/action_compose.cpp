@@ -12,7 +12,7 @@ namespace {
 // does. Instant parts act only at due moments (the boundary where they
 // start), so they never step in between.
 bool tweensOrActsAtOnce(const FiniteTimeAction& part) {
-  return part.onlyTweensBetweenDue() || dynamic_cast<const ActionInstant*>(&part) != nullptr;
+  return part.onlyTweensBetweenDue() || part.isInstant();
 }
 }  // namespace
 

@@ -175,6 +175,7 @@ class Speed : public Action {
   void stop() override;
   void step(Micros elapsed) override;
   Micros nextDue() const override;
+  bool nextDueCanMove() const override { return true; }
   bool isDone() const override { return inner_ && inner_->isDone(); }
   Speed* clone() const override;
   Action* getInnerAction() const { return inner_.get(); }

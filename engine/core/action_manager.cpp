@@ -86,7 +86,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   r.quiet = 0;
   ++r.generation;
   r.order = clock_.takeOrder();
-  r.dueCanMove = dynamic_cast<Speed*>(action) != nullptr;
+  r.dueCanMove = action->nextDueCanMove();
   r.tweens = action->onlyTweensBetweenDue();
   r.owed = false;
   setVisited(slot, true);
