@@ -13,27 +13,8 @@ const char* const kTickKey = "engine.ui.timeline.tick";
 const char* const kEndKey = "engine.ui.timeline.end";
 }  // namespace
 
-namespace {
-
-// Whether sampling `track` gives its first key's value at every frame: all
-// keys hold that value, and it is no negative zero (between two keys the
-// value is worked out as a + 0 * t, which turns -0 into +0).
-bool holdsOneValue(const Track& track) {
-  if (track.keys.empty()) return false;
-  const KeyFrame& first = track.keys.front();
-  if ((first.a == 0 && std::signbit(first.a)) || (first.b == 0 && std::signbit(first.b))) return false;
-  for (const KeyFrame& k : track.keys)
-    if (!(k.a == first.a && k.b == first.b)) return false;
-  return true;
-}
-
-}  // namespace
-
 void Timeline::bind(Node* node, const std::vector<Track>& tracks) {
-  if (!node || tracks.empty()) return;
-  Binding binding{WeakRef<Node>(node), tracks, {}};
-  for (const Track& t : tracks) binding.steady.push_back(holdsOneValue(t));
-  bindings_.push_back(std::move(binding));
+  if (node && !tracks.empty()) bindings_.push_back(Binding{WeakRef<Node>(node), tracks});
 }
 
 bool Timeline::hasAnimation(const std::string& name) const {
@@ -125,15 +106,9 @@ void Timeline::apply(double frame) {
   for (Binding& b : bindings_) {
     Node* node = b.node.get();
     if (!node) continue;
-    for (std::size_t i = 0; i < b.tracks.size(); ++i) {
-      const Track& t = b.tracks[i];
+    for (const Track& t : b.tracks) {
       float a = 0, v = 0;
-      if (b.steady[i]) {
-        a = t.keys.front().a;
-        v = t.keys.front().b;
-      } else {
-        sampleTrack(t, frame, a, v);
-      }
+      sampleTrack(t, frame, a, v);
       switch (t.prop) {
         case TrackProp::Position: node->setPosition(a, v); break;
         case TrackProp::Scale: node->setScale(a, v); break;

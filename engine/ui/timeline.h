@@ -65,9 +65,6 @@ class Timeline {
   struct Binding {
     WeakRef<Node> node;
     std::vector<Track> tracks;
-    // Per track: every key holds the same value, so every frame samples to
-    // it (a node held in place while others move).
-    std::vector<bool> steady;
   };
   void apply(double frame);
   void tick();
