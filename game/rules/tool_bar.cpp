@@ -44,15 +44,6 @@ int& inventoryCount(int slot) {
   return GoldPropSystem::getInstance()->*counters[std::size_t(slot)];
 }
 
-// The setters check for no change themselves; checking here first keeps the
-// frame's refresh to reads while nothing changed.
-void showEnabled(ui::Widget* w, bool on) {
-  if (w->isEnabled() != on) w->setEnabled(on);
-}
-void showBright(ui::Widget* w, bool on) {
-  if (w->isBright() != on) w->setBright(on);
-}
-
 // While a prop guide is on the play field, only what is drawn above its layer answers.
 bool drawnAboveGuide(const Node* guide, const Node* n) {
   return !guide || (n && n->getLocalZOrder() > guide->getLocalZOrder());
@@ -126,8 +117,9 @@ void KernelGame::refreshToolBar() {
     if (!button) continue;
     const int n = inventoryCount(i);
     // A tool with none left cannot be armed by any door: dimmed and deaf.
-    showEnabled(button, n > 0);
-    showBright(button, n > 0);
+    // The widgets' setters do nothing when the state is unchanged.
+    button->setEnabled(n > 0);
+    button->setBright(n > 0);
     const bool open = toolBar.unlocked[i];
     // The text is spelt again only when the count moved (a use, a purchase).
     if (n != toolBar.countShown[i]) {
@@ -136,7 +128,7 @@ void KernelGame::refreshToolBar() {
     }
     toolBar.count[i]->setVisible(open && n > 0);
     toolBar.add[i]->setVisible(open && n <= 0);
-    showEnabled(toolBar.add[i], open && n <= 0);
+    toolBar.add[i]->setEnabled(open && n <= 0);
   }
 }
 
