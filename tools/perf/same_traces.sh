@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that two builds of the headless driver play the same games: for
 # levels 1 to 12 and two seeds each, a script of 15 swaps, each followed by
-# `settle`, and a final `dump` is played by both, and the traces (and what
-# the driver printed on stderr and its exit status) must be byte-identical.
+# `settle`, and a final `dump` is played by both, and so is the bomb-heavy
+# 100-turn game of bench/sim_turns.sh; the traces (and what the driver
+# printed on stderr and its exit status) must be byte-identical.
 # For changes meant to make things faster without changing what happens.
 #
 #   tools/perf/same_traces.sh OLD_BUILD_DIR NEW_BUILD_DIR
@@ -79,7 +80,23 @@ for level in range(1, 13):
         open("%s/l%d_s%d.txt" % (out, level, seed), "w").write("\n".join(lines) + "\n")
 PY
 
+# The 100-turn game, its script made by the old build as the benchmark makes it.
+KEEP_SCRIPT="$work/turns100.txt" "$(dirname "$0")/../../bench/sim_turns.sh" "$1" > /dev/null
+turns_args=(--content "$(dirname "$0")/../../bench/sim" --level 1 --seed 7 --clock "$clock")
+
 differ=0
+for side in old new; do
+  sim="$old"; [ "$side" = new ] && sim="$new"
+  set +e
+  "$sim" "${turns_args[@]}" --script "$work/turns100.txt" --trace "$work/turns100.$side.jsonl" > /dev/null \
+    2> "$work/turns100.$side.err"
+  echo $? > "$work/turns100.$side.rc"
+  set -e
+done
+for ext in jsonl err rc; do
+  cmp -s "$work/turns100.old.$ext" "$work/turns100.new.$ext" || { echo "differs: the 100-turn game ($ext)"; differ=1; }
+done
+
 for script in "$work"/l*_s*.txt; do
   name="$(basename "$script" .txt)"
   level="${name#l}"; level="${level%_s*}"; seed="${name#*_s}"
@@ -99,4 +116,4 @@ for script in "$work"/l*_s*.txt; do
   done
 done
 count=$(ls "$work"/l*_s*.txt | wc -l)
-[ $differ = 0 ] && echo "same traces: $count games" || exit 1
+[ $differ = 0 ] && echo "same traces: $count games and the 100-turn game" || exit 1
