@@ -64,6 +64,7 @@ engine::Sprite* mascot(engine::Vec2 at);
 struct FieldState {
   std::function<void()> tap;  // what a tap on the current dim layer does (empty: nothing)
   int step = 0;               // guide steps shown on this play field so far
+  bool layerAdded = false;    // a guide layer or bubble, or the thief's dim layer, was put on this field
 };
 
 // Process-lifetime values: never saved, never reset while the program runs.

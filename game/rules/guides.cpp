@@ -92,6 +92,7 @@ Layer* KernelGame::newGuideLayer(bool takesTouches, int z) {
         tap();
       },
       takesTouches);
+  guides.layerAdded = true;
   addChild(layer, z, guide::kLayerTag);
   return layer;
 }
@@ -144,6 +145,9 @@ void KernelGame::tellGuide() {
 }
 
 bool KernelGame::guideWaitsForPlayer() const {
+  // The driver asks every frame; on a field that never had a guide (most
+  // levels) there is nothing to look for among its hundreds of children.
+  if (!guides.layerAdded) return false;
   if (getChildByTag(guide::kThiefDimTag)) return true;
   const Node* layer = getChildByTag(guide::kLayerTag);
   if (!layer) return false;
@@ -175,6 +179,7 @@ void KernelGame::showNewComerGuideCenter() {
           tap();
         },
         true);
+    guides.layerAdded = true;
     addChild(dim, 100, guide::kThiefDimTag);
     pending[1] = false;
     writeSetting(SaveKey::ShowTip, curr_Level, true);
