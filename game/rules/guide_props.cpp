@@ -103,7 +103,6 @@ void KernelGame::showPropUseStep() {
   const Size vis = visible();
   Sprite* bubble = guide::bubble(kTexts[slot], Role::None);
   bubble->setPosition(Vec2(vis.width / 2, vis.height / 2 - 350));
-  guides.layerAdded = true;
   addChild(bubble, 100, guide::kLayerTag);
   writeSetting(SaveKey::ShowTip, curr_Level, true);
   initNewComerGuideWithLevel();

@@ -31,6 +31,12 @@ constexpr int kLiftedFirstCell = 10;  // a first cell stands this far above the 
 
 bool guideGiven(int level) { return readSetting(SaveKey::ShowTip, level); }
 
+// The guide's node kept as `kept`, while it is still on `field` with its tag.
+const Node* onField(const Node* field, const WeakRef<Node>& kept, int tag) {
+  const Node* node = kept.get();
+  return node && node->getParent() == field && node->getTag() == tag ? node : nullptr;
+}
+
 // The tip code a new-tip level's guide starts from (0: no guide).
 int startCode(int level) {
   switch (level) {
@@ -92,8 +98,8 @@ Layer* KernelGame::newGuideLayer(bool takesTouches, int z) {
         tap();
       },
       takesTouches);
-  guides.layerAdded = true;
   addChild(layer, z, guide::kLayerTag);
+  guides.layer = layer;
   return layer;
 }
 
@@ -145,11 +151,8 @@ void KernelGame::tellGuide() {
 }
 
 bool KernelGame::guideWaitsForPlayer() const {
-  // The driver asks every frame; on a field that never had a guide (most
-  // levels) there is nothing to look for among its hundreds of children.
-  if (!guides.layerAdded) return false;
-  if (getChildByTag(guide::kThiefDimTag)) return true;
-  const Node* layer = getChildByTag(guide::kLayerTag);
+  if (onField(this, guides.thiefDim, guide::kThiefDimTag)) return true;
+  const Node* layer = onField(this, guides.layer, guide::kLayerTag);
   if (!layer) return false;
   if (guides.tap) return true;
   const Node* go = layer->getChildByName("guide_go");
@@ -179,8 +182,8 @@ void KernelGame::showNewComerGuideCenter() {
           tap();
         },
         true);
-    guides.layerAdded = true;
     addChild(dim, 100, guide::kThiefDimTag);
+    guides.thiefDim = dim;
     pending[1] = false;
     writeSetting(SaveKey::ShowTip, curr_Level, true);
     showLevel18ThiefBubble();
