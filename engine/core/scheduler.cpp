@@ -41,7 +41,7 @@ struct Scheduler::Update {
 Scheduler::Scheduler(Clock& clock) : clock_(clock) {}
 Scheduler::~Scheduler() = default;
 
-void Scheduler::forgetIfEmpty(std::unordered_map<const void*, TargetState>::iterator it) {
+void Scheduler::forgetIfEmpty(TargetTable::Entry* it) {
   if (it->second.empty()) targets_.erase(it);
 }
 

@@ -34,10 +34,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/pointer_table.h"
 
 namespace engine {
 
@@ -112,13 +112,14 @@ class Scheduler : public DueSink {
     bool paused = false;
     bool empty() const { return timers.empty() && updates == 0 && !paused; }
   };
+  using TargetTable = PointerTable<TargetState>;
   // Drops the target's entry once it holds nothing.
-  void forgetIfEmpty(std::unordered_map<const void*, TargetState>::iterator it);
+  void forgetIfEmpty(TargetTable::Entry* entry);
   void addUpdate(std::unique_ptr<Update> update);
   void markUpdatesDead(const void* target);
   void dropDeadUpdates();
   void joinAddedUpdates();
-  std::unordered_map<const void*, TargetState> targets_;
+  TargetTable targets_;
   // Sorted by (priority, seq). While the frame end runs it neither grows nor
   // shrinks: entries made then wait in updatesAdded_ (they run from the next
   // frame on) and unscheduled ones are only marked dead.
