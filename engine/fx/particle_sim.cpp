@@ -1,6 +1,7 @@
 #include "engine/fx/particle_sim.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -16,6 +17,16 @@ float ParticleSettings::rate() const {
 
 namespace {
 long long wholeMicros(double seconds) { return seconds > 0 ? std::llround(seconds * 1e6) : 0; }
+
+// Leaps over a few draws, worked out once: every emitter needs two.
+RandomStream::Leap leapOver(std::uint64_t draws) {
+  static const auto table = [] {
+    std::array<RandomStream::Leap, 32> t;
+    for (std::uint64_t n = 0; n < t.size(); ++n) t[n] = RandomStream::leapOf(n);
+    return t;
+  }();
+  return draws < table.size() ? table[draws] : RandomStream::leapOf(draws);
+}
 }  // namespace
 
 ParticleSim::ParticleSim(ParticleSettings settings) {
@@ -37,29 +48,23 @@ void ParticleSim::start() {
   const ParticleSettings& s = *settings_;
   rate_ = s.rate();
   durationMicros_ = s.duration >= 0 ? std::llround(double(s.duration) * 1e6) : -1;
-  looksDraws_ = RandomStream::leapOf(drawsAfterLife(s, true));
-  stillbornDraws_ = RandomStream::leapOf(drawsAfterLife(s, false));
-  // An effect lives a second or so: room for that many frames and particles at once.
-  const std::size_t expected = std::size_t(std::min(s.maxParticles, 64));
-  timeLeft_.reserve(expected);
-  pendingFrom_.reserve(expected);
-  births_.reserve(expected);
-  ageMarks_.reserve(expected);
+  looksDraws_ = leapOver(drawsAfterLife(s, true));
+  stillbornDraws_ = leapOver(drawsAfterLife(s, false));
+  // An effect lives a second or so: room for that many particles and frames at once.
+  entries_.reserve(std::size_t(std::min(s.maxParticles, 64)));
   pendingSteps_.reserve(64);
+  batches_.reserve(16);
   birthAtMicros_ = firstMicrosOfNextBirth();
 }
 
 void ParticleSim::forgetParticles() {
+  entries_.clear();
   particles_.clear();
-  births_.clear();
-  timeLeft_.clear();
+  madeFrom_.clear();
+  batches_.clear();
   pendingSteps_.clear();
-  pendingFrom_.clear();
-  ageMarks_.clear();
-  agedFrom_ = 0;
-  lastLeft_ = 0;
-  firstLeft_ = std::numeric_limits<float>::infinity();
-  live_ = 0;
+  lastDeath_ = 0;
+  firstDeath_ = std::numeric_limits<long long>::max();
 }
 
 void ParticleSim::reset() {
@@ -84,141 +89,100 @@ void ParticleSim::advance(long long micros, float emitterX, float emitterY, Rand
   updateWith(std::max(0LL, micros), emitterX, emitterY, draw, &stream);
 }
 
-bool ParticleSim::nextBirthDue(double now) const {
-  if (nextBirth_ > now) return false;
-  return !(durationMicros_ >= 0 && nextBirth_ * 1e6 >= double(durationMicros_));
-}
-
-bool ParticleSim::dueBy(long long micros, double at) const {
-  // nextBirth_ <= micros / 1e6 as the division rounds it. `at` is
-  // nextBirth_ * 1e6 as the product rounds it; both roundings are off by far
-  // less than the margin, so away from the edge the product answers alone and
-  // the division is left for births within a nanosecond of a microsecond.
+namespace {
+// nextBirth <= micros / 1e6 as the division rounds it. `at` is nextBirth *
+// 1e6 as the product rounds it; both roundings are off by far less than the
+// margin, so away from the edge the product answers alone and the division
+// is left for births within a nanosecond of a microsecond.
+inline bool dueBy(double nextBirth, long long micros, double at) {
   const double e = double(micros);
   const double margin = 1e-9 * (e + 1);
   if (at <= e - margin) return true;
   if (at >= e + margin) return false;
-  return nextBirth_ <= e / 1e6;
+  return nextBirth <= e / 1e6;
 }
+}  // namespace
 
 long long ParticleSim::firstMicrosOfNextBirth() const {
-  // nextBirthDue() spelt out: the duration part does not depend on the time.
   if (!(rate_ > 0)) return kNoBirth;
   const double at = nextBirth_ * 1e6;
   if (durationMicros_ >= 0 && at >= double(durationMicros_)) return kNoBirth;
   if (!(at < 9e18)) return kNoBirth;  // hundreds of thousands of years away
-  // Whether the birth is due at E microseconds only grows with E.
+  // Whether the birth is due at E microseconds only grows with E; the
+  // answer is the first whole microsecond at or after `at` but for a
+  // rounding at the edge.
   long long e = at > 0 ? (long long)at : 0;
-  while (e > 0 && dueBy(e - 1, at)) --e;
-  while (!dueBy(e, at)) ++e;
+  // Well inside a microsecond (twice the margin of dueBy() from either
+  // end), the next whole microsecond is the answer.
+  const double inside = at - double(e), margin = 2e-9 * (double(e) + 2);
+  if (inside > margin && inside < 1 - margin) return e + 1;
+  if (double(e) < at) ++e;
+  if (e > 0 && dueBy(nextBirth_, e - 1, at)) {
+    do --e;
+    while (e > 0 && dueBy(nextBirth_, e - 1, at));
+    return e;
+  }
+  while (!dueBy(nextBirth_, e, at)) ++e;
   return e;
 }
 
-void ParticleSim::countBirth() {
+inline void ParticleSim::countBirth() {
   ++born_;
   nextBirth_ = double(born_) / rate_;
   birthAtMicros_ = firstMicrosOfNextBirth();
-}
-
-inline void ParticleSim::age(float dt) {
-  if (timeLeft_.empty()) return;
-  // The entry with the most time left is alive while any is.
-  const float last = lastLeft_ - dt;
-  if (last <= 0) {
-    forgetParticles();
-    return;
-  }
-  lastLeft_ = last;
-  firstLeft_ -= dt;
-  pendingSteps_.push_back(dt);
-  if (pendingSteps_.size() >= kMaxPendingSteps) boundSteps();
 }
 
 void ParticleSim::boundSteps() {
   if (!trimSteps()) catchUp();
 }
 
-void ParticleSim::takeOffAges() const {
-  const std::size_t steps = pendingSteps_.size();
-  if (agedFrom_ == steps && ageMarks_.empty()) return;
-  // Each entry takes its owed steps off one by one, in order, and stops
-  // once dead (the dead keep what they had).
-  const float* data = pendingSteps_.data();
-  float* lives = timeLeft_.data();
-  const std::size_t n = timeLeft_.size();
-  auto ageRange = [&](std::size_t begin, std::size_t end, std::size_t from) {
-    for (std::size_t i = begin; i < end; ++i) {
-      float t = lives[i];
-      for (std::size_t k = from; k < steps && !(t <= 0); ++k) t -= data[k];
-      lives[i] = t;
-    }
-  };
-  std::size_t begin = 0, from = agedFrom_;
-  for (const AgeMark& mark : ageMarks_) {
-    ageRange(begin, mark.firstEntry, from);
-    begin = mark.firstEntry;
-    from = mark.fromStep;
-  }
-  ageRange(begin, n, from);
-  ageMarks_.clear();
-  agedFrom_ = std::uint32_t(steps);
-  // The living and the least time left among them, once for all the steps.
-  int living = 0;
-  float first = std::numeric_limits<float>::infinity();
-  for (std::size_t i = 0; i < n; ++i) {
-    const float t = lives[i];
-    living += int(!(t <= 0));
-    first = t > 0 && t < first ? t : first;
-  }
-  live_ = living;
-  firstLeft_ = first;
-  // The dead stay in place (timeLeft <= 0) until they outnumber the living
-  // or someone looks, so a step copies no particles; survivors keep their
-  // order either way.
-  if (timeLeft_.size() - std::size_t(live_) > std::size_t(live_)) dropDead();
-}
-
 template <class Draw>
 void ParticleSim::updateWith(long long stepMicros, float emitterX, float emitterY, Draw& random, RandomStream* stream) {
-  // Age the living first, so that deaths inside this step free room for births.
-  age(stepSeconds(stepMicros));
   const long long nowMicros = elapsedMicros_ + stepMicros;
+  elapsedMicros_ = nowMicros;
+  // Deaths first, so that they free room for this step's births; the
+  // survivors owe the step's motion.
+  if (!entries_.empty()) {
+    if (nowMicros >= lastDeath_) {
+      forgetParticles();
+    } else {
+      pendingSteps_.push_back(stepSeconds(stepMicros));
+      if (pendingSteps_.size() >= kMaxPendingSteps) boundSteps();
+    }
+  }
   if (emitting_ && nowMicros >= birthAtMicros_) {
     const double now = double(nowMicros) / 1e6;
+    const std::size_t cap = std::size_t(settings_->maxParticles);
     do {
-      const double birth = nextBirth_;
-      // Fewer entries than the cap, dead ones included: fewer living too.
-      // Otherwise the cap needs the living counted; the dead go then, so
-      // that the next births find room without counting.
-      if (timeLeft_.size() >= std::size_t(settings_->maxParticles)) {
-        countLiving();
-        if (timeLeft_.size() != std::size_t(live_) && agedFrom_ == pendingSteps_.size() && ageMarks_.empty())
-          dropDead();
+      // Entries are never fewer than the living: under the cap, there is room.
+      if (entries_.size() >= cap) {
+        dropDead(nowMicros);
+        if (entries_.size() >= cap) {
+          // Full: the births due until now are lost; skip them in one step.
+          born_ = std::max(born_ + 1, (long long)(std::floor(now * rate_)) + 1);
+          nextBirth_ = double(born_) / rate_;
+          birthAtMicros_ = firstMicrosOfNextBirth();
+          break;
+        }
       }
-      if (live_ >= settings_->maxParticles) {
-        // Full: the births due until now are lost; skip them in one step.
-        born_ = std::max(born_ + 1, (long long)(std::floor(now * rate_)) + 1);
-        nextBirth_ = double(born_) / rate_;
-        birthAtMicros_ = firstMicrosOfNextBirth();
-        break;
-      }
+      const long long birth = born_, bornAt = birthAtMicros_;
       countBirth();
       if (stream) {
-        spawnLater(float(now - birth), emitterX, emitterY, *stream);
+        spawnLater(birth, bornAt, nowMicros, emitterX, emitterY, *stream);
       } else {
-        spawn(float(now - birth), emitterX, emitterY, random);
+        spawn(birth, bornAt, nowMicros, emitterX, emitterY, random);
       }
     } while (nowMicros >= birthAtMicros_);
   }
-  elapsedMicros_ = nowMicros;
   if (durationMicros_ >= 0 && elapsedMicros_ >= durationMicros_) emitting_ = false;
 }
 
 template <class Draw>
-Particle ParticleSim::make(const ParticleSettings& s, float age, float emitterX, float emitterY, Draw& random) {
+Particle ParticleSim::make(const ParticleSettings& s, float age, float emitterX, float emitterY, Draw& random,
+                           float& life) {
   Particle p;
-  float life = s.life + s.lifeVariance * random();
-  p.timeLeft = std::max(0.f, life);
+  p.timeLeft = std::max(0.f, s.life + s.lifeVariance * random());
+  life = p.timeLeft;
   p.originX = emitterX;
   p.originY = emitterY;
   p.x = s.positionVarianceX * random();
@@ -270,7 +234,7 @@ Particle ParticleSim::make(const ParticleSettings& s, float age, float emitterX,
   }
   // Born inside this step: it has already lived `age` seconds of it.
   p.timeLeft -= age;
-  step(p, age, s);
+  if (p.timeLeft > 0) move(p, age, s);
   return p;
 }
 
@@ -285,109 +249,123 @@ std::uint64_t ParticleSim::drawsAfterLife(const ParticleSettings& s, bool lives)
   return n;
 }
 
-void ParticleSim::addEntry(float timeLeft) {
-  if (timeLeft_.empty() || timeLeft > lastLeft_) lastLeft_ = timeLeft;
-  if (timeLeft < firstLeft_) firstLeft_ = timeLeft;
-  // A newborn owes only the steps from now on.
-  const auto steps = std::uint32_t(pendingSteps_.size());
-  if (timeLeft_.empty()) {
-    agedFrom_ = steps;
-  } else if ((ageMarks_.empty() ? agedFrom_ : ageMarks_.back().fromStep) != steps) {
-    ageMarks_.push_back(AgeMark{std::uint32_t(timeLeft_.size()), steps});
-  }
-  timeLeft_.push_back(timeLeft);
-  ++live_;
-  pendingFrom_.push_back(std::uint32_t(pendingSteps_.size()));
+inline void ParticleSim::addEntry(long long deathMicros, long long birth) {
+  if (entries_.empty() || deathMicros > lastDeath_) lastDeath_ = deathMicros;
+  if (deathMicros < firstDeath_) firstDeath_ = deathMicros;
+  entries_.push_back(Entry{deathMicros, birth});
 }
 
 template <class Draw>
-void ParticleSim::spawn(float age, float emitterX, float emitterY, Draw& random) {
+void ParticleSim::spawn(long long birth, long long bornAt, long long nowMicros, float emitterX, float emitterY,
+                        Draw& random) {
   makeBorn();  // the made ones stay the first entries
-  Particle p = make(*settings_, age, emitterX, emitterY, random);
-  if (p.timeLeft <= 0) return;  // dead within its birth step
+  const float age = float(double(nowMicros) / 1e6 - double(birth) / rate_);
+  float life = 0;
+  Particle p = make(*settings_, age, emitterX, emitterY, random, life);
+  const long long death = bornAt + lifeMicros(life);
+  if (death <= nowMicros) return;  // dead within its birth step
   particles_.push_back(p);
-  addEntry(p.timeLeft);
+  madeFrom_.push_back(std::uint32_t(pendingSteps_.size()));
+  addEntry(death, birth);
 }
 
-// As spawn(), drawing only the life span: the rest of the particle's draws
-// are skipped, to be drawn again from the same place if someone looks.
-void ParticleSim::spawnLater(float age, float emitterX, float emitterY, RandomStream& stream) {
-  const std::uint64_t before = stream.state();
-  const float life = settings_->life + settings_->lifeVariance * float(stream.next01() * 2.0 - 1.0);
-  float timeLeft = std::max(0.f, life);
-  stream.leap(timeLeft > 0 ? looksDraws_ : stillbornDraws_);
-  timeLeft -= age;
-  if (timeLeft <= 0) return;
-  births_.push_back(Birth{before, age, emitterX, emitterY});
-  addEntry(timeLeft);
+void ParticleSim::spawnLater(long long birth, long long bornAt, long long nowMicros, float emitterX, float emitterY,
+                             RandomStream& stream) {
+  // The births of one step are one batch: the same origin, one after the
+  // other in the stream.
+  if (!batches_.empty() && batches_.back().atMicros == nowMicros &&
+      batches_.back().firstBirth + batches_.back().count == birth) {
+    ++batches_.back().count;
+  } else {
+    batches_.push_back(Batch{stream.state(), birth, nowMicros, 1, std::uint32_t(pendingSteps_.size()), emitterX,
+                             emitterY});
+  }
+  const float life = std::max(0.f, settings_->life + settings_->lifeVariance * float(stream.next01() * 2.0 - 1.0));
+  stream.leap(life > 0 ? looksDraws_ : stillbornDraws_);
+  const long long death = bornAt + lifeMicros(life);
+  if (death <= nowMicros) return;
+  addEntry(death, birth);
 }
 
 void ParticleSim::makeBorn() const {
-  if (births_.empty()) return;
+  if (batches_.empty()) return;
   RandomStream stream;
   auto draw = [&stream] { return float(stream.next01() * 2.0 - 1.0); };
-  for (const Birth& b : births_) {
+  const ParticleSettings& s = *settings_;
+  std::size_t next = particles_.size();
+  for (const Batch& b : batches_) {
     stream.setState(b.randomState);
-    particles_.push_back(make(*settings_, b.age, b.emitterX, b.emitterY, draw));
+    const double now = double(b.atMicros) / 1e6;
+    for (std::uint32_t j = 0; j < b.count && next < entries_.size(); ++j) {
+      const long long birth = b.firstBirth + j;
+      float life = 0;
+      Particle p = make(s, float(now - double(birth) / rate_), b.emitterX, b.emitterY, draw, life);
+      if (entries_[next].birth != birth) continue;  // stillborn, or dead since
+      particles_.push_back(p);
+      madeFrom_.push_back(b.fromStep);
+      ++next;
+    }
   }
-  births_.clear();
+  batches_.clear();
 }
 
-void ParticleSim::dropDead() const {
+void ParticleSim::dropDeadNow(long long at) const {
   const std::size_t made = particles_.size();
-  const std::size_t n = timeLeft_.size();
+  const std::size_t n = entries_.size();
   std::size_t kept = 0, keptMade = 0;
+  long long first = std::numeric_limits<long long>::max();
   for (std::size_t i = 0; i < n; ++i) {
-    if (timeLeft_[i] <= 0) continue;
+    const Entry e = entries_[i];
+    if (e.deathMicros <= at) continue;
     if (i < made) {
-      if (keptMade != i) particles_[keptMade] = particles_[i];
+      if (keptMade != i) {
+        particles_[keptMade] = particles_[i];
+        madeFrom_[keptMade] = madeFrom_[i];
+      }
       ++keptMade;
-    } else if (kept - keptMade != i - made) {
-      births_[kept - keptMade] = births_[i - made];
     }
-    timeLeft_[kept] = timeLeft_[i];
-    pendingFrom_[kept] = pendingFrom_[i];
-    ++kept;
+    if (e.deathMicros < first) first = e.deathMicros;
+    entries_[kept++] = e;
   }
+  entries_.resize(kept);
   particles_.resize(keptMade);
-  births_.resize(kept - keptMade);
-  timeLeft_.resize(kept);
-  pendingFrom_.resize(kept);
+  madeFrom_.resize(keptMade);
+  firstDeath_ = first;
+  // Births that no living entry waits on are forgotten.
+  if (keptMade == kept) {
+    batches_.clear();
+    return;
+  }
+  const long long firstWaiting = entries_[keptMade].birth;
+  std::size_t done = 0;
+  while (done < batches_.size() && batches_[done].firstBirth + batches_[done].count <= firstWaiting) ++done;
+  batches_.erase(batches_.begin(), batches_.begin() + std::ptrdiff_t(done));
 }
 
 bool ParticleSim::trimSteps() const {
-  takeOffAges();
-  dropDead();
+  dropDead(elapsedMicros_);
   std::uint32_t oldest = std::uint32_t(pendingSteps_.size());
-  for (std::uint32_t from : pendingFrom_) oldest = std::min(oldest, from);
+  for (std::uint32_t from : madeFrom_) oldest = std::min(oldest, from);
+  for (const Batch& b : batches_) oldest = std::min(oldest, b.fromStep);
   if (oldest > 0) {
     pendingSteps_.erase(pendingSteps_.begin(), pendingSteps_.begin() + oldest);
-    for (std::uint32_t& from : pendingFrom_) from -= oldest;
+    for (std::uint32_t& from : madeFrom_) from -= oldest;
+    for (Batch& b : batches_) b.fromStep -= oldest;
   }
-  agedFrom_ = std::uint32_t(pendingSteps_.size());  // every step is counted off
   return pendingSteps_.size() <= kMaxPendingSteps / 2;
 }
 
 void ParticleSim::catchUp() const {
-  takeOffAges();
-  if (timeLeft_.size() != std::size_t(live_)) dropDead();
+  dropDead(elapsedMicros_);
   makeBorn();
   if (pendingSteps_.empty()) return;
   const std::uint32_t end = std::uint32_t(pendingSteps_.size());
   const ParticleSettings& s = *settings_;
   for (std::size_t i = 0; i < particles_.size(); ++i) {
-    for (std::uint32_t k = pendingFrom_[i]; k < end; ++k) move(particles_[i], pendingSteps_[k], s);
-    pendingFrom_[i] = 0;
+    for (std::uint32_t k = madeFrom_[i]; k < end; ++k) move(particles_[i], pendingSteps_[k], s);
+    madeFrom_[i] = 0;
   }
   pendingSteps_.clear();
-  agedFrom_ = 0;
-}
-
-// Moves one particle on by dt (its timeLeft already counted down); false when it has died.
-bool ParticleSim::step(Particle& p, float dt, const ParticleSettings& s) {
-  if (p.timeLeft <= 0) return false;
-  move(p, dt, s);
-  return true;
 }
 
 void ParticleSim::move(Particle& p, float dt, const ParticleSettings& s) {

@@ -3,9 +3,12 @@
 // and no drawing, so timing can be checked on its own.
 //
 // Particles are born at exact times (k / emissionRate seconds after the start)
-// and a particle born inside a frame starts that frame already aged, so live
-// counts do not depend on how time is cut into frames. Random draws come from
-// the caller's source in a fixed order per particle.
+// and a particle born inside a frame starts that frame already aged. A
+// particle born at microsecond b with a life of L whole microseconds dies at
+// the first frame end at or after b + L. So live counts and the end of an
+// effect do not depend on how time is cut into frames, and an emitter knows
+// its end as soon as its last particle is born. Random draws come from the
+// caller's source in a fixed order per particle.
 #pragma once
 
 #include <cstdint>
@@ -89,13 +92,9 @@ class ParticleSim {
   bool quietStep(long long micros) {
     const long long at = elapsedMicros_ + micros;
     if (micros <= 0 || (emitting_ && at >= birthAtMicros_)) return false;
-    const float dt = stepSeconds(micros);
-    if (!timeLeft_.empty()) {
-      const float last = lastLeft_ - dt;
-      if (last <= 0 || pendingSteps_.size() + 1 >= kMaxPendingSteps) return false;
-      lastLeft_ = last;
-      firstLeft_ -= dt;
-      pendingSteps_.push_back(dt);
+    if (!entries_.empty()) {
+      if (at >= lastDeath_ || pendingSteps_.size() + 1 >= kMaxPendingSteps) return false;
+      pendingSteps_.push_back(stepSeconds(micros));
     }
     elapsedMicros_ = at;
     if (durationMicros_ >= 0 && at >= durationMicros_) emitting_ = false;
@@ -113,11 +112,14 @@ class ParticleSim {
 
   bool emitting() const { return emitting_; }
   // Emission is over and the last particle has died.
-  bool finished() const { return !emitting_ && timeLeft_.empty(); }
+  bool finished() const { return !emitting_ && entries_.empty(); }
   int liveCount() const {
-    countLiving();
-    return live_;
+    dropDead(elapsedMicros_);
+    return int(entries_.size());
   }
+  // The clock time (emitter microseconds) at which the last particle born so
+  // far dies; meaningless while none lives.
+  long long lastDeathMicros() const { return lastDeath_; }
   double elapsed() const { return double(elapsedMicros_) / 1e6; }
   const std::vector<Particle>& particles() const {
     catchUp();
@@ -126,11 +128,21 @@ class ParticleSim {
   const ParticleSettings& settings() const { return *settings_; }
 
  private:
-  // A particle born but not made yet: what it takes to make it as it was
-  // made at birth.
-  struct Birth {
-    std::uint64_t randomState = 0;  // the stream before the particle's first draw
-    float age = 0;                  // seconds of its birth frame already lived
+  // A particle living, or dead and not yet dropped: when it dies and which
+  // birth it was (births are counted from the start, lost ones included).
+  struct Entry {
+    long long deathMicros = 0;  // dead at every frame end from this microsecond on
+    long long birth = 0;
+  };
+  // The births of one frame not made yet: consecutive in the stream and in
+  // birth count, stillborn ones included. What it takes to make them as
+  // they were made at birth.
+  struct Batch {
+    std::uint64_t randomState = 0;  // the stream before the first birth's draws
+    long long firstBirth = 0;
+    long long atMicros = 0;      // the end of the frame they were born in
+    std::uint32_t count = 0;     // births drawn
+    std::uint32_t fromStep = 0;  // their first step of pendingSteps_ not yet applied
     float emitterX = 0, emitterY = 0;
   };
 
@@ -148,83 +160,65 @@ class ParticleSim {
   void forgetParticles();
   template <class Draw>
   void updateWith(long long stepMicros, float emitterX, float emitterY, Draw& random, RandomStream* stream);
-  // Ages the living by one step; the survivors owe its motion.
-  void age(float dt);
-  // Takes the steps not yet counted off the lives of every entry.
-  void takeOffAges() const;
-  // live_ made exact: nothing to do unless a particle may have died since
-  // the last count.
-  void countLiving() const {
-    if (!(firstLeft_ > 0)) takeOffAges();
-  }
-  // The next birth is due by `now` (seconds) and emission has not ended.
-  bool nextBirthDue(double now) const;
-  // The first whole microsecond of emitter time by which nextBirthDue() holds.
+  // The first whole microsecond of emitter time by which the next birth is
+  // due (nextBirth_ <= micros / 1e6) and emission has not ended; kNoBirth
+  // when emission gives no more.
   long long firstMicrosOfNextBirth() const;
-  // Whether the next birth is due at `micros` (nextBirth_ <= micros / 1e6),
-  // with `at` = nextBirth_ * 1e6.
-  bool dueBy(long long micros, double at) const;
   void countBirth();  // born_ and nextBirth_ one on
   // Steps kept back past the bound: forgotten where every particle had them, or applied.
   void boundSteps();
-  // A particle at its birth, `age` seconds old (all of its draws taken).
+  // A particle at its birth, `age` seconds old (all of its draws taken);
+  // `life` is set to its life span.
   template <class Draw>
-  static Particle make(const ParticleSettings& s, float age, float emitterX, float emitterY, Draw& random);
+  static Particle make(const ParticleSettings& s, float age, float emitterX, float emitterY, Draw& random,
+                       float& life);
   // Draws make() takes after the life span, for a positive life span or not.
   static std::uint64_t drawsAfterLife(const ParticleSettings& s, bool lives);
+  // A life span in whole microseconds.
+  static long long lifeMicros(float life) { return (long long)(double(life) * 1e6 + 0.5); }
   template <class Draw>
-  void spawn(float age, float emitterX, float emitterY, Draw& random);
-  void spawnLater(float age, float emitterX, float emitterY, RandomStream& stream);
-  void addEntry(float timeLeft);
-  static bool step(Particle& p, float dt, const ParticleSettings& s);
+  void spawn(long long birth, long long bornAt, long long nowMicros, float emitterX, float emitterY, Draw& random);
+  // As spawn(), drawing only the life span: the rest of the particle's draws
+  // are skipped, to be drawn again from the same place if someone looks.
+  void spawnLater(long long birth, long long bornAt, long long nowMicros, float emitterX, float emitterY,
+                  RandomStream& stream);
+  void addEntry(long long deathMicros, long long birth);
   static void move(Particle& p, float dt, const ParticleSettings& s);
   // Makes the particles still waiting as births.
   void makeBorn() const;
   // Applies the motion steps the particles have not had yet (dropping the
   // dead and making the unborn first).
   void catchUp() const;
-  // Takes the dead out of particles_ and births_, keeping the order of the living.
-  void dropDead() const;
+  // Takes the particles dead at `at` out, keeping the order of the living,
+  // and forgets the births that only they were waiting on.
+  void dropDead(long long at) const {
+    if (firstDeath_ <= at) dropDeadNow(at);
+  }
+  void dropDeadNow(long long at) const;
   // Forgets the steps every living particle has had already; false when
   // too many are still owed (a very long life), and catchUp() must run.
   bool trimSteps() const;
 
   std::shared_ptr<const ParticleSettings> settings_;
-  // Whether a particle lives depends on its age alone, and nothing but
-  // drawing looks at where it is or how it looks: so the living are aged at
-  // every step but made and moved only when someone looks (or after a
-  // bounded number of steps), through the very same draws and steps in the
-  // same order. Without a window, particles are never made or moved at all.
+  // Whether a particle lives depends on its birth and life span alone, and
+  // nothing but drawing looks at where it is or how it looks: so a particle
+  // is kept as its time of death, and made and moved only when someone looks
+  // (or after a bounded number of steps), through the very same draws and
+  // steps in the same order. Without a window, particles are never made or
+  // moved at all.
   //
-  // The living and the not yet dropped dead are entries, in birth order: the
-  // first particles_.size() of them are made, the rest wait in births_.
+  // The entries are in birth order: the first particles_.size() of them are
+  // made (madeFrom_ holds their first step not yet applied), the rest wait
+  // in batches_.
+  mutable std::vector<Entry> entries_;
   mutable std::vector<Particle> particles_;
-  mutable std::vector<Birth> births_;
-  mutable std::vector<float> pendingSteps_;         // steps not yet applied, oldest first
-  mutable std::vector<std::uint32_t> pendingFrom_;  // per entry: its first step not yet applied
-  // Seconds left per entry, packed so that aging touches nothing else;
-  // entries <= 0 are the dead, kept until dropDead(). The steps are counted
-  // off only when something needs the count (the cap, liveCount(), a look):
-  // the last particle to die is the one with the most time left (taking a
-  // step off keeps the order), so the end needs lastLeft_ alone, and a step
-  // costs the same however many particles live. Each entry still takes off
-  // exactly the steps after its birth, one by one and in order.
-  mutable std::vector<float> timeLeft_;
-  // The entries before the first mark owe the steps of pendingSteps_ from
-  // agedFrom_ on; the entries from a mark's first one on (up to the next
-  // mark) owe them from the mark's step on.
-  struct AgeMark {
-    std::uint32_t firstEntry = 0;
-    std::uint32_t fromStep = 0;
-  };
-  mutable std::vector<AgeMark> ageMarks_;
-  mutable std::uint32_t agedFrom_ = 0;
-  float lastLeft_ = 0;    // the most time left of any entry, every step counted off
-  // The least time left of the living as of the last count and the born
-  // since, every step counted off (+infinity for none): the first to die is
-  // that one, so while it is positive nobody has died and live_ is exact.
-  mutable float firstLeft_ = std::numeric_limits<float>::infinity();
-  mutable int live_ = 0;  // as of the last step counted off
+  mutable std::vector<std::uint32_t> madeFrom_;
+  mutable std::vector<Batch> batches_;
+  mutable std::vector<float> pendingSteps_;  // steps not yet applied, oldest first
+  long long lastDeath_ = 0;  // the latest death of any entry
+  // The earliest death among the entries (none: the largest time): while
+  // the clock is before it, every entry lives.
+  mutable long long firstDeath_ = std::numeric_limits<long long>::max();
   float rate_ = 0;                 // settings_->rate()
   long long durationMicros_ = -1;  // emission time in whole microseconds, -1 for ever
   // What the draws after a particle's life span take the stream through,

@@ -66,6 +66,21 @@ const SpriteFrame& particlePicture(const std::string& texture) {
   return it->second;
 }
 
+// Where the emitter stands in its parent: getNodeToParentTransform() applied
+// to its own origin. An emitter has no size, so the anchor sits on the
+// position and turning or scaling about it moves nothing: the answer is the
+// position (a negative zero coming out positive, as from the sums of the
+// transform), found without building the transform.
+Vec2 originInParent(const Node& node) {
+  const Vec2 ap = node.getAnchorPointInPoints();
+  if (ap.x == 0 && ap.y == 0 && !node.isIgnoreAnchorPointForPosition() && std::isfinite(node.getRotation()) &&
+      std::isfinite(node.getScaleX()) && std::isfinite(node.getScaleY())) {
+    const Vec2& p = node.getPosition();
+    return Vec2(p.x + 0.f, p.y + 0.f);
+  }
+  return node.getNodeToParentTransform().apply(Vec2());
+}
+
 }  // namespace
 
 ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings) {
@@ -112,7 +127,7 @@ void ParticleSystem::update(float) {
   if (!sim_.quietStep(step)) {
     // Where the emitter stands matters only to the particles born now.
     Vec2 origin;
-    if (sim_.birthDueWithin(step)) origin = getNodeToParentTransform().apply(Vec2());
+    if (sim_.birthDueWithin(step)) origin = originInParent(*this);
     sim_.advance(step, origin.x, origin.y, random_);
   }
   if (autoRemove_ && sim_.finished() && getParent()) removeFromParent();

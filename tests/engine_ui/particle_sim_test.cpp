@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -80,6 +81,38 @@ TEST(ParticleSim, EachBirthFallsOnTheFirstMicrosecondItIsDue) {
       EXPECT_EQ(sim.liveCount(), k + 1) << rate << " a second, birth " << k;
       now = due;
     }
+  }
+}
+
+// A particle born at microsecond b with a life of L whole microseconds dies
+// at the first frame end at or after b + L, however time is cut into frames:
+// births at 0 and at 333,334 us (3 a second), lives of 0.25 s.
+TEST(ParticleSim, EachDeathFallsOnItsBirthPlusItsLife) {
+  ParticleSettings s;
+  s.maxParticles = 10;
+  s.emissionRate = 3;
+  s.duration = 0.5f;
+  s.life = 0.25f;
+  for (long long frame : {7LL, 16667LL, 33333LL, 250000LL}) {
+    ParticleSim sim(s);
+    RandomStream stream(3);
+    long long now = 0;
+    auto countAt = [&](long long at) {
+      while (now < at) {
+        const long long step = std::min(frame, at - now);
+        sim.advance(step, 0, 0, stream);
+        now += step;
+      }
+      return sim.liveCount();
+    };
+    EXPECT_EQ(countAt(249999), 1) << "frames of " << frame << " us";
+    EXPECT_EQ(countAt(250000), 0) << "frames of " << frame << " us";
+    EXPECT_EQ(countAt(333333), 0) << "frames of " << frame << " us";
+    EXPECT_EQ(countAt(333334), 1) << "frames of " << frame << " us";
+    EXPECT_EQ(countAt(583333), 1) << "frames of " << frame << " us";
+    EXPECT_FALSE(sim.finished());
+    EXPECT_EQ(countAt(583334), 0) << "frames of " << frame << " us";
+    EXPECT_TRUE(sim.finished());
   }
 }
 
