@@ -24,25 +24,35 @@ Node::Node() {
   nameBit_ = noName;
 }
 
+std::uint64_t Node::tagBit(int tag) {
+  return std::uint64_t{1} << ((static_cast<std::uint32_t>(tag) * 0x9E3779B1u) >> 26);
+}
+
 void Node::countChildTag(int tag, int delta) {
   if (tag == kInvalidTag) return;
   auto it = std::lower_bound(childTags_.begin(), childTags_.end(), tag,
                              [](const TagCount& e, int t) { return e.tag < t; });
   if (it == childTags_.end() || it->tag != tag) {
-    if (delta > 0) childTags_.insert(it, TagCount{tag, 1});
+    if (delta > 0) {
+      childTags_.insert(it, TagCount{tag, 1});
+      childTagBits_ |= tagBit(tag);
+    }
     return;
   }
   if (delta > 0) {
     ++it->count;
   } else if (--it->count == 0) {
     childTags_.erase(it);
+    childTagBits_ = 0;
+    for (const TagCount& e : childTags_) childTagBits_ |= tagBit(e.tag);
   }
 }
 
-bool Node::hasChildTag(int tag) const {
+std::uint32_t Node::childTagCount(int tag) const {
+  if (!(childTagBits_ & tagBit(tag))) return 0;
   auto it = std::lower_bound(childTags_.begin(), childTags_.end(), tag,
                              [](const TagCount& e, int t) { return e.tag < t; });
-  return it != childTags_.end() && it->tag == tag;
+  return it != childTags_.end() && it->tag == tag ? it->count : 0;
 }
 
 std::uint64_t Node::nameBit(const std::string& name) {
@@ -143,25 +153,29 @@ const std::vector<Node*>& Node::getChildren() const {
 // more often than draws, and children are added between them all the time.
 // In sorted order the first match is the answer; otherwise the match that
 // sorts first (lowest z, then earliest arrival).
+// `matches` is how many children match, when known (0: not known): once all
+// of them are seen the walk can stop.
 template <class Match>
-Node* Node::firstChildInDrawingOrder(Match match) const {
+Node* Node::firstChildInDrawingOrder(Match match, std::uint32_t matches) const {
   Node* best = nullptr;
   for (Node* c : children_) {
     if (!match(c)) continue;
     if (!childrenDirty_) return c;
     if (!best || c->localZ_ < best->localZ_ || (c->localZ_ == best->localZ_ && c->arrival_ < best->arrival_)) best = c;
+    if (matches != 0 && --matches == 0) break;
   }
   return best;
 }
 
 Node* Node::getChildByTag(int tag) const {
-  if (tag != kInvalidTag && !hasChildTag(tag)) return nullptr;
-  return firstChildInDrawingOrder([tag](const Node* c) { return c->tag_ == tag; });
+  std::uint32_t matches = 0;  // kInvalidTag children are not counted
+  if (tag != kInvalidTag && (matches = childTagCount(tag)) == 0) return nullptr;
+  return firstChildInDrawingOrder([tag](const Node* c) { return c->tag_ == tag; }, matches);
 }
 
 Node* Node::getChildByName(const std::string& name) const {
   if (!(childNameBits_ & nameBit(name))) return nullptr;
-  Node* found = firstChildInDrawingOrder([&name](const Node* c) { return c->name_ == name; });
+  Node* found = firstChildInDrawingOrder([&name](const Node* c) { return c->name_ == name; }, 0);
   if (!found) {
     childNameBits_ = 0;
     for (const Node* c : children_) childNameBits_ |= c->nameBit_;

@@ -295,11 +295,12 @@ class Node : public RefCounted {
   void detachChild(std::size_t index, bool cleanup);
   void sortChildren() const;
   template <class Match>
-  Node* firstChildInDrawingOrder(Match match) const;
+  Node* firstChildInDrawingOrder(Match match, std::uint32_t matches) const;
   static std::uint64_t nameBit(const std::string& name);
   // Children's tags other than kInvalidTag, counted.
   void countChildTag(int tag, int delta);
-  bool hasChildTag(int tag) const;
+  std::uint32_t childTagCount(int tag) const;
+  static std::uint64_t tagBit(int tag);
 
   Node* parent_ = nullptr;
   mutable std::vector<Node*> children_;
@@ -318,6 +319,7 @@ class Node : public RefCounted {
     std::uint32_t count;
   };
   std::vector<TagCount> childTags_;
+  std::uint64_t childTagBits_ = 0;  // one bit per tag in childTags_, checked first
   // One bit per name a child has (or had: bits are dropped only when a
   // look-up finds nothing and recounts them), for the same reason.
   mutable std::uint64_t childNameBits_ = 0;
