@@ -44,6 +44,47 @@ ParticleSim::ParticleSim(std::shared_ptr<const ParticleSettings> settings) : set
   start();
 }
 
+namespace {
+// The buffers of emitters gone, for the next ones made: effects come and go
+// by the dozen in a turn, and each would otherwise allocate and free its
+// buffers. The scene runs on one thread; a few sets are kept at most.
+template <class T>
+struct SpareBuffers {
+  std::vector<std::vector<T>> spare;
+  void take(std::vector<T>& into, std::size_t room) {
+    if (!spare.empty()) {
+      into.swap(spare.back());
+      spare.pop_back();
+    }
+    into.reserve(room);
+  }
+  void give(std::vector<T>& from) {
+    if (from.capacity() == 0 || from.capacity() > 256 || spare.size() >= 32) return;
+    from.clear();
+    spare.push_back(std::move(from));
+  }
+};
+}  // namespace
+
+struct ParticleSim::Spares {
+  SpareBuffers<Entry> entries;
+  SpareBuffers<Batch> batches;
+  SpareBuffers<float> steps;
+  // Never destroyed: emitters may outlive it at exit.
+  static Spares& get() {
+    static Spares* spares = new Spares();
+    return *spares;
+  }
+};
+
+ParticleSim::~ParticleSim() {
+  if (entries_.capacity() == 0 && batches_.capacity() == 0 && pendingSteps_.capacity() == 0) return;  // moved from
+  Spares& spares = Spares::get();
+  spares.entries.give(entries_);
+  spares.batches.give(batches_);
+  spares.steps.give(pendingSteps_);
+}
+
 void ParticleSim::start() {
   const ParticleSettings& s = *settings_;
   rate_ = s.rate();
@@ -51,10 +92,22 @@ void ParticleSim::start() {
   looksDraws_ = leapOver(drawsAfterLife(s, true));
   stillbornDraws_ = leapOver(drawsAfterLife(s, false));
   // An effect lives a second or so: room for that many particles and frames at once.
-  entries_.reserve(std::size_t(std::min(s.maxParticles, 64)));
-  pendingSteps_.reserve(64);
-  batches_.reserve(16);
+  Spares& spares = Spares::get();
+  spares.entries.take(entries_, std::size_t(std::min(s.maxParticles, 64)));
+  spares.steps.take(pendingSteps_, 64);
+  spares.batches.take(batches_, 16);
   birthAtMicros_ = firstMicrosOfNextBirth();
+  findQuietUntil();
+}
+
+void ParticleSim::findQuietUntil() {
+  long long until = std::numeric_limits<long long>::max();
+  if (emitting_) {
+    until = birthAtMicros_;
+    if (durationMicros_ >= 0) until = std::min(until, durationMicros_);
+  }
+  if (!entries_.empty()) until = std::min(until, lastDeath_);
+  quietUntil_ = until;
 }
 
 void ParticleSim::forgetParticles() {
@@ -74,6 +127,7 @@ void ParticleSim::reset() {
   nextBirth_ = 0;
   birthAtMicros_ = firstMicrosOfNextBirth();
   emitting_ = true;
+  findQuietUntil();
 }
 
 void ParticleSim::update(double seconds, float emitterX, float emitterY, const Random& random) {
@@ -113,9 +167,11 @@ long long ParticleSim::firstMicrosOfNextBirth() const {
   // rounding at the edge.
   long long e = at > 0 ? (long long)at : 0;
   // Well inside a microsecond (twice the margin of dueBy() from either
-  // end), the next whole microsecond is the answer.
+  // end), the next whole microsecond is the answer; on one (a rate that
+  // divides a million), that one or the next, as the division rounds.
   const double inside = at - double(e), margin = 2e-9 * (double(e) + 2);
   if (inside > margin && inside < 1 - margin) return e + 1;
+  if (inside == 0 && margin < 0.5) return nextBirth_ <= double(e) / 1e6 ? e : e + 1;
   if (double(e) < at) ++e;
   if (e > 0 && dueBy(nextBirth_, e - 1, at)) {
     do --e;
@@ -175,6 +231,7 @@ void ParticleSim::updateWith(long long stepMicros, float emitterX, float emitter
     } while (nowMicros >= birthAtMicros_);
   }
   if (durationMicros_ >= 0 && elapsedMicros_ >= durationMicros_) emitting_ = false;
+  findQuietUntil();
 }
 
 template <class Draw>
@@ -269,7 +326,7 @@ void ParticleSim::spawn(long long birth, long long bornAt, long long nowMicros, 
   addEntry(death, birth);
 }
 
-void ParticleSim::spawnLater(long long birth, long long bornAt, long long nowMicros, float emitterX, float emitterY,
+inline void ParticleSim::spawnLater(long long birth, long long bornAt, long long nowMicros, float emitterX, float emitterY,
                              RandomStream& stream) {
   // The births of one step are one batch: the same origin, one after the
   // other in the stream.

@@ -75,6 +75,12 @@ class ParticleSim {
   explicit ParticleSim(ParticleSettings settings);
   // Settings shared by many emitters of one file (never changed while shared).
   explicit ParticleSim(std::shared_ptr<const ParticleSettings> settings);
+  ParticleSim(const ParticleSim&) = default;
+  ParticleSim(ParticleSim&&) = default;
+  ParticleSim& operator=(const ParticleSim&) = default;
+  ParticleSim& operator=(ParticleSim&&) = default;
+  // Hands its buffers on to the next emitter made.
+  ~ParticleSim();
 
   // Advances by `seconds` (rounded to whole microseconds); the emitter now
   // stands at (emitterX, emitterY).
@@ -91,13 +97,12 @@ class ParticleSim {
   // do then, without its other cases. False, and nothing done, otherwise.
   bool quietStep(long long micros) {
     const long long at = elapsedMicros_ + micros;
-    if (micros <= 0 || (emitting_ && at >= birthAtMicros_)) return false;
+    if (micros <= 0 || at >= quietUntil_) return false;
     if (!entries_.empty()) {
-      if (at >= lastDeath_ || pendingSteps_.size() + 1 >= kMaxPendingSteps) return false;
+      if (pendingSteps_.size() + 1 >= kMaxPendingSteps) return false;
       pendingSteps_.push_back(stepSeconds(micros));
     }
     elapsedMicros_ = at;
-    if (durationMicros_ >= 0 && at >= durationMicros_) emitting_ = false;
     return true;
   }
   // Whether advancing by `micros` would give birth (or lose a birth to the
@@ -106,7 +111,10 @@ class ParticleSim {
     return emitting_ && elapsedMicros_ + (micros > 0 ? micros : 0) >= birthAtMicros_;
   }
   // Stops emission for good; living particles play out.
-  void stopEmission() { emitting_ = false; }
+  void stopEmission() {
+    emitting_ = false;
+    findQuietUntil();
+  }
   // Starts again from the beginning: no particles, emission on, clock at 0.
   void reset();
 
@@ -147,6 +155,8 @@ class ParticleSim {
   };
 
   void start();
+  // quietUntil_ worked out again.
+  void findQuietUntil();
   // A step's length in seconds as a float: frames mostly have the same
   // length, so the division is done once per length.
   float stepSeconds(long long micros) {
@@ -199,6 +209,8 @@ class ParticleSim {
   // too many are still owed (a very long life), and catchUp() must run.
   bool trimSteps() const;
 
+  struct Spares;
+
   std::shared_ptr<const ParticleSettings> settings_;
   // Whether a particle lives depends on its birth and life span alone, and
   // nothing but drawing looks at where it is or how it looks: so a particle
@@ -235,6 +247,11 @@ class ParticleSim {
   // particle living over two seconds unseen) are the particles moved anyway.
   static constexpr std::size_t kMaxPendingSteps = 240;
   long long birthAtMicros_ = 0;
+  // The first emitter microsecond at which a step has more to do than
+  // counting itself (and being kept for the particles' motion): the next
+  // birth, the end of emission, the last death. Never later than that;
+  // earlier only sends a step the long way.
+  long long quietUntil_ = 0;
   long long stepMicros_ = 0;  // the last step length asked of stepSeconds(), and its seconds
   float stepSeconds_ = 0;
   long long elapsedMicros_ = 0;  // whole microseconds, so that sums of frames are exact

@@ -51,10 +51,11 @@ std::shared_ptr<const ParticleSettings> loadedEmitter(const std::string& file, s
 }
 
 // The picture of an emitter's particles, found once for all the effects of
-// that file while the picture caches stay as they were.
-const SpriteFrame& particlePicture(const std::string& texture) {
+// that file while the picture caches stay as they were. Emitters share it
+// and keep theirs if the table is emptied.
+std::shared_ptr<const SpriteFrame> particlePicture(const std::string& texture) {
   // Never destroyed: its textures may outlive the caches at exit.
-  static auto* found = new std::unordered_map<std::string, SpriteFrame>();
+  static auto* found = new std::unordered_map<std::string, std::shared_ptr<const SpriteFrame>>();
   static std::uint64_t generation = ~std::uint64_t{0};
   const std::uint64_t now = pictureGeneration();  // read first: a picture loaded here counts as a change
   if (now != generation) {
@@ -62,7 +63,8 @@ const SpriteFrame& particlePicture(const std::string& texture) {
     generation = now;
   }
   auto it = found->find(texture);
-  if (it == found->end()) it = found->emplace(texture, ui::loadPicture(texture)).first;
+  if (it == found->end())
+    it = found->emplace(texture, std::make_shared<const SpriteFrame>(ui::loadPicture(texture))).first;
   return it->second;
 }
 
@@ -104,10 +106,7 @@ bool ParticleSystem::init() {
   // its private stream.
   random_.seed(effectsSeed());
   const std::string& texture = sim_.settings().texture;
-  if (!texture.empty()) {
-    picture_ = particlePicture(texture);
-    hasPicture_ = true;
-  }
+  if (!texture.empty()) picture_ = particlePicture(texture);
   scheduleUpdate();
   return true;
 }
@@ -140,7 +139,8 @@ void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& world, cons
   AffineTransform parentWorld = world * toParent.inverse();
   Vec2 zero = toParent.apply(Vec2());
   BlendMode blend = s.additive ? BlendMode::Additive : BlendMode::Alpha;
-  Rect trimmed = hasPicture_ ? ui::trimmedRect(picture_) : Rect(0, 0, 1, 1);
+  const bool hasPicture = picture_ != nullptr;
+  Rect trimmed = hasPicture ? ui::trimmedRect(*picture_) : Rect(0, 0, 1, 1);
   const float cu[4] = {0, 1, 1, 0}, cv[4] = {0, 0, 1, 1};  // corners: bl, br, tr, tl
   for (const Particle& p : sim_.particles()) {
     float half = p.size / 2;
@@ -158,12 +158,12 @@ void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& world, cons
       quad[i].x = w.x;
       quad[i].y = w.y;
       quad[i].color = colour;
-      if (hasPicture_) {
+      if (hasPicture) {
         Vec2 at(trimmed.origin.x + cu[i] * trimmed.size.width, trimmed.origin.y + cv[i] * trimmed.size.height);
-        ui::textureCoord(picture_, at, quad[i].u, quad[i].v);
+        ui::textureCoord(*picture_, at, quad[i].u, quad[i].v);
       }
     }
-    queue.addQuad(hasPicture_ ? picture_.texture.get() : nullptr, blend, quad);
+    queue.addQuad(hasPicture ? picture_->texture.get() : nullptr, blend, quad);
   }
 }
 

@@ -20,6 +20,7 @@
 //   piece->addChild(fx, -1);
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/node.h"
@@ -56,8 +57,7 @@ class ParticleSystem : public Node {
  private:
   ParticleSim sim_;
   RandomStream random_;
-  SpriteFrame picture_;
-  bool hasPicture_ = false;
+  std::shared_ptr<const SpriteFrame> picture_;  // none: plain squares
   bool autoRemove_ = false;
   long long lastMicros_ = 0;  // clock time the simulation has reached
 };

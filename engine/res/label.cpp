@@ -117,6 +117,28 @@ void Label::layoutTTF() {
   }
 }
 
+namespace {
+
+// One laid-out line of a bitmap-font label: a run of the text's code points.
+struct LineSpan {
+  std::size_t begin = 0, end = 0;
+  std::size_t size() const { return end - begin; }
+};
+
+// The text's code points: its bytes for plain ASCII (most labels are numbers),
+// else decoded.
+void codePointsOf(const std::string& text, std::vector<uint32_t>& out) {
+  out.clear();
+  for (unsigned char c : text)
+    if (c >= 0x80) {
+      out = decodeUtf8(text);
+      return;
+    }
+  out.assign(text.begin(), text.end());
+}
+
+}  // namespace
+
 void Label::layoutBMFont() {
   glyphs_.clear();
   lines_.clear();
@@ -124,45 +146,57 @@ void Label::layoutBMFont() {
   if (pages_.empty() && !f.pages.empty()) {
     for (const auto& p : f.pages) pages_.push_back(TextureCache::instance().addImage(p));
   }
-  // Split into lines of code points, wrapping at spaces when a width is set.
-  std::vector<std::vector<uint32_t>> lines(1);
+  // Scratch kept from one layout to the next: score labels are laid out again
+  // for every match. Labels are laid out on the main thread only.
+  static std::vector<uint32_t> text;     // the code points, as written
+  static std::vector<uint32_t> points;   // the same without line breaks, lines end to end
+  static std::vector<LineSpan> lines;    // each line's code points in `points`
+  static std::vector<int> widths;
+  codePointsOf(text_, text);
+  points.clear();
+  lines.assign(1, LineSpan{});
   auto advanceOf = [&](uint32_t c) {
     const BMFontGlyph* g = f.glyph(c);
     return g ? g->xAdvance : 0;
   };
-  auto widthOf = [&](const std::vector<uint32_t>& l) {
+  auto widthOf = [&](const LineSpan& l) {
     int w = 0;
-    for (size_t i = 0; i < l.size(); ++i) w += advanceOf(l[i]) + (i ? f.kerning(l[i - 1], l[i]) : 0);
+    for (size_t i = l.begin; i < l.end; ++i)
+      w += advanceOf(points[i]) + (i > l.begin ? f.kerning(points[i - 1], points[i]) : 0);
     return w;
   };
+  // Split into lines, wrapping at spaces when a width is set.
   int box = static_cast<int>(dimensions_.width);
-  for (uint32_t c : decodeUtf8(text_)) {
+  for (uint32_t c : text) {
     if (c == '\n') {
-      lines.emplace_back();
+      lines.push_back(LineSpan{points.size(), points.size()});
       continue;
     }
     if (c == '\r') continue;
     if (!f.glyph(c) && f.lineHeight > 0)
       resLogOnce("fnt-glyph:" + fontFile_ + std::to_string(c),
                  "bitmap font " + fontFile_ + ": no glyph " + std::to_string(c));
-    lines.back().push_back(c);
+    points.push_back(c);
+    lines.back().end = points.size();
     if (box > 0 && widthOf(lines.back()) > box && lines.back().size() > 1) {
-      auto& l = lines.back();
-      auto space = std::find(l.rbegin(), l.rend(), uint32_t(' '));
-      std::vector<uint32_t> rest;
-      if (space != l.rend()) {
-        size_t cut = static_cast<size_t>(l.rend() - space) - 1;
-        rest.assign(l.begin() + static_cast<ptrdiff_t>(cut) + 1, l.end());
-        l.resize(cut);
+      // The line breaks at its last space, which goes; without one its last
+      // character moves to the next line.
+      LineSpan& l = lines.back();
+      size_t space = l.end;
+      while (space > l.begin && points[space - 1] != ' ') --space;
+      LineSpan rest;
+      if (space > l.begin) {
+        rest = LineSpan{space, l.end};
+        l.end = space - 1;
       } else {
-        rest.push_back(l.back());
-        l.pop_back();
+        rest = LineSpan{l.end - 1, l.end};
+        l.end -= 1;
       }
       lines.push_back(rest);
     }
   }
   int widest = 0;
-  std::vector<int> widths;
+  widths.clear();
   for (const auto& l : lines) {
     widths.push_back(widthOf(l));
     widest = std::max(widest, widths.back());
@@ -170,23 +204,19 @@ void Label::layoutBMFont() {
   float width = box > 0 ? float(box) : float(widest);
   float height = float(f.lineHeight * static_cast<int>(lines.size()));
   setContentSize(Size(width, height));
+  glyphs_.reserve(points.size());
+  lines_.reserve(lines.size());
   for (size_t li = 0; li < lines.size(); ++li) {
-    const auto& l = lines[li];
-    std::string utf8;
-    for (uint32_t c : l) {
-      if (c < 0x80)
-        utf8 += static_cast<char>(c);
-      else
-        utf8 += '?';
-    }
-    lines_.push_back(utf8);
+    const LineSpan& l = lines[li];
+    std::string& utf8 = lines_.emplace_back();
+    for (size_t i = l.begin; i < l.end; ++i) utf8 += points[i] < 0x80 ? static_cast<char>(points[i]) : '?';
     float x = hAlign_ == TextHAlign::Left     ? 0.f
               : hAlign_ == TextHAlign::Center ? (width - float(widths[li])) * 0.5f
                                               : width - float(widths[li]);
     float lineTop = height - float(f.lineHeight) * float(li);
-    for (size_t i = 0; i < l.size(); ++i) {
-      if (i) x += float(f.kerning(l[i - 1], l[i]));
-      const BMFontGlyph* g = f.glyph(l[i]);
+    for (size_t i = l.begin; i < l.end; ++i) {
+      if (i > l.begin) x += float(f.kerning(points[i - 1], points[i]));
+      const BMFontGlyph* g = f.glyph(points[i]);
       if (!g) continue;
       if (g->width > 0 && g->height > 0) {
         Glyph q;

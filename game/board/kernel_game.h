@@ -235,7 +235,7 @@ class KernelGame : public engine::Layer {
   // ---- resolution ----
   // Merges one match into its centre; returns the pause the refill waits after it
   // (PauseTime). The caller resolves what else stands and schedules the refill.
-  float doPepperActionWithEff(int row, int col, PepperList list, int code);
+  float doPepperActionWithEff(int row, int col, const PepperList& list, int code);
   void doClearPeppAcion(PepperBox* p, bool remove, bool collect, float delay);
   bool doEffActioncenter(PepperBox* centre, int code, int kind, const CellList& cells, bool apply, float delay);
 

@@ -137,25 +137,75 @@ static bool visitedByBoardPass(int row, int col) {
   return !o || isChainCode(o->code);
 }
 
+namespace {
+
+// The lines of the whole board at once: every cell that stands in a line of
+// three or more of one kind along its row or its column. It is what scanAxis
+// finds from each cell, found in one walk over the board instead of one walk
+// per cell: a whole-board pass asks it of every cell, and most cells stand in
+// no line.
+class BoardLines {
+ public:
+  BoardLines() {
+    const int rows = KernelGame::Row_InMap, cols = KernelGame::Col_InMap;
+    int kinds[KernelGame::kCells];
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < cols; ++c) kinds[KernelGame::cellIndex(r, c)] = joiningKind(KernelGame::cellIndex(r, c));
+    // Every three cells in a row of one kind, along rows (step 1) and along columns.
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c + 2 < cols; ++c) markThree(kinds, KernelGame::cellIndex(r, c), 1);
+    for (int r = 0; r + 2 < rows; ++r)
+      for (int c = 0; c < cols; ++c) markThree(kinds, KernelGame::cellIndex(r, c), KernelGame::kGrid);
+  }
+  // A line of three or more runs through the cell (what ValidationItem(row, col, false)
+  // tells of a cell whose vegetable may join a line).
+  bool inLine(int row, int col) const { return inLine_[KernelGame::cellIndex(row, col)]; }
+
+ private:
+  // The kind of the vegetable in the cell when it may join a line (no obstacle,
+  // or the chain and the codes above it), else -1.
+  static int joiningKind(int cell) {
+    PepperBox* p = KernelGame::PepperBox_Arr[cell];
+    if (!p) return -1;
+    ObstacleBox* o = KernelGame::ObstacleBox_Arr[cell];
+    if (o && !letsMatch(o->code)) return -1;
+    return p->kind();
+  }
+  void markThree(const int* kinds, int first, int step) {
+    const int kind = kinds[first];
+    if (kind < 0 || kinds[first + step] != kind || kinds[first + 2 * step] != kind) return;
+    inLine_[first] = inLine_[first + step] = inLine_[first + 2 * step] = true;
+  }
+  bool inLine_[KernelGame::kCells] = {};
+};
+
+}  // namespace
+
 std::optional<float> KernelGame::resolveFirstLine() {
+  const BoardLines lines;
   PepperList list;
   int code = 0;
+  // A cell in no line is no match (findMatch counts the same lines first).
   for (int r = 0; r < Row_InMap; ++r)
     for (int c = 0; c < Col_InMap; ++c)
-      if (visitedByBoardPass(r, c) && findMatch(r, c, list, code)) return doPepperActionWithEff(r, c, list, code);
+      if (visitedByBoardPass(r, c) && lines.inLine(r, c) && findMatch(r, c, list, code))
+        return doPepperActionWithEff(r, c, list, code);
   return std::nullopt;
 }
 
 bool KernelGame::ValidationAll(bool act) {
+  if (!act) {
+    // A cell the pass visits holds no obstacle or the chain, so its vegetable
+    // joins lines and the table's count is ValidationItem's.
+    const BoardLines lines;
+    for (int r = 0; r < Row_InMap; ++r)
+      for (int c = 0; c < Col_InMap; ++c)
+        if (visitedByBoardPass(r, c) && lines.inLine(r, c)) return true;
+    return false;
+  }
   bool resolved = false;
   for (int r = 0; r < Row_InMap; ++r)
-    for (int c = 0; c < Col_InMap; ++c) {
-      if (!visitedByBoardPass(r, c)) continue;
-      if (act) {
-        if (ValidationItem(r, c, true)) resolved = true;
-      } else if (ValidationItem(r, c, false)) {
-        return true;
-      }
-    }
+    for (int c = 0; c < Col_InMap; ++c)
+      if (visitedByBoardPass(r, c) && ValidationItem(r, c, true)) resolved = true;
   return resolved;
 }

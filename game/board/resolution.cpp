@@ -16,7 +16,7 @@
 
 using namespace engine;
 
-float KernelGame::doPepperActionWithEff(int row, int col, PepperList list, int code) {
+float KernelGame::doPepperActionWithEff(int row, int col, const PepperList& list, int code) {
   RemoveNewComerGuide();
   if (curr_Level == 9 && tipNumber == 101) showLevel9CollectTip();
 

@@ -1,8 +1,11 @@
 // Lines through a cell and their classification, on boards spelled out as text.
 #include <algorithm>
+#include <random>
 
 #include "game/board/kernel_game.h"
+#include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
+#include "game/board/piece_codes.h"
 #include "tests/board/board_fixture.h"
 
 namespace {
@@ -57,5 +60,39 @@ TEST_P(MatchClassification, FindsTheMatchAndItsCode) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, MatchClassification, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The whole-board check finds lines from a table of the board; it must agree
+// with asking every cell the pass visits, on boards full of short and long
+// lines, obstacles that stop them (ice, stone, holes), the chain that does not,
+// and covers above the chain that join a line but are never visited.
+class WholeBoardCheck : public BoardTest {};
+
+TEST_F(WholeBoardCheck, AgreesWithAskingEveryVisitedCell) {
+  const char* const kTokens[] = {"11", "21", "11", "21", "31", "11/77", "21/86", "11/86", "21/90", "/68", "/0"};
+  std::mt19937 draw(5);
+  int withLine = 0, without = 0;
+  for (int board = 0; board < 60; ++board) {
+    const int rows = 3 + board % 5, cols = 3 + (board / 5) % 5;
+    std::vector<std::string> text;
+    for (int r = 0; r < rows; ++r) {
+      std::string line;
+      for (int c = 0; c < cols; ++c)
+        line += std::string(c ? " " : "") + kTokens[draw() % (sizeof kTokens / sizeof kTokens[0])];
+      text.push_back(line);
+    }
+    KernelGame* field = openAsWritten(text);
+    ASSERT_NE(field, nullptr);
+    bool expected = false;
+    for (int r = 0; r < KernelGame::Row_InMap; ++r)
+      for (int c = 0; c < KernelGame::Col_InMap; ++c) {
+        ObstacleBox* o = KernelGame::getObstacleItem(r, c);
+        if ((!o || isChainCode(o->code)) && field->ValidationItem(r, c, false)) expected = true;
+      }
+    EXPECT_EQ(field->ValidationAll(false), expected) << ::testing::PrintToString(text);
+    (expected ? withLine : without)++;
+  }
+  EXPECT_GT(withLine, 10);
+  EXPECT_GT(without, 10);
+}
 
 }  // namespace

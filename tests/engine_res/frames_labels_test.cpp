@@ -208,3 +208,76 @@ TEST_F(Content, BitmapFontLabelsLayOutGlyphsFromThePage) {
   EXPECT_EQ(l->getLines(), (std::vector<std::string>{"11 22", "11"}));
   engine::drainPool();
 }
+
+// Where every glyph of a bitmap-font label lands and which part of the page it
+// shows, for texts that break lines, wrap at a width, align, kern, skip '\r' and
+// carry characters the font has no glyph for.
+struct GlyphCase {
+  const char* text;
+  float width;  // the wrapping width, 0 for none
+  engine::TextHAlign align;
+  const char* size;   // the content size, "w x h"
+  const char* lines;  // the lines as laid out, joined by '|'
+  const char* quads;  // each glyph's "x y w h u v" (first corner, extent, its u and the far v), joined by ';'
+};
+
+class BitmapFontGlyphs : public Content, public ::testing::WithParamInterface<GlyphCase> {};
+
+TEST_P(BitmapFontGlyphs, LandWhereTheFontPutsThem) {
+  const GlyphCase& c = GetParam();
+  auto* l = Label::createWithBMFont("fonts/digits.fnt", c.text, c.align, c.width);
+  ASSERT_NE(l, nullptr);
+  char size[64];
+  std::snprintf(size, sizeof size, "%g x %g", l->getContentSize().width, l->getContentSize().height);
+  EXPECT_EQ(std::string(size), c.size);
+  std::string lines;
+  for (std::size_t i = 0; i < l->getLines().size(); ++i) lines += (i ? "|" : "") + l->getLines()[i];
+  EXPECT_EQ(lines, c.lines);
+  engine::RenderQueue q;
+  l->draw(q, engine::AffineTransform::identity(), engine::DrawState());
+  std::string quads;
+  char buf[96];
+  for (std::size_t i = 0; i + 3 < q.vertices().size(); i += 4) {
+    const engine::Vertex* v = &q.vertices()[i];
+    std::snprintf(buf, sizeof buf, "%s%g %g %g %g %g %g", quads.empty() ? "" : ";", v[0].x, v[0].y, v[2].x - v[0].x,
+                  v[2].y - v[0].y, v[0].u, v[2].v);
+    quads += buf;
+  }
+  EXPECT_EQ(quads, c.quads);
+  // The same text set on a label that showed another keeps nothing of it.
+  auto* again = Label::createWithBMFont("fonts/digits.fnt", "1 2 1 2 1 2 1 2 1\n22", c.align, c.width);
+  again->setString(c.text);
+  engine::RenderQueue q2;
+  again->draw(q2, engine::AffineTransform::identity(), engine::DrawState());
+  EXPECT_EQ(q2.vertices().size(), q.vertices().size());
+  EXPECT_EQ(again->getLines(), l->getLines());
+  EXPECT_EQ(again->getContentSize(), l->getContentSize());
+  engine::drainPool();
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, BitmapFontGlyphs,
+                         ::testing::Values(
+                             GlyphCase{"12", 0, engine::TextHAlign::Left, "16 x 16", "12",
+                                       "1 2 6 12 0 0;7 2 8 12 0.25 0"},
+                             GlyphCase{"1\n21", 0, engine::TextHAlign::Left, "17 x 32", "1|21",
+                                       "1 18 6 12 0 0;0 2 8 12 0.25 0;10 2 6 12 0 0"},
+                             GlyphCase{"21\r\n1", 0, engine::TextHAlign::Right, "17 x 32", "21|1",
+                                       "0 18 8 12 0.25 0;10 18 6 12 0 0;10 2 6 12 0 0"},
+                             GlyphCase{"11 22 11", 40, engine::TextHAlign::Left, "40 x 32", "11 22|11",
+                                       "1 18 6 12 0 0;9 18 6 12 0 0;21 18 8 12 0.25 0;30 18 8 12 0.25 0;1 2 6 12 0 0;9 2 6 12 0 0"},
+                             GlyphCase{"11 22 11", 40, engine::TextHAlign::Center, "40 x 32", "11 22|11",
+                                       "1.5 18 6 12 0 0;9.5 18 6 12 0 0;21.5 18 8 12 0.25 0;30.5 18 8 12 0.25 0;13 2 6 12 0 0;21 2 6 12 0 0"},
+                             GlyphCase{"2222222", 20, engine::TextHAlign::Left, "20 x 64", "22|22|22|2",
+                                       "0 50 8 12 0.25 0;9 50 8 12 0.25 0;0 34 8 12 0.25 0;9 34 8 12 0.25 0;0 18 8 12 0.25 0;9 18 8 12 0.25 0;0 2 8 12 0.25 0"},
+                             GlyphCase{"1 2  12", 12, engine::TextHAlign::Right, "12 x 80", "1|2||1|2",
+                                       "5 66 6 12 0 0;3 50 8 12 0.25 0;5 18 6 12 0 0;3 2 8 12 0.25 0"},
+                             GlyphCase{"1x2", 0, engine::TextHAlign::Left, "17 x 16", "1x2",
+                                       "1 2 6 12 0 0;8 2 8 12 0.25 0"},
+                             GlyphCase{"1\xc3\xa9" "2", 0, engine::TextHAlign::Center, "17 x 16", "1?2",
+                                       "1 2 6 12 0 0;8 2 8 12 0.25 0"},
+                             GlyphCase{"\n\n1", 0, engine::TextHAlign::Left, "8 x 48", "||1",
+                                       "1 2 6 12 0 0"},
+                             GlyphCase{"", 0, engine::TextHAlign::Left, "0 x 16", "",
+                                       ""},
+                             GlyphCase{"12 21\n1 1 1 1 1", 30, engine::TextHAlign::Center, "30 x 80", "12|21|1 1|1 1|1",
+                                       "8 66 6 12 0 0;14 66 8 12 0.25 0;6.5 50 8 12 0.25 0;16.5 50 6 12 0 0;5.5 34 6 12 0 0;18.5 34 6 12 0 0;5.5 18 6 12 0 0;18.5 18 6 12 0 0;12 2 6 12 0 0"}));
