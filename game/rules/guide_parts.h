@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/geometry.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 class Layer;
@@ -64,6 +65,12 @@ engine::Sprite* mascot(engine::Vec2 at);
 struct FieldState {
   std::function<void()> tap;  // what a tap on the current dim layer does (empty: nothing)
   int step = 0;               // guide steps shown on this play field so far
+  // The last node put on the field as kLayerTag (a step's dim layer or a
+  // prop guide's bubble) and as kThiefDimTag: no other node of the field
+  // has those tags, so whether the guide is up needs no walk of the field's
+  // children (the board's pieces and effects, some 250 in a busy turn).
+  engine::WeakRef<engine::Node> layer;
+  engine::WeakRef<engine::Node> thiefDim;
 };
 
 // Process-lifetime values: never saved, never reset while the program runs.

@@ -31,6 +31,12 @@ constexpr int kLiftedFirstCell = 10;  // a first cell stands this far above the 
 
 bool guideGiven(int level) { return readSetting(SaveKey::ShowTip, level); }
 
+// The guide's node kept as `kept`, while it is still on `field` with its tag.
+const Node* onField(const Node* field, const WeakRef<Node>& kept, int tag) {
+  const Node* node = kept.get();
+  return node && node->getParent() == field && node->getTag() == tag ? node : nullptr;
+}
+
 // The tip code a new-tip level's guide starts from (0: no guide).
 int startCode(int level) {
   switch (level) {
@@ -93,6 +99,7 @@ Layer* KernelGame::newGuideLayer(bool takesTouches, int z) {
       },
       takesTouches);
   addChild(layer, z, guide::kLayerTag);
+  guides.layer = layer;
   return layer;
 }
 
@@ -144,8 +151,8 @@ void KernelGame::tellGuide() {
 }
 
 bool KernelGame::guideWaitsForPlayer() const {
-  if (getChildByTag(guide::kThiefDimTag)) return true;
-  const Node* layer = getChildByTag(guide::kLayerTag);
+  if (onField(this, guides.thiefDim, guide::kThiefDimTag)) return true;
+  const Node* layer = onField(this, guides.layer, guide::kLayerTag);
   if (!layer) return false;
   if (guides.tap) return true;
   const Node* go = layer->getChildByName("guide_go");
@@ -176,6 +183,7 @@ void KernelGame::showNewComerGuideCenter() {
         },
         true);
     addChild(dim, 100, guide::kThiefDimTag);
+    guides.thiefDim = dim;
     pending[1] = false;
     writeSetting(SaveKey::ShowTip, curr_Level, true);
     showLevel18ThiefBubble();

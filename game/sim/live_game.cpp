@@ -34,6 +34,9 @@ namespace {
 
 engine::Director* director() { return engine::Director::getInstance(); }
 
+const std::string kOutOfMoveName = "OutOfMove";
+const std::string kGuidesKey = "guides";
+
 }  // namespace
 
 LiveGame::LiveGame(TraceWriter& trace) : trace_(trace) {}
@@ -55,19 +58,9 @@ LiveGame::~LiveGame() {
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) std::remove((tempSave_ + suffix).c_str());
 }
 
-void LiveGame::emit(std::function<void()> event) {
-  if (holding_)
-    held_.push_back(std::move(event));
-  else
-    event();
-}
-
 void LiveGame::releaseEvents(int64_t sceneTime) {
-  holding_ = false;
   noteScene(sceneTime);
-  std::vector<std::function<void()>> events;
-  events.swap(held_);
-  for (auto& e : events) e();
+  trace_.releaseLines();
   noteLock();
 }
 
@@ -90,7 +83,7 @@ void LiveGame::noteScene(int64_t t) {
 
 bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
   open_ = true;
-  holding_ = true;                                  // what the level plays as it opens comes after its scene
+  trace_.holdLines();                               // what the level plays as it opens comes after its scene
   engine::log::setLevel(engine::log::Level::Warn);  // stdout stays the trace's; stderr stays quiet
   director()->reset();
 
@@ -107,7 +100,7 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
   } else if (!store.open(setup.save)) {
     *why = "cannot use the settings store \"" + setup.save + "\"";
     *status = 2;
-    holding_ = false;
+    trace_.dropHeldLines();
     return false;
   }
 
@@ -116,47 +109,35 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
   engine::setVirtualLocalClock(setup.clock, [this] { return nowUs(); });
 
   engine::Audio::instance().setObserver([this](const engine::AudioEvent& e) {
-    const int64_t t = nowUs();
     switch (e.kind) {
-      case engine::AudioEvent::Kind::Sound: emit([this, t, f = e.file] { trace_.sound(t, f); }); break;
-      case engine::AudioEvent::Kind::Music:
-        emit([this, t, f = e.file, loop = e.loop] { trace_.musicPlay(t, f, loop); });
-        break;
-      case engine::AudioEvent::Kind::StopMusic: emit([this, t] { trace_.musicStop(t); }); break;
+      case engine::AudioEvent::Kind::Sound: trace_.sound(nowUs(), e.file); break;
+      case engine::AudioEvent::Kind::Music: trace_.musicPlay(nowUs(), e.file, e.loop); break;
+      case engine::AudioEvent::Kind::StopMusic: trace_.musicStop(nowUs()); break;
       default: break;  // preloads are not played
     }
   });
 
   // Dialogs and banners are traced as they open and close.
   engine::Node::setDialogObserver([this](engine::Node* dialog, bool open) {
-    const int64_t t = nowUs();
-    emit([this, t, name = nodeName(dialog), open] { trace_.dialog(t, name, open); });
+    noteOutOfMoves(dialog, open);
+    trace_.dialog(nowUs(), nodeName(dialog), open);
   });
 
   // What the board refused (and, with detail, its finer moments) too.
-  setBoardObserver(
-      [this](const BoardEvent& e) {
-        const int64_t t = nowUs();
-        emit([this, t, e] { trace_.boardEvent(t, e); });
-      },
-      setup.traceDetail);
+  setBoardObserver([this](const BoardEvent& e) { trace_.boardEvent(nowUs(), e); }, setup.traceDetail);
   traceDetail_ = setup.traceDetail;
 
   // Every write to the settings store and every flush, when asked for.
   if (setup.traceSaves)
     watchSettings([this](const SettingsEvent& e) {
-      const int64_t t = nowUs();
       if (e.flush)
-        emit([this, t, ok = e.written] { trace_.settingsFlushed(t, ok); });
+        trace_.settingsFlushed(nowUs(), e.written);
       else
-        emit([this, t, key = e.key, value = e.value] { trace_.settingSaved(t, key, value); });
+        trace_.settingSaved(nowUs(), e.key, e.value);
     });
 
   // What the level rules do is traced as it happens.
-  setRuleObserver([this](const RuleEvent& e) {
-    const int64_t t = nowUs();
-    emit([this, t, e] { trace_.rule(t, e.name, e.fields); });
-  });
+  setRuleObserver([this](const RuleEvent& e) { trace_.rule(nowUs(), e.name, e.fields); });
 
   // Every message the game sends is traced. The answers are the script's
   // `host` lines, and also the desktop host's when it was asked to stand in;
@@ -167,10 +148,8 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
   else
     engine::vm::setStandInHost(nullptr);
   engine::vm::setMessageHandler(&HandleHostMessage);
-  engine::vm::setCallObserver([this](const std::string&, const std::string& argument) {
-    const int64_t t = nowUs();
-    emit([this, t, argument] { trace_.host(t, argument); });
-  });
+  engine::vm::setCallObserver(
+      [this](const std::string&, const std::string& argument) { trace_.host(nowUs(), argument); });
 
   CheckPointScene::reloadLevels();
   level_ = setup.level;
@@ -180,8 +159,7 @@ bool LiveGame::open(const LiveSetup& setup, std::string* why, int* status) {
   if (!fault.empty()) {
     *why = fault;
     *status = 3;
-    held_.clear();
-    holding_ = false;
+    trace_.dropHeldLines();
     return false;
   }
   releaseEvents(nowUs());
@@ -204,7 +182,7 @@ void LiveGame::advanceUs(int64_t dt) {
   }
   // A scene change happens first in a frame: at the frame's start time.
   const int64_t start = nowUs();
-  holding_ = true;
+  trace_.holdLines();
   director()->frame(static_cast<double>(dt) / 1e6);
   releaseEvents(start);
 }
@@ -335,6 +313,7 @@ BoardState LiveGame::board() const {
   b.level = KernelGame::curr_Level;
   b.rows = KernelGame::Row_InMap;
   b.cols = KernelGame::Col_InMap;
+  b.cells.reserve(static_cast<size_t>(b.rows * b.cols));
   for (int r = 0; r < b.rows; ++r) {
     for (int c = 0; c < b.cols; ++c) {
       CellState cell;
@@ -363,15 +342,36 @@ BoardState LiveGame::board() const {
   return b;
 }
 
+void LiveGame::noteOutOfMoves(engine::Node* dialog, bool open) {
+  if (dialog->getName() != kOutOfMoveName) return;
+  auto& shown = outOfMoves_;
+  shown.erase(std::remove_if(shown.begin(), shown.end(),
+                             [dialog](const engine::WeakRef<engine::Node>& d) { return !d || d.get() == dialog; }),
+              shown.end());
+  if (open) shown.emplace_back(dialog);
+}
+
+bool LiveGame::outOfMovesShown(const KernelGame* field) const {
+  // A running field's children are running too, so each entered through
+  // the dialog observer; a field off the stage is asked directly.
+  const bool running = field->isRunning();
+  if (running && outOfMoves_.empty()) return false;
+  if (!running) return field->getChildByName(kOutOfMoveName) != nullptr;
+  for (const engine::WeakRef<engine::Node>& d : outOfMoves_)
+    if (const engine::Node* n = d.get())
+      if (n->getParent() == field && n->getName() == kOutOfMoveName) return true;
+  return false;
+}
+
 bool LiveGame::settled() const {
   const KernelGame* field = KernelGame::MyKernelGame;
   if (!field || !field->levelRunning) return true;
   // Out of moves the board stays locked while the dialog waits for the player.
-  if (field->getChildByName("OutOfMove")) return true;
+  if (outOfMovesShown(field)) return true;
   // So does a guide's bubble, until the player taps it or its go button.
   if (field->guideWaitsForPlayer()) return true;
   // A level with a guide is not at rest until its guide has begun.
-  if (field->isScheduled("guides") && (field->tipNumber > 0 || KernelGame::curr_Level == 18)) return false;
+  if ((field->tipNumber > 0 || KernelGame::curr_Level == 18) && field->isScheduled(kGuidesKey)) return false;
   // The input lock, and the reshuffle's and the thief's touch-blocking
   // overlays: a swap made while one is up is dropped.
   if (!field->acceptsInput()) return false;

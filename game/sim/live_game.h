@@ -26,10 +26,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ref.h"
 #include "game/app/app_delegate.h"
 #include "game/bridge/desktop_host.h"
 
+class KernelGame;
+
 namespace engine {
+class Node;
 class Scene;
 }
 
@@ -78,18 +82,20 @@ class LiveGame : public GamePort {
   // Events the game sends out while the clock runs are held until the frame
   // is over, so that a scene change (which happens first in a frame) comes
   // before them in the trace.
-  void emit(std::function<void()> event);
   void releaseEvents(int64_t sceneTime);
   void noteScene(int64_t t);
   void noteLock();
+  // The out-of-moves dialogs on the stage, as the dialog observer saw them
+  // enter and leave: settled() asks at every frame, and a look-up by name
+  // among the play field's children costs more than the rest of the question.
+  void noteOutOfMoves(engine::Node* dialog, bool open);
+  bool outOfMovesShown(const KernelGame* field) const;
   // The application's start, from launch or (the developer's shortcut)
   // straight into level_; the fault when the level cannot open.
   std::string launch();
 
   TraceWriter& trace_;
   bool open_ = false;
-  bool holding_ = false;
-  std::vector<std::function<void()>> held_;
   const engine::Scene* scene_ = nullptr;
   std::string tempSave_;
   int level_ = 1;
@@ -99,6 +105,7 @@ class LiveGame : public GamePort {
   PressAim aim_;        // the button the press under way aims at
   bool traceDetail_ = false;
   bool lockSeen_ = false;  // the board's input lock as the trace last told it
+  std::vector<engine::WeakRef<engine::Node>> outOfMoves_;
 };
 
 }  // namespace sim

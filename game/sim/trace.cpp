@@ -2,8 +2,10 @@
 
 #include "game/sim/script.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstddef>
+#include <cstring>
 
 namespace sim {
 namespace {
@@ -20,287 +22,541 @@ size_t utf8Length(const std::string& s, size_t i) {
 }
 
 void appendEscape(std::string* out, unsigned code) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "\\u%04x", code);
-  *out += buf;
+  static const char hex[] = "0123456789abcdef";
+  const char buf[6] = {'\\', 'u', hex[(code >> 12) & 0xf], hex[(code >> 8) & 0xf], hex[(code >> 4) & 0xf],
+                       hex[code & 0xf]};
+  out->append(buf, sizeof buf);
 }
 
-}  // namespace
-
-std::string jsonString(const std::string& text) {
-  std::string out = "\"";
-  for (size_t i = 0; i < text.size();) {
-    char c = text[i];
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-      ++i;
-    } else if (c == '\n') {
-      out += "\\n", ++i;
-    } else if (c == '\t') {
-      out += "\\t", ++i;
-    } else if (c == '\r') {
-      out += "\\r", ++i;
-    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      appendEscape(&out, static_cast<unsigned char>(c)), ++i;
-    } else if (size_t n = utf8Length(text, i)) {
-      out.append(text, i, n);
-      i += n;
-    } else {
-      appendEscape(&out, 0xfffd);  // a byte that is not UTF-8: the replacement character
-      ++i;
-    }
+// The bytes that stand for themselves inside a JSON string: printable
+// ASCII other than the quote and the backslash. Sound and event names are
+// made of nothing else.
+struct PlainBytes {
+  bool plain[256] = {};
+  PlainBytes() {
+    for (int c = 0x20; c < 0x7f; ++c) plain[c] = c != '"' && c != '\\';
   }
-  out += '"';
-  return out;
+};
+const PlainBytes kPlain;
+
+bool plainByte(char c) { return kPlain.plain[static_cast<unsigned char>(c)]; }
+
+// Writes `n` in decimal from `p` on; returns the end.
+char* writeUnsigned(char* p, unsigned long long n) {
+  char digits[24];
+  int k = 0;
+  do {
+    digits[k++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n);
+  while (k) *p++ = digits[--k];
+  return p;
 }
 
-namespace {
-
-// Appends `points` rounded to the hundredth, without trailing zeros.
-void appendPoints(std::string* out, double points) {
+// Writes `points` rounded to the hundredth, without trailing zeros, from
+// `p` on (at most 24 bytes); returns the end.
+char* writePoints(char* p, double points) {
   const double hundredths = std::round(points * 100.0);
   if (!std::isfinite(hundredths) || std::fabs(hundredths) > 9e15) {
-    *out += "0";
-    return;
+    *p++ = '0';
+    return p;
   }
   long long n = static_cast<long long>(hundredths);
   if (n < 0) {
-    *out += '-';
+    *p++ = '-';
     n = -n;
   }
-  *out += std::to_string(n / 100);
+  p = writeUnsigned(p, static_cast<unsigned long long>(n / 100));
   const int frac = static_cast<int>(n % 100);
-  if (frac == 0) return;
-  *out += '.';
-  *out += static_cast<char>('0' + frac / 10);
-  if (frac % 10) *out += static_cast<char>('0' + frac % 10);
+  if (frac == 0) return p;
+  *p++ = '.';
+  *p++ = static_cast<char>('0' + frac / 10);
+  if (frac % 10) *p++ = static_cast<char>('0' + frac % 10);
+  return p;
 }
 
 }  // namespace
 
-std::string formatPoints(double points) {
+void appendJsonString(std::string* out, const std::string& text) {
+  out->push_back('"');
+  size_t plain = 0;
+  while (plain < text.size() && plainByte(text[plain])) ++plain;
+  out->append(text, 0, plain);
+  for (size_t i = plain; i < text.size();) {
+    char c = text[i];
+    if (c == '"' || c == '\\') {
+      out->push_back('\\');
+      out->push_back(c);
+      ++i;
+    } else if (c == '\n') {
+      out->append("\\n"), ++i;
+    } else if (c == '\t') {
+      out->append("\\t"), ++i;
+    } else if (c == '\r') {
+      out->append("\\r"), ++i;
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      appendEscape(out, static_cast<unsigned char>(c)), ++i;
+    } else if (size_t n = utf8Length(text, i)) {
+      out->append(text, i, n);
+      i += n;
+    } else {
+      appendEscape(out, 0xfffd);  // a byte that is not UTF-8: the replacement character
+      ++i;
+    }
+  }
+  out->push_back('"');
+}
+
+std::string jsonString(const std::string& text) {
   std::string out;
-  appendPoints(&out, points);
+  appendJsonString(&out, text);
   return out;
+}
+
+std::string formatPoints(double points) {
+  char buf[32];
+  return std::string(buf, writePoints(buf, points));
 }
 
 namespace {
 
-// Appends `micros` as seconds with six decimals, as formatSeconds writes them.
-void appendSeconds(std::string* out, int64_t micros) {
-  if (micros < 0) *out += '-';
-  const uint64_t m = micros < 0 ? 0 - static_cast<uint64_t>(micros) : static_cast<uint64_t>(micros);
-  *out += std::to_string(m / 1000000);
-  char frac[7];
-  uint64_t rest = m % 1000000;
-  for (int i = 5; i >= 0; --i, rest /= 10) frac[i] = static_cast<char>('0' + rest % 10);
-  out->push_back('.');
-  out->append(frac, 6);
+// A trace line made on the stack and added to the pending text in few
+// pieces: a sound line goes out at almost every frame of a busy turn, and
+// every append to a string costs a call.
+class Piece {
+ public:
+  explicit Piece(std::string* out) : out_(out) {}
+  Piece(const Piece&) = delete;
+  Piece& operator=(const Piece&) = delete;
+  ~Piece() { flush(); }
+
+  void put(char c) {
+    if (used_ == kRoom) flush();
+    buf_[used_++] = c;
+  }
+  void put(const char* s, size_t n) {
+    if (n > kRoom - used_) {
+      flush();
+      if (n > kRoom) {
+        out_->append(s, n);
+        return;
+      }
+    }
+    std::memcpy(buf_ + used_, s, n);
+    used_ += n;
+  }
+  template <size_t N>
+  void put(const char (&literal)[N]) {
+    put(literal, N - 1);
+  }
+  void putBool(bool b) { b ? put("true") : put("false"); }
+  void putInt(long long n) {
+    char digits[24];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    unsigned long long m = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    do {
+      *--p = static_cast<char>('0' + m % 10);
+      m /= 10;
+    } while (m);
+    if (n < 0) *--p = '-';
+    put(p, static_cast<size_t>(end - p));
+  }
+  // `micros` as seconds with six decimals, as formatSeconds writes them.
+  void putSeconds(int64_t micros) {
+    if (micros < 0) put('-');
+    const uint64_t m = micros < 0 ? 0 - static_cast<uint64_t>(micros) : static_cast<uint64_t>(micros);
+    putInt(static_cast<long long>(m / 1000000));
+    const unsigned rest = static_cast<unsigned>(m % 1000000);
+    char frac[7];
+    frac[0] = '.';
+    putPair(frac + 1, rest / 10000);
+    putPair(frac + 3, rest / 100 % 100);
+    putPair(frac + 5, rest % 100);
+    put(frac, 7);
+  }
+  void putPoints(double points) {
+    char buf[32];
+    put(buf, static_cast<size_t>(writePoints(buf, points) - buf));
+  }
+  void putJson(const std::string& text) {
+    size_t plain = 0;
+    while (plain < text.size() && plainByte(text[plain])) ++plain;
+    if (plain == text.size()) {
+      put('"');
+      put(text.data(), text.size());
+      put('"');
+      return;
+    }
+    flush();
+    appendJsonString(out_, text);
+  }
+
+ private:
+  void flush() {
+    if (used_) out_->append(buf_, used_);
+    used_ = 0;
+  }
+  // Two digits of `n` < 100 at `p`.
+  static void putPair(char* p, unsigned n) {
+    static const char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "4041424344454647484950515253545556575859606162636465666768697071727374757677787980"
+        "81828384858687888990919293949596979899";
+    std::memcpy(p, kPairs + 2 * n, 2);
+  }
+  static constexpr size_t kRoom = 256;
+  std::string* out_;
+  char buf_[kRoom];
+  size_t used_ = 0;
+};
+
+// Every event line starts so.
+void head(Piece& line, int64_t t, const char* event, size_t eventSize) {
+  line.put("{\"t\":");
+  line.putSeconds(t);
+  line.put(",\"event\":\"");
+  line.put(event, eventSize);
+  line.put('"');
 }
+template <size_t N>
+void head(Piece& line, int64_t t, const char (&event)[N]) {
+  head(line, t, event, N - 1);
+}
+
+void tail(Piece& line) { line.put("}\n"); }
 
 }  // namespace
 
-// Every event line starts here: its head goes out in one write (a sound is
-// written at almost every frame of a busy turn).
-void TraceWriter::begin(int64_t t, const char* event) {
-  piece_.assign("{\"t\":");
-  appendSeconds(&piece_, t);
-  piece_ += ",\"event\":\"";
-  piece_ += event;
-  piece_ += '"';
-  out_.write(piece_.data(), static_cast<std::streamsize>(piece_.size()));
+void TraceWriter::writeOut() {
+  if (lines_.empty()) return;
+  out_.write(lines_.data(), static_cast<std::streamsize>(lines_.size()));
+  lines_.clear();
 }
 
-void TraceWriter::end() { out_.write("}\n", 2); }
+void TraceWriter::dropHeldLines() {
+  holding_ = false;
+  lines_.clear();
+}
 
 void TraceWriter::sound(int64_t t, const std::string& file) {
-  begin(t, "sound");
-  piece_.assign(",\"file\":");
-  piece_ += jsonString(file);
-  piece_ += "}\n";
-  out_.write(piece_.data(), static_cast<std::streamsize>(piece_.size()));
+  {
+    Piece line(&lines_);
+    head(line, t, "sound");
+    line.put(",\"file\":");
+    line.putJson(file);
+    tail(line);
+  }
+  lineDone();
 }
 
 void TraceWriter::musicPlay(int64_t t, const std::string& file, bool loop) {
-  begin(t, "music");
-  out_ << ",\"file\":" << jsonString(file) << ",\"loop\":" << (loop ? "true" : "false");
-  end();
+  {
+    Piece line(&lines_);
+    head(line, t, "music");
+    line.put(",\"file\":");
+    line.putJson(file);
+    line.put(",\"loop\":");
+    line.putBool(loop);
+    tail(line);
+  }
+  lineDone();
 }
 
 void TraceWriter::musicStop(int64_t t) {
-  begin(t, "music");
-  out_ << ",\"file\":null";
-  end();
+  {
+    Piece line(&lines_);
+    head(line, t, "music");
+    line.put(",\"file\":null");
+    tail(line);
+  }
+  lineDone();
 }
 
 void TraceWriter::host(int64_t t, const std::string& message) {
-  begin(t, "host");
-  out_ << ",\"message\":" << jsonString(message);
-  end();
+  {
+    Piece line(&lines_);
+    head(line, t, "host");
+    line.put(",\"message\":");
+    line.putJson(message);
+    tail(line);
+  }
+  lineDone();
 }
 
 void TraceWriter::rule(int64_t t, const std::string& event, const std::vector<std::pair<std::string, int>>& fields) {
-  begin(t, event.c_str());
-  piece_.clear();
-  for (const auto& f : fields) {
-    piece_ += ',';
-    piece_ += jsonString(f.first);
-    piece_ += ':';
-    piece_ += std::to_string(f.second);
+  {
+    Piece line(&lines_);
+    head(line, t, event.data(), event.size());
+    for (const auto& f : fields) {
+      line.put(',');
+      line.putJson(f.first);
+      line.put(':');
+      line.putInt(f.second);
+    }
+    tail(line);
   }
-  piece_ += "}\n";
-  out_.write(piece_.data(), static_cast<std::streamsize>(piece_.size()));
+  lineDone();
 }
 
 void TraceWriter::scene(int64_t t, const std::string& name) {
-  begin(t, "scene");
-  out_ << ",\"name\":" << jsonString(name);
-  end();
+  const size_t from = lines_.size();
+  {
+    Piece line(&lines_);
+    head(line, t, "scene");
+    line.put(",\"name\":");
+    line.putJson(name);
+    tail(line);
+  }
+  if (!holding_)
+    writeOut();
+  else  // in front of the frame's held lines
+    std::rotate(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(from), lines_.end());
 }
 
 void TraceWriter::background(int64_t t, const std::vector<std::pair<std::string, std::string>>& saved, bool written) {
-  begin(t, "background");
-  out_ << ",\"saved\":[";
-  for (size_t i = 0; i < saved.size(); ++i)
-    out_ << (i ? ",[" : "[") << jsonString(saved[i].first) << ',' << jsonString(saved[i].second) << ']';
-  out_ << "],\"written\":" << (written ? "true" : "false");
-  end();
+  {
+    Piece line(&lines_);
+    head(line, t, "background");
+    line.put(",\"saved\":[");
+    for (size_t i = 0; i < saved.size(); ++i) {
+      i ? line.put(",[") : line.put('[');
+      line.putJson(saved[i].first);
+      line.put(',');
+      line.putJson(saved[i].second);
+      line.put(']');
+    }
+    line.put("],\"written\":");
+    line.putBool(written);
+    tail(line);
+  }
+  lineDone();
 }
 
 void TraceWriter::foreground(int64_t t) {
-  begin(t, "foreground");
-  end();
+  {
+    Piece line(&lines_);
+    head(line, t, "foreground");
+    tail(line);
+  }
+  lineDone();
 }
 
 void TraceWriter::restart(int64_t t) {
-  begin(t, "restart");
-  end();
+  {
+    Piece line(&lines_);
+    head(line, t, "restart");
+    tail(line);
+  }
+  lineDone();
 }
 
 void TraceWriter::boardEvent(int64_t t, const BoardEvent& e) {
-  begin(t, e.name.c_str());
-  for (const BoardField& f : e.fields) {
-    out_ << ',' << jsonString(f.name) << ':';
-    switch (f.kind) {
-      case BoardField::Kind::Number: out_ << f.value; break;
-      case BoardField::Kind::Text: out_ << jsonString(f.words); break;
-      case BoardField::Kind::Cells:
-        out_ << '[';
-        for (size_t i = 0; i < f.cells.size(); ++i)
-          out_ << (i ? ",[" : "[") << f.cells[i].first << ',' << f.cells[i].second << ']';
-        out_ << ']';
-        break;
+  {
+    Piece line(&lines_);
+    head(line, t, e.name.data(), e.name.size());
+    for (const BoardField& f : e.fields) {
+      line.put(',');
+      line.putJson(f.name);
+      line.put(':');
+      switch (f.kind) {
+        case BoardField::Kind::Number: line.putInt(f.value); break;
+        case BoardField::Kind::Text: line.putJson(f.words); break;
+        case BoardField::Kind::Cells:
+          line.put('[');
+          for (size_t i = 0; i < f.cells.size(); ++i) {
+            i ? line.put(",[") : line.put('[');
+            line.putInt(f.cells[i].first);
+            line.put(',');
+            line.putInt(f.cells[i].second);
+            line.put(']');
+          }
+          line.put(']');
+          break;
+      }
     }
+    tail(line);
   }
-  end();
+  lineDone();
 }
 
 void TraceWriter::ui(int64_t t, const UiState& ui) {
-  // A busy screen makes a long line: built in one string, written at once.
-  std::string line = ",\"scene\":" + jsonString(ui.scene) + ",\"layers\":[";
-  for (size_t i = 0; i < ui.layers.size(); ++i) {
-    line += i ? ",[" : "[";
-    line += jsonString(ui.layers[i].name);
-    line += ',';
-    line += std::to_string(ui.layers[i].z);
-    line += ']';
-  }
-  line += "],\"widgets\":[";
-  for (size_t i = 0; i < ui.widgets.size(); ++i) {
-    const UiWidget& w = ui.widgets[i];
-    line += i ? ",[" : "[";
-    line += jsonString(w.name);
-    for (double v : {w.x, w.y, w.width, w.height}) {
-      line += ',';
-      appendPoints(&line, v);
+  {
+    Piece line(&lines_);
+    head(line, t, "ui");
+    line.put(",\"scene\":");
+    line.putJson(ui.scene);
+    line.put(",\"layers\":[");
+    for (size_t i = 0; i < ui.layers.size(); ++i) {
+      i ? line.put(",[") : line.put('[');
+      line.putJson(ui.layers[i].name);
+      line.put(',');
+      line.putInt(ui.layers[i].z);
+      line.put(']');
     }
-    line += w.enabled ? ",true" : ",false";
-    line += w.touchable ? ",true]" : ",false]";
+    line.put("],\"widgets\":[");
+    for (size_t i = 0; i < ui.widgets.size(); ++i) {
+      const UiWidget& w = ui.widgets[i];
+      i ? line.put(",[") : line.put('[');
+      line.putJson(w.name);
+      for (double v : {w.x, w.y, w.width, w.height}) {
+        line.put(',');
+        line.putPoints(v);
+      }
+      w.enabled ? line.put(",true") : line.put(",false");
+      w.touchable ? line.put(",true]") : line.put(",false]");
+    }
+    line.put("],\"labels\":[");
+    for (size_t i = 0; i < ui.labels.size(); ++i) {
+      const UiLabel& l = ui.labels[i];
+      i ? line.put(",[") : line.put('[');
+      if (l.name.empty())
+        line.put("null");
+      else
+        line.putJson(l.name);
+      line.put(',');
+      line.putJson(l.text);
+      line.put(',');
+      line.putPoints(l.x);
+      line.put(',');
+      line.putPoints(l.y);
+      line.put(']');
+    }
+    line.put(']');
+    tail(line);
   }
-  line += "],\"labels\":[";
-  for (size_t i = 0; i < ui.labels.size(); ++i) {
-    const UiLabel& l = ui.labels[i];
-    line += i ? ",[" : "[";
-    line += l.name.empty() ? std::string("null") : jsonString(l.name);
-    line += ',';
-    line += jsonString(l.text);
-    line += ',';
-    appendPoints(&line, l.x);
-    line += ',';
-    appendPoints(&line, l.y);
-    line += ']';
-  }
-  line += ']';
-  begin(t, "ui");
-  out_ << line;
-  end();
+  lineDone();
 }
 
 void TraceWriter::settingSaved(int64_t t, const std::string& key, const std::string& value) {
-  begin(t, "save");
-  out_ << ",\"key\":" << jsonString(key) << ",\"value\":" << jsonString(value);
-  end();
+  {
+    Piece line(&lines_);
+    head(line, t, "save");
+    line.put(",\"key\":");
+    line.putJson(key);
+    line.put(",\"value\":");
+    line.putJson(value);
+    tail(line);
+  }
+  lineDone();
 }
 
 void TraceWriter::settingsFlushed(int64_t t, bool written) {
-  begin(t, "flush");
-  out_ << ",\"written\":" << (written ? "true" : "false");
-  end();
+  {
+    Piece line(&lines_);
+    head(line, t, "flush");
+    line.put(",\"written\":");
+    line.putBool(written);
+    tail(line);
+  }
+  lineDone();
 }
 
 void TraceWriter::lock(int64_t t, bool locked) {
-  begin(t, "lock");
-  out_ << ",\"locked\":" << (locked ? "true" : "false");
-  end();
+  {
+    Piece line(&lines_);
+    head(line, t, "lock");
+    line.put(",\"locked\":");
+    line.putBool(locked);
+    tail(line);
+  }
+  lineDone();
 }
 
 void TraceWriter::dialog(int64_t t, const std::string& name, bool open) {
-  begin(t, "dialog");
-  out_ << ",\"name\":" << jsonString(name) << ",\"open\":" << (open ? "true" : "false");
-  end();
+  {
+    Piece line(&lines_);
+    head(line, t, "dialog");
+    line.put(",\"name\":");
+    line.putJson(name);
+    line.put(",\"open\":");
+    line.putBool(open);
+    tail(line);
+  }
+  lineDone();
 }
 
-void TraceWriter::error(int64_t t, int line, const std::string& message) {
-  begin(t, "error");
-  if (line > 0) out_ << ",\"line\":" << line;
-  out_ << ",\"message\":" << jsonString(message);
-  end();
+void TraceWriter::error(int64_t t, int lineNo, const std::string& message) {
+  {
+    Piece line(&lines_);
+    head(line, t, "error");
+    if (lineNo > 0) {
+      line.put(",\"line\":");
+      line.putInt(lineNo);
+    }
+    line.put(",\"message\":");
+    line.putJson(message);
+    tail(line);
+  }
+  lineDone();
 }
 
 void TraceWriter::board(int64_t t, const BoardState& b) {
-  begin(t, "board");
-  out_ << ",\"level\":" << b.level << ",\"rows\":" << b.rows << ",\"cols\":" << b.cols << ",\"cells\":[";
-  for (int r = 0; r < b.rows; ++r) {
-    out_ << (r ? ",[" : "[");
-    for (int c = 0; c < b.cols; ++c) {
-      size_t index = static_cast<size_t>(r * b.cols + c);
-      const CellState cell = index < b.cells.size() ? b.cells[index] : CellState{};
-      out_ << (c ? ",[" : "[");
-      if (cell.hasPiece)
-        out_ << cell.type << ',' << cell.grade;
-      else
-        out_ << "null,null";
-      if (cell.hasObstacle)
-        out_ << ',' << cell.obstacle << ']';
-      else
-        out_ << ",null]";
+  {
+    Piece line(&lines_);
+    head(line, t, "board");
+    line.put(",\"level\":");
+    line.putInt(b.level);
+    line.put(",\"rows\":");
+    line.putInt(b.rows);
+    line.put(",\"cols\":");
+    line.putInt(b.cols);
+    line.put(",\"cells\":[");
+    for (int r = 0; r < b.rows; ++r) {
+      r ? line.put(",[") : line.put('[');
+      for (int c = 0; c < b.cols; ++c) {
+        size_t index = static_cast<size_t>(r * b.cols + c);
+        const CellState cell = index < b.cells.size() ? b.cells[index] : CellState{};
+        c ? line.put(",[") : line.put('[');
+        if (cell.hasPiece) {
+          line.putInt(cell.type);
+          line.put(',');
+          line.putInt(cell.grade);
+        } else {
+          line.put("null,null");
+        }
+        if (cell.hasObstacle) {
+          line.put(',');
+          line.putInt(cell.obstacle);
+          line.put(']');
+        } else {
+          line.put(",null]");
+        }
+      }
+      line.put(']');
     }
-    out_ << ']';
+    line.put("],\"moves\":");
+    line.putInt(b.moves);
+    line.put(",\"score\":");
+    line.putInt(b.score);
+    line.put(",\"stars\":");
+    line.putInt(b.stars);
+    if (b.collectLevel) {
+      line.put(",\"collect\":[");
+      for (size_t i = 0; i < b.collect.size(); ++i) {
+        i ? line.put(",[") : line.put('[');
+        line.putInt(b.collect[i].first);
+        line.put(',');
+        line.putInt(b.collect[i].second);
+        line.put(']');
+      }
+      line.put(']');
+    } else {
+      line.put(",\"shapes\":[");
+      for (size_t i = 0; i < b.shapes.size(); ++i) {
+        if (i) line.put(',');
+        line.putInt(b.shapes[i]);
+      }
+      line.put("],\"shapes_done\":");
+      line.putInt(b.shapesDone);
+    }
+    line.put(",\"locked\":");
+    line.putBool(b.locked);
+    line.put(",\"running\":");
+    line.putBool(b.running);
+    tail(line);
   }
-  out_ << "],\"moves\":" << b.moves << ",\"score\":" << b.score << ",\"stars\":" << b.stars;
-  if (b.collectLevel) {
-    out_ << ",\"collect\":[";
-    for (size_t i = 0; i < b.collect.size(); ++i)
-      out_ << (i ? ",[" : "[") << b.collect[i].first << ',' << b.collect[i].second << ']';
-    out_ << ']';
-  } else {
-    out_ << ",\"shapes\":[";
-    for (size_t i = 0; i < b.shapes.size(); ++i) out_ << (i ? "," : "") << b.shapes[i];
-    out_ << "],\"shapes_done\":" << b.shapesDone;
-  }
-  out_ << ",\"locked\":" << (b.locked ? "true" : "false") << ",\"running\":" << (b.running ? "true" : "false");
-  end();
+  lineDone();
 }
 
 }  // namespace sim

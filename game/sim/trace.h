@@ -102,24 +102,49 @@ class TraceWriter {
   // `line` 0 means the error belongs to no script line (a file, the level).
   void error(int64_t t, int line, const std::string& message);
 
-  void flush() { out_.flush(); }
+  // Lines written between holdLines() and releaseLines() wait, and then go
+  // out in one write; a `scene` line written meanwhile goes in front of
+  // them, since a scene change happens first in a frame. dropHeldLines()
+  // forgets them.
+  void holdLines() { holding_ = true; }
+  void releaseLines() {
+    holding_ = false;
+    writeOutIfAny();
+  }
+  void dropHeldLines();
+
+  // Held lines stay held.
+  void flush() {
+    if (!holding_) writeOut();
+    out_.flush();
+  }
   // False once a write or a flush of the trace has failed (a full disk).
   bool written() {
-    out_.flush();
+    flush();
     return static_cast<bool>(out_);
   }
 
  private:
-  void begin(int64_t t, const char* event);
-  void end();
+  // A whole line has been added: out it goes, unless lines are held.
+  void lineDone() {
+    if (!holding_) writeOut();
+  }
+  // Nothing to write is the usual end of a frame.
+  void writeOutIfAny() {
+    if (!lines_.empty()) writeOut();
+  }
+  void writeOut();
   std::ostream& out_;
-  std::string piece_;  // a line's text before it goes out in one write
+  std::string lines_;  // the line being made, after the held ones
+  bool holding_ = false;
 };
 
 // `text` as a JSON string literal, quotes included; control characters and
 // bytes that are not valid UTF-8 come out as \u escapes, so every line is
 // valid JSON whatever the game sends.
 std::string jsonString(const std::string& text);
+// The same, appended to `out`.
+void appendJsonString(std::string* out, const std::string& text);
 
 // A length or coordinate in design points, rounded to the hundredth and
 // written without trailing zeros ("412.5", "40", "-3.25").

@@ -44,6 +44,30 @@ TEST(TraceBoard, ShapeLevelsShowTheirShapesInsteadOfCollectSlots) {
             "\"locked\":true,\"running\":false}\n");
 }
 
+// Lines of a frame wait until it is over; its scene change goes in front of
+// them; lines dropped with a level that did not open never go out.
+TEST(TraceHold, HeldLinesWaitAndTheSceneComesFirst) {
+  std::ostringstream out;
+  sim::TraceWriter trace(out);
+  trace.holdLines();
+  trace.sound(250000, "say \"hi\".mp3");
+  trace.rule(250000, "score", {{"points", 40}});
+  trace.flush();
+  EXPECT_EQ(out.str(), "") << "held lines stay held through a flush";
+  trace.scene(0, "GameScene");
+  trace.releaseLines();
+  EXPECT_EQ(out.str(),
+            "{\"t\":0.000000,\"event\":\"scene\",\"name\":\"GameScene\"}\n"
+            "{\"t\":0.250000,\"event\":\"sound\",\"file\":\"say \\\"hi\\\".mp3\"}\n"
+            "{\"t\":0.250000,\"event\":\"score\",\"points\":40}\n");
+  out.str("");
+  trace.holdLines();
+  trace.sound(-1500000, "Swap.mp3");
+  trace.dropHeldLines();
+  trace.lock(12000001, true);
+  EXPECT_EQ(out.str(), "{\"t\":12.000001,\"event\":\"lock\",\"locked\":true}\n");
+}
+
 TEST(TracePoints, RoundToTheHundredthWithoutTrailingZeros) {
   const std::pair<double, const char*> cases[] = {{412.5, "412.5"},   {40, "40"},     {-3.25, "-3.25"},
                                                   {0.004, "0"},       {-0.004, "0"},  {695.499, "695.5"},
