@@ -354,9 +354,7 @@ void LiveGame::noteOutOfMoves(engine::Node* dialog, bool open) {
 bool LiveGame::outOfMovesShown(const KernelGame* field) const {
   // A running field's children are running too, so each entered through
   // the dialog observer; a field off the stage is asked directly.
-  const bool running = field->isRunning();
-  if (running && outOfMoves_.empty()) return false;
-  if (!running) return field->getChildByName(kOutOfMoveName) != nullptr;
+  if (!field->isRunning()) return field->getChildByName(kOutOfMoveName) != nullptr;
   for (const engine::WeakRef<engine::Node>& d : outOfMoves_)
     if (const engine::Node* n = d.get())
       if (n->getParent() == field && n->getName() == kOutOfMoveName) return true;
@@ -367,7 +365,8 @@ bool LiveGame::settled() const {
   const KernelGame* field = KernelGame::MyKernelGame;
   if (!field || !field->levelRunning) return true;
   // Out of moves the board stays locked while the dialog waits for the player.
-  if (outOfMovesShown(field)) return true;
+  // (The usual answer first: none shown, and the field on the stage.)
+  if ((!outOfMoves_.empty() || !field->isRunning()) && outOfMovesShown(field)) return true;
   // So does a guide's bubble, until the player taps it or its go button.
   if (field->guideWaitsForPlayer()) return true;
   // A level with a guide is not at rest until its guide has begun.

@@ -26,8 +26,10 @@ const std::vector<CommandSpec>& Runner::commands() {
 }
 
 int64_t nextFrameEnd(int64_t t) {
-  // Frame k ends at ceil(k * 1e6 / 60) microseconds.
+  // Frame k ends at ceil(k * 1e6 / 60) microseconds, which is after t exactly
+  // when k * 1e6 / 60 is: the first such k is the one after t's frame.
   auto frameEnd = [](int64_t k) { return (k * 1000000 + kFramesPerSecond - 1) / kFramesPerSecond; };
+  if (t >= 0) return frameEnd(t * kFramesPerSecond / 1000000 + 1);
   int64_t k = t * kFramesPerSecond / 1000000;
   while (frameEnd(k) <= t) ++k;
   return frameEnd(k);
