@@ -30,6 +30,7 @@ struct Scheduler::Timer {
 struct Scheduler::Update {
   Callback callback;                // when function is null
   UpdateFunction function = nullptr;
+  UpdateRest* rest = nullptr;  // with a function only
   const void* target = nullptr;
   RefCounted* keepAlive = nullptr;
   int priority = 0;
@@ -160,10 +161,11 @@ void Scheduler::scheduleUpdate(Callback update, const void* target, int priority
 }
 
 void Scheduler::scheduleUpdate(UpdateFunction update, const void* target, int priority, bool paused,
-                               RefCounted* keepAlive) {
+                               RefCounted* keepAlive, UpdateRest* rest) {
   unscheduleUpdate(target);
   auto u = std::make_unique<Update>();
   u->function = update;
+  u->rest = rest;
   u->target = target;
   u->keepAlive = keepAlive;
   u->priority = priority;
@@ -374,9 +376,16 @@ void Scheduler::runFrameEnd(float dt) {
   // The list stays put while it runs (entries added now wait for the next
   // frame), so it is walked in place. A nested call, if any, walks it too.
   const std::size_t count = updates_.size();
+  const Micros now = clock_.now();
   for (std::size_t i = 0; i < count; ++i) {
     Update* u = updates_[i].get();
     if (u->dead || u->paused) continue;
+    if (UpdateRest* rest = u->rest) {
+      if (rest->until > now && rest->passed < UpdateRest::kRoom) {
+        rest->frameEnds[rest->passed++] = now;
+        continue;
+      }
+    }
     RefCounted* keep = u->keepAlive;
     if (keep) keep->retain();
     {

@@ -69,8 +69,20 @@ class Scheduler : public DueSink {
   // The same with a plain function called with the target (a node's
   // update()): a dozen of them run every frame.
   using UpdateFunction = void (*)(const void* target, float dt);
+  // A per-frame update that knows it has nothing to do for a while may
+  // rest (`rest`, owned by the target, outliving the update): while the
+  // clock is before `until`, the frame end passes it by in its place and
+  // notes the clock time of each frame end it passed, up to `kRoom`; with
+  // the room full it runs again. The target makes up for the frames noted
+  // when it next runs or is looked at, and empties the notes.
+  struct UpdateRest {
+    static constexpr int kRoom = 32;
+    Micros until = 0;
+    int passed = 0;
+    Micros frameEnds[kRoom] = {};
+  };
   void scheduleUpdate(UpdateFunction update, const void* target, int priority, bool paused,
-                      RefCounted* keepAlive = nullptr);
+                      RefCounted* keepAlive = nullptr, UpdateRest* rest = nullptr);
   void unscheduleUpdate(const void* target);
   bool hasUpdate(const void* target) const;
 

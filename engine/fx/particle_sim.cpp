@@ -69,7 +69,7 @@ struct SpareBuffers {
 struct ParticleSim::Spares {
   SpareBuffers<Entry> entries;
   SpareBuffers<Batch> batches;
-  SpareBuffers<float> steps;
+  SpareBuffers<long long> steps;
   // Never destroyed: emitters may outlive it at exit.
   static Spares& get() {
     static Spares* spares = new Spares();
@@ -207,7 +207,7 @@ void ParticleSim::updateWith(long long stepMicros, float emitterX, float emitter
     if (nowMicros >= lastDeath_) {
       forgetParticles();
     } else {
-      pendingSteps_.push_back(stepSeconds(stepMicros));
+      pendingSteps_.push_back(stepMicros);
       if (pendingSteps_.size() >= kMaxPendingSteps) boundSteps();
     }
   }
@@ -422,9 +422,13 @@ void ParticleSim::catchUp() const {
   makeBorn();
   if (pendingSteps_.empty()) return;
   const std::uint32_t end = std::uint32_t(pendingSteps_.size());
+  // Each step's length in seconds as a float, as the frame gave it.
+  static std::vector<float> seconds;
+  seconds.resize(end);
+  for (std::uint32_t k = 0; k < end; ++k) seconds[k] = float(double(pendingSteps_[k]) / 1e6);
   const ParticleSettings& s = *settings_;
   for (std::size_t i = 0; i < particles_.size(); ++i) {
-    for (std::uint32_t k = madeFrom_[i]; k < end; ++k) move(particles_[i], pendingSteps_[k], s);
+    for (std::uint32_t k = madeFrom_[i]; k < end; ++k) move(particles_[i], seconds[k], s);
     madeFrom_[i] = 0;
   }
   pendingSteps_.clear();

@@ -11,6 +11,7 @@
 // caller's source in a fixed order per particle.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -100,10 +101,31 @@ class ParticleSim {
     if (micros <= 0 || at >= quietUntil_) return false;
     if (!entries_.empty()) {
       if (pendingSteps_.size() + 1 >= kMaxPendingSteps) return false;
-      pendingSteps_.push_back(stepSeconds(micros));
+      pendingSteps_.push_back(micros);
     }
     elapsedMicros_ = at;
     return true;
+  }
+  // quietStep() for the steps from `from` to ends[0], from ends[0] to
+  // ends[1], and so on (clock times), as far as it takes them: how many.
+  template <class Time>
+  int quietStepsTo(Time from, const Time* ends, int n) {
+    int taken = 0;
+    long long at = elapsedMicros_;
+    const bool kept = !entries_.empty();  // the steps are kept for the particles' motion
+    if (kept) {
+      const std::size_t held = std::min(pendingSteps_.size(), kMaxPendingSteps - 1);
+      n = int(std::min<std::size_t>(std::size_t(n), kMaxPendingSteps - 1 - held));
+    }
+    for (; taken < n; ++taken) {
+      const long long micros = (long long)(ends[taken] - from);
+      if (micros <= 0 || at + micros >= quietUntil_) break;
+      if (kept) pendingSteps_.push_back(micros);
+      at += micros;
+      from = ends[taken];
+    }
+    elapsedMicros_ = at;
+    return taken;
   }
   // Whether advancing by `micros` would give birth (or lose a birth to the
   // cap), that is whether it needs to know where the emitter stands.
@@ -129,6 +151,12 @@ class ParticleSim {
   // far dies; meaningless while none lives.
   long long lastDeathMicros() const { return lastDeath_; }
   double elapsed() const { return double(elapsedMicros_) / 1e6; }
+  long long elapsedMicros() const { return elapsedMicros_; }
+  // The first emitter microsecond at which a step does more than count
+  // itself (a birth, the end of emission, the last death); the largest
+  // number when nothing more happens. Steps that end before it change
+  // nothing that can be asked but the clock.
+  long long quietUntilMicros() const { return quietUntil_; }
   const std::vector<Particle>& particles() const {
     catchUp();
     return particles_;
@@ -157,15 +185,6 @@ class ParticleSim {
   void start();
   // quietUntil_ worked out again.
   void findQuietUntil();
-  // A step's length in seconds as a float: frames mostly have the same
-  // length, so the division is done once per length.
-  float stepSeconds(long long micros) {
-    if (micros != stepMicros_) {
-      stepMicros_ = micros;
-      stepSeconds_ = float(double(micros) / 1e6);
-    }
-    return stepSeconds_;
-  }
   // No particles at all, none owed a step.
   void forgetParticles();
   template <class Draw>
@@ -231,7 +250,9 @@ class ParticleSim {
   mutable std::vector<Particle> particles_;
   mutable std::vector<std::uint32_t> madeFrom_;
   mutable std::vector<Batch> batches_;
-  mutable std::vector<float> pendingSteps_;  // steps not yet applied, oldest first
+  // Steps not yet applied, oldest first, in microseconds (each is made a
+  // float of seconds only when the particles are moved).
+  mutable std::vector<long long> pendingSteps_;
   long long lastDeath_ = 0;  // the latest death of any entry
   // The earliest death among the entries (none: the largest time): while
   // the clock is before it, every entry lives.
@@ -257,8 +278,6 @@ class ParticleSim {
   // birth, the end of emission, the last death. Never later than that;
   // earlier only sends a step the long way.
   long long quietUntil_ = 0;
-  long long stepMicros_ = 0;  // the last step length asked of stepSeconds(), and its seconds
-  float stepSeconds_ = 0;
   long long elapsedMicros_ = 0;  // whole microseconds, so that sums of frames are exact
   long long born_ = 0;           // particles whose birth time has passed (made or skipped at the cap)
   bool emitting_ = true;

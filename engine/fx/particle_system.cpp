@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 
+#include "engine/core/action_manager.h"
 #include "engine/core/director.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -107,7 +109,10 @@ bool ParticleSystem::init() {
   random_.seed(effectsSeed());
   const std::string& texture = sim_.settings().texture;
   if (!texture.empty()) picture_ = particlePicture(texture);
-  scheduleUpdate();
+  // As Node::scheduleUpdate(), with a place to rest.
+  getScheduler()->scheduleUpdate(
+      [](const void* self, float dt) { static_cast<ParticleSystem*>(const_cast<void*>(self))->update(dt); }, this, 0,
+      !isRunning(), this, &rest_);
   return true;
 }
 
@@ -117,22 +122,64 @@ void ParticleSystem::onEnter() {
   lastMicros_ = Director::getInstance()->nowMicros();
 }
 
+void ParticleSystem::onExit() {
+  // The frames it was passed by still count; the time off the scene will not.
+  makeUpRest();
+  rest_.until = 0;
+  Node::onExit();
+}
+
 // Steps by the exact clock rather than the frame's dt, so emission ends and
 // deaths fall on exact times.
-void ParticleSystem::update(float) {
-  const Micros now = Director::getInstance()->nowMicros();
+void ParticleSystem::stepTo(Micros now) const {
   const Micros step = now - lastMicros_;
   lastMicros_ = now;
-  if (!sim_.quietStep(step)) {
-    // Where the emitter stands matters only to the particles born now.
-    Vec2 origin;
-    if (sim_.birthDueWithin(step)) origin = originInParent(*this);
-    sim_.advance(step, origin.x, origin.y, random_);
+  if (sim_.quietStep(step)) return;
+  // Where the emitter stands matters only to the particles born now.
+  Vec2 origin;
+  if (sim_.birthDueWithin(step)) origin = originInParent(*this);
+  sim_.advance(step, origin.x, origin.y, random_);
+}
+
+void ParticleSystem::makeUpFrames() const {
+  const int passed = rest_.passed;
+  rest_.passed = 0;
+  // Mostly quiet steps, taken in one go; any other (a step of no time, or
+  // one kept back too many) the long way.
+  const Micros* ends = rest_.frameEnds;
+  for (int i = 0; i < passed;) {
+    i += sim_.quietStepsTo(lastMicros_, ends + i, passed - i);
+    if (i > 0) lastMicros_ = ends[i - 1];
+    if (i < passed) stepTo(ends[i++]);
   }
-  if (autoRemove_ && sim_.finished() && getParent()) removeFromParent();
+}
+
+void ParticleSystem::update(float) {
+  makeUpRest();
+  stepTo(Director::getInstance()->nowMicros());
+  if (autoRemove_ && sim_.finished() && getParent()) {
+    removeFromParent();
+    return;
+  }
+  restIfUnseen();
+}
+
+void ParticleSystem::restIfUnseen() {
+  Director* director = Director::getInstance();
+  if (director->getRenderBackend() || !director->getActionManager()->skipsUnseenSteps()) {
+    rest_.until = 0;
+    return;
+  }
+  const long long quiet = sim_.quietUntilMicros();
+  const long long ahead = quiet - sim_.elapsedMicros();
+  rest_.until = quiet == std::numeric_limits<long long>::max() || ahead > std::numeric_limits<Micros>::max() - lastMicros_
+                    ? std::numeric_limits<Micros>::max()
+                    : lastMicros_ + ahead;
 }
 
 void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) {
+  makeUpRest();
+  rest_.until = 0;  // drawn: every frame from now on
   if (sim_.particles().empty()) return;
   const ParticleSettings& s = sim_.settings();
   AffineTransform toParent = getNodeToParentTransform();

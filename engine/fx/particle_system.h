@@ -8,7 +8,8 @@
 // effects are shown. Without a window only the particles' life spans are
 // kept: counts, the end of the effect and auto-removal fall on the same
 // frames, and a particle is made and moved (exactly as it would have been)
-// only if the system is ever drawn.
+// only if the system is ever drawn. Between those moments an unseen system
+// is not even updated: the frame end passes it by (scheduler.h).
 //
 // A missing or broken file logs one line and gives a short burst of plain
 // white squares, so the effect is visibly missing but still finishes.
@@ -25,6 +26,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/random.h"
+#include "engine/core/scheduler.h"
 #include "engine/core/texture.h"
 #include "engine/fx/particle_sim.h"
 
@@ -36,18 +38,42 @@ class ParticleSystem : public Node {
   static ParticleSystem* createWithSettings(const ParticleSettings& settings);
   bool init() override;
 
-  void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
+  void setAutoRemoveOnFinish(bool on) {
+    autoRemove_ = on;
+    rest_.until = 0;  // a finished effect leaves at the next frame end
+  }
   bool isAutoRemoveOnFinish() const { return autoRemove_; }
   // Ends emission; living particles play out (and auto-remove follows).
-  void stopSystem() { sim_.stopEmission(); }
+  void stopSystem() {
+    makeUpRest();
+    sim_.stopEmission();
+    rest_.until = 0;
+  }
   // From the beginning: no particles, emission on.
-  void resetSystem() { sim_.reset(); }
-  bool isActive() const { return sim_.emitting(); }
-  bool isFinished() const { return sim_.finished(); }
-  int getParticleCount() const { return sim_.liveCount(); }
-  const ParticleSim& simulation() const { return sim_; }
+  void resetSystem() {
+    makeUpRest();
+    sim_.reset();
+    rest_.until = 0;
+  }
+  bool isActive() const {
+    makeUpRest();
+    return sim_.emitting();
+  }
+  bool isFinished() const {
+    makeUpRest();
+    return sim_.finished();
+  }
+  int getParticleCount() const {
+    makeUpRest();
+    return sim_.liveCount();
+  }
+  const ParticleSim& simulation() const {
+    makeUpRest();
+    return sim_;
+  }
 
   void onEnter() override;
+  void onExit() override;
   void update(float dt) override;
   void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
 
@@ -55,11 +81,29 @@ class ParticleSystem : public Node {
   explicit ParticleSystem(ParticleSim sim) : sim_(std::move(sim)) {}
 
  private:
-  ParticleSim sim_;
-  RandomStream random_;
+  // The simulation advanced to the clock time `now`.
+  void stepTo(Micros now) const;
+  // The frames passed by while resting, made up for (see below).
+  void makeUpRest() const {
+    if (rest_.passed > 0) makeUpFrames();
+  }
+  void makeUpFrames() const;
+  // With no one drawing, rests until the simulation's next happening.
+  void restIfUnseen();
+
+  // Looks and counts made up for on demand, as the simulation does.
+  mutable ParticleSim sim_;
+  mutable RandomStream random_;
   std::shared_ptr<const SpriteFrame> picture_;  // none: plain squares
   bool autoRemove_ = false;
-  long long lastMicros_ = 0;  // clock time the simulation has reached
+  mutable Micros lastMicros_ = 0;  // clock time the simulation has reached
+  // Without a window, most frames of an effect change nothing anyone can
+  // ask (no birth, no end, no last death): the frame end passes the
+  // emitter by and notes the frame (scheduler.h), and the emitter takes
+  // those steps, one by one as if it had run, when it next runs or is
+  // asked or drawn. Its update keeps its place, so it leaves on the same
+  // frame and at the same point of the frame end.
+  mutable Scheduler::UpdateRest rest_;
 };
 
 }  // namespace engine

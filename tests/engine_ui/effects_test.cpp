@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/action_manager.h"
 #include "engine/core/headless_backend.h"
 #include "engine/core/random.h"
 #include "engine/fx/armature.h"
@@ -108,6 +109,75 @@ TEST_F(SceneTest, AnEffectLeavesOnTheSameFrameDrawnOrNot) {
   EXPECT_GT(unseen, 48);
   EXPECT_LE(unseen, 85);
 }
+
+// Without a window a slow effect rests through most frames (the frame end
+// passes it by). Asked at every frame, drawn from some frame on, or left
+// alone, it must count, draw and leave as one that never rests: frames of
+// the device, a frame of no time, and rests longer than the frames it can
+// note.
+struct RestCase {
+  const char* name;
+  bool askEveryFrame;
+  int drawnFrom;  // frame at which a window appears (0: never)
+};
+
+class EffectAtRest : public SceneTest, public testing::WithParamInterface<RestCase> {};
+
+TEST_P(EffectAtRest, CountsDrawsAndLeavesAsOneThatNeverRests) {
+  struct Run {
+    std::vector<int> counts;
+    std::vector<float> drawn;
+    int leftAt = 0;
+  };
+  auto play = [&](bool rests) {
+    engine::HeadlessBackend backend;
+    director()->setRenderBackend(nullptr);
+    director()->getActionManager()->setSkipUnseenSteps(rests);
+    engine::randomSeed(11);
+    engine::ParticleSettings s = sparkle();
+    s.emissionRate = 2;
+    s.duration = 3;
+    s.life = 1.5f;
+    s.lifeVariance = 0.5f;
+    s.gravityY = -60;
+    auto* fx = ParticleSystem::createWithSettings(s);
+    fx->setAutoRemoveOnFinish(true);
+    fx->setPosition(50, 60);
+    scene->addChild(fx);
+    Run run;
+    for (int frame = 1; frame <= 400 && run.leftAt == 0; ++frame) {
+      if (frame == GetParam().drawnFrom) director()->setRenderBackend(&backend);
+      director()->frame(frame % 97 == 0 ? 0.0 : frame % 13 == 0 ? 1.0 / 30 : 1.0 / 60);
+      if (GetParam().drawnFrom > 0 && frame >= GetParam().drawnFrom) {
+        for (const engine::Vertex& v : director()->getRenderQueue().vertices())
+          run.drawn.insert(run.drawn.end(), {v.x, v.y, float(v.color.a)});
+      }
+      if (scene->getChildrenCount() == 0) {
+        run.leftAt = frame;
+      } else if (GetParam().askEveryFrame) {
+        run.counts.push_back(fx->getParticleCount());
+      }
+    }
+    director()->setRenderBackend(nullptr);
+    director()->getActionManager()->setSkipUnseenSteps(true);
+    return run;
+  };
+  const Run never = play(false), rests = play(true);
+  EXPECT_GT(never.leftAt, 200);  // emission ends at 3 s, lives up to 2 s
+  EXPECT_EQ(rests.leftAt, never.leftAt);
+  EXPECT_EQ(rests.counts, never.counts);
+  EXPECT_EQ(rests.drawn, never.drawn);
+  if (GetParam().drawnFrom > 0) {
+    EXPECT_FALSE(never.drawn.empty());
+  }
+}
+
+std::string restCaseName(const testing::TestParamInfo<RestCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Cases, EffectAtRest,
+                         testing::Values(RestCase{"AskedEveryFrame", true, 0}, RestCase{"LeftAlone", false, 0},
+                                         RestCase{"DrawnFromTheMiddle", false, 150}),
+                         restCaseName);
 
 TEST_F(SceneTest, AMissingEmitterFileGivesAShortVisibleBurst) {
   auto* fx = ParticleSystem::create("particle/not_there.plist");
