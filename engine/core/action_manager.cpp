@@ -51,6 +51,8 @@ void ActionManager::noteQuiet(std::uint32_t slot) {
   if (!running_[slot].owed) setVisited(slot, true);
 }
 
+inline bool ActionManager::owes(const Node* target) { return target->actionRecord_.owed; }
+
 bool ActionManager::isPaused(const Node* target) const {
   return target->actionRecord_.pausedRound == pauseRound_;
 }
@@ -159,9 +161,10 @@ void ActionManager::stepTo(std::uint32_t slot, Micros now) {
   Ref<Node> target(running_[slot].target);
   std::uint32_t generation = running_[slot].generation;
   // What the node's frame ends skipped, then its other actions, so a
-  // call-back here sees the node as it is at this moment.
-  catchUpBefore(target.get(), slot);
-  syncTarget(target.get(), slot, now);
+  // call-back here sees the node as it is at this moment. Most nodes owe
+  // nothing and run one action: both are asked here, without a call.
+  if (owes(target.get())) catchUpOwed(target.get(), slot);
+  if (target->actionRecord_.slots.size() > 1) syncTarget(target.get(), slot, now);
   if (!running_[slot].live || running_[slot].generation != generation) return;
   action->step(now - running_[slot].start);
   // The step may have stopped the action, removed the node, or reused the slot.
@@ -192,7 +195,7 @@ void ActionManager::updateAll(bool drawn) {
   lastFrameEnd_ = now;
   // Quiet actions whose quiet ends by now come back on the list.
   while (!waking_.empty() && waking_.front().at <= now) {
-    std::pop_heap(waking_.begin(), waking_.end(), Waking::later);
+    std::pop_heap(waking_.begin(), waking_.end(), WakesLater());
     const Waking w = waking_.back();
     waking_.pop_back();
     if (stillRuns(w.slot, w.order) && !running_[w.slot].owed) setVisited(w.slot, true);
@@ -226,7 +229,7 @@ void ActionManager::visitAtFrameEnd(std::uint32_t slot, Micros now, bool skip) {
   if (now - running_[slot].start < running_[slot].quiet) {
     setVisited(slot, false);
     waking_.push_back(Waking{running_[slot].start + running_[slot].quiet, slot, running_[slot].order});
-    std::push_heap(waking_.begin(), waking_.end(), Waking::later);
+    std::push_heap(waking_.begin(), waking_.end(), WakesLater());
     return;
   }
   Node* node = running_[slot].target;
@@ -369,10 +372,11 @@ void ActionManager::resumeTarget(const Node* target) {
   }
 }
 
-void ActionManager::catchUp(const Node* target) { catchUpBefore(target, kNoSlot); }
+void ActionManager::catchUp(const Node* target) {
+  if (target && owes(target)) catchUpOwed(target, kNoSlot);
+}
 
-void ActionManager::catchUpBefore(const Node* target, std::uint32_t dueSlot) {
-  if (!target || !target->actionRecord_.owed) return;
+void ActionManager::catchUpOwed(const Node* target, std::uint32_t dueSlot) {
   target->actionRecord_.owed = false;  // before stepping: the steps write through the node's setters
   // The owed steps in the order the frame ends would have made them:
   // earlier frame ends first, and in slot order within one (updateAll's).
@@ -393,7 +397,13 @@ void ActionManager::catchUpBefore(const Node* target, std::uint32_t dueSlot) {
   for (std::uint32_t s : slots) {
     if (running_[s].owed) owed[n++] = Owed{owedAt(s), s, running_[s].order};
   }
-  std::sort(owed, owed + n, [](const Owed& a, const Owed& b) { return a.at != b.at ? a.at < b.at : a.slot < b.slot; });
+  // Usually one or two: sorted in place.
+  for (std::size_t i = 1; i < n; ++i) {
+    const Owed o = owed[i];
+    std::size_t j = i;
+    for (; j > 0 && (o.at != owed[j - 1].at ? o.at < owed[j - 1].at : o.slot < owed[j - 1].slot); --j) owed[j] = owed[j - 1];
+    owed[j] = o;
+  }
   for (std::size_t i = 0; i < n; ++i) {
     const Owed& o = owed[i];
     if (!stillRuns(o.slot, o.order) || !running_[o.slot].owed) continue;

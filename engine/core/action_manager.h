@@ -117,8 +117,9 @@ class ActionManager : public DueSink {
   void visitAtFrameEnd(std::uint32_t slot, Micros now, bool skip);
   static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
   // catchUp, but `dueSlot` (about to step to its due moment) is let off
-  // its owed step.
-  void catchUpBefore(const Node* target, std::uint32_t dueSlot);
+  // its owed step. The node owes steps (its record says so).
+  void catchUpOwed(const Node* target, std::uint32_t dueSlot);
+  static bool owes(const Node* target);
   void setVisited(std::uint32_t slot, bool on) {
     std::uint64_t bit = std::uint64_t{1} << (slot % 64);
     if (on) {
@@ -156,7 +157,10 @@ class ActionManager : public DueSink {
     Micros at;
     std::uint32_t slot;
     std::uint64_t order;
-    static bool later(const Waking& x, const Waking& y) { return x.at > y.at; }
+  };
+  // A type rather than a function, so the heap's steps compare inline.
+  struct WakesLater {
+    bool operator()(const Waking& x, const Waking& y) const { return x.at > y.at; }
   };
   std::vector<Waking> waking_;
   std::size_t owing_ = 0;  // slots owing a step

@@ -64,30 +64,52 @@ class Clock {
 
   // Earliest queued time (stale entries included), kNever when empty.
   Micros nextDue() const;
-  std::size_t queuedCount() const { return heap_.size(); }
+  std::size_t queuedCount() const { return queued_; }
   bool isAdvancing() const { return advancing_; }
 
   // Back to time 0 with nothing queued (tests, the headless driver).
   void reset();
 
  private:
+  // The queue, grouped by due time: many entries share one (pieces that
+  // started moving together, call-backs at the end of equal steps), so
+  // each pop reads the front group and only a new due time is placed
+  // among the others. Within a group, entries are kept in (order key,
+  // queue sequence) order; a new entry almost always has the latest key
+  // of its group and is appended.
   struct Entry {
-    Micros due;
     std::uint64_t order;
     std::uint64_t seq;
     DueSink* sink;
     std::uint32_t slot;
     std::uint32_t generation;
   };
-  // A type rather than a function, so the heap's steps compare inline.
-  struct Later {
-    bool operator()(const Entry& x, const Entry& y) const {
-      if (x.due != y.due) return x.due > y.due;
-      if (x.order != y.order) return x.order > y.order;
-      return x.seq > y.seq;
-    }
+  static bool before(const Entry& x, const Entry& y) {
+    return x.order != y.order ? x.order < y.order : x.seq < y.seq;
+  }
+  struct Group {
+    std::vector<Entry> entries;  // queued ones from `head`
+    std::size_t head = 0;
   };
-  std::vector<Entry> heap_;
+  struct DueTime {
+    Micros due;
+    std::uint32_t group;
+  };
+  void queueAt(Micros due, const Entry& e);
+  static void addToGroup(Group& g, const Entry& e);
+  std::uint32_t takeGroup();
+  // The queued due times, earliest first, from timesHead_ on; each names
+  // its group. Groups are kept for reuse (their room too) in freeGroups_.
+  std::vector<DueTime> times_;
+  std::size_t timesHead_ = 0;
+  std::vector<Group> groups_;
+  std::vector<std::uint32_t> freeGroups_;
+  std::size_t queued_ = 0;
+  // The time last queued at and its group (no time: queued times are
+  // never negative).
+  static constexpr Micros kNoTime = -1;
+  Micros lastDue_ = kNoTime;
+  std::uint32_t lastGroup_ = 0;
   Micros now_ = 0;
   std::uint64_t nextSeq_ = 0;
   std::uint64_t nextOrder_ = 0;

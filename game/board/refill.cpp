@@ -169,7 +169,7 @@ void KernelGame::addNewPepperBox(int r, int c) {
   PepperBox* p = PepperBox::createRandomBox(r, c);
   p->setPosition(getPoint(r + k, c));
   p->dropInBelow(getPoint(r, c).y + kCellSize / 2);
-  for (int i = 0; i < k; ++i) p->path.push_back({-1.f, 0.f});
+  p->path.assign(k, {-1.f, 0.f});  // k rows down from above the board
   addChild(p, 3);
   PepperBox_Arr[cellIndex(r, c)] = p;
   spawnCounts[c] = k;

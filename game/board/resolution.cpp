@@ -28,6 +28,7 @@ float KernelGame::doPepperActionWithEff(int row, int col, const PepperList& list
   doClearPeppAcion(centre, false, true, 0.8f);
 
   CellList cells;
+  cells.reserve(list.size() + 1);
   cells.push_back({static_cast<float>(row), static_cast<float>(col)});
   for (PepperBox* p : list) cells.push_back({static_cast<float>(p->row), static_cast<float>(p->col)});
   if (boardDetailWanted())

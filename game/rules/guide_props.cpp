@@ -104,6 +104,7 @@ void KernelGame::showPropUseStep() {
   Sprite* bubble = guide::bubble(kTexts[slot], Role::None);
   bubble->setPosition(Vec2(vis.width / 2, vis.height / 2 - 350));
   addChild(bubble, 100, guide::kLayerTag);
+  guides.layer = bubble;
   writeSetting(SaveKey::ShowTip, curr_Level, true);
   initNewComerGuideWithLevel();
   // A map that lifts no cell for the prop lets it work anywhere.

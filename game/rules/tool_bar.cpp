@@ -35,14 +35,16 @@ constexpr int kGuideLayerTag = 5555;
 constexpr int kGuidedToolZ = 200;  // a prop guide's tool, above the guide's dimming
 
 // Read every frame: each slot's counter found in the prop table once.
-int& inventoryCount(int slot) {
+const std::array<int GoldPropSystem::*, 4>& slotCounters() {
   static const auto counters = [] {
     std::array<int GoldPropSystem::*, 4> found{};
     for (int i = 0; i < 4; ++i) found[std::size_t(i)] = propInfo(kToolSlots[i].propId)->count;
     return found;
   }();
-  return GoldPropSystem::getInstance()->*counters[std::size_t(slot)];
+  return counters;
 }
+
+int& inventoryCount(int slot) { return GoldPropSystem::getInstance()->*slotCounters()[std::size_t(slot)]; }
 
 // While a prop guide is on the play field, only what is drawn above its layer answers.
 bool drawnAboveGuide(const Node* guide, const Node* n) {
@@ -111,11 +113,13 @@ void KernelGame::initTools() {
 }
 
 void KernelGame::refreshToolBar() {
+  const auto& counters = slotCounters();
+  const GoldPropSystem& inventory = *GoldPropSystem::getInstance();
   for (int i = 0; i < 4; ++i) {
     // Every frame: the button made here needs no look at its type.
     auto* button = tools_Arr[i] == toolBar.button[i] ? toolBar.button[i] : dynamic_cast<ui::Button*>(tools_Arr[i]);
     if (!button) continue;
-    const int n = inventoryCount(i);
+    const int n = inventory.*counters[std::size_t(i)];
     // A tool with none left cannot be armed by any door: dimmed and deaf.
     // The widgets' setters do nothing when the state is unchanged.
     button->setEnabled(n > 0);
