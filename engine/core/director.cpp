@@ -26,10 +26,11 @@ const char* const kFadeMidKey = "director.fade.mid";
 const char* const kFadeEndKey = "director.fade.end";
 }  // namespace
 
-Director* Director::getInstance() {
-  // Never destroyed: nodes may be released during static destruction.
-  static Director* instance = new Director();
-  return instance;
+Director* Director::instance_ = nullptr;
+
+Director* Director::makeInstance() {
+  instance_ = new Director();
+  return instance_;
 }
 
 Director::Director()
@@ -153,13 +154,16 @@ void Director::postToMainThread(std::function<void()> task) {
   if (!task) return;
   std::lock_guard<std::mutex> lock(postedMutex_);
   posted_.push_back(std::move(task));
+  anyPosted_.store(true, std::memory_order_release);
 }
 
 void Director::runPosted() {
+  if (!anyPosted_.load(std::memory_order_acquire)) return;
   std::vector<std::function<void()>> tasks;
   {
     std::lock_guard<std::mutex> lock(postedMutex_);
     tasks.swap(posted_);
+    anyPosted_.store(false, std::memory_order_relaxed);
   }
   for (auto& t : tasks) {
     {
@@ -243,6 +247,7 @@ void Director::reset() {
   {
     std::lock_guard<std::mutex> lock(postedMutex_);
     posted_.clear();
+    anyPosted_.store(false, std::memory_order_relaxed);
   }
   drainPool();
   actions_->removeAllActions();

@@ -51,6 +51,7 @@
 //   d->nowSeconds();                 // 2.0
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -70,7 +71,9 @@ class EventDispatcher;
 
 class Director {
  public:
-  static Director* getInstance();
+  // Made on first use and never destroyed (nodes may be released during
+  // static destruction). Asked for from everywhere, so the check is inline.
+  static Director* getInstance() { return instance_ ? instance_ : makeInstance(); }
 
   // ---- scenes ---------------------------------------------------------
   // First scene: becomes running at once (enters now). With a scene already
@@ -163,6 +166,8 @@ class Director {
  private:
   Director();
   ~Director();
+  static Director* makeInstance();
+  static Director* instance_;
   void setNextScene();
   void renderFrame();
   void runPosted();
@@ -191,6 +196,9 @@ class Director {
 
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
+  // Set with a task posted, under the lock: a frame with nothing posted
+  // (nearly all of them) takes no lock.
+  std::atomic<bool> anyPosted_{false};
 };
 
 }  // namespace engine

@@ -32,6 +32,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
   listener->node_ = node;
   listener->fixedPriority_ = 0;
   listener->paused_ = !node->isRunning();
+  ++node->sceneListeners_;
   add(listener);
 }
 
@@ -49,6 +50,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
 void EventDispatcher::removeEventListener(EventListener* listener) {
   if (!listener || !listener->registered_) return;
   listener->registered_ = false;
+  if (listener->node_) --listener->node_->sceneListeners_;
   listener->node_ = nullptr;
   if (listener->type_ == EventListener::Type::TouchOneByOne) {
     static_cast<EventListenerTouchOneByOne*>(listener)->claimed_.clear();
@@ -58,7 +60,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node) {
-  if (!node) return;
+  if (!node || node->sceneListeners_ == 0) return;
   for (auto* list : {&listeners_, &pendingAdds_}) {
     std::vector<EventListener*> found;
     for (auto& l : *list) {
@@ -82,6 +84,7 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 void EventDispatcher::pauseEventListenersForTarget(const Node* node) {
+  if (!node || node->sceneListeners_ == 0) return;
   for (auto* list : {&listeners_, &pendingAdds_}) {
     for (auto& l : *list) {
       if (l->node_ == node) l->paused_ = true;
@@ -90,6 +93,7 @@ void EventDispatcher::pauseEventListenersForTarget(const Node* node) {
 }
 
 void EventDispatcher::resumeEventListenersForTarget(const Node* node) {
+  if (!node || node->sceneListeners_ == 0) return;
   for (auto* list : {&listeners_, &pendingAdds_}) {
     for (auto& l : *list) {
       if (l->node_ == node) l->paused_ = false;

@@ -28,13 +28,43 @@ std::uint64_t Node::tagBit(int tag) {
   return std::uint64_t{1} << ((static_cast<std::uint32_t>(tag) * 0x9E3779B1u) >> 26);
 }
 
+void Node::countChildTag(int tag, int delta) {
+  if (tag == kInvalidTag) return;
+  auto it = std::lower_bound(childTags_.begin(), childTags_.end(), tag,
+                             [](const TagCount& e, int t) { return e.tag < t; });
+  if (it == childTags_.end() || it->tag != tag) {
+    if (delta > 0) {
+      childTags_.insert(it, TagCount{tag, 1});
+      childTagBits_ |= tagBit(tag);
+    }
+    return;
+  }
+  if (delta > 0) {
+    ++it->count;
+  } else if (--it->count == 0) {
+    childTags_.erase(it);
+    childTagBits_ = 0;
+    for (const TagCount& e : childTags_) childTagBits_ |= tagBit(e.tag);
+  }
+}
+
+std::uint32_t Node::childTagCount(int tag) const {
+  if (!(childTagBits_ & tagBit(tag))) return 0;
+  auto it = std::lower_bound(childTags_.begin(), childTags_.end(), tag,
+                             [](const TagCount& e, int t) { return e.tag < t; });
+  return it != childTags_.end() && it->tag == tag ? it->count : 0;
+}
+
 std::uint64_t Node::nameBit(const std::string& name) {
   return std::uint64_t{1} << (std::hash<std::string>{}(name) % 64);
 }
 
 void Node::setTag(int tag) {
+  if (parent_ && tag != tag_) {
+    parent_->countChildTag(tag_, -1);
+    parent_->countChildTag(tag, +1);
+  }
   tag_ = tag;
-  if (parent_) parent_->childTagBits_ |= tagBit(tag);
 }
 
 void Node::setName(const std::string& name) {
@@ -101,7 +131,7 @@ void Node::insertChild(Node* child, int z) {
   child->arrival_ = ++g_arrival;
   children_.push_back(child);
   childrenDirty_ = true;
-  childTagBits_ |= tagBit(child->tag_);
+  countChildTag(child->tag_, +1);
   childNameBits_ |= child->nameBit_;
   if (running_) child->onEnter();
 }
@@ -123,30 +153,29 @@ const std::vector<Node*>& Node::getChildren() const {
 // more often than draws, and children are added between them all the time.
 // In sorted order the first match is the answer; otherwise the match that
 // sorts first (lowest z, then earliest arrival).
+// `matches` is how many children match, when known (0: not known): once all
+// of them are seen the walk can stop.
 template <class Match>
-Node* Node::firstChildInDrawingOrder(Match match) const {
+Node* Node::firstChildInDrawingOrder(Match match, std::uint32_t matches) const {
   Node* best = nullptr;
   for (Node* c : children_) {
     if (!match(c)) continue;
     if (!childrenDirty_) return c;
     if (!best || c->localZ_ < best->localZ_ || (c->localZ_ == best->localZ_ && c->arrival_ < best->arrival_)) best = c;
+    if (matches != 0 && --matches == 0) break;
   }
   return best;
 }
 
 Node* Node::getChildByTag(int tag) const {
-  if (!(childTagBits_ & tagBit(tag))) return nullptr;
-  Node* found = firstChildInDrawingOrder([tag](const Node* c) { return c->tag_ == tag; });
-  if (!found) {  // a bit left by a child that went or changed: count again
-    childTagBits_ = 0;
-    for (const Node* c : children_) childTagBits_ |= tagBit(c->tag_);
-  }
-  return found;
+  std::uint32_t matches = 0;  // kInvalidTag children are not counted
+  if (tag != kInvalidTag && (matches = childTagCount(tag)) == 0) return nullptr;
+  return firstChildInDrawingOrder([tag](const Node* c) { return c->tag_ == tag; }, matches);
 }
 
 Node* Node::getChildByName(const std::string& name) const {
   if (!(childNameBits_ & nameBit(name))) return nullptr;
-  Node* found = firstChildInDrawingOrder([&name](const Node* c) { return c->name_ == name; });
+  Node* found = firstChildInDrawingOrder([&name](const Node* c) { return c->name_ == name; }, 0);
   if (!found) {
     childNameBits_ = 0;
     for (const Node* c : children_) childNameBits_ |= c->nameBit_;
@@ -163,6 +192,7 @@ Scene* Node::getScene() const {
 void Node::detachChild(std::size_t index, bool cleanup) {
   Node* child = children_[index];
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+  countChildTag(child->tag_, -1);
   // The parent's reference is released when the running call-back ends.
   if (child->running_) child->onExit();
   if (cleanup) child->cleanup();
@@ -171,10 +201,11 @@ void Node::detachChild(std::size_t index, bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-  if (!child) return;
-  auto it = std::find(children_.begin(), children_.end(), child);
-  if (it == children_.end()) return;
-  detachChild(static_cast<std::size_t>(it - children_.begin()), cleanup);
+  if (!child || child->parent_ != this) return;
+  // From the back: what goes is mostly what came last (effects, score
+  // labels), while the pieces stay put at the front.
+  auto it = std::find(children_.rbegin(), children_.rend(), child);
+  detachChild(static_cast<std::size_t>(children_.rend() - it) - 1, cleanup);
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -366,7 +397,9 @@ void Node::update(float) {}
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
 void Node::scheduleUpdateWithPriority(int priority) {
-  getScheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, priority, !running_, this);
+  getScheduler()->scheduleUpdate(
+      [](const void* self, float dt) { static_cast<Node*>(const_cast<void*>(self))->update(dt); }, this, priority,
+      !running_, this);
 }
 
 void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }

@@ -296,9 +296,12 @@ class Node : public RefCounted {
   void detachChild(std::size_t index, bool cleanup);
   void sortChildren() const;
   template <class Match>
-  Node* firstChildInDrawingOrder(Match match) const;
-  static std::uint64_t tagBit(int tag);
+  Node* firstChildInDrawingOrder(Match match, std::uint32_t matches) const;
   static std::uint64_t nameBit(const std::string& name);
+  // Children's tags other than kInvalidTag, counted.
+  void countChildTag(int tag, int delta);
+  std::uint32_t childTagCount(int tag) const;
+  static std::uint64_t tagBit(int tag);
 
   Node* parent_ = nullptr;
   mutable std::vector<Node*> children_;
@@ -308,11 +311,23 @@ class Node : public RefCounted {
   int tag_ = kInvalidTag;
   std::string name_;
   std::uint64_t nameBit_;  // nameBit(name_)
-  // One bit per tag and per name a child has (or had: bits are dropped only
-  // when a look-up finds nothing and recounts them), so that asking for a
-  // tag or name no child has - the usual question - needs no walk.
-  mutable std::uint64_t childTagBits_ = 0;
+  // How many children have each tag (kInvalidTag left out), sorted by tag,
+  // so that asking for a tag no child has - the usual question, asked every
+  // frame of a game layer with hundreds of pieces - needs no walk. Few
+  // children carry tags, so the list is short.
+  struct TagCount {
+    int tag;
+    std::uint32_t count;
+  };
+  std::vector<TagCount> childTags_;
+  std::uint64_t childTagBits_ = 0;  // one bit per tag in childTags_, checked first
+  // One bit per name a child has (or had: bits are dropped only when a
+  // look-up finds nothing and recounts them), for the same reason.
   mutable std::uint64_t childNameBits_ = 0;
+  // Listeners the event dispatcher holds for this node: with none, leaving,
+  // entering and cleaning up need not look through them.
+  friend class EventDispatcher;
+  std::uint32_t sceneListeners_ = 0;
   void* userData_ = nullptr;
   Ref<RefCounted> userObject_;
 

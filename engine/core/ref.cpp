@@ -1,7 +1,7 @@
 #include "engine/core/ref.h"
 
 #include <cassert>
-#include <vector>
+#include <cstdlib>
 
 namespace engine {
 
@@ -12,29 +12,43 @@ bool g_releaseWaiting = false;
 using detail::g_callBackDepth;
 
 namespace {
-// Objects created outside call-backs (drained at frame start and end).
-std::vector<RefCounted*>& framePool() {
-  static std::vector<RefCounted*> objects;
-  return objects;
-}
-// Objects created inside call-backs (drained when the call-back returns).
-std::vector<RefCounted*>& callBackPool() {
-  static std::vector<RefCounted*> objects;
-  return objects;
-}
-std::vector<RefCounted*>& handedOver() {
-  static std::vector<RefCounted*> objects;
-  return objects;
-}
+// A list of objects waiting to be let go. Plain data, so that it is ready
+// before any constructor runs (objects may be created during static set-up)
+// and is never torn down (they may be released during static destruction);
+// its room is kept from one batch to the next.
+struct Waiting {
+  RefCounted** items = nullptr;
+  std::size_t size = 0;
+  std::size_t room = 0;
+  bool empty() const { return size == 0; }
+  void push(RefCounted* object) {
+    if (size == room) grow();
+    items[size++] = object;
+  }
+  void grow() {
+    room = room ? room * 2 : 64;
+    auto** bigger = static_cast<RefCounted**>(std::realloc(items, room * sizeof(RefCounted*)));
+    if (!bigger) std::abort();
+    items = bigger;
+  }
+};
+Waiting g_framePool;     // created outside call-backs (drained at frame start and end)
+Waiting g_callBackPool;  // created inside call-backs (drained when the call-back returns)
+Waiting g_handedOver;    // removed nodes (releaseWhenCallBackEnds)
 
-bool releaseAll(std::vector<RefCounted*>& list) {
+bool releaseAll(Waiting& list) {
   if (list.empty()) return false;
-  std::vector<RefCounted*> batch;
-  batch.swap(list);
-  for (RefCounted* o : batch) o->release();
+  // Releasing may queue more on the same list: take the batch off it first.
+  Waiting batch = list;
+  list = Waiting{};
+  for (std::size_t i = 0; i < batch.size; ++i) batch.items[i]->release();
   // Keep the room for the next batch unless the releases queued more.
-  batch.clear();
-  if (list.empty()) list.swap(batch);
+  if (list.items == nullptr) {
+    list = batch;
+    list.size = 0;
+  } else {
+    std::free(batch.items);
+  }
   return true;
 }
 }  // namespace
@@ -115,10 +129,10 @@ RefCounted::~RefCounted() {
 
 RefCounted* RefCounted::autorelease() {
   if (g_callBackDepth > 0) {
-    callBackPool().push_back(this);
+    g_callBackPool.push(this);
     detail::g_releaseWaiting = true;
   } else {
-    framePool().push_back(this);
+    g_framePool.push(this);
   }
   return this;
 }
@@ -132,30 +146,30 @@ const std::shared_ptr<RefCounted::LifeToken>& RefCounted::lifeToken() const {
 }
 
 void drainPool() {
-  if (!detail::g_releaseWaiting && framePool().empty()) return;
+  if (!detail::g_releaseWaiting && g_framePool.empty()) return;
   // Releasing may destroy objects whose destructors hand over or pool
   // more; go on until everything is settled.
   for (;;) {
-    bool any = releaseAll(handedOver());
-    any = releaseAll(callBackPool()) || any;
-    any = releaseAll(framePool()) || any;
+    bool any = releaseAll(g_handedOver);
+    any = releaseAll(g_callBackPool) || any;
+    any = releaseAll(g_framePool) || any;
     if (!any) break;
   }
   detail::g_releaseWaiting = false;
 }
 
-std::size_t pooledObjectCount() { return framePool().size() + callBackPool().size(); }
+std::size_t pooledObjectCount() { return g_framePool.size + g_callBackPool.size; }
 
 void releaseWhenCallBackEnds(RefCounted* object) {
-  handedOver().push_back(object);
+  g_handedOver.push(object);
   detail::g_releaseWaiting = true;
 }
 
 void detail::releaseWaiting() {
   if (g_callBackDepth > 0) return;
   for (;;) {
-    bool any = releaseAll(handedOver());
-    any = releaseAll(callBackPool()) || any;
+    bool any = releaseAll(g_handedOver);
+    any = releaseAll(g_callBackPool) || any;
     if (!any) break;
   }
   g_releaseWaiting = false;

@@ -28,20 +28,20 @@ struct Scheduler::Timer {
 };
 
 struct Scheduler::Update {
-  Callback callback;
+  Callback callback;                // when function is null
+  UpdateFunction function = nullptr;
   const void* target = nullptr;
   RefCounted* keepAlive = nullptr;
   int priority = 0;
   std::uint64_t seq = 0;
   bool paused = false;
   bool dead = false;
-  Micros last = 0;
 };
 
 Scheduler::Scheduler(Clock& clock) : clock_(clock) {}
 Scheduler::~Scheduler() = default;
 
-void Scheduler::forgetIfEmpty(std::unordered_map<const void*, TargetState>::iterator it) {
+void Scheduler::forgetIfEmpty(TargetTable::Entry* it) {
   if (it->second.empty()) targets_.erase(it);
 }
 
@@ -155,21 +155,66 @@ void Scheduler::scheduleUpdate(Callback update, const void* target, int priority
   u->target = target;
   u->keepAlive = keepAlive;
   u->priority = priority;
+  u->paused = paused;
+  addUpdate(std::move(u));
+}
+
+void Scheduler::scheduleUpdate(UpdateFunction update, const void* target, int priority, bool paused,
+                               RefCounted* keepAlive) {
+  unscheduleUpdate(target);
+  auto u = std::make_unique<Update>();
+  u->function = update;
+  u->target = target;
+  u->keepAlive = keepAlive;
+  u->priority = priority;
+  u->paused = paused;
+  addUpdate(std::move(u));
+}
+
+void Scheduler::addUpdate(std::unique_ptr<Update> u) {
   u->seq = updateSeq_++;
-  TargetState& state = targets_[target];
-  u->paused = paused || state.paused;
+  TargetState& state = targets_[u->target];
+  u->paused = u->paused || state.paused;
   ++state.updates;
-  u->last = clock_.now();
+  if (updateDepth_ > 0) {
+    updatesAdded_.push_back(std::move(u));
+    return;
+  }
   // Keep sorted by (priority, seq): insert after every entry with priority <= ours.
-  auto pos = std::upper_bound(updates_.begin(), updates_.end(), priority,
+  auto pos = std::upper_bound(updates_.begin(), updates_.end(), u->priority,
                               [](int p, const std::unique_ptr<Update>& e) { return p < e->priority; });
   updates_.insert(pos, std::move(u));
 }
 
-void Scheduler::markUpdatesDead(const void* target) {
-  for (auto& u : updates_) {
-    if (u->target == target && !u->dead) u->dead = true;
+void Scheduler::joinAddedUpdates() {
+  // In seq order, each after every entry of a priority <= its own: the order
+  // they would have had if added at once.
+  for (auto& u : updatesAdded_) {
+    if (u->dead) continue;
+    auto pos = std::upper_bound(updates_.begin(), updates_.end(), u->priority,
+                                [](int p, const std::unique_ptr<Update>& e) { return p < e->priority; });
+    updates_.insert(pos, std::move(u));
   }
+  updatesAdded_.clear();
+}
+
+void Scheduler::markUpdatesDead(const void* target) {
+  for (auto* list : {&updates_, &updatesAdded_}) {
+    for (auto& u : *list) {
+      if (u->target == target && !u->dead) {
+        u->dead = true;
+        anyDeadUpdate_ = true;
+      }
+    }
+  }
+}
+
+void Scheduler::dropDeadUpdates() {
+  if (!anyDeadUpdate_) return;
+  updates_.erase(
+      std::remove_if(updates_.begin(), updates_.end(), [](const std::unique_ptr<Update>& u) { return u->dead; }),
+      updates_.end());
+  anyDeadUpdate_ = false;
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
@@ -180,11 +225,7 @@ void Scheduler::unscheduleUpdate(const void* target) {
   it->second.updates = 0;
   forgetIfEmpty(it);
   markUpdatesDead(target);
-  if (updateDepth_ == 0) {
-    updates_.erase(
-        std::remove_if(updates_.begin(), updates_.end(), [](const std::unique_ptr<Update>& u) { return u->dead; }),
-        updates_.end());
-  }
+  if (updateDepth_ == 0) dropDeadUpdates();
 }
 
 bool Scheduler::hasUpdate(const void* target) const {
@@ -203,11 +244,7 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
   for (std::uint32_t slot : slots) cancel(slot);
   if (!hadUpdates) return;
   markUpdatesDead(target);
-  if (updateDepth_ == 0) {
-    updates_.erase(
-        std::remove_if(updates_.begin(), updates_.end(), [](const std::unique_ptr<Update>& u) { return u->dead; }),
-        updates_.end());
-  }
+  if (updateDepth_ == 0) dropDeadUpdates();
 }
 
 void Scheduler::pauseTarget(const void* target) {
@@ -225,8 +262,10 @@ void Scheduler::pauseTarget(const void* target) {
     }
   }
   if (state.updates == 0) return;
-  for (auto& u : updates_) {
-    if (u->target == target) u->paused = true;
+  for (auto* list : {&updates_, &updatesAdded_}) {
+    for (auto& u : *list) {
+      if (u->target == target) u->paused = true;
+    }
   }
 }
 
@@ -251,10 +290,9 @@ void Scheduler::resumeTarget(const void* target) {
     }
   }
   if (state.updates > 0) {
-    for (auto& u : updates_) {
-      if (u->target == target) {
-        if (u->paused) u->last = clock_.now();
-        u->paused = false;
+    for (auto* list : {&updates_, &updatesAdded_}) {
+      for (auto& u : *list) {
+        if (u->target == target) u->paused = false;
       }
     }
   }
@@ -269,7 +307,12 @@ bool Scheduler::isTargetPaused(const void* target) const {
 void Scheduler::unscheduleAll() {
   for (std::uint32_t slot = 0; slot < timers_.size(); ++slot) cancel(slot);
   for (auto& u : updates_) u->dead = true;
-  if (updateDepth_ == 0) updates_.clear();
+  anyDeadUpdate_ = !updates_.empty();
+  updatesAdded_.clear();
+  if (updateDepth_ == 0) {
+    updates_.clear();
+    anyDeadUpdate_ = false;
+  }
   targets_.clear();
   everyFrame_.clear();
 }
@@ -316,50 +359,53 @@ void Scheduler::onDue(std::uint32_t slot, std::uint32_t generation, Micros due) 
   fire(slot, due);
 }
 
+void Scheduler::fireAtFrameEnd(std::uint32_t slot) {
+  Timer* t = timers_[slot].get();
+  if (!t || t->cancelled || t->paused) return;
+  {
+    CallBackScope scope;
+    fire(slot, clock_.now());
+  }
+  releaseHandedOver();
+}
+
 void Scheduler::runFrameEnd(float dt) {
   ++updateDepth_;
-  // Entries added during the loop run from the next frame on.
-  // The snapshot reuses one buffer from frame to frame (a nested call, if
-  // any, finds it taken and makes its own).
-  std::vector<Update*> snapshot;
-  snapshot.swap(snapshotBuffer_);
-  snapshot.clear();
-  for (auto& u : updates_) snapshot.push_back(u.get());
-  for (Update* u : snapshot) {
+  // The list stays put while it runs (entries added now wait for the next
+  // frame), so it is walked in place. A nested call, if any, walks it too.
+  const std::size_t count = updates_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Update* u = updates_[i].get();
     if (u->dead || u->paused) continue;
     RefCounted* keep = u->keepAlive;
     if (keep) keep->retain();
-    u->last = clock_.now();
     {
       CallBackScope scope;
-      u->callback(dt);
+      if (u->function) {
+        u->function(u->target, dt);
+      } else {
+        u->callback(dt);
+      }
     }
     if (keep) keep->release();
     releaseHandedOver();
   }
   --updateDepth_;
   if (updateDepth_ == 0) {
-    updates_.erase(
-        std::remove_if(updates_.begin(), updates_.end(), [](const std::unique_ptr<Update>& u) { return u->dead; }),
-        updates_.end());
+    dropDeadUpdates();
+    if (!updatesAdded_.empty()) joinAddedUpdates();
   }
-  snapshot.clear();
-  if (snapshot.capacity() > snapshotBuffer_.capacity()) snapshot.swap(snapshotBuffer_);
   if (everyFrame_.empty()) return;
+  if (everyFrame_.size() == 1) {  // the usual case: one layout timeline playing
+    fireAtFrameEnd(everyFrame_.front());
+    return;
+  }
   // A copy (the call-backs may change the list), in a buffer kept between
-  // frames like the updates' one.
+  // frames.
   std::vector<std::uint32_t> frameTimers;
   frameTimers.swap(frameTimerBuffer_);
   frameTimers.assign(everyFrame_.begin(), everyFrame_.end());
-  for (std::uint32_t slot : frameTimers) {
-    Timer* t = timers_[slot].get();
-    if (!t || t->cancelled || t->paused) continue;
-    {
-      CallBackScope scope;
-      fire(slot, clock_.now());
-    }
-    releaseHandedOver();
-  }
+  for (std::uint32_t slot : frameTimers) fireAtFrameEnd(slot);
   frameTimers.clear();
   if (frameTimers.capacity() > frameTimerBuffer_.capacity()) frameTimers.swap(frameTimerBuffer_);
 }

@@ -34,10 +34,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/clock.h"
+#include "engine/core/pointer_table.h"
 
 namespace engine {
 
@@ -66,6 +66,11 @@ class Scheduler : public DueSink {
 
   // Per-frame update; a second call for the same target replaces the first.
   void scheduleUpdate(Callback update, const void* target, int priority, bool paused, RefCounted* keepAlive = nullptr);
+  // The same with a plain function called with the target (a node's
+  // update()): a dozen of them run every frame.
+  using UpdateFunction = void (*)(const void* target, float dt);
+  void scheduleUpdate(UpdateFunction update, const void* target, int priority, bool paused,
+                      RefCounted* keepAlive = nullptr);
   void unscheduleUpdate(const void* target);
   bool hasUpdate(const void* target) const;
 
@@ -94,6 +99,7 @@ class Scheduler : public DueSink {
   void cancel(std::uint32_t slot);
   void arm(std::uint32_t slot, Micros due);
   void fire(std::uint32_t slot, Micros now);
+  void fireAtFrameEnd(std::uint32_t slot);  // an interval-0 timer, unless it went meanwhile
 
   Clock& clock_;
   std::vector<std::unique_ptr<Timer>> timers_;  // by slot; null = free
@@ -106,16 +112,24 @@ class Scheduler : public DueSink {
     bool paused = false;
     bool empty() const { return timers.empty() && updates == 0 && !paused; }
   };
+  using TargetTable = PointerTable<TargetState>;
   // Drops the target's entry once it holds nothing.
-  void forgetIfEmpty(std::unordered_map<const void*, TargetState>::iterator it);
+  void forgetIfEmpty(TargetTable::Entry* entry);
+  void addUpdate(std::unique_ptr<Update> update);
   void markUpdatesDead(const void* target);
-  std::unordered_map<const void*, TargetState> targets_;
-  std::vector<std::unique_ptr<Update>> updates_;  // sorted by (priority, seq)
+  void dropDeadUpdates();
+  void joinAddedUpdates();
+  TargetTable targets_;
+  // Sorted by (priority, seq). While the frame end runs it neither grows nor
+  // shrinks: entries made then wait in updatesAdded_ (they run from the next
+  // frame on) and unscheduled ones are only marked dead.
+  std::vector<std::unique_ptr<Update>> updates_;
+  std::vector<std::unique_ptr<Update>> updatesAdded_;  // in seq order
+  bool anyDeadUpdate_ = false;
   std::uint64_t updateSeq_ = 0;
   int updateDepth_ = 0;
   std::vector<std::uint32_t> everyFrame_;  // interval-0 timer slots
-  std::vector<Update*> snapshotBuffer_;    // runFrameEnd's list, kept between frames
-  std::vector<std::uint32_t> frameTimerBuffer_;  // runFrameEnd's copy of everyFrame_, likewise
+  std::vector<std::uint32_t> frameTimerBuffer_;  // runFrameEnd's copy of everyFrame_, kept between frames
 };
 
 }  // namespace engine

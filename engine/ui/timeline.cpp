@@ -11,6 +11,16 @@ namespace {
 constexpr double kFramesPerSecond = 60.0;
 const char* const kTickKey = "engine.ui.timeline.tick";
 const char* const kEndKey = "engine.ui.timeline.end";
+
+// clamp(lround(v), 0, 255) without the library call, the same for every
+// float: below zero (or not a number) lround gives 0 or less, from 255 on 255
+// or more, and in between v + 0.5 is exact in double, so truncating it rounds
+// halves up like lround does for positive values.
+std::uint8_t opacityOf(float v) {
+  if (!(v > 0.f)) return 0;
+  if (v >= 255.f) return 255;
+  return static_cast<std::uint8_t>(static_cast<long>(static_cast<double>(v) + 0.5));
+}
 }  // namespace
 
 void Timeline::bind(Node* node, const std::vector<Track>& tracks) {
@@ -113,7 +123,7 @@ void Timeline::apply(double frame) {
         case TrackProp::Position: node->setPosition(a, v); break;
         case TrackProp::Scale: node->setScale(a, v); break;
         case TrackProp::Rotation: node->setRotation(a); break;
-        case TrackProp::Opacity: node->setOpacity(std::uint8_t(std::clamp(std::lround(a), 0L, 255L))); break;
+        case TrackProp::Opacity: node->setOpacity(opacityOf(a)); break;
         case TrackProp::Visible: node->setVisible(a >= 0.5f); break;
       }
     }

@@ -231,6 +231,24 @@ TEST_F(Input, DisabledPausedAndOffSceneListenersHearNothing) {
   EXPECT_EQ(trace, (std::vector<std::string>{"n.began", "n.moved", "n.ended"}));
 }
 
+// A node keeps track of its own listeners through removals by hand and
+// additions while it is off the scene.
+TEST_F(Input, ListenersAddedAndRemovedByHandFollowTheirNode) {
+  Node* n = addNode();
+  EventListenerTouchOneByOne* first = listen(n, "first", true, false);
+  events()->removeEventListener(first);
+  Ref<Node> held(n);
+  n->removeFromParentAndCleanup(false);
+  listen(n, "second", true, false);  // added while off the scene: paused
+  tap();
+  EXPECT_TRUE(trace.empty());
+  scene->addChild(n);
+  tap();
+  EXPECT_EQ(trace, (std::vector<std::string>{"second.began", "second.moved", "second.ended"}));
+  n->removeFromParent();  // with cleanup: the listener goes
+  EXPECT_EQ(events()->listenerCount(), 0u);
+}
+
 TEST_F(Input, MultipleFingersAreClaimedSeparately) {
   Node* left = addNode();
   std::vector<int> began, ended;

@@ -85,6 +85,21 @@ TEST_F(NodeTest, LookupFollowsTagsAndNamesChangedInTheTree) {
          p->addChild(c);
        },
        1, "one", true},
+      {"a sibling with the same tag leaves",
+       [](Node* p, Node*) {
+         Node* twin = Node::create();
+         p->addChild(twin, 1, 1);  // drawn first, so found first while it stays
+         twin->removeFromParent();
+       },
+       1, "one", true},
+      {"a sibling with the same tag changes it",
+       [](Node* p, Node*) {
+         Node* twin = Node::create();
+         p->addChild(twin, 1, 1);
+         twin->setTag(8);
+       },
+       1, "one", true},
+      {"tag changed away and back", [](Node*, Node* c) { c->setTag(42), c->setTag(1); }, 1, "one", true},
       {"tag and name set before adding to another parent",
        [](Node* p, Node* c) {
          Ref<Node> keep(c);
@@ -120,8 +135,10 @@ TEST_F(NodeTest, LookupAndRemovalVariants) {
   EXPECT_EQ(p->getChildByName("zz"), nullptr);
   EXPECT_EQ(p->getChildByTag(99), nullptr);
   EXPECT_EQ(p->getChildByTag<Sprite>(7), nullptr);  // wrong type
-  p->removeChildByTag(7);                           // the first of the two
+  EXPECT_EQ(p->getChildByTag(Node::kInvalidTag), a);  // the first untagged child
+  p->removeChildByTag(7);                             // the first of the two
   EXPECT_EQ(p->getChildrenCount(), 3u);
+  EXPECT_NE(p->getChildByTag(7), nullptr);  // the second one is still there
   p->removeChildByName("b");
   p->removeChild(Node::create());  // not a child: nothing
   EXPECT_EQ(p->getChildrenCount(), 2u);

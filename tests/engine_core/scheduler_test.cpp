@@ -1,6 +1,8 @@
 // Timers and per-frame updates on the virtual clock.
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "tests/engine_core/fixture.h"
 
@@ -125,6 +127,46 @@ TEST_F(SchedulerTest, PerFrameUpdatesRunOncePerFrameAtItsEndByPriority) {
   director()->frame(0.75);
   EXPECT_EQ(log, (std::vector<std::string>{"a:250@250000", "b:250@250000", "c:250@250000", "late:250@250000",
                                            "a:750@1000000", "b:750@1000000", "c:750@1000000", "late:750@1000000"}));
+}
+
+// Updates scheduled, unscheduled or paused by another update wait for the
+// next frame, and then run in their priority order.
+TEST_F(SchedulerTest, UpdatesChangedDuringTheFrameEndTakeEffectNextFrame) {
+  struct Ticker : Node {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    std::function<void()> onUpdate;
+    void update(float) override {
+      log->push_back(name);
+      if (onUpdate) std::exchange(onUpdate, nullptr)();
+    }
+  };
+  std::vector<std::string> log;
+  auto make = [&](const std::string& name) {
+    auto* t = engine::create<Ticker>();
+    t->log = &log;
+    t->name = name;
+    scene->addChild(t);
+    return t;
+  };
+  Ticker* first = make("first");
+  Ticker* early = make("early");
+  Ticker* gone = make("gone");
+  Ticker* paused = make("paused");
+  Ticker* last = make("last");
+  first->scheduleUpdateWithPriority(0);
+  paused->scheduleUpdateWithPriority(3);
+  last->scheduleUpdateWithPriority(5);
+  first->onUpdate = [&] {
+    early->scheduleUpdateWithPriority(-1);  // before everyone, from the next frame on
+    gone->scheduleUpdateWithPriority(4);
+    gone->unscheduleUpdate();  // never runs
+    paused->pause();           // misses this frame already
+    last->scheduleUpdateWithPriority(1);  // replaced: runs this frame no more, then at its new place
+  };
+  director()->frame(0.1);
+  director()->frame(0.1);
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "early", "first", "last"}));
 }
 
 TEST_F(SchedulerTest, IntervalZeroTimerRunsOncePerFrame) {
