@@ -20,7 +20,6 @@ bool tweensOrActsAtOnce(const FiniteTimeAction& part) {
 
 Sequence* Sequence::createFrom(FiniteTimeAction* const* actions, std::size_t count) {
   auto* s = new Sequence();
-  s->parts_.reserve(count);
   Micros t = 0;
   for (std::size_t i = 0; i < count; ++i) {
     FiniteTimeAction* a = actions[i];
@@ -98,7 +97,7 @@ Sequence* Sequence::clone() const {
 Sequence* Sequence::reverse() const {
   std::vector<FiniteTimeAction*> parts;
   parts.reserve(parts_.size());
-  for (auto it = parts_.rbegin(); it != parts_.rend(); ++it) parts.push_back(it->action->reverse());
+  for (std::size_t i = parts_.size(); i-- > 0;) parts.push_back(parts_[i].action->reverse());
   return createWithVector(parts);
 }
 
@@ -106,12 +105,11 @@ Sequence* Sequence::reverse() const {
 
 Spawn* Spawn::createFrom(FiniteTimeAction* const* actions, std::size_t count) {
   auto* s = new Spawn();
-  s->actions_.reserve(count);
   Micros d = 0;
   for (std::size_t i = 0; i < count; ++i) {
     FiniteTimeAction* a = actions[i];
     if (!a) continue;
-    s->actions_.emplace_back(a);
+    s->actions_.push_back(Ref<FiniteTimeAction>(a));
     d = std::max(d, a->getDurationMicros());
   }
   s->duration_ = d;

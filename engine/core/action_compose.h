@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/action.h"
+#include "engine/core/action_short_list.h"
 
 namespace engine {
 
@@ -57,9 +58,9 @@ class Sequence : public ActionInterval {
   Sequence() : ActionInterval(0) {}
   struct Part {
     Ref<FiniteTimeAction> action;
-    Micros start;  // since the sequence's start
+    Micros start = 0;  // since the sequence's start
   };
-  std::vector<Part> parts_;
+  ShortList<Part, 4> parts_;
   std::size_t index_ = 0;
   bool childStarted_ = false;
 };
@@ -93,7 +94,7 @@ class Spawn : public ActionInterval {
 
  private:
   Spawn() : ActionInterval(0) {}
-  std::vector<Ref<FiniteTimeAction>> actions_;
+  ShortList<Ref<FiniteTimeAction>, 4> actions_;
 };
 
 // Runs its part `times` times in a row (0 times finishes at once). The part

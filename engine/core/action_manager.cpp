@@ -15,7 +15,8 @@ namespace engine {
 // the stack.
 class ActionManager::Snapshot {
  public:
-  Snapshot(const ActionManager& manager, const std::vector<std::uint32_t>& slots, std::size_t from) {
+  template <class Slots>
+  Snapshot(const ActionManager& manager, const Slots& slots, std::size_t from) {
     n_ = slots.size() - std::min(from, slots.size());
     if (n_ > local_.size()) {
       heap_.resize(n_);
@@ -137,7 +138,7 @@ void ActionManager::finish(std::uint32_t slot, bool callStop) {
 }
 
 void ActionManager::syncTarget(const Node* target, std::uint32_t except, Micros now) {
-  const std::vector<std::uint32_t>& current = target->actionRecord_.slots;
+  const auto& current = target->actionRecord_.slots;
   if (current.size() < 2) return;
   auto behind = [&](std::uint32_t s) {
     const Running& r = running_[s];
@@ -385,7 +386,7 @@ void ActionManager::catchUpOwed(const Node* target, std::uint32_t dueSlot) {
     std::uint32_t slot;
     std::uint64_t order;
   };
-  const std::vector<std::uint32_t>& slots = target->actionRecord_.slots;
+  const auto& slots = target->actionRecord_.slots;
   std::array<Owed, 8> local;
   std::vector<Owed> heap;
   Owed* owed = local.data();

@@ -42,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/action_short_list.h"
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
 #include "engine/core/render.h"
@@ -357,7 +358,7 @@ class Node : public RefCounted {
   // frame-end steps are never skipped, nor then the tweens'); `owed` is set
   // while one of its tweens owes a skipped frame-end step (action_manager.h).
   struct ActionRecord {
-    std::vector<std::uint32_t> slots;
+    ShortList<std::uint32_t, 4> slots;  // a node seldom runs more than four at once
     std::uint64_t pausedRound = 0;
     std::uint32_t others = 0;
     bool owed = false;

@@ -161,17 +161,22 @@ long long ParticleSim::firstMicrosOfNextBirth() const {
   if (!(rate_ > 0)) return kNoBirth;
   const double at = nextBirth_ * 1e6;
   if (durationMicros_ >= 0 && at >= double(durationMicros_)) return kNoBirth;
+  if (at > 0 && at < 1e8) {
+    // Well inside a microsecond (twice the margin of dueBy() from either
+    // end), the next whole microsecond is the answer; on one (a rate that
+    // divides a million), that one or the next, as the division rounds.
+    const long long e = (long long)at;
+    const double inside = at - double(e), margin = 2e-9 * (double(e) + 2);
+    if (inside > margin && inside < 1 - margin) return e + 1;
+    if (inside == 0) return nextBirth_ <= double(e) / 1e6 ? e : e + 1;
+  }
+  return firstMicrosOfNextBirthNearAnEdge(at);
+}
+
+long long ParticleSim::firstMicrosOfNextBirthNearAnEdge(double at) const {
   if (!(at < 9e18)) return kNoBirth;  // hundreds of thousands of years away
-  // Whether the birth is due at E microseconds only grows with E; the
-  // answer is the first whole microsecond at or after `at` but for a
-  // rounding at the edge.
+  // Whether the birth is due at E microseconds only grows with E.
   long long e = at > 0 ? (long long)at : 0;
-  // Well inside a microsecond (twice the margin of dueBy() from either
-  // end), the next whole microsecond is the answer; on one (a rate that
-  // divides a million), that one or the next, as the division rounds.
-  const double inside = at - double(e), margin = 2e-9 * (double(e) + 2);
-  if (inside > margin && inside < 1 - margin) return e + 1;
-  if (inside == 0 && margin < 0.5) return nextBirth_ <= double(e) / 1e6 ? e : e + 1;
   if (double(e) < at) ++e;
   if (e > 0 && dueBy(nextBirth_, e - 1, at)) {
     do --e;
@@ -182,7 +187,7 @@ long long ParticleSim::firstMicrosOfNextBirth() const {
   return e;
 }
 
-inline void ParticleSim::countBirth() {
+void ParticleSim::countBirth() {
   ++born_;
   nextBirth_ = double(born_) / rate_;
   birthAtMicros_ = firstMicrosOfNextBirth();
@@ -306,7 +311,7 @@ std::uint64_t ParticleSim::drawsAfterLife(const ParticleSettings& s, bool lives)
   return n;
 }
 
-inline void ParticleSim::addEntry(long long deathMicros, long long birth) {
+void ParticleSim::addEntry(long long deathMicros, long long birth) {
   if (entries_.empty() || deathMicros > lastDeath_) lastDeath_ = deathMicros;
   if (deathMicros < firstDeath_) firstDeath_ = deathMicros;
   entries_.push_back(Entry{deathMicros, birth});
@@ -326,7 +331,7 @@ void ParticleSim::spawn(long long birth, long long bornAt, long long nowMicros, 
   addEntry(death, birth);
 }
 
-inline void ParticleSim::spawnLater(long long birth, long long bornAt, long long nowMicros, float emitterX, float emitterY,
+void ParticleSim::spawnLater(long long birth, long long bornAt, long long nowMicros, float emitterX, float emitterY,
                              RandomStream& stream) {
   // The births of one step are one batch: the same origin, one after the
   // other in the stream.

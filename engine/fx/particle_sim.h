@@ -170,11 +170,16 @@ class ParticleSim {
   void forgetParticles();
   template <class Draw>
   void updateWith(long long stepMicros, float emitterX, float emitterY, Draw& random, RandomStream* stream);
+  // (The inline ones here are the birth loop's, defined and used in
+  // particle_sim.cpp alone.)
   // The first whole microsecond of emitter time by which the next birth is
   // due (nextBirth_ <= micros / 1e6) and emission has not ended; kNoBirth
   // when emission gives no more.
-  long long firstMicrosOfNextBirth() const;
-  void countBirth();  // born_ and nextBirth_ one on
+  inline long long firstMicrosOfNextBirth() const;
+  // The same when `at` (nextBirth_ * 1e6) is not well inside a microsecond,
+  // nor on one, or far away.
+  long long firstMicrosOfNextBirthNearAnEdge(double at) const;
+  inline void countBirth();  // born_ and nextBirth_ one on
   // Steps kept back past the bound: forgotten where every particle had them, or applied.
   void boundSteps();
   // A particle at its birth, `age` seconds old (all of its draws taken);
@@ -190,9 +195,9 @@ class ParticleSim {
   void spawn(long long birth, long long bornAt, long long nowMicros, float emitterX, float emitterY, Draw& random);
   // As spawn(), drawing only the life span: the rest of the particle's draws
   // are skipped, to be drawn again from the same place if someone looks.
-  void spawnLater(long long birth, long long bornAt, long long nowMicros, float emitterX, float emitterY,
+  inline void spawnLater(long long birth, long long bornAt, long long nowMicros, float emitterX, float emitterY,
                   RandomStream& stream);
-  void addEntry(long long deathMicros, long long birth);
+  inline void addEntry(long long deathMicros, long long birth);
   static void move(Particle& p, float dt, const ParticleSettings& s);
   // Makes the particles still waiting as births.
   void makeBorn() const;

@@ -23,7 +23,7 @@ size_t utf8Length(const std::string& s, size_t i) {
 
 void appendEscape(std::string* out, unsigned code) {
   static const char hex[] = "0123456789abcdef";
-  const char buf[6] = {'\\', 'u', hex[(code >> 12) & 0xf], hex[(code >> 8) & 0xf], hex[(code >> 4) & 0xf],
+  const char buf[6] = {'\\',           'u', hex[(code >> 12) & 0xf], hex[(code >> 8) & 0xf], hex[(code >> 4) & 0xf],
                        hex[code & 0xf]};
   out->append(buf, sizeof buf);
 }
@@ -162,6 +162,14 @@ class Piece {
     if (n < 0) *--p = '-';
     put(p, static_cast<size_t>(end - p));
   }
+  // "[first,second]", after a comma unless it is the first of its list.
+  void putIntPair(bool first, int a, int b) {
+    first ? put('[') : put(",[");
+    putInt(a);
+    put(',');
+    putInt(b);
+    put(']');
+  }
   // `micros` as seconds with six decimals, as formatSeconds writes them.
   void putSeconds(int64_t micros) {
     if (micros < 0) put('-');
@@ -219,12 +227,21 @@ void head(Piece& line, int64_t t, const char* event, size_t eventSize) {
   line.put(event, eventSize);
   line.put('"');
 }
-template <size_t N>
-void head(Piece& line, int64_t t, const char (&event)[N]) {
-  head(line, t, event, N - 1);
-}
 
 void tail(Piece& line) { line.put("}\n"); }
+
+// A whole event line: its head, what `body` puts after it, its end.
+template <class Body>
+void makeLine(std::string* lines, int64_t t, const char* event, size_t eventSize, const Body& body) {
+  Piece line(lines);
+  head(line, t, event, eventSize);
+  body(line);
+  tail(line);
+}
+template <size_t N, class Body>
+void makeLine(std::string* lines, int64_t t, const char (&event)[N], const Body& body) {
+  makeLine(lines, t, event, N - 1, body);
+}
 
 }  // namespace
 
@@ -240,74 +257,54 @@ void TraceWriter::dropHeldLines() {
 }
 
 void TraceWriter::sound(int64_t t, const std::string& file) {
-  {
-    Piece line(&lines_);
-    head(line, t, "sound");
+  makeLine(&lines_, t, "sound", [&](Piece& line) {
     line.put(",\"file\":");
     line.putJson(file);
-    tail(line);
-  }
+  });
   lineDone();
 }
 
 void TraceWriter::musicPlay(int64_t t, const std::string& file, bool loop) {
-  {
-    Piece line(&lines_);
-    head(line, t, "music");
+  makeLine(&lines_, t, "music", [&](Piece& line) {
     line.put(",\"file\":");
     line.putJson(file);
     line.put(",\"loop\":");
     line.putBool(loop);
-    tail(line);
-  }
+  });
   lineDone();
 }
 
 void TraceWriter::musicStop(int64_t t) {
-  {
-    Piece line(&lines_);
-    head(line, t, "music");
-    line.put(",\"file\":null");
-    tail(line);
-  }
+  makeLine(&lines_, t, "music", [&](Piece& line) { line.put(",\"file\":null"); });
   lineDone();
 }
 
 void TraceWriter::host(int64_t t, const std::string& message) {
-  {
-    Piece line(&lines_);
-    head(line, t, "host");
+  makeLine(&lines_, t, "host", [&](Piece& line) {
     line.put(",\"message\":");
     line.putJson(message);
-    tail(line);
-  }
+  });
   lineDone();
 }
 
 void TraceWriter::rule(int64_t t, const std::string& event, const std::vector<std::pair<std::string, int>>& fields) {
-  {
-    Piece line(&lines_);
-    head(line, t, event.data(), event.size());
+  makeLine(&lines_, t, event.data(), event.size(), [&](Piece& line) {
     for (const auto& f : fields) {
       line.put(',');
       line.putJson(f.first);
       line.put(':');
       line.putInt(f.second);
     }
-    tail(line);
-  }
+  });
   lineDone();
 }
 
 void TraceWriter::scene(int64_t t, const std::string& name) {
   const size_t from = lines_.size();
-  {
-    Piece line(&lines_);
-    head(line, t, "scene");
+  makeLine(&lines_, t, "scene", [&](Piece& line) {
     line.put(",\"name\":");
     line.putJson(name);
-    tail(line);
-  }
+  });
   if (!holding_)
     writeOut();
   else  // in front of the frame's held lines
@@ -315,9 +312,7 @@ void TraceWriter::scene(int64_t t, const std::string& name) {
 }
 
 void TraceWriter::background(int64_t t, const std::vector<std::pair<std::string, std::string>>& saved, bool written) {
-  {
-    Piece line(&lines_);
-    head(line, t, "background");
+  makeLine(&lines_, t, "background", [&](Piece& line) {
     line.put(",\"saved\":[");
     for (size_t i = 0; i < saved.size(); ++i) {
       i ? line.put(",[") : line.put('[');
@@ -328,33 +323,22 @@ void TraceWriter::background(int64_t t, const std::vector<std::pair<std::string,
     }
     line.put("],\"written\":");
     line.putBool(written);
-    tail(line);
-  }
+  });
   lineDone();
 }
 
 void TraceWriter::foreground(int64_t t) {
-  {
-    Piece line(&lines_);
-    head(line, t, "foreground");
-    tail(line);
-  }
+  makeLine(&lines_, t, "foreground", [](Piece&) {});
   lineDone();
 }
 
 void TraceWriter::restart(int64_t t) {
-  {
-    Piece line(&lines_);
-    head(line, t, "restart");
-    tail(line);
-  }
+  makeLine(&lines_, t, "restart", [](Piece&) {});
   lineDone();
 }
 
 void TraceWriter::boardEvent(int64_t t, const BoardEvent& e) {
-  {
-    Piece line(&lines_);
-    head(line, t, e.name.data(), e.name.size());
+  makeLine(&lines_, t, e.name.data(), e.name.size(), [&](Piece& line) {
     for (const BoardField& f : e.fields) {
       line.put(',');
       line.putJson(f.name);
@@ -364,26 +348,17 @@ void TraceWriter::boardEvent(int64_t t, const BoardEvent& e) {
         case BoardField::Kind::Text: line.putJson(f.words); break;
         case BoardField::Kind::Cells:
           line.put('[');
-          for (size_t i = 0; i < f.cells.size(); ++i) {
-            i ? line.put(",[") : line.put('[');
-            line.putInt(f.cells[i].first);
-            line.put(',');
-            line.putInt(f.cells[i].second);
-            line.put(']');
-          }
+          for (size_t i = 0; i < f.cells.size(); ++i) line.putIntPair(i == 0, f.cells[i].first, f.cells[i].second);
           line.put(']');
           break;
       }
     }
-    tail(line);
-  }
+  });
   lineDone();
 }
 
 void TraceWriter::ui(int64_t t, const UiState& ui) {
-  {
-    Piece line(&lines_);
-    head(line, t, "ui");
+  makeLine(&lines_, t, "ui", [&](Piece& line) {
     line.put(",\"scene\":");
     line.putJson(ui.scene);
     line.put(",\"layers\":[");
@@ -423,78 +398,60 @@ void TraceWriter::ui(int64_t t, const UiState& ui) {
       line.put(']');
     }
     line.put(']');
-    tail(line);
-  }
+  });
   lineDone();
 }
 
 void TraceWriter::settingSaved(int64_t t, const std::string& key, const std::string& value) {
-  {
-    Piece line(&lines_);
-    head(line, t, "save");
+  makeLine(&lines_, t, "save", [&](Piece& line) {
     line.put(",\"key\":");
     line.putJson(key);
     line.put(",\"value\":");
     line.putJson(value);
-    tail(line);
-  }
+  });
   lineDone();
 }
 
 void TraceWriter::settingsFlushed(int64_t t, bool written) {
-  {
-    Piece line(&lines_);
-    head(line, t, "flush");
+  makeLine(&lines_, t, "flush", [&](Piece& line) {
     line.put(",\"written\":");
     line.putBool(written);
-    tail(line);
-  }
+  });
   lineDone();
 }
 
 void TraceWriter::lock(int64_t t, bool locked) {
-  {
-    Piece line(&lines_);
-    head(line, t, "lock");
+  makeLine(&lines_, t, "lock", [&](Piece& line) {
     line.put(",\"locked\":");
     line.putBool(locked);
-    tail(line);
-  }
+  });
   lineDone();
 }
 
 void TraceWriter::dialog(int64_t t, const std::string& name, bool open) {
-  {
-    Piece line(&lines_);
-    head(line, t, "dialog");
+  makeLine(&lines_, t, "dialog", [&](Piece& line) {
     line.put(",\"name\":");
     line.putJson(name);
     line.put(",\"open\":");
     line.putBool(open);
-    tail(line);
-  }
+  });
   lineDone();
 }
 
 void TraceWriter::error(int64_t t, int lineNo, const std::string& message) {
-  {
-    Piece line(&lines_);
-    head(line, t, "error");
+  makeLine(&lines_, t, "error", [&](Piece& line) {
     if (lineNo > 0) {
       line.put(",\"line\":");
       line.putInt(lineNo);
     }
     line.put(",\"message\":");
     line.putJson(message);
-    tail(line);
-  }
+  });
   lineDone();
 }
 
 void TraceWriter::board(int64_t t, const BoardState& b) {
-  {
-    Piece line(&lines_);
-    head(line, t, "board");
+  makeLine(&lines_, t, "board", [&](Piece& line) {
     line.put(",\"level\":");
     line.putInt(b.level);
     line.put(",\"rows\":");
@@ -533,13 +490,7 @@ void TraceWriter::board(int64_t t, const BoardState& b) {
     line.putInt(b.stars);
     if (b.collectLevel) {
       line.put(",\"collect\":[");
-      for (size_t i = 0; i < b.collect.size(); ++i) {
-        i ? line.put(",[") : line.put('[');
-        line.putInt(b.collect[i].first);
-        line.put(',');
-        line.putInt(b.collect[i].second);
-        line.put(']');
-      }
+      for (size_t i = 0; i < b.collect.size(); ++i) line.putIntPair(i == 0, b.collect[i].first, b.collect[i].second);
       line.put(']');
     } else {
       line.put(",\"shapes\":[");
@@ -554,8 +505,7 @@ void TraceWriter::board(int64_t t, const BoardState& b) {
     line.putBool(b.locked);
     line.put(",\"running\":");
     line.putBool(b.running);
-    tail(line);
-  }
+  });
   lineDone();
 }
 
