@@ -60,19 +60,19 @@ void addPropTargetMark(Node* piece) {
   playParticle(mark, "particle/xiaochuxingxing2.plist", Vec2(m.width / 2, m.height / 2), 1.f, 0);
 }
 
-FiniteTimeAction* frameAnimate(const std::string& pattern, int first, int last, float delay) {
-  return Animate::create(frameList(pattern.c_str(), first, last, delay));
+FiniteTimeAction* frameAnimate(const char* pattern, int first, int last, float delay) {
+  return Animate::create(frameList(pattern, first, last, delay));
 }
 
-Action* frameAnimation(const std::string& pattern, int first, int last, float delay, bool forever) {
+Action* frameAnimation(const char* pattern, int first, int last, float delay, bool forever) {
   auto* once = static_cast<ActionInterval*>(frameAnimate(pattern, first, last, delay));
   if (forever) return RepeatForever::create(once);
   return once;
 }
 
-void playFramesOnce(Node* parent, const std::string& pattern, int first, int last, float delay, Vec2 pos, int z) {
+void playFramesOnce(Node* parent, const char* pattern, int first, int last, float delay, Vec2 pos, int z) {
   if (!parent) return;
-  Sprite* s = boardSprite(pattern.c_str(), first);
+  Sprite* s = boardSprite(pattern, first);
   s->setPosition(pos);
   parent->addChild(s, z);
   s->runAction(Sequence::create(frameAnimate(pattern, first, last, delay), RemoveSelf::create()));

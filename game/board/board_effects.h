@@ -27,12 +27,12 @@ void playParticle(engine::Node* parent, const std::string& file, engine::Vec2 po
 
 // A frame animation of pictures printf(pattern, first .. last), `delay` a frame,
 // looping for ever when `forever`, else once.
-engine::Action* frameAnimation(const std::string& pattern, int first, int last, float delay, bool forever);
+engine::Action* frameAnimation(const char* pattern, int first, int last, float delay, bool forever);
 
 // The same animation as one finite action (for sequences).
-engine::FiniteTimeAction* frameAnimate(const std::string& pattern, int first, int last, float delay);
+engine::FiniteTimeAction* frameAnimate(const char* pattern, int first, int last, float delay);
 // A sprite at pos in parent playing the frames once, removed at the end.
-void playFramesOnce(engine::Node* parent, const std::string& pattern, int first, int last, float delay,
+void playFramesOnce(engine::Node* parent, const char* pattern, int first, int last, float delay,
                     engine::Vec2 pos, int z);
 
 // A fully transparent full-screen layer that swallows every touch.

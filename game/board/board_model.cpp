@@ -103,14 +103,6 @@ Vec2 KernelGame::getPoint(int row, int col) const {
               vis.height / 2 - 120 - board.height / 2 + kCellSize * row + 39);
 }
 
-PepperBox* KernelGame::getPepperItem(int row, int col) {
-  return inGrid(row, col) ? PepperBox_Arr[cellIndex(row, col)] : nullptr;
-}
-
-ObstacleBox* KernelGame::getObstacleItem(int row, int col) {
-  return inGrid(row, col) ? ObstacleBox_Arr[cellIndex(row, col)] : nullptr;
-}
-
 bool KernelGame::isEmptyBoxOrCrossBoder(int row, int col) {
   if (!inGrid(row, col)) return true;
   ObstacleBox* o = ObstacleBox_Arr[cellIndex(row, col)];

@@ -193,8 +193,13 @@ class KernelGame : public engine::Layer {
   static bool inGrid(int row, int col) { return row >= 0 && col >= 0 && row < Row_InMap && col < Col_InMap; }
   engine::Vec2 getPoint(int row, int col) const;
   engine::Vec2 cellPoint(const PepperBox* p) const;  // getPoint of the piece's cell
-  static PepperBox* getPepperItem(int row, int col);
-  static ObstacleBox* getObstacleItem(int row, int col);
+  // The piece or obstacle in a cell, null outside the map (asked in every search of the board).
+  static PepperBox* getPepperItem(int row, int col) {
+    return inGrid(row, col) ? PepperBox_Arr[cellIndex(row, col)] : nullptr;
+  }
+  static ObstacleBox* getObstacleItem(int row, int col) {
+    return inGrid(row, col) ? ObstacleBox_Arr[cellIndex(row, col)] : nullptr;
+  }
   static bool isEmptyBoxOrCrossBoder(int row, int col);
   static bool havePepperBox(int row);
   static bool HaveIceObs();

@@ -3,6 +3,7 @@
 #include "game/rules/meteor.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/actions.h"
 #include "game/board/board_effects.h"
@@ -36,7 +37,7 @@ float launchMeteor(KernelGame* field, Vec2 from, int sourceRow, int kind, Pepper
   m->setRotation(angle);
   field->addChild(m, 5);
   const float seconds = std::sqrt(dx * dx + dy * dy) / 1200.f;
-  m->runAction(Sequence::create(MoveTo::create(seconds, to), CallFunc::create([arrive, row, col] { arrive(row, col); }),
+  m->runAction(Sequence::create(MoveTo::create(seconds, to), CallFunc::create([arrive = std::move(arrive), row, col] { arrive(row, col); }),
                                 RemoveSelf::create()));
   return seconds;
 }

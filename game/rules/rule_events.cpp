@@ -15,6 +15,7 @@ void ruleEvent(const char* name, std::initializer_list<std::pair<const char*, in
   if (!o) return;
   RuleEvent e;
   e.name = name;
+  e.fields.reserve(fields.size());
   for (const auto& f : fields) e.fields.emplace_back(f.first, f.second);
   o(e);
 }
