@@ -229,7 +229,11 @@ void ActionManager::visitAtFrameEnd(std::uint32_t slot, Micros now, bool skip) {
   // the list until its quiet ends (or it steps, or resumes).
   if (now - running_[slot].start < running_[slot].quiet) {
     setVisited(slot, false);
-    waking_.push_back(Waking{running_[slot].start + running_[slot].quiet, slot, running_[slot].order});
+    // A quiet lasting to its due moment (a wait, the last frame of an
+    // animation) needs no waking: stepping there puts it back on the list.
+    Micros wake = running_[slot].start + running_[slot].quiet;
+    if (due != kNever && wake >= due) return;
+    waking_.push_back(Waking{wake, slot, running_[slot].order});
     std::push_heap(waking_.begin(), waking_.end(), WakesLater());
     return;
   }
