@@ -17,15 +17,25 @@ PepperBox* joins(int row, int col, int kind) {
   return p;
 }
 
-// Walks the two arms of one axis outwards from (row, col): the lower (or left)
-// arm's piece enters the list before the upper (or right) arm's at each distance.
-int scanAxis(int row, int col, int dr, int dc, int kind, KernelGame::PepperList* list) {
+// How many vegetables of `kind` stand in the line through (row, col) along one
+// axis: the cell itself and each arm up to its first cell that does not join.
+int countAxis(int row, int col, int dr, int dc, int kind) {
+  int n = 1;
+  for (int d = 1; joins(row - d * dr, col - d * dc, kind); ++d) ++n;
+  for (int d = 1; joins(row + d * dr, col + d * dc, kind); ++d) ++n;
+  return n;
+}
+
+// The same line's members: walks the two arms outwards from (row, col), the
+// lower (or left) arm's piece entering the list before the upper (or right)
+// arm's at each distance.
+int scanAxis(int row, int col, int dr, int dc, int kind, KernelGame::PepperList& list) {
   int n = 1;
   bool lowStopped = false, highStopped = false;
   for (int d = 1;; ++d) {
     if (!lowStopped) {
       if (PepperBox* p = joins(row - d * dr, col - d * dc, kind)) {
-        if (list) list->push_back(p);
+        list.push_back(p);
         ++n;
       } else {
         lowStopped = true;
@@ -33,7 +43,7 @@ int scanAxis(int row, int col, int dr, int dc, int kind, KernelGame::PepperList*
     }
     PepperBox* q = highStopped ? nullptr : joins(row + d * dr, col + d * dc, kind);
     if (q) {
-      if (list) list->push_back(q);
+      list.push_back(q);
       ++n;
     } else if (lowStopped) {
       break;
@@ -48,20 +58,20 @@ int scanAxis(int row, int col, int dr, int dc, int kind, KernelGame::PepperList*
 
 bool KernelGame::ValidationY(int row, int col) {
   PepperBox* p = getPepperItem(row, col);
-  return p && scanAxis(row, col, 0, 1, p->kind(), nullptr) >= 3;
+  return p && countAxis(row, col, 0, 1, p->kind()) >= 3;
 }
 
 bool KernelGame::ValidationX(int row, int col) {
   PepperBox* p = getPepperItem(row, col);
-  return p && scanAxis(row, col, 1, 0, p->kind(), nullptr) >= 3;
+  return p && countAxis(row, col, 1, 0, p->kind()) >= 3;
 }
 
 bool KernelGame::ValidationItem(int row, int col, bool act) {
   if (!act) {
     PepperBox* centre = getPepperItem(row, col);
     if (!centre) return false;
-    return scanAxis(row, col, 0, 1, centre->kind(), nullptr) >= 3 ||
-           scanAxis(row, col, 1, 0, centre->kind(), nullptr) >= 3;
+    return countAxis(row, col, 0, 1, centre->kind()) >= 3 ||
+           countAxis(row, col, 1, 0, centre->kind()) >= 3;
   }
   PepperList list;
   int code = 0;
@@ -77,11 +87,11 @@ bool KernelGame::findMatch(int row, int col, PepperList& list, int& code) {
   if (!centre) return false;
   // Most cells of a whole-board pass stand in no line: counted first, the
   // members listed only when there is one.
-  if (scanAxis(row, col, 1, 0, centre->kind(), nullptr) < 3 && scanAxis(row, col, 0, 1, centre->kind(), nullptr) < 3)
+  if (countAxis(row, col, 1, 0, centre->kind()) < 3 && countAxis(row, col, 0, 1, centre->kind()) < 3)
     return false;
   PepperList v, h;
-  int nV = scanAxis(row, col, 1, 0, centre->kind(), &v);
-  int nH = scanAxis(row, col, 0, 1, centre->kind(), &h);
+  int nV = scanAxis(row, col, 1, 0, centre->kind(), v);
+  int nH = scanAxis(row, col, 0, 1, centre->kind(), h);
 
   // A line whose member carries a crossing line is resolved from that member.
   auto crossedElsewhere = [this](const PepperList& members) {
@@ -140,7 +150,7 @@ static bool visitedByBoardPass(int row, int col) {
 namespace {
 
 // The lines of the whole board at once: every cell that stands in a line of
-// three or more of one kind along its row or its column. It is what scanAxis
+// three or more of one kind along its row or its column. It is what countAxis
 // finds from each cell, found in one walk over the board instead of one walk
 // per cell: a whole-board pass asks it of every cell, and most cells stand in
 // no line.

@@ -106,11 +106,9 @@ void KernelGame::startCelebration() {
 
 std::optional<float> KernelGame::resolveStandingLines() {
   std::optional<float> pause;
-  while (ValidationAll(false)) {
-    std::optional<float> one = resolveFirstLine();
-    if (!one) break;  // a line held back by an obstacle the pass does not visit
-    pause = one;
-  }
+  // resolveFirstLine finds nothing, and changes nothing, when no line stands or
+  // only lines held back by an obstacle the pass does not visit.
+  while (std::optional<float> one = resolveFirstLine()) pause = one;
   return pause;
 }
 
