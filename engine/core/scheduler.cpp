@@ -175,7 +175,7 @@ void Scheduler::addUpdate(std::unique_ptr<Update> u) {
   u->seq = updateSeq_++;
   TargetState& state = targets_[u->target];
   u->paused = u->paused || state.paused;
-  ++state.updates;
+  state.update = u.get();
   if (updateDepth_ > 0) {
     updatesAdded_.push_back(std::move(u));
     return;
@@ -198,15 +198,9 @@ void Scheduler::joinAddedUpdates() {
   updatesAdded_.clear();
 }
 
-void Scheduler::markUpdatesDead(const void* target) {
-  for (auto* list : {&updates_, &updatesAdded_}) {
-    for (auto& u : *list) {
-      if (u->target == target && !u->dead) {
-        u->dead = true;
-        anyDeadUpdate_ = true;
-      }
-    }
-  }
+void Scheduler::markDead(Update* update) {
+  update->dead = true;
+  anyDeadUpdate_ = true;
 }
 
 void Scheduler::dropDeadUpdates() {
@@ -221,29 +215,33 @@ void Scheduler::unscheduleUpdate(const void* target) {
   // Outside the frame end there are no dead entries: a target with no live
   // update has nothing to do here.
   auto it = targets_.find(target);
-  if (it == targets_.end() || it->second.updates == 0) return;
-  it->second.updates = 0;
+  if (it == targets_.end() || !it->second.update) return;
+  markDead(it->second.update);
+  it->second.update = nullptr;
   forgetIfEmpty(it);
-  markUpdatesDead(target);
   if (updateDepth_ == 0) dropDeadUpdates();
 }
 
 bool Scheduler::hasUpdate(const void* target) const {
   auto it = targets_.find(target);
-  return it != targets_.end() && it->second.updates > 0;
+  return it != targets_.end() && it->second.update;
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
   auto it = targets_.find(target);
   if (it == targets_.end()) return;
   // The whole entry goes (timers, update, pause); cancelling finds it gone.
-  std::vector<std::uint32_t> slots;
-  slots.swap(it->second.timers);
-  const bool hadUpdates = it->second.updates > 0;
-  targets_.erase(it);
-  for (std::uint32_t slot : slots) cancel(slot);
-  if (!hadUpdates) return;
-  markUpdatesDead(target);
+  Update* update = it->second.update;
+  if (it->second.timers.empty()) {  // most nodes that go have no timer
+    targets_.erase(it);
+  } else {
+    std::vector<std::uint32_t> slots;
+    slots.swap(it->second.timers);
+    targets_.erase(it);
+    for (std::uint32_t slot : slots) cancel(slot);
+  }
+  if (!update) return;
+  markDead(update);
   if (updateDepth_ == 0) dropDeadUpdates();
 }
 
@@ -261,12 +259,7 @@ void Scheduler::pauseTarget(const void* target) {
         everyFrame_.erase(std::remove(everyFrame_.begin(), everyFrame_.end(), slot), everyFrame_.end());
     }
   }
-  if (state.updates == 0) return;
-  for (auto* list : {&updates_, &updatesAdded_}) {
-    for (auto& u : *list) {
-      if (u->target == target) u->paused = true;
-    }
-  }
+  if (state.update) state.update->paused = true;
 }
 
 void Scheduler::resumeTarget(const void* target) {
@@ -289,13 +282,7 @@ void Scheduler::resumeTarget(const void* target) {
       }
     }
   }
-  if (state.updates > 0) {
-    for (auto* list : {&updates_, &updatesAdded_}) {
-      for (auto& u : *list) {
-        if (u->target == target) u->paused = false;
-      }
-    }
-  }
+  if (state.update) state.update->paused = false;
   forgetIfEmpty(it);
 }
 

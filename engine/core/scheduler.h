@@ -108,15 +108,15 @@ class Scheduler : public DueSink {
   // dies costs one look-up each time, and a target with nothing here none.
   struct TargetState {
     std::vector<std::uint32_t> timers;  // live timer slots
-    int updates = 0;                    // per-frame updates not unscheduled
+    Update* update = nullptr;           // its per-frame update (one at most), until unscheduled
     bool paused = false;
-    bool empty() const { return timers.empty() && updates == 0 && !paused; }
+    bool empty() const { return timers.empty() && !update && !paused; }
   };
   using TargetTable = PointerTable<TargetState>;
   // Drops the target's entry once it holds nothing.
   void forgetIfEmpty(TargetTable::Entry* entry);
   void addUpdate(std::unique_ptr<Update> update);
-  void markUpdatesDead(const void* target);
+  void markDead(Update* update);
   void dropDeadUpdates();
   void joinAddedUpdates();
   TargetTable targets_;

@@ -447,20 +447,34 @@ void writeNode(const LayoutNode& n, int depth, std::string& out) {
 }  // namespace
 
 void sampleTrack(const Track& track, double frame, float& a, float& b) {
+  std::size_t segment = 0;
+  sampleTrack(track, frame, a, b, segment);
+}
+
+void sampleTrack(const Track& track, double frame, float& a, float& b, std::size_t& segment) {
   const auto& keys = track.keys;
   if (keys.empty()) return;
   if (frame <= keys.front().frame) {
     a = keys.front().a, b = keys.front().b;
     return;
   }
-  auto next =
-      std::upper_bound(keys.begin(), keys.end(), frame, [](double f, const KeyFrame& k) { return f < k.frame; });
-  if (next == keys.end()) {
+  // The first key after `frame`: the one after `segment` when frame lies
+  // between the two, as the search would find (keys are sorted).
+  std::size_t next;
+  if (segment + 1 < keys.size() && keys[segment].frame <= frame && frame < keys[segment + 1].frame) {
+    next = segment + 1;
+  } else {
+    next = static_cast<std::size_t>(
+        std::upper_bound(keys.begin(), keys.end(), frame, [](double f, const KeyFrame& k) { return f < k.frame; }) -
+        keys.begin());
+  }
+  if (next == keys.size()) {
     a = keys.back().a, b = keys.back().b;
     return;
   }
-  const KeyFrame& k0 = *(next - 1);
-  const KeyFrame& k1 = *next;
+  segment = next - 1;
+  const KeyFrame& k0 = keys[next - 1];
+  const KeyFrame& k1 = keys[next];
   double t = ease(k0.ease, (frame - k0.frame) / double(k1.frame - k0.frame));
   a = float(k0.a + (k1.a - k0.a) * t);
   b = float(k0.b + (k1.b - k0.b) * t);

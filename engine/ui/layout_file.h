@@ -8,6 +8,7 @@
 //   if (!engine::ui::parseLayout(text, file, error)) log(error);  // "line 12: ..."
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,10 @@ struct Track {
 // The value of a track at a (possibly fractional) frame: the first key's value
 // before it, the last key's after it, eased between neighbours. Visible always holds.
 void sampleTrack(const Track& track, double frame, float& a, float& b);
+// The same, starting from the pair of keys the last sample fell between
+// (`segment`, the index of the earlier one, kept by the caller): a playing
+// timeline asks for the next frame, nearly always between the same two keys.
+void sampleTrack(const Track& track, double frame, float& a, float& b, std::size_t& segment);
 
 struct LayoutNode {
   LayoutNodeType type = LayoutNodeType::Node;

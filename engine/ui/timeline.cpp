@@ -24,7 +24,8 @@ std::uint8_t opacityOf(float v) {
 }  // namespace
 
 void Timeline::bind(Node* node, const std::vector<Track>& tracks) {
-  if (node && !tracks.empty()) bindings_.push_back(Binding{WeakRef<Node>(node), tracks});
+  if (node && !tracks.empty())
+    bindings_.push_back(Binding{WeakRef<Node>(node), tracks, std::vector<std::size_t>(tracks.size(), 0)});
 }
 
 bool Timeline::hasAnimation(const std::string& name) const {
@@ -116,9 +117,10 @@ void Timeline::apply(double frame) {
   for (Binding& b : bindings_) {
     Node* node = b.node.get();
     if (!node) continue;
-    for (const Track& t : b.tracks) {
+    for (std::size_t i = 0; i < b.tracks.size(); ++i) {
+      const Track& t = b.tracks[i];
       float a = 0, v = 0;
-      sampleTrack(t, frame, a, v);
+      sampleTrack(t, frame, a, v, b.segments[i]);
       switch (t.prop) {
         case TrackProp::Position: node->setPosition(a, v); break;
         case TrackProp::Scale: node->setScale(a, v); break;

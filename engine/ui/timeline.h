@@ -65,6 +65,7 @@ class Timeline {
   struct Binding {
     WeakRef<Node> node;
     std::vector<Track> tracks;
+    std::vector<std::size_t> segments;  // per track, where its last sample fell
   };
   void apply(double frame);
   void tick();

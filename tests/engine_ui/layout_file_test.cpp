@@ -151,6 +151,21 @@ TEST_P(TrackSampling, HoldsOutsideAndBlendsBetweenKeys) {
   EXPECT_FLOAT_EQ(a, GetParam().expected);
 }
 
+// A timeline keeps where its last sample fell; whatever order the frames
+// come in, the kept place gives exactly what a fresh search gives.
+TEST(TrackSamplingFromTheLastPlace, AgreesWithAFreshSearchInAnyOrder) {
+  Track t{TrackProp::Opacity,
+          {{10, 0, 0, Ease::Linear}, {20, 100, 100, Ease::In}, {30, 0, 0, Ease::Hold}, {40, 50, 50}}};
+  std::size_t segment = 0;
+  for (double frame : {0.0, 10.5, 15.0, 19.99, 20.0, 25.0, 21.0, 12.0, 35.0, 30.0, 40.0, 99.0, 39.5, 10.0, 29.0}) {
+    float a = -1, b = -1, freshA = -2, freshB = -2;
+    sampleTrack(t, frame, a, b, segment);
+    sampleTrack(t, frame, freshA, freshB);
+    EXPECT_EQ(a, freshA) << "frame " << frame;
+    EXPECT_EQ(b, freshB) << "frame " << frame;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TrackSampling,
                          testing::Values(SampleCase{0, 0}, SampleCase{15, 50}, SampleCase{20, 100},
                                          SampleCase{25, 75},  // ease-in: 100 - 100 * 0.25
