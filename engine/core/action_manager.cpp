@@ -391,6 +391,17 @@ void ActionManager::catchUpOwed(const Node* target, std::uint32_t dueSlot) {
     std::uint64_t order;
   };
   const auto& slots = target->actionRecord_.slots;
+  if (slots.size() == 1 && slots[0] == dueSlot) {
+    // The usual case: the node's one action owes the step and is about to
+    // make its due one, which stands for it (below).
+    Running& r = running_[dueSlot];
+    if (r.owed) {
+      r.owed = false;
+      --owing_;
+      setVisited(dueSlot, true);
+    }
+    return;
+  }
   std::array<Owed, 8> local;
   std::vector<Owed> heap;
   Owed* owed = local.data();
