@@ -89,6 +89,11 @@ void ParticleSim::start() {
   const ParticleSettings& s = *settings_;
   rate_ = s.rate();
   durationMicros_ = s.duration >= 0 ? std::llround(double(s.duration) * 1e6) : -1;
+  periodMicros_ = 0;
+  if (rate_ >= 1 && rate_ <= 1e6f && float(long(rate_)) == rate_ && 1000000 % long(rate_) == 0) {
+    periodMicros_ = 1000000 / long(rate_);
+    periodUntil_ = durationMicros_ >= 0 ? std::min(durationMicros_ - 1, 100000000LL) : 100000000LL;
+  }
   looksDraws_ = leapOver(drawsAfterLife(s, true));
   stillbornDraws_ = leapOver(drawsAfterLife(s, false));
   // An effect lives a second or so: room for that many particles and frames at once.
@@ -157,9 +162,11 @@ inline bool dueBy(double nextBirth, long long micros, double at) {
 }
 }  // namespace
 
-long long ParticleSim::firstMicrosOfNextBirth() const {
+long long ParticleSim::firstMicrosOfNextBirth() const { return firstMicrosOfBirth(nextBirth_); }
+
+long long ParticleSim::firstMicrosOfBirth(double nextBirth) const {
   if (!(rate_ > 0)) return kNoBirth;
-  const double at = nextBirth_ * 1e6;
+  const double at = nextBirth * 1e6;
   if (durationMicros_ >= 0 && at >= double(durationMicros_)) return kNoBirth;
   if (at > 0 && at < 1e8) {
     // Well inside a microsecond (twice the margin of dueBy() from either
@@ -168,22 +175,22 @@ long long ParticleSim::firstMicrosOfNextBirth() const {
     const long long e = (long long)at;
     const double inside = at - double(e), margin = 2e-9 * (double(e) + 2);
     if (inside > margin && inside < 1 - margin) return e + 1;
-    if (inside == 0) return nextBirth_ <= double(e) / 1e6 ? e : e + 1;
+    if (inside == 0) return nextBirth <= double(e) / 1e6 ? e : e + 1;
   }
-  return firstMicrosOfNextBirthNearAnEdge(at);
+  return firstMicrosOfBirthNearAnEdge(nextBirth, at);
 }
 
-long long ParticleSim::firstMicrosOfNextBirthNearAnEdge(double at) const {
+long long ParticleSim::firstMicrosOfBirthNearAnEdge(double nextBirth, double at) const {
   if (!(at < 9e18)) return kNoBirth;  // hundreds of thousands of years away
   // Whether the birth is due at E microseconds only grows with E.
   long long e = at > 0 ? (long long)at : 0;
   if (double(e) < at) ++e;
-  if (e > 0 && dueBy(nextBirth_, e - 1, at)) {
+  if (e > 0 && dueBy(nextBirth, e - 1, at)) {
     do --e;
-    while (e > 0 && dueBy(nextBirth_, e - 1, at));
+    while (e > 0 && dueBy(nextBirth, e - 1, at));
     return e;
   }
-  while (!dueBy(nextBirth_, e, at)) ++e;
+  while (!dueBy(nextBirth, e, at)) ++e;
   return e;
 }
 
@@ -210,6 +217,9 @@ void ParticleSim::updateWith(long long stepMicros, float emitterX, float emitter
       pendingSteps_.push_back(stepMicros);
       if (pendingSteps_.size() >= kMaxPendingSteps) boundSteps();
     }
+  }
+  if (emitting_ && nowMicros >= birthAtMicros_) {
+    if (stream) spawnBlock(nowMicros, emitterX, emitterY, *stream);
   }
   if (emitting_ && nowMicros >= birthAtMicros_) {
     const double now = double(nowMicros) / 1e6;
@@ -347,6 +357,52 @@ void ParticleSim::spawnLater(long long birth, long long bornAt, long long nowMic
   const long long death = bornAt + lifeMicros(life);
   if (death <= nowMicros) return;
   addEntry(death, birth);
+}
+
+void ParticleSim::spawnBlock(long long nowMicros, float emitterX, float emitterY, RandomStream& stream) {
+  const std::size_t cap = std::size_t(settings_->maxParticles);
+  if (entries_.size() >= cap) return;  // the loop finds out whether the dead make room
+  std::size_t room = cap - entries_.size();
+  // The births of one step are one batch: the same origin, one after the
+  // other in the stream.
+  long long born = born_;
+  std::uint64_t state = stream.state();
+  if (batches_.empty() || batches_.back().atMicros != nowMicros ||
+      batches_.back().firstBirth + batches_.back().count != born) {
+    batches_.push_back(Batch{state, born, nowMicros, 0, std::uint32_t(pendingSteps_.size()), emitterX, emitterY});
+  }
+  const float life0 = settings_->life, lifeVariance = settings_->lifeVariance;
+  const RandomStream::Leap looks = looksDraws_, stillborn = stillbornDraws_;
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << 48) - 1;
+  long long bornAt = birthAtMicros_;
+  long long first = firstDeath_, last = entries_.empty() ? std::numeric_limits<long long>::min() : lastDeath_;
+  const long long from = born;
+  do {
+    // The life span, drawn as RandomStream::next01() draws it; the looks' draws leapt over.
+    state = (0x5DEECE66DULL * state + 0xBULL) & kMask;
+    const double draw = double(long(state >> 17)) / 2147483648.0;
+    const float life = std::max(0.f, life0 + lifeVariance * float(draw * 2.0 - 1.0));
+    const RandomStream::Leap& leap = life > 0 ? looks : stillborn;
+    state = (leap.multiplier * state + leap.increment) & kMask;
+    const long long death = bornAt + lifeMicros(life);
+    if (death > nowMicros) {
+      if (death > last) last = death;
+      if (death < first) first = death;
+      entries_.push_back(Entry{death, born});
+      --room;
+    }
+    ++born;
+    const long long onPeriod = born * periodMicros_;
+    bornAt = periodMicros_ > 0 && onPeriod < periodUntil_ ? onPeriod : firstMicrosOfBirth(double(born) / rate_);
+  } while (nowMicros >= bornAt && room > 0);
+  const double next = double(born) / rate_;
+  stream.setState(state);
+  batches_.back().count += std::uint32_t(born - from);
+  born_ = born;
+  nextBirth_ = next;
+  birthAtMicros_ = bornAt;
+  firstDeath_ = first;
+  if (!entries_.empty()) lastDeath_ = last;
 }
 
 void ParticleSim::makeBorn() const {

@@ -195,9 +195,11 @@ class ParticleSim {
   // due (nextBirth_ <= micros / 1e6) and emission has not ended; kNoBirth
   // when emission gives no more.
   inline long long firstMicrosOfNextBirth() const;
-  // The same when `at` (nextBirth_ * 1e6) is not well inside a microsecond,
+  // The same for a birth due `nextBirth` seconds after the start.
+  inline long long firstMicrosOfBirth(double nextBirth) const;
+  // The same when `at` (nextBirth * 1e6) is not well inside a microsecond,
   // nor on one, or far away.
-  long long firstMicrosOfNextBirthNearAnEdge(double at) const;
+  long long firstMicrosOfBirthNearAnEdge(double nextBirth, double at) const;
   inline void countBirth();  // born_ and nextBirth_ one on
   // Steps kept back past the bound: forgotten where every particle had them, or applied.
   void boundSteps();
@@ -217,6 +219,11 @@ class ParticleSim {
   inline void spawnLater(long long birth, long long bornAt, long long nowMicros, float emitterX, float emitterY,
                   RandomStream& stream);
   inline void addEntry(long long deathMicros, long long birth);
+  // The births due by `nowMicros` that fit under the cap, as one block:
+  // what spawnLater() does for each, with the stream, the counts and the
+  // earliest and latest deaths kept in registers. The births left (the cap
+  // reached) are for the loop of updateWith().
+  void spawnBlock(long long nowMicros, float emitterX, float emitterY, RandomStream& stream);
   static void move(Particle& p, float dt, const ParticleSettings& s);
   // Makes the particles still waiting as births.
   void makeBorn() const;
@@ -273,6 +280,14 @@ class ParticleSim {
   // particle living over two seconds unseen) are the particles moved anyway.
   static constexpr std::size_t kMaxPendingSteps = 240;
   long long birthAtMicros_ = 0;
+  // Microseconds between births when the rate is a whole number dividing a
+  // million (every shipped rate but two): birth k then falls on k times it
+  // exactly, as firstMicrosOfNextBirth() finds it. 0 otherwise.
+  long long periodMicros_ = 0;
+  // Births below this microsecond may be timed by periodMicros_: short of
+  // the end of emission (where the rounding of the product decides) and of
+  // the times firstMicrosOfNextBirth() answers without its slow search.
+  long long periodUntil_ = 0;
   // The first emitter microsecond at which a step has more to do than
   // counting itself (and being kept for the particles' motion): the next
   // birth, the end of emission, the last death. Never later than that;

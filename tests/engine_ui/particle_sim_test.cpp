@@ -197,11 +197,11 @@ struct Emitter {
 };
 
 ParticleSettings emitter(ParticleSettings::Mode mode, float life, float lifeVariance, float endSize, float endRadius,
-                         float duration = -1) {
+                         float duration = -1, float rate = 30, int maxParticles = 40) {
   ParticleSettings s;
   s.mode = mode;
-  s.maxParticles = 40;
-  s.emissionRate = 30;
+  s.maxParticles = maxParticles;
+  s.emissionRate = rate;
   s.duration = duration;
   s.life = life;
   s.lifeVariance = lifeVariance;
@@ -268,6 +268,13 @@ const Emitter kEmitters[] = {
     {"RadiusKeepingItsRadius", emitter(ParticleSettings::Mode::Radius, 1.2f, 0.4f, -1, -1)},
     // A burst that ends: the last death and the end fall on the same frame.
     {"BurstThatEnds", emitter(ParticleSettings::Mode::Gravity, 0.7f, 0.2f, 1, -1, 0.4f)},
+    // Rates that divide a million: births on whole microseconds. A burst
+    // whose last birth would fall on the end of emission and whose births
+    // just fill the cap; a fast one, several births a frame; a slow one
+    // that keeps hitting the cap.
+    {"BurstOnWholeMicroseconds", emitter(ParticleSettings::Mode::Gravity, 0.5f, 0.15f, 4, -1, 0.15f, 200, 30)},
+    {"FastBurstOnWholeMicroseconds", emitter(ParticleSettings::Mode::Radius, 0.6f, 0.2f, 3, 50, 0.12f, 400, 50)},
+    {"SteadyAtTheCap", emitter(ParticleSettings::Mode::Gravity, 1.6f, 0.4f, -1, -1, -1, 8, 16)},
 };
 std::string emitterName(const testing::TestParamInfo<Emitter>& info) { return info.param.name; }
 
