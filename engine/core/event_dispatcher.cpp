@@ -115,35 +115,51 @@ bool EventDispatcher::hears(const EventListener* l) const {
 }
 
 namespace {
-// Where a node is drawn (the order Node::visit draws in: negative z
+// Appends where a node is drawn (the order Node::visit draws in: negative z
 // children, the node, then the others), as a key that compares in drawing
 // order: from the scene down, twice the index of each child on the way, then
-// for the node itself 2f - 1, f being its children drawn before it. Empty
-// when the node is not in `scene`. Only the listeners' nodes are looked at,
-// not the whole tree.
-std::vector<int> drawKey(const Node* node, const Scene* scene) {
-  std::vector<int> key;
+// for the node itself 2f - 1, f being its children drawn before it. Appends
+// nothing and answers false when the node is not in `scene`. Only the
+// listeners' nodes are looked at, not the whole tree.
+bool appendDrawKey(const Node* node, const Scene* scene, std::vector<int>& keys) {
+  const std::size_t start = keys.size();
   const auto& own = node->getChildren();
   int before = 0;
   while (before < int(own.size()) && own[before]->getLocalZOrder() < 0) ++before;
-  key.push_back(2 * before - 1);
-  const Node* n = node;
-  for (; n != scene; n = n->getParent()) {
+  keys.push_back(2 * before - 1);
+  for (const Node* n = node; n != scene; n = n->getParent()) {
     const Node* parent = n->getParent();
-    if (!parent) return {};
+    if (!parent) {
+      keys.resize(start);
+      return false;
+    }
     const auto& kids = parent->getChildren();
     const int index = int(std::find(kids.begin(), kids.end(), n) - kids.begin());
-    key.push_back(2 * index);
+    keys.push_back(2 * index);
   }
-  std::reverse(key.begin(), key.end());
-  return key;
+  std::reverse(keys.begin() + std::ptrdiff_t(start), keys.end());
+  return true;
+}
+
+// Compares two draw keys in drawing order: negative when `a` is drawn first.
+// A key that is the start of the other (an ancestor's place) comes first.
+int compareDrawKeys(const int* a, std::size_t aSize, const int* b, std::size_t bSize) {
+  const std::size_t n = std::min(aSize, bSize);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  }
+  return aSize == bSize ? 0 : (aSize < bSize ? -1 : 1);
 }
 }  // namespace
 
-std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) {
+std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type, const int* claimedTouch) {
   std::vector<EventListener*> before, graph, after;
   for (auto& l : listeners_) {
     if (!l->registered_ || l->type_ != type) continue;
+    if (claimedTouch) {
+      const auto& claimed = static_cast<const EventListenerTouchOneByOne*>(l.get())->claimed_;
+      if (std::find(claimed.begin(), claimed.end(), *claimedTouch) == claimed.end()) continue;
+    }
     if (l->node_) {
       graph.push_back(l.get());
     } else if (l->fixedPriority_ < 0) {
@@ -158,20 +174,24 @@ std::vector<EventListener*> EventDispatcher::ordered(EventListener::Type type) {
   std::sort(before.begin(), before.end(), byPriority);
   std::sort(after.begin(), after.end(), byPriority);
   if (!graph.empty()) {
+    // Each listener's key is worked out once, into one buffer, before the sort.
     const Scene* scene = Director::getInstance()->getRunningScene();
-    std::unordered_map<const Node*, std::vector<int>> keys;
-    for (const EventListener* l : graph)
-      if (!keys.count(l->node_)) keys.emplace(l->node_, scene ? drawKey(l->node_, scene) : std::vector<int>());
-    // Nodes outside the running scene do not hear.
-    graph.erase(std::remove_if(graph.begin(), graph.end(),
-                               [&](const EventListener* l) { return keys.at(l->node_).empty(); }),
-                graph.end());
-    // Drawn last, hears first.
-    std::stable_sort(graph.begin(), graph.end(), [&](const EventListener* a, const EventListener* b) {
-      const std::vector<int>& ka = keys.at(a->node_);
-      const std::vector<int>& kb = keys.at(b->node_);
-      return ka != kb ? kb < ka : a->order_ < b->order_;
+    drawKeys_.clear();
+    placed_.clear();
+    for (EventListener* l : graph) {
+      const std::size_t start = drawKeys_.size();
+      // Nodes outside the running scene do not hear.
+      if (scene && appendDrawKey(l->node_, scene, drawKeys_)) placed_.push_back({l, start, drawKeys_.size()});
+    }
+    // Drawn last, hears first; the same place goes by the order added. Every
+    // listener's order differs, so the order is total and need not be stable.
+    const int* keys = drawKeys_.data();
+    std::sort(placed_.begin(), placed_.end(), [keys](const Placed& a, const Placed& b) {
+      const int c = compareDrawKeys(keys + a.begin, a.end - a.begin, keys + b.begin, b.end - b.begin);
+      return c != 0 ? c > 0 : a.listener->order_ < b.listener->order_;
     });
+    graph.clear();
+    for (const Placed& p : placed_) graph.push_back(p.listener);
   }
   before.insert(before.end(), graph.begin(), graph.end());
   before.insert(before.end(), after.begin(), after.end());
@@ -214,7 +234,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, int id, const Vec2& point)
 
   // Listeners and their nodes stay alive for the whole dispatch.
   std::vector<Ref<EventListener>> oneByOne;
-  for (EventListener* l : ordered(EventListener::Type::TouchOneByOne)) oneByOne.emplace_back(l);
+  // After it began, only the listeners that took the touch hear it.
+  const int* takenTouch = phase == TouchPhase::Began ? nullptr : &id;
+  for (EventListener* l : ordered(EventListener::Type::TouchOneByOne, takenTouch)) oneByOne.emplace_back(l);
   bool swallowed = false;
   if (phase == TouchPhase::Began) {
     for (auto& ref : oneByOne) {

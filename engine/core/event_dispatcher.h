@@ -100,7 +100,9 @@ class EventDispatcher {
   void add(EventListener* listener);
   void dispatchTouch(TouchPhase phase, int id, const Vec2& point);
   void dispatchKey(KeyCode key, bool pressed);
-  std::vector<EventListener*> ordered(EventListener::Type type);
+  // The listeners of `type` in the order they hear; with `claimedTouch`, only
+  // the one-by-one listeners that took that touch.
+  std::vector<EventListener*> ordered(EventListener::Type type, const int* claimedTouch = nullptr);
   void endDispatch();
   bool hears(const EventListener* l) const;
 
@@ -118,6 +120,14 @@ class EventDispatcher {
   bool touchEnabled_ = true;
   bool needsCompact_ = false;
   std::function<void(const InputRecord&)> observer_;
+  // Scratch for ordering scene-graph listeners: every draw key end to end,
+  // and each listener with where its key lies.
+  struct Placed {
+    EventListener* listener;
+    std::size_t begin, end;
+  };
+  std::vector<int> drawKeys_;
+  std::vector<Placed> placed_;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/texture.h"
 
 #include <atomic>
+#include <ostream>
 #include <set>
 
 #include "engine/core/log.h"
@@ -22,6 +23,8 @@ std::shared_ptr<Texture> placeholder(const std::string& name) {
   return t;
 }
 }  // namespace
+
+std::ostream& operator<<(std::ostream& out, const FrameName& n) { return out << n.str(); }
 
 SpriteFrame SpriteFrame::whole(const std::shared_ptr<Texture>& texture) {
   SpriteFrame f;

@@ -19,7 +19,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <iosfwd>
 #include <string>
+#include <utility>
 
 #include "engine/core/geometry.h"
 
@@ -33,6 +35,40 @@ struct Texture {
   std::uint32_t id = 0;    // unique per texture, set by whoever creates it
 };
 
+// A frame's name, shared by every copy of the frame: a frame animation shows
+// the frames of its animation over and over, and a sprite that takes a frame
+// then keeps a reference to the name rather than copying its characters. The
+// text never changes in place; assigning a new name makes a new one.
+class FrameName {
+ public:
+  FrameName() = default;
+  FrameName(std::string text)  // NOLINT: a name is set from text
+      : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+  FrameName(const char* text) : FrameName(std::string(text)) {}  // NOLINT
+
+  const std::string& str() const { return text_ ? *text_ : noName(); }
+  operator const std::string&() const { return str(); }  // NOLINT
+  const char* c_str() const { return str().c_str(); }
+  bool empty() const { return !text_; }
+
+  friend bool operator==(const FrameName& a, const FrameName& b) { return a.text_ == b.text_ || a.str() == b.str(); }
+  friend bool operator==(const FrameName& a, const std::string& b) { return a.str() == b; }
+  friend bool operator==(const std::string& a, const FrameName& b) { return a == b.str(); }
+  friend bool operator==(const FrameName& a, const char* b) { return a.str() == b; }
+  friend bool operator==(const char* a, const FrameName& b) { return a == b.str(); }
+  friend bool operator!=(const FrameName& a, const FrameName& b) { return !(a == b); }
+  friend bool operator!=(const FrameName& a, const std::string& b) { return !(a == b); }
+  friend bool operator!=(const std::string& a, const FrameName& b) { return !(a == b); }
+  friend std::ostream& operator<<(std::ostream& out, const FrameName& n);
+
+ private:
+  static const std::string& noName() {
+    static const std::string none;
+    return none;
+  }
+  std::shared_ptr<const std::string> text_;
+};
+
 struct SpriteFrame {
   std::shared_ptr<Texture> texture;  // may be null: drawn as an untextured quad
   // Rectangle in the atlas, pixels, origin top-left of the texture. For a
@@ -44,7 +80,7 @@ struct SpriteFrame {
   // picture, in points, y up.
   Vec2 offset;
   Size originalSize;  // untrimmed picture size: the sprite's content size
-  std::string name;
+  FrameName name;
 
   // Size of the trimmed picture as drawn (rect with rotation undone).
   Size trimmedSize() const { return rotated ? Size(rect.size.height, rect.size.width) : rect.size; }

@@ -83,6 +83,27 @@ TEST_F(Input, DrawingOrderHoldsDownTheTreeAndForTheSceneItself) {
                                              "underlay.began", "scene.began", "back.began"}));
 }
 
+TEST_F(Input, TakersOfATouchHearItsMovesInTheDrawingOrderOfTheMoment) {
+  // Three take the touch, one does not; the bottom taker is raised to the
+  // top between the moves.
+  Node* bottom = addNode();
+  Node* middle = addNode();
+  Node* passer = addNode();
+  Node* top = addNode();
+  listen(bottom, "bottom", true, false);
+  listen(middle, "middle", true, false);
+  listen(passer, "passer", false, false);
+  listen(top, "top", true, false);
+  events()->injectTouchBegan(0, Vec2(1, 1));
+  events()->injectTouchMoved(0, Vec2(2, 1));
+  bottom->setLocalZOrder(3);
+  events()->injectTouchMoved(0, Vec2(3, 1));
+  events()->injectTouchEnded(0, Vec2(3, 1));
+  EXPECT_EQ(trace, (std::vector<std::string>{"top.began", "passer.began", "middle.began", "bottom.began", "top.moved",
+                                             "middle.moved", "bottom.moved", "bottom.moved", "top.moved",
+                                             "middle.moved", "bottom.ended", "top.ended", "middle.ended"}));
+}
+
 struct ClaimCase {
   const char* name;
   bool upperClaims, upperSwallows, lowerClaims;
