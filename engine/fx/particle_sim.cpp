@@ -105,16 +105,6 @@ void ParticleSim::start() {
   findQuietUntil();
 }
 
-void ParticleSim::findQuietUntil() {
-  long long until = std::numeric_limits<long long>::max();
-  if (emitting_) {
-    until = birthAtMicros_;
-    if (durationMicros_ >= 0) until = std::min(until, durationMicros_);
-  }
-  if (!entries_.empty()) until = std::min(until, lastDeath_);
-  quietUntil_ = until;
-}
-
 void ParticleSim::forgetParticles() {
   entries_.clear();
   particles_.clear();
@@ -369,7 +359,13 @@ void ParticleSim::spawnBlock(long long nowMicros, float emitterX, float emitterY
   std::uint64_t state = stream.state();
   if (batches_.empty() || batches_.back().atMicros != nowMicros ||
       batches_.back().firstBirth + batches_.back().count != born) {
-    batches_.push_back(Batch{state, born, nowMicros, 0, std::uint32_t(pendingSteps_.size()), emitterX, emitterY});
+    Batch& b = batches_.emplace_back();
+    b.randomState = state;
+    b.firstBirth = born;
+    b.atMicros = nowMicros;
+    b.fromStep = std::uint32_t(pendingSteps_.size());
+    b.emitterX = emitterX;
+    b.emitterY = emitterY;
   }
   const float life0 = settings_->life, lifeVariance = settings_->lifeVariance;
   const RandomStream::Leap looks = looksDraws_, stillborn = stillbornDraws_;

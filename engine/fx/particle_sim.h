@@ -184,7 +184,15 @@ class ParticleSim {
 
   void start();
   // quietUntil_ worked out again.
-  void findQuietUntil();
+  void findQuietUntil() {
+    long long until = std::numeric_limits<long long>::max();
+    if (emitting_) {
+      until = birthAtMicros_;
+      if (durationMicros_ >= 0) until = std::min(until, durationMicros_);
+    }
+    if (!entries_.empty()) until = std::min(until, lastDeath_);
+    quietUntil_ = until;
+  }
   // No particles at all, none owed a step.
   void forgetParticles();
   template <class Draw>
