@@ -47,9 +47,29 @@ ActionManager::ActionManager(Clock& clock) : clock_(clock) {}
 ActionManager::~ActionManager() = default;
 
 void ActionManager::noteQuiet(std::uint32_t slot) {
-  running_[slot].quiet = running_[slot].action->quietUntil();
+  Running& r = running_[slot];
+  r.quiet = r.action->quietUntil();
+  if (r.owed) return;
+  // Quiet beyond now: the next frame end's visit would only take it off
+  // the list, so it goes off now (a speed change can move its due moment,
+  // so such an action stays on).
+  if (!r.dueCanMove && clock_.now() - r.start < r.quiet) {
+    leaveQuiet(slot);
+    return;
+  }
   // Stepped: back on the frame end's list, whatever quiet it kept before.
-  if (!running_[slot].owed) setVisited(slot, true);
+  setVisited(slot, true);
+}
+
+void ActionManager::leaveQuiet(std::uint32_t slot) {
+  const Running& r = running_[slot];
+  setVisited(slot, false);
+  // A quiet lasting to its due moment (a wait, the last frame of an
+  // animation) needs no waking: stepping there puts it back on the list.
+  Micros wake = r.start + r.quiet;
+  if (r.due != kNever && wake >= r.due) return;
+  waking_.push_back(Waking{wake, slot, r.order});
+  std::push_heap(waking_.begin(), waking_.end(), WakesLater());
 }
 
 inline bool ActionManager::owes(const Node* target) { return target->actionRecord_.owed; }
@@ -228,13 +248,7 @@ void ActionManager::visitAtFrameEnd(std::uint32_t slot, Micros now, bool skip) {
   // Nothing to show yet (a wait, a frame animation between frames): off
   // the list until its quiet ends (or it steps, or resumes).
   if (now - running_[slot].start < running_[slot].quiet) {
-    setVisited(slot, false);
-    // A quiet lasting to its due moment (a wait, the last frame of an
-    // animation) needs no waking: stepping there puts it back on the list.
-    Micros wake = running_[slot].start + running_[slot].quiet;
-    if (due != kNever && wake >= due) return;
-    waking_.push_back(Waking{wake, slot, running_[slot].order});
-    std::push_heap(waking_.begin(), waking_.end(), WakesLater());
+    leaveQuiet(slot);
     return;
   }
   Node* node = running_[slot].target;

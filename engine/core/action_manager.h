@@ -113,7 +113,11 @@ class ActionManager : public DueSink {
   void stepTo(std::uint32_t slot, Micros now);
   void syncTarget(const Node* target, std::uint32_t except, Micros now);
   bool isPaused(const Node* target) const;
+  // Notes the action's quiet after a step; a quiet reaching past now takes
+  // it off the frame end's list at once.
   void noteQuiet(std::uint32_t slot);
+  // Off the frame end's list until its quiet ends (a waking entry).
+  void leaveQuiet(std::uint32_t slot);
   void visitAtFrameEnd(std::uint32_t slot, Micros now, bool skip);
   static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
   // catchUp, but `dueSlot` (about to step to its due moment) is let off

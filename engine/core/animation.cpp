@@ -1,7 +1,6 @@
 #include "engine/core/animation.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/sprite.h"
 
@@ -69,7 +68,8 @@ void Animate::update(float t) {
   const int total = n * static_cast<int>(animation_->getLoops());
   t = std::clamp(t, 0.f, 1.f);
   // Frame i of a loop shows from i * delay on; the very end shows the last.
-  int k = std::min(total - 1, static_cast<int>(std::floor(t * static_cast<float>(total) + 1e-4f)));
+  // The value is never negative (t is clamped), so the cast is its floor.
+  int k = std::min(total - 1, static_cast<int>(t * static_cast<float>(total) + 1e-4f));
   shownStep_ = k;
   int index = k % n;
   if (index != current_) {
@@ -85,7 +85,8 @@ Micros Animate::quietUntil() const {
   // update() moves on to step k + 1 from progress (k + 1 - 1e-4) / total;
   // a hundredth of a frame earlier stays clear of float rounding.
   double next = (static_cast<double>(shownStep_) + 1.0 - 1e-4 - 0.01) / static_cast<double>(total);
-  return std::max<Micros>(0, static_cast<Micros>(std::floor(next * static_cast<double>(duration_))));
+  // Positive (shownStep_ >= 0), so the cast is its floor.
+  return std::max<Micros>(0, static_cast<Micros>(next * static_cast<double>(duration_)));
 }
 
 Animate* Animate::clone() const { return create(animation_.get()); }
