@@ -68,8 +68,7 @@ void ActionManager::leaveQuiet(std::uint32_t slot) {
   // animation) needs no waking: stepping there puts it back on the list.
   Micros wake = r.start + r.quiet;
   if (r.due != kNever && wake >= r.due) return;
-  waking_.push_back(Waking{wake, slot, r.order});
-  std::push_heap(waking_.begin(), waking_.end(), WakesLater());
+  waking_.add(WakingList::Entry{wake, slot, r.order});
 }
 
 inline bool ActionManager::owes(const Node* target) { return target->actionRecord_.owed; }
@@ -215,12 +214,9 @@ void ActionManager::updateAll(bool drawn) {
   previousFrameEnd_ = lastFrameEnd_;
   lastFrameEnd_ = now;
   // Quiet actions whose quiet ends by now come back on the list.
-  while (!waking_.empty() && waking_.front().at <= now) {
-    std::pop_heap(waking_.begin(), waking_.end(), WakesLater());
-    const Waking w = waking_.back();
-    waking_.pop_back();
+  waking_.takeDue(now, [this](const WakingList::Entry& w) {
     if (stillRuns(w.slot, w.order) && !running_[w.slot].owed) setVisited(w.slot, true);
-  }
+  });
   updating_ = true;
   // In slot order; a slot put back on the list (or started) meanwhile is
   // visited if the walk has not passed it.
