@@ -374,10 +374,12 @@ void ParticleSim::spawnBlock(long long nowMicros, float emitterX, float emitterY
   long long first = firstDeath_, last = entries_.empty() ? std::numeric_limits<long long>::min() : lastDeath_;
   const long long from = born;
   do {
-    // The life span, drawn as RandomStream::next01() draws it; the looks' draws leapt over.
+    // The life span, drawn as RandomStream::next01() * 2 - 1 draws it (the
+    // halving and doubling are exact, so one scaling gives the same bits);
+    // the looks' draws leapt over.
     state = (0x5DEECE66DULL * state + 0xBULL) & kMask;
-    const double draw = double(long(state >> 17)) / 2147483648.0;
-    const float life = std::max(0.f, life0 + lifeVariance * float(draw * 2.0 - 1.0));
+    const double draw = double(long(state >> 17)) * (1.0 / 1073741824.0) - 1.0;
+    const float life = std::max(0.f, life0 + lifeVariance * float(draw));
     const RandomStream::Leap& leap = life > 0 ? looks : stillborn;
     state = (leap.multiplier * state + leap.increment) & kMask;
     const long long death = bornAt + lifeMicros(life);
