@@ -68,7 +68,8 @@ void ActionManager::leaveQuiet(std::uint32_t slot) {
   // animation) needs no waking: stepping there puts it back on the list.
   Micros wake = r.start + r.quiet;
   if (r.due != kNever && wake >= r.due) return;
-  waking_.add(WakingList::Entry{wake, slot, r.order});
+  waking_.push_back(Waking{wake, slot, r.order});
+  std::push_heap(waking_.begin(), waking_.end(), WakesLater());
 }
 
 inline bool ActionManager::owes(const Node* target) { return target->actionRecord_.owed; }
@@ -229,9 +230,12 @@ void ActionManager::updateAll(bool drawn) {
   previousFrameEnd_ = lastFrameEnd_;
   lastFrameEnd_ = now;
   // Quiet actions whose quiet ends by now come back on the list.
-  waking_.takeDue(now, [this](const WakingList::Entry& w) {
+  while (!waking_.empty() && waking_.front().at <= now) {
+    std::pop_heap(waking_.begin(), waking_.end(), WakesLater());
+    const Waking w = waking_.back();
+    waking_.pop_back();
     if (stillRuns(w.slot, w.order) && !running_[w.slot].owed) setVisited(w.slot, true);
-  });
+  }
   updating_ = true;
   // In slot order; a slot put back on the list (or started) meanwhile is
   // visited if the walk has not passed it.

@@ -36,7 +36,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/action_waking.h"
 #include "engine/core/clock.h"
 #include "engine/core/ref.h"
 
@@ -155,10 +154,19 @@ class ActionManager : public DueSink {
   // on: nothing else happens to it until someone looks, which puts it
   // back), so a frame end costs nothing for it.
   std::vector<std::uint64_t> visit_;
-  // Quiet slots left off the list, with the moment their quiet ends.
-  // Entries of runs that ended or stepped meanwhile only put a slot back
-  // early, which is harmless.
-  WakingList waking_;
+  // Quiet slots left off the list (at a frame end in their quiet), with
+  // the time their quiet ends; a min-heap. Entries of runs that ended or
+  // stepped meanwhile only put a slot back early, which is harmless.
+  struct Waking {
+    Micros at;
+    std::uint32_t slot;
+    std::uint64_t order;
+  };
+  // A type rather than a function, so the heap's steps compare inline.
+  struct WakesLater {
+    bool operator()(const Waking& x, const Waking& y) const { return x.at > y.at; }
+  };
+  std::vector<Waking> waking_;
   std::size_t owing_ = 0;  // slots owing a step
   bool skipUnseen_ = true;
   bool updating_ = false;
