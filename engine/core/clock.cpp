@@ -1,7 +1,6 @@
 #include "engine/core/clock.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/ref.h"
 
@@ -10,7 +9,13 @@ namespace engine {
 Micros secondsToMicros(double seconds) {
   if (!(seconds > 0.0)) return 0;
   if (seconds >= 9.0e12) return kNever / 2;  // far future, still safe to add to
-  return static_cast<Micros>(std::llround(seconds * 1e6));
+  // Nearest microsecond, halves away from zero (as llround), without the
+  // library call: every action's duration comes through here. The whole
+  // part is exact in a double below 2^63, and so is what is left of it.
+  const double us = seconds * 1e6;
+  auto whole = static_cast<Micros>(us);
+  if (us - static_cast<double>(whole) >= 0.5) ++whole;
+  return whole;
 }
 
 void Clock::schedule(Micros due, std::uint64_t order, DueSink* sink, std::uint32_t slot, std::uint32_t generation) {

@@ -3,6 +3,7 @@
 // or reach into groups of one time that are half fired.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <random>
 #include <set>
@@ -160,3 +161,29 @@ TEST(ClockQueue, CountsWhatIsQueuedAndKnowsTheEarliestTime) {
 }
 
 }  // namespace
+
+// Seconds to whole microseconds: the nearest one, halves away from zero,
+// exactly as rounding the product would, also just beside a half and for
+// times far ahead.
+TEST(SecondsToMicros, RoundsToTheNearestMicrosecondAsRoundingTheProduct) {
+  std::mt19937_64 random(11);
+  std::vector<double> seconds = {0.0,    -1.0,    1e-7,    5e-7,        0.4999999e-6, 0.5e-6, 1.5e-6,
+                                 0.24,   0.3,     1.0 / 3, 2.675e-3,    16.6666e-3,   1e6,    123456.7890125,
+                                 4.5e12, 8.99e12, 9.0e12,  -0.0000005, 0.49999999999999994e-6};
+  for (int i = 0; i < 2000; ++i) {
+    // Products lying next to a half: n + 0.5 and its neighbours.
+    double half = static_cast<double>(random() % 100000000) + 0.5;
+    seconds.push_back(half / 1e6);
+    seconds.push_back(std::nextafter(half, 0.0) / 1e6);
+    seconds.push_back(std::nextafter(half, 1e30) / 1e6);
+  }
+  for (double s : seconds) {
+    Micros expected = 0;
+    if (s >= 9.0e12) {
+      expected = kNever / 2;
+    } else if (s > 0.0) {
+      expected = static_cast<Micros>(std::llround(s * 1e6));
+    }
+    EXPECT_EQ(secondsToMicros(s), expected) << s;
+  }
+}
