@@ -183,7 +183,22 @@ void ActionManager::stepTo(std::uint32_t slot, Micros now) {
   // What the node's frame ends skipped, then its other actions, so a
   // call-back here sees the node as it is at this moment. Most nodes owe
   // nothing and run one action: both are asked here, without a call.
-  if (owes(target.get())) catchUpOwed(target.get(), slot);
+  if (owes(target.get())) {
+    const auto& slots = target->actionRecord_.slots;
+    if (slots.size() == 1 && slots[0] == slot) {
+      // The usual case: the node's one action owes the step and is about
+      // to make its due one, which stands for it (see catchUpOwed).
+      target->actionRecord_.owed = false;
+      Running& r = running_[slot];
+      if (r.owed) {
+        r.owed = false;
+        --owing_;
+        setVisited(slot, true);
+      }
+    } else {
+      catchUpOwed(target.get(), slot);
+    }
+  }
   if (target->actionRecord_.slots.size() > 1) syncTarget(target.get(), slot, now);
   if (!running_[slot].live || running_[slot].generation != generation) return;
   action->step(now - running_[slot].start);
@@ -401,17 +416,6 @@ void ActionManager::catchUpOwed(const Node* target, std::uint32_t dueSlot) {
     std::uint64_t order;
   };
   const auto& slots = target->actionRecord_.slots;
-  if (slots.size() == 1 && slots[0] == dueSlot) {
-    // The usual case: the node's one action owes the step and is about to
-    // make its due one, which stands for it (below).
-    Running& r = running_[dueSlot];
-    if (r.owed) {
-      r.owed = false;
-      --owing_;
-      setVisited(dueSlot, true);
-    }
-    return;
-  }
   std::array<Owed, 8> local;
   std::vector<Owed> heap;
   Owed* owed = local.data();
