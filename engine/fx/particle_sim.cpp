@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -85,17 +86,41 @@ ParticleSim::~ParticleSim() {
   spares.steps.give(pendingSteps_);
 }
 
+namespace {
+// What an emitter's timing takes from its settings.
+struct Timing {
+  float rate = 0;
+  long long durationMicros = -1, periodMicros = 0, periodUntil = 0;
+  RandomStream::Leap looks, stillborn;
+};
+}  // namespace
+
 void ParticleSim::start() {
-  const ParticleSettings& s = *settings_;
-  rate_ = s.rate();
-  durationMicros_ = s.duration >= 0 ? std::llround(double(s.duration) * 1e6) : -1;
-  periodMicros_ = 0;
-  if (rate_ >= 1 && rate_ <= 1e6f && float(long(rate_)) == rate_ && 1000000 % long(rate_) == 0) {
-    periodMicros_ = 1000000 / long(rate_);
-    periodUntil_ = durationMicros_ >= 0 ? std::min(durationMicros_ - 1, 100000000LL) : 100000000LL;
+  // Effects of one file are made by the dozen and share its settings: their
+  // timing is worked out once for the last settings seen, which are held
+  // here so that no other settings can take their place in memory.
+  static auto* last = new std::pair<std::shared_ptr<const ParticleSettings>, Timing>();
+  if (last->first != settings_) {
+    const ParticleSettings& s = *settings_;
+    Timing t;
+    t.rate = s.rate();
+    t.durationMicros = s.duration >= 0 ? std::llround(double(s.duration) * 1e6) : -1;
+    if (t.rate >= 1 && t.rate <= 1e6f && float(long(t.rate)) == t.rate && 1000000 % long(t.rate) == 0) {
+      t.periodMicros = 1000000 / long(t.rate);
+      t.periodUntil = t.durationMicros >= 0 ? std::min(t.durationMicros - 1, 100000000LL) : 100000000LL;
+    }
+    t.looks = leapOver(drawsAfterLife(s, true));
+    t.stillborn = leapOver(drawsAfterLife(s, false));
+    *last = {settings_, t};
   }
-  looksDraws_ = leapOver(drawsAfterLife(s, true));
-  stillbornDraws_ = leapOver(drawsAfterLife(s, false));
+  const Timing& t = last->second;
+  const ParticleSettings& s = *settings_;
+  rate_ = t.rate;
+  durationMicros_ = t.durationMicros;
+  periodMicros_ = t.periodMicros;
+  periodUntil_ = t.periodUntil;
+  looksDraws_ = t.looks;
+  stillbornDraws_ = t.stillborn;
   // An effect lives a second or so: room for that many particles and frames at once.
   Spares& spares = Spares::get();
   spares.entries.take(entries_, std::size_t(std::min(s.maxParticles, 64)));

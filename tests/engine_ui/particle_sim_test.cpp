@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -341,6 +342,37 @@ TEST_P(QuietStep, IsTheStepAdvanceTakes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Emitters, QuietStep, testing::ValuesIn(kEmitters), emitterName);
+
+// Effects of one file share its settings, and the timing worked out from
+// them is kept for the next emitter made: emitters of two files made in
+// turn, or one after another of the same, each keep their own file's times.
+TEST(ParticleSim, EmittersOfSharedSettingsKeepTheirOwnTimes) {
+  ParticleSettings slow = burst();  // births every 0.1 s for 1 s, lives of 0.5 s
+  ParticleSettings fast = burst();  // births every 0.05 s for 0.5 s, lives of 0.25 s
+  fast.emissionRate = 20;
+  fast.life = 0.25f;
+  fast.duration = 0.5f;
+  const auto a = std::make_shared<const ParticleSettings>(slow), b = std::make_shared<const ParticleSettings>(fast);
+  struct Expected {
+    long long micros;
+    int slow, fast;
+  };
+  const Expected at[] = {{330000, 4, 5}, {560000, 5, 3}, {1600000, 0, 0}};
+  for (bool isSlow : {true, false, true, true, false, false}) {
+    ParticleSim sim(isSlow ? a : b);
+    RandomStream stream(3);
+    long long now = 0;
+    for (const Expected& e : at) {
+      while (now < e.micros) {
+        const long long step = std::min(16500LL, e.micros - now);
+        sim.advance(step, 0, 0, stream);
+        now += step;
+      }
+      EXPECT_EQ(sim.liveCount(), isSlow ? e.slow : e.fast) << (isSlow ? "slow" : "fast") << " at " << now << " us";
+    }
+    EXPECT_TRUE(sim.finished());
+  }
+}
 
 }  // namespace
 
