@@ -44,7 +44,9 @@ TEST_P(PointerTableRun, AgreesWithAMapThroughAddsAndErases) {
     auto* e = table.find(key(i));
     auto it = expected.find(key(i));
     ASSERT_EQ(e != nullptr, it != expected.end()) << s.what << " key " << i;
-    if (e) EXPECT_EQ(e->second, it->second) << s.what << " key " << i;
+    if (e) {
+      EXPECT_EQ(e->second, it->second) << s.what << " key " << i;
+    }
   }
   table.clear();
   EXPECT_EQ(table.size(), 0u);
