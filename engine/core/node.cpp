@@ -396,10 +396,10 @@ void Node::update(float) {}
 
 void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
 
+void Node::runUpdate(const void* node, float dt) { static_cast<Node*>(const_cast<void*>(node))->update(dt); }
+
 void Node::scheduleUpdateWithPriority(int priority) {
-  getScheduler()->scheduleUpdate(
-      [](const void* self, float dt) { static_cast<Node*>(const_cast<void*>(self))->update(dt); }, this, priority,
-      !running_, this);
+  getScheduler()->scheduleUpdate(&Node::runUpdate, this, priority, !running_, this);
 }
 
 void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }

@@ -291,6 +291,10 @@ class Node : public RefCounted {
   // Prefer create(): it runs init() and hands the node to the pool (ref.h).
   Node();
 
+ protected:
+  // What the scheduler calls for a node's per-frame update: the node's update(dt).
+  static void runUpdate(const void* node, float dt);
+
  private:
   void insertChild(Node* child, int z);
   void detachChild(std::size_t index, bool cleanup);

@@ -150,52 +150,47 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
 bool Scheduler::isScheduled(const std::string& key, const void* target) const { return find(key, target) != nullptr; }
 
 void Scheduler::scheduleUpdate(Callback update, const void* target, int priority, bool paused, RefCounted* keepAlive) {
-  unscheduleUpdate(target);
   auto u = std::make_unique<Update>();
   u->callback = std::move(update);
-  u->target = target;
-  u->keepAlive = keepAlive;
-  u->priority = priority;
-  u->paused = paused;
-  addUpdate(std::move(u));
+  addUpdate(std::move(u), target, priority, paused, keepAlive);
 }
 
 void Scheduler::scheduleUpdate(UpdateFunction update, const void* target, int priority, bool paused,
                                RefCounted* keepAlive, UpdateRest* rest) {
-  unscheduleUpdate(target);
   auto u = std::make_unique<Update>();
   u->function = update;
   u->rest = rest;
+  addUpdate(std::move(u), target, priority, paused, keepAlive);
+}
+
+void Scheduler::addUpdate(std::unique_ptr<Update> u, const void* target, int priority, bool paused,
+                          RefCounted* keepAlive) {
+  unscheduleUpdate(target);
   u->target = target;
   u->keepAlive = keepAlive;
   u->priority = priority;
-  u->paused = paused;
-  addUpdate(std::move(u));
-}
-
-void Scheduler::addUpdate(std::unique_ptr<Update> u) {
   u->seq = updateSeq_++;
-  TargetState& state = targets_[u->target];
-  u->paused = u->paused || state.paused;
+  TargetState& state = targets_[target];
+  u->paused = paused || state.paused;
   state.update = u.get();
   if (updateDepth_ > 0) {
     updatesAdded_.push_back(std::move(u));
     return;
   }
-  // Keep sorted by (priority, seq): insert after every entry with priority <= ours.
+  insertInOrder(std::move(u));
+}
+
+void Scheduler::insertInOrder(std::unique_ptr<Update> u) {
+  // Sorted by (priority, seq): after every entry with priority <= ours.
   auto pos = std::upper_bound(updates_.begin(), updates_.end(), u->priority,
                               [](int p, const std::unique_ptr<Update>& e) { return p < e->priority; });
   updates_.insert(pos, std::move(u));
 }
 
 void Scheduler::joinAddedUpdates() {
-  // In seq order, each after every entry of a priority <= its own: the order
-  // they would have had if added at once.
+  // In seq order: the order they would have had if added at once.
   for (auto& u : updatesAdded_) {
-    if (u->dead) continue;
-    auto pos = std::upper_bound(updates_.begin(), updates_.end(), u->priority,
-                                [](int p, const std::unique_ptr<Update>& e) { return p < e->priority; });
-    updates_.insert(pos, std::move(u));
+    if (!u->dead) insertInOrder(std::move(u));
   }
   updatesAdded_.clear();
 }

@@ -127,7 +127,9 @@ class Scheduler : public DueSink {
   using TargetTable = PointerTable<TargetState>;
   // Drops the target's entry once it holds nothing.
   void forgetIfEmpty(TargetTable::Entry* entry);
-  void addUpdate(std::unique_ptr<Update> update);
+  // Replaces the target's update, if any, with `update`.
+  void addUpdate(std::unique_ptr<Update> update, const void* target, int priority, bool paused, RefCounted* keepAlive);
+  void insertInOrder(std::unique_ptr<Update> update);
   void markDead(Update* update);
   void dropDeadUpdates();
   void joinAddedUpdates();

@@ -110,9 +110,7 @@ bool ParticleSystem::init() {
   const std::string& texture = sim_.settings().texture;
   if (!texture.empty()) picture_ = particlePicture(texture);
   // As Node::scheduleUpdate(), with a place to rest.
-  getScheduler()->scheduleUpdate(
-      [](const void* self, float dt) { static_cast<ParticleSystem*>(const_cast<void*>(self))->update(dt); }, this, 0,
-      !isRunning(), this, &rest_);
+  getScheduler()->scheduleUpdate(&Node::runUpdate, this, 0, !isRunning(), this, &rest_);
   return true;
 }
 
