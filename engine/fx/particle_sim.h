@@ -157,6 +157,14 @@ class ParticleSim {
   // number when nothing more happens. Steps that end before it change
   // nothing that can be asked but the clock.
   long long quietUntilMicros() const { return quietUntil_; }
+  // The first emitter microsecond at which a step can finish the emitter:
+  // the end of emission, or after it the last death; the largest number
+  // when it never finishes. Steps that end before it change nothing that
+  // can be asked but the clock, the births and the deaths.
+  long long finishUntilMicros() const {
+    if (!emitting_) return quietUntil_;
+    return durationMicros_ >= 0 ? durationMicros_ : std::numeric_limits<long long>::max();
+  }
   const std::vector<Particle>& particles() const {
     catchUp();
     return particles_;

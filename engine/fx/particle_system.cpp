@@ -118,6 +118,7 @@ void ParticleSystem::onEnter() {
   Node::onEnter();
   // Time off the scene does not count.
   lastMicros_ = Director::getInstance()->nowMicros();
+  restIfUnseen();
 }
 
 void ParticleSystem::onExit() {
@@ -168,7 +169,7 @@ void ParticleSystem::restIfUnseen() {
     rest_.until = 0;
     return;
   }
-  const long long quiet = sim_.quietUntilMicros();
+  const long long quiet = fixed_ ? sim_.finishUntilMicros() : sim_.quietUntilMicros();
   const long long ahead = quiet - sim_.elapsedMicros();
   rest_.until = quiet == std::numeric_limits<long long>::max() || ahead > std::numeric_limits<Micros>::max() - lastMicros_
                     ? std::numeric_limits<Micros>::max()

@@ -43,6 +43,13 @@ class ParticleSystem : public Node {
     rest_.until = 0;  // a finished effect leaves at the next frame end
   }
   bool isAutoRemoveOnFinish() const { return autoRemove_; }
+  // A promise that from now on nobody moves, turns or scales the emitter
+  // (an effect left to play out where it was put): its particles are then
+  // born where it stands now, whenever they are worked out. So while nobody
+  // draws it, it rests through its births as well, until it can finish,
+  // and takes the births of the frames it rested through when it wakes.
+  void setFixedInPlace(bool on) { fixed_ = on; }
+  bool isFixedInPlace() const { return fixed_; }
   // Ends emission; living particles play out (and auto-remove follows).
   void stopSystem() {
     makeUpRest();
@@ -88,7 +95,8 @@ class ParticleSystem : public Node {
     if (rest_.passed > 0) makeUpFrames();
   }
   void makeUpFrames() const;
-  // With no one drawing, rests until the simulation's next happening.
+  // With no one drawing, rests until the simulation's next happening (for
+  // an emitter fixed in place, until it can finish).
   void restIfUnseen();
 
   // Looks and counts made up for on demand, as the simulation does.
@@ -96,6 +104,7 @@ class ParticleSystem : public Node {
   mutable RandomStream random_;
   std::shared_ptr<const SpriteFrame> picture_;  // none: plain squares
   bool autoRemove_ = false;
+  bool fixed_ = false;
   mutable Micros lastMicros_ = 0;  // clock time the simulation has reached
   // Without a window, most frames of an effect change nothing anyone can
   // ask (no birth, no end, no last death): the frame end passes the
