@@ -114,8 +114,8 @@ TEST_F(SceneTest, AnEffectLeavesOnTheSameFrameDrawnOrNot) {
 // passes it by); one fixed in place rests through its births too. Asked at
 // every frame, drawn from some frame on, or left alone, it must count, draw
 // and leave as one that never rests: frames of the device, a frame of no
-// time, and rests longer than the frames it can note; emission for ever, and
-// births lost at the cap.
+// time, and rests longer than the frames it can note; emission for ever,
+// births lost at the cap, lives longer than the steps it keeps, no births.
 struct RestCase {
   const char* name;
   bool askEveryFrame;
@@ -123,6 +123,9 @@ struct RestCase {
   bool fixed = false;
   float duration = 3;
   int maxParticles = 30;
+  float life = 1.5f;
+  float rate = 2;
+  int leavesAfter = 200;  // frames at least (0: never leaves)
 };
 
 class EffectAtRest : public SceneTest, public testing::WithParamInterface<RestCase> {};
@@ -142,10 +145,10 @@ TEST_P(EffectAtRest, CountsDrawsAndLeavesAsOneThatNeverRests) {
     director()->getActionManager()->setSkipUnseenSteps(rests);
     engine::randomSeed(11);
     engine::ParticleSettings s = sparkle();
-    s.emissionRate = 2;
+    s.emissionRate = GetParam().rate;
     s.duration = GetParam().duration;
     s.maxParticles = GetParam().maxParticles;
-    s.life = 1.5f;
+    s.life = GetParam().life;
     s.lifeVariance = 0.5f;
     s.gravityY = -60;
     auto* fx = ParticleSystem::createWithSettings(s);
@@ -172,8 +175,8 @@ TEST_P(EffectAtRest, CountsDrawsAndLeavesAsOneThatNeverRests) {
     return run;
   };
   const Run never = play(false), rests = play(true);
-  if (GetParam().duration > 0) {
-    EXPECT_GT(never.leftAt, 200);  // emission ends at 3 s, lives up to 2 s
+  if (GetParam().leavesAfter > 0) {
+    EXPECT_GT(never.leftAt, GetParam().leavesAfter);  // after the end of emission and the last death
   } else {
     EXPECT_EQ(never.leftAt, 0);  // emission for ever
   }
@@ -193,8 +196,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, EffectAtRest,
                                          RestCase{"FixedAskedEveryFrame", true, 0, true},
                                          RestCase{"FixedLeftAlone", false, 0, true},
                                          RestCase{"FixedDrawnFromTheMiddle", false, 150, true},
-                                         RestCase{"FixedForEverDrawnFromTheMiddle", false, 150, true, -1},
-                                         RestCase{"FixedAtTheCapDrawnLate", false, 170, true, 3, 2}),
+                                         RestCase{"FixedForEverDrawnFromTheMiddle", false, 150, true, -1, 30, 1.5f, 2, 0},
+                                         RestCase{"FixedAtTheCapDrawnLate", false, 170, true, 3, 2},
+                                         RestCase{"FixedShortLeftAlone", false, 0, true, 1, 30, 1.5f, 2, 60},
+                                         RestCase{"FixedLongLivedLeftAlone", false, 0, true, 0.5f, 30, 5},
+                                         RestCase{"FixedLongLivedDrawnLate", false, 250, true, 0.5f, 30, 5},
+                                         RestCase{"FixedWithoutBirthsLeftAlone", false, 0, true, 3, 30, 1.5f, 0, 150}),
                          restCaseName);
 
 TEST_F(SceneTest, AMissingEmitterFileGivesAShortVisibleBurst) {
