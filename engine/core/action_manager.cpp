@@ -449,7 +449,6 @@ std::size_t ActionManager::getNumberOfRunningActions() const { return liveCount_
 void ActionManager::pauseTarget(const Node* target) {
   if (!target) return;
   catchUp(target);  // the pause follows the steps it would have followed
-  stopDeferring(target);
   target->actionRecord_.pausedRound = pauseRound_;
   Micros now = clock_.now();
   for (std::uint32_t s : target->actionRecord_.slots) {
@@ -458,6 +457,12 @@ void ActionManager::pauseTarget(const Node* target) {
     r.paused = true;
     r.pausedAt = now;
     ++r.generation;
+    // Its queued moment is stale now; resuming queues the next one.
+    if (r.deferred) {
+      r.deferred = false;
+      --deferring_;
+      target->actionRecord_.owed = r.owed;
+    }
   }
 }
 
