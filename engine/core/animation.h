@@ -61,6 +61,11 @@ class Animate : public ActionInterval {
   void update(float t) override;
   // Quiet between two frames: until just before the next frame is due.
   Micros quietUntil() const override;
+  // A frame change between due moments writes only the sprite's frame and
+  // size, chosen by the elapsed time alone: while nothing draws it waits,
+  // like a tween's step, until someone looks at the sprite (sprite.h). A
+  // Sprite subclass whose setContentSize does more must not run one.
+  bool onlyTweensBetweenDue() const override { return true; }
   Animate* clone() const override;
   Animate* reverse() const override;
   Animation* getAnimation() const { return animation_.get(); }

@@ -255,10 +255,14 @@ void Node::setPosition(const Vec2& p) {
 }
 void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
 Vec2 Node::getAnchorPointInPoints() const {
+  catchUpActions();
   return Vec2(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
-void Node::setContentSize(const Size& size) { contentSize_ = size; }
+void Node::setContentSize(const Size& size) {
+  catchUpActions();
+  contentSize_ = size;
+}
 void Node::setScale(float s) {
   catchUpActions();
   scaleX_ = scaleY_ = s;

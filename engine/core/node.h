@@ -160,7 +160,10 @@ class Node : public RefCounted {
   bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
 
   virtual void setContentSize(const Size& size);
-  const Size& getContentSize() const { return contentSize_; }
+  const Size& getContentSize() const {
+    catchUpActions();  // a frame animation changes a sprite's size
+    return contentSize_;
+  }
 
   void setScale(float s);
   void setScale(float sx, float sy);
@@ -298,6 +301,12 @@ class Node : public RefCounted {
  protected:
   // What the scheduler calls for a node's per-frame update: the node's update(dt).
   static void runUpdate(const void* node, float dt);
+  // Every read or write of what actions may be leaving for later - position,
+  // scale, rotation, opacity, colour, content size, a sprite's frame - starts
+  // here: it makes the frame-end steps the node's actions skipped.
+  void catchUpActions() const {
+    if (actionRecord_.owed) catchUpOwedSteps();
+  }
 
  private:
   void insertChild(Node* child, int z);
@@ -373,11 +382,6 @@ class Node : public RefCounted {
     bool owed = false;
   };
   mutable ActionRecord actionRecord_;
-  // Every read or write of position, scale, rotation, opacity or colour
-  // starts here: it makes the frame-end steps the node's tweens skipped.
-  void catchUpActions() const {
-    if (actionRecord_.owed) catchUpOwedSteps();
-  }
   void catchUpOwedSteps() const;
 };
 

@@ -42,6 +42,7 @@ void Sprite::setTexture(const std::string& file) {
 }
 
 void Sprite::setSpriteFrame(const SpriteFrame& frame) {
+  catchUpActions();  // the write lands after the frame changes it follows
   frame_ = frame;
   setContentSize(frame.originalSize);
 }
@@ -49,10 +50,12 @@ void Sprite::setSpriteFrame(const SpriteFrame& frame) {
 void Sprite::setSpriteFrame(const std::string& name) { setSpriteFrame(resolveSpriteFrame(name)); }
 
 bool Sprite::isFrameDisplayed(const SpriteFrame& frame) const {
+  catchUpActions();
   return frame_.texture == frame.texture && frame_.rect == frame.rect && frame_.rotated == frame.rotated;
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
+  catchUpActions();
   frame_.rect = rect;
   frame_.rotated = false;
   frame_.offset = Vec2();
@@ -61,6 +64,7 @@ void Sprite::setTextureRect(const Rect& rect) {
 }
 
 void Sprite::draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) {
+  catchUpActions();  // visit() has, unless someone draws the sprite by itself
   const Size& content = getContentSize();
   Size drawn = frame_.texture ? frame_.trimmedSize() : content;
   if (drawn.width <= 0.f || drawn.height <= 0.f) return;

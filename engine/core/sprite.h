@@ -14,7 +14,11 @@
 // setTextureRect() counts from the texture's corner, so a picture cut into
 // tiles that way stays out of the sheets.
 //
-// Frame animations (Animate) swap the displayed frame.
+// Frame animations (Animate) swap the displayed frame. While nothing draws
+// they may leave their frame changes for later, like tweens: every read of
+// the frame, the texture or the content size, and every write of them,
+// makes those first (Node::catchUpActions), so what it sees is what every
+// frame end would have shown.
 //
 //   auto* s = engine::Sprite::create("pepper1.png");
 //   auto* f = engine::Sprite::createWithSpriteFrameName("bomb_1.png");
@@ -46,12 +50,18 @@ class Sprite : public Node {
   // Shows the whole texture; the content size becomes the texture's size.
   void setTexture(const std::shared_ptr<Texture>& texture);
   void setTexture(const std::string& file);
-  const std::shared_ptr<Texture>& getTexture() const { return frame_.texture; }
+  const std::shared_ptr<Texture>& getTexture() const {
+    catchUpActions();
+    return frame_.texture;
+  }
 
   // Shows the frame; the content size becomes its original size.
   void setSpriteFrame(const SpriteFrame& frame);
   void setSpriteFrame(const std::string& name);
-  const SpriteFrame& getSpriteFrame() const { return frame_; }
+  const SpriteFrame& getSpriteFrame() const {
+    catchUpActions();
+    return frame_;
+  }
   // Same texture and rectangle (what a frame animation compares).
   bool isFrameDisplayed(const SpriteFrame& frame) const;
 

@@ -374,6 +374,47 @@ void ParticleSim::spawnLater(long long birth, long long bornAt, long long nowMic
   addEntry(death, birth);
 }
 
+namespace {
+constexpr std::uint64_t kStateMask = (std::uint64_t{1} << 48) - 1;
+
+// A particle's life span drawn as RandomStream::next01() * 2 - 1 draws it
+// (the halving and doubling are exact, so one scaling gives the same bits),
+// and the draws of its looks leapt over: the stream's state moved on.
+inline float drawLife(std::uint64_t& state, float life, float lifeVariance, const RandomStream::Leap& looks,
+                      const RandomStream::Leap& stillborn) {
+  state = (0x5DEECE66DULL * state + 0xBULL) & kStateMask;
+  const double draw = double(long(state >> 17)) * (1.0 / 1073741824.0) - 1.0;
+  const float span = std::max(0.f, life + lifeVariance * float(draw));
+  const RandomStream::Leap& leap = span > 0 ? looks : stillborn;
+  state = (leap.multiplier * state + leap.increment) & kStateMask;
+  return span;
+}
+}  // namespace
+
+bool ParticleSim::finishFromStart(const RandomStream& stream, long long& finish) const {
+  if (elapsedMicros_ != 0 || born_ != 0 || !emitting_ || durationMicros_ < 0 || !entries_.empty()) return false;
+  // Every birth falls at or before the end of emission and dies at its
+  // birth plus its life span; under the cap each is born, and a step's end
+  // finds the emitter finished once it is past the end of emission and the
+  // last of those deaths (a particle dead within its birth step died before
+  // the end of that step anyway).
+  const long long cap = settings_->maxParticles;
+  const float life0 = settings_->life, lifeVariance = settings_->lifeVariance;
+  std::uint64_t state = stream.state();
+  long long last = durationMicros_;
+  long long born = 0, bornAt = birthAtMicros_;
+  while (bornAt != kNoBirth) {
+    if (born >= cap) return false;  // births might be lost at the cap
+    const float life = drawLife(state, life0, lifeVariance, looksDraws_, stillbornDraws_);
+    last = std::max(last, bornAt + lifeMicros(life));
+    ++born;
+    const long long onPeriod = born * periodMicros_;
+    bornAt = periodMicros_ > 0 && onPeriod < periodUntil_ ? onPeriod : firstMicrosOfBirth(double(born) / rate_);
+  }
+  finish = last;
+  return true;
+}
+
 void ParticleSim::spawnBlock(long long nowMicros, float emitterX, float emitterY, RandomStream& stream) {
   const std::size_t cap = std::size_t(settings_->maxParticles);
   if (entries_.size() >= cap) return;  // the loop finds out whether the dead make room
@@ -394,19 +435,11 @@ void ParticleSim::spawnBlock(long long nowMicros, float emitterX, float emitterY
   }
   const float life0 = settings_->life, lifeVariance = settings_->lifeVariance;
   const RandomStream::Leap looks = looksDraws_, stillborn = stillbornDraws_;
-  constexpr std::uint64_t kMask = (std::uint64_t{1} << 48) - 1;
   long long bornAt = birthAtMicros_;
   long long first = firstDeath_, last = entries_.empty() ? std::numeric_limits<long long>::min() : lastDeath_;
   const long long from = born;
   do {
-    // The life span, drawn as RandomStream::next01() * 2 - 1 draws it (the
-    // halving and doubling are exact, so one scaling gives the same bits);
-    // the looks' draws leapt over.
-    state = (0x5DEECE66DULL * state + 0xBULL) & kMask;
-    const double draw = double(long(state >> 17)) * (1.0 / 1073741824.0) - 1.0;
-    const float life = std::max(0.f, life0 + lifeVariance * float(draw));
-    const RandomStream::Leap& leap = life > 0 ? looks : stillborn;
-    state = (leap.multiplier * state + leap.increment) & kMask;
+    const float life = drawLife(state, life0, lifeVariance, looks, stillborn);
     const long long death = bornAt + lifeMicros(life);
     if (death > nowMicros) {
       if (death > last) last = death;

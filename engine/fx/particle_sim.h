@@ -132,6 +132,12 @@ class ParticleSim {
   bool birthDueWithin(long long micros) const {
     return emitting_ && elapsedMicros_ + (micros > 0 ? micros : 0) >= birthAtMicros_;
   }
+  // Before the first step, when emission is finite and every birth fits
+  // under the cap (so none is lost, however time is cut): the emitter
+  // microsecond from which the first step's end finishes it, had it taken
+  // steps from the start with numbers from `stream` (each step's end at or
+  // after it, and nothing before, would find it finished). False otherwise.
+  bool finishFromStart(const RandomStream& stream, long long& finish) const;
   // Stops emission for good; living particles play out.
   void stopEmission() {
     emitting_ = false;
@@ -157,6 +163,14 @@ class ParticleSim {
   // number when nothing more happens. Steps that end before it change
   // nothing that can be asked but the clock.
   long long quietUntilMicros() const { return quietUntil_; }
+  // The first emitter microsecond at which a step can finish the emitter:
+  // the end of emission, or after it the last death; the largest number
+  // when it never finishes. Steps that end before it change nothing that
+  // can be asked but the clock, the births and the deaths.
+  long long finishUntilMicros() const {
+    if (!emitting_) return quietUntil_;
+    return durationMicros_ >= 0 ? durationMicros_ : std::numeric_limits<long long>::max();
+  }
   const std::vector<Particle>& particles() const {
     catchUp();
     return particles_;

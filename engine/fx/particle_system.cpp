@@ -114,10 +114,46 @@ bool ParticleSystem::init() {
   return true;
 }
 
+namespace {
+// Steps an emitter keeps at most before taking them (four seconds of
+// frames; the board's effects are over well within two).
+constexpr std::size_t kPlannedRoom = 240;
+
+// The buffers of the steps kept by emitters gone, for the next ones made.
+std::vector<std::vector<Micros>>& spareStepBuffers() {
+  static auto* spare = new std::vector<std::vector<Micros>>();  // never destroyed: emitters may outlive it at exit
+  return *spare;
+}
+
+bool nobodyDraws() {
+  Director* director = Director::getInstance();
+  return !director->getRenderBackend() && director->getActionManager()->skipsUnseenSteps();
+}
+}  // namespace
+
+ParticleSystem::~ParticleSystem() {
+  auto& spare = spareStepBuffers();
+  if (planSteps_.capacity() > 0 && planSteps_.capacity() <= kPlannedRoom && spare.size() < 32) {
+    planSteps_.clear();
+    spare.push_back(std::move(planSteps_));
+  }
+}
+
 void ParticleSystem::onEnter() {
   Node::onEnter();
   // Time off the scene does not count.
   lastMicros_ = Director::getInstance()->nowMicros();
+  if (fixed_ && !planned_ && nobodyDraws() && sim_.finishFromStart(random_, planFinish_)) {
+    planned_ = true;
+    planElapsed_ = 0;
+    auto& spare = spareStepBuffers();
+    if (!spare.empty() && planSteps_.capacity() == 0) {
+      planSteps_.swap(spare.back());
+      spare.pop_back();
+    }
+    planSteps_.reserve(64);
+  }
+  restIfUnseen();
 }
 
 void ParticleSystem::onExit() {
@@ -130,8 +166,16 @@ void ParticleSystem::onExit() {
 // Steps by the exact clock rather than the frame's dt, so emission ends and
 // deaths fall on exact times.
 void ParticleSystem::stepTo(Micros now) const {
+  if (planned_) {
+    planStep(now);
+    return;
+  }
   const Micros step = now - lastMicros_;
   lastMicros_ = now;
+  takeStep(step);
+}
+
+void ParticleSystem::takeStep(Micros step) const {
   if (sim_.quietStep(step)) return;
   // Where the emitter stands matters only to the particles born now.
   Vec2 origin;
@@ -139,13 +183,29 @@ void ParticleSystem::stepTo(Micros now) const {
   sim_.advance(step, origin.x, origin.y, random_);
 }
 
+void ParticleSystem::planStep(Micros now) const {
+  const Micros step = now - lastMicros_;
+  lastMicros_ = now;
+  planSteps_.push_back(step);
+  if (step > 0) planElapsed_ += step;
+  if (planSteps_.size() >= kPlannedRoom) playPlannedSteps();
+}
+
+void ParticleSystem::playPlannedSteps() const {
+  planned_ = false;
+  for (Micros step : planSteps_) takeStep(step);
+  planSteps_.clear();
+}
+
 void ParticleSystem::makeUpFrames() const {
   const int passed = rest_.passed;
   rest_.passed = 0;
+  const Micros* ends = rest_.frameEnds;
+  int i = 0;
+  while (planned_ && i < passed) planStep(ends[i++]);
   // Mostly quiet steps, taken in one go; any other (a step of no time, or
   // one kept back too many) the long way.
-  const Micros* ends = rest_.frameEnds;
-  for (int i = 0; i < passed;) {
+  while (i < passed) {
     i += sim_.quietStepsTo(lastMicros_, ends + i, passed - i);
     if (i > 0) lastMicros_ = ends[i - 1];
     if (i < passed) stepTo(ends[i++]);
@@ -155,7 +215,7 @@ void ParticleSystem::makeUpFrames() const {
 void ParticleSystem::update(float) {
   makeUpRest();
   stepTo(Director::getInstance()->nowMicros());
-  if (autoRemove_ && sim_.finished() && getParent()) {
+  if (autoRemove_ && finished() && getParent()) {
     removeFromParent();
     return;
   }
@@ -163,20 +223,28 @@ void ParticleSystem::update(float) {
 }
 
 void ParticleSystem::restIfUnseen() {
-  Director* director = Director::getInstance();
-  if (director->getRenderBackend() || !director->getActionManager()->skipsUnseenSteps()) {
+  if (!nobodyDraws()) {
     rest_.until = 0;
     return;
   }
-  const long long quiet = sim_.quietUntilMicros();
-  const long long ahead = quiet - sim_.elapsedMicros();
+  long long quiet, elapsed;
+  if (planned_) {
+    // Nothing happens by itself before the end, nor after it (or at all
+    // without auto-removal).
+    quiet = autoRemove_ && !finished() ? planFinish_ : std::numeric_limits<long long>::max();
+    elapsed = planElapsed_;
+  } else {
+    quiet = fixed_ ? sim_.finishUntilMicros() : sim_.quietUntilMicros();
+    elapsed = sim_.elapsedMicros();
+  }
+  const long long ahead = quiet - elapsed;
   rest_.until = quiet == std::numeric_limits<long long>::max() || ahead > std::numeric_limits<Micros>::max() - lastMicros_
                     ? std::numeric_limits<Micros>::max()
                     : lastMicros_ + ahead;
 }
 
 void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) {
-  makeUpRest();
+  lookAt();
   rest_.until = 0;  // drawn: every frame from now on
   if (sim_.particles().empty()) return;
   const ParticleSettings& s = sim_.settings();

@@ -23,6 +23,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/node.h"
 #include "engine/core/random.h"
@@ -36,6 +37,7 @@ class ParticleSystem : public Node {
  public:
   static ParticleSystem* create(const std::string& file);
   static ParticleSystem* createWithSettings(const ParticleSettings& settings);
+  ~ParticleSystem() override;
   bool init() override;
 
   void setAutoRemoveOnFinish(bool on) {
@@ -43,32 +45,39 @@ class ParticleSystem : public Node {
     rest_.until = 0;  // a finished effect leaves at the next frame end
   }
   bool isAutoRemoveOnFinish() const { return autoRemove_; }
+  // A promise that from now on nobody moves, turns or scales the emitter
+  // (an effect left to play out where it was put): its particles are then
+  // born where it stands now, whenever they are worked out. So while nobody
+  // draws it, it rests through its births as well, until it can finish,
+  // and takes the births of the frames it rested through when it wakes.
+  void setFixedInPlace(bool on) { fixed_ = on; }
+  bool isFixedInPlace() const { return fixed_; }
   // Ends emission; living particles play out (and auto-remove follows).
   void stopSystem() {
-    makeUpRest();
+    lookAt();
     sim_.stopEmission();
     rest_.until = 0;
   }
   // From the beginning: no particles, emission on.
   void resetSystem() {
-    makeUpRest();
+    lookAt();
     sim_.reset();
     rest_.until = 0;
   }
   bool isActive() const {
-    makeUpRest();
+    lookAt();
     return sim_.emitting();
   }
   bool isFinished() const {
-    makeUpRest();
+    lookAt();
     return sim_.finished();
   }
   int getParticleCount() const {
-    makeUpRest();
+    lookAt();
     return sim_.liveCount();
   }
   const ParticleSim& simulation() const {
-    makeUpRest();
+    lookAt();
     return sim_;
   }
 
@@ -83,12 +92,26 @@ class ParticleSystem : public Node {
  private:
   // The simulation advanced to the clock time `now`.
   void stepTo(Micros now) const;
+  // The simulation advanced by one frame of `step` microseconds.
+  void takeStep(Micros step) const;
   // The frames passed by while resting, made up for (see below).
   void makeUpRest() const {
     if (rest_.passed > 0) makeUpFrames();
   }
   void makeUpFrames() const;
-  // With no one drawing, rests until the simulation's next happening.
+  // The simulation as it stands now, made up for everything left out.
+  void lookAt() const {
+    makeUpRest();
+    if (planned_) playPlannedSteps();
+  }
+  // Whether a step's end finds the emitter finished.
+  bool finished() const { return planned_ ? !planSteps_.empty() && planElapsed_ >= planFinish_ : sim_.finished(); }
+  // A step to the clock time `now` kept for later (see below).
+  void planStep(Micros now) const;
+  // The kept steps taken, one by one as if it had run.
+  void playPlannedSteps() const;
+  // With no one drawing, rests until the simulation's next happening (for
+  // an emitter fixed in place, until it can finish).
   void restIfUnseen();
 
   // Looks and counts made up for on demand, as the simulation does.
@@ -96,6 +119,7 @@ class ParticleSystem : public Node {
   mutable RandomStream random_;
   std::shared_ptr<const SpriteFrame> picture_;  // none: plain squares
   bool autoRemove_ = false;
+  bool fixed_ = false;
   mutable Micros lastMicros_ = 0;  // clock time the simulation has reached
   // Without a window, most frames of an effect change nothing anyone can
   // ask (no birth, no end, no last death): the frame end passes the
@@ -104,6 +128,16 @@ class ParticleSystem : public Node {
   // asked or drawn. Its update keeps its place, so it leaves on the same
   // frame and at the same point of the frame end.
   mutable Scheduler::UpdateRest rest_;
+  // An unseen emitter fixed in place whose end does not depend on how time
+  // is cut (emission finite, no birth lost at the cap) knows that end when
+  // it enters the scene: it only keeps the lengths of its steps, its
+  // simulation still at the start, and rests until the end. Anyone looking
+  // (drawing it, asking it anything) makes it take the kept steps first,
+  // as it would have taken them; so do too many steps kept.
+  mutable bool planned_ = false;
+  long long planFinish_ = 0;              // ParticleSim::finishFromStart()
+  mutable long long planElapsed_ = 0;     // microseconds of the kept steps
+  mutable std::vector<Micros> planSteps_;  // in order, as the frames gave them
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Which file each sound event plays, and the two switches.
 #include "game/app/audio_system.h"
 
+#include <cstdint>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -8,7 +9,31 @@
 bool AudioSystem::sound = true;
 bool AudioSystem::music = true;
 
-void AudioSystem::effect(const char* file) {
+namespace {
+
+// Each sound's file name as a string, made once: bombs and growth play
+// hundreds of sounds a turn and the longer names cannot be made without an
+// allocation. Every name given here is a string literal, so its address
+// tells it.
+const std::string& fileString(const char* literal) {
+  struct Made {
+    const char* at = nullptr;
+    std::string text;
+  };
+  static Made* made = new Made[64];  // never destroyed: a sound may play while the program ends
+  Made& m = made[(reinterpret_cast<std::uintptr_t>(literal) >> 3) % 64];
+  if (m.at != literal) {
+    m.at = literal;
+    m.text = literal;
+  }
+  return m.text;
+}
+
+}  // namespace
+
+void AudioSystem::effect(const char* literal) { effect(fileString(literal)); }
+
+void AudioSystem::effect(const std::string& file) {
   if (sound) engine::Audio::instance().playEffect(file, 1.0f, 0.0f, 1.0f);
 }
 
@@ -42,7 +67,7 @@ void AudioSystem::PlaySound_PepperBomb() { effect("PepperBomb.mp3"); }
 
 void AudioSystem::PlaySound_10Bomb(int n) {
   int file = n <= 6 ? 1 : n - 5;
-  effect(("10Bomb_" + std::to_string(file) + ".mp3").c_str());
+  effect("10Bomb_" + std::to_string(file) + ".mp3");
 }
 
 void AudioSystem::PlaySound_PowerEff() { effect("PowerWff.mp3"); }

@@ -7,6 +7,8 @@
 //   AudioSystem::PlaySound_Swap();          // "Swap.mp3"
 //   AudioSystem::music = false;
 //   AudioSystem::PlayMusic_Game();          // stops the music, starts nothing
+#include <string>
+
 class AudioSystem {
  public:
   static bool sound;  // true at start; set from the "sound" key by the loading screen
@@ -51,6 +53,7 @@ class AudioSystem {
   static void PlaySound_AddGold();
 
  private:
-  static void effect(const char* file);
+  static void effect(const char* literal);  // a string literal (its string is made once)
+  static void effect(const std::string& file);
   static void startMusic(const char* file);
 };

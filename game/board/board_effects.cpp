@@ -43,6 +43,7 @@ void playParticle(Node* parent, const std::string& file, Vec2 pos, float scale, 
   fx->setAutoRemoveOnFinish(true);
   fx->setPosition(pos);
   fx->setScale(scale);
+  fx->setFixedInPlace(true);  // left to play out where it was put
   parent->addChild(fx, z);
 }
 

@@ -124,7 +124,9 @@ float KernelGame::runAllBoxAction() {
   float longest = 0.f;
   for (int r = 0; r < Row_InMap; ++r)
     for (int c = 0; c < Col_InMap; ++c)
-      if (PepperBox* p = PepperBox_Arr[cellIndex(r, c)]) longest = std::max(longest, p->move(nullptr));
+      // Most pieces have not moved: their empty path plays nothing.
+      if (PepperBox* p = PepperBox_Arr[cellIndex(r, c)]; p && !p->path.empty())
+        longest = std::max(longest, p->move(nullptr));
   AudioSystem::PlaySound_toubaoshi();
   return longest;
 }

@@ -65,11 +65,36 @@ struct List {
   Ref<Animation> animation;
 };
 
+// The numbered pictures and frame lists a turn shows most (a vegetable's grade,
+// a meteor, an effect's frames) come by the same few patterns, each a string
+// literal at its call: a small table by the pattern's address and the numbers
+// finds them without hashing the pattern's text. The text is still compared, so a pattern
+// at an address that held another finds its own entry.
+struct Recent {
+  const char* pattern = nullptr;
+  int n = 0;
+  const Numbered* entry = nullptr;
+};
+struct RecentList {
+  const char* pattern = nullptr;
+  int first = 0, last = 0;
+  std::uint32_t delayBits = 0;
+  const List* entry = nullptr;
+};
+constexpr std::size_t kRecentSlots = 64;
+
+std::size_t recentSlot(const char* pattern, int n) {
+  const auto address = reinterpret_cast<std::uintptr_t>(pattern);
+  return ((address >> 3) ^ (address >> 9) ^ (std::uint32_t(n) * 0x9e3779b1u >> 26)) % kRecentSlots;
+}
+
 struct Kept {
   std::uint64_t generation = ~std::uint64_t{0};
   std::unordered_map<std::string, SpriteFrame> byName;
   std::unordered_map<NumberedKey, std::unique_ptr<Numbered>, NumberedHash> byNumber;
   std::unordered_map<ListKey, std::unique_ptr<List>, ListHash> lists;
+  Recent recent[kRecentSlots];
+  RecentList recentLists[kRecentSlots];
 };
 
 // What was found, as of the picture caches' present state. The generation is
@@ -82,6 +107,8 @@ Kept& kept() {
     k->byName.clear();
     k->byNumber.clear();
     k->lists.clear();
+    for (Recent& r : k->recent) r = Recent();
+    for (RecentList& r : k->recentLists) r = RecentList();
     k->generation = now;
   }
   return *k;
@@ -104,6 +131,9 @@ const SpriteFrame& pictureFrame(const std::string& name) {
 
 const SpriteFrame& numberedPictureFrame(const char* pattern, int n) {
   Kept& k = kept();
+  Recent& recent = k.recent[recentSlot(pattern, n)];
+  if (recent.pattern == pattern && recent.n == n && std::strcmp(recent.entry->pattern.c_str(), pattern) == 0)
+    return recent.entry->frame;
   auto it = k.byNumber.find(NumberedKey{pattern, n});
   if (it == k.byNumber.end()) {
     auto entry = std::make_unique<Numbered>();
@@ -112,20 +142,27 @@ const SpriteFrame& numberedPictureFrame(const char* pattern, int n) {
     NumberedKey key{entry->pattern, n};
     it = k.byNumber.emplace(key, std::move(entry)).first;
   }
+  recent = Recent{pattern, n, it->second.get()};
   return it->second->frame;
 }
 
 Animation* frameList(const char* pattern, int first, int last, float delay) {
   Kept& k = kept();
-  auto it = k.lists.find(ListKey{pattern, first, last, bitsOf(delay)});
+  const std::uint32_t delayBits = bitsOf(delay);
+  RecentList& recent = k.recentLists[recentSlot(pattern, first ^ (last << 8))];
+  if (recent.pattern == pattern && recent.first == first && recent.last == last && recent.delayBits == delayBits &&
+      std::strcmp(recent.entry->pattern.c_str(), pattern) == 0)
+    return recent.entry->animation.get();
+  auto it = k.lists.find(ListKey{pattern, first, last, delayBits});
   if (it == k.lists.end()) {
     std::vector<SpriteFrame> frames;
     for (int i = first; i <= last; ++i) frames.push_back(resolve(printed(pattern, i)));
     auto entry = std::make_unique<List>();
     entry->pattern = pattern;
     entry->animation = Animation::createWithSpriteFrames(frames, delay, 1);
-    ListKey key{entry->pattern, first, last, bitsOf(delay)};
+    ListKey key{entry->pattern, first, last, delayBits};
     it = k.lists.emplace(key, std::move(entry)).first;
   }
+  recent = RecentList{pattern, first, last, delayBits, it->second.get()};
   return it->second->animation.get();
 }

@@ -32,6 +32,30 @@ unsigned failedAt[KernelGame::kCells] = {};  // boardVersion + 1 at the failure,
 
 void boardChanged() { ++boardVersion; }
 
+// Also only inside FillPepper, where obstacles stay where they are:
+// - each column's entry row, where new vegetables enter: the highest row that
+//   is not a plain hole (code 0), -1 when the whole column is one;
+// - how many columns from the left were wholly taken at the last look for a
+//   free cell. A taken cell frees only when its vegetable moves away, so such a
+//   column stays taken until a vegetable leaves it, and the next look may begin
+//   after it: its cells would all be passed by anyway.
+int entryRow[KernelGame::kGrid] = {};
+int takenColumns = 0;
+
+int findEntryRow(int col) {
+  int entry = KernelGame::Row_InMap - 1;
+  while (entry >= 0) {
+    ObstacleBox* o = KernelGame::ObstacleBox_Arr[KernelGame::cellIndex(entry, col)];
+    if (!o || o->code != 0) break;
+    --entry;
+  }
+  return entry;
+}
+
+void leftColumn(int col) {
+  if (col < takenColumns) takenColumns = col;
+}
+
 }  // namespace
 
 void KernelGame::FillPepper() {
@@ -41,6 +65,8 @@ void KernelGame::FillPepper() {
   for (int& n : spawnCounts) n = 0;
   boardChanged();  // matches and clears since the last refill
   int row = 0, col = 0, steps = 0;
+  for (int c = 0; c < Col_InMap; ++c) entryRow[c] = findEntryRow(c);
+  takenColumns = 0;
   refilling = true;
   while (findNeedToFill(row, col)) {
     fill(row, col, true);
@@ -55,15 +81,19 @@ void KernelGame::FillPepper() {
 }
 
 bool KernelGame::findNeedToFill(int& row, int& col) {
-  for (int c = 0; c < Col_InMap; ++c)
+  bool allTaken = true;  // every column so far wholly taken
+  for (int c = refilling ? takenColumns : 0; c < Col_InMap; ++c) {
     for (int r = Row_InMap - 1; r >= 0; --r) {
       if (!isFree(r, c)) continue;
+      allTaken = false;
       if (r == Row_InMap - 1 || fill(r, c, false)) {
         row = r;
         col = c;
         return true;
       }
     }
+    if (allTaken && refilling) takenColumns = c + 1;
+  }
   return false;
 }
 
@@ -133,6 +163,7 @@ void KernelGame::replare(int r, int c, int sr, int sc) {
   PepperBox* p = PepperBox_Arr[cellIndex(sr, sc)];
   PepperBox_Arr[cellIndex(r, c)] = p;
   PepperBox_Arr[cellIndex(sr, sc)] = nullptr;
+  leftColumn(sc);
   p->row = r;
   p->col = c;
   p->path.push_back({static_cast<float>(r - sr), static_cast<float>(c - sc)});
@@ -141,12 +172,7 @@ void KernelGame::replare(int r, int c, int sr, int sc) {
 }
 
 bool KernelGame::isExistDown(int r, int c) {
-  int entry = Row_InMap - 1;
-  while (entry >= 0) {
-    ObstacleBox* o = ObstacleBox_Arr[cellIndex(entry, c)];
-    if (!o || o->code != 0) break;
-    --entry;
-  }
+  const int entry = refilling ? entryRow[c] : findEntryRow(c);
   ObstacleBox* above = r + 1 < Row_InMap ? ObstacleBox_Arr[cellIndex(r + 1, c)] : nullptr;
   bool feeder = above && isFeederHole(above->code);
   if (r == entry || feeder) addNewPepperBox(r, c);

@@ -24,8 +24,7 @@ std::vector<PepperBox*> meteorTargets(PepperBox* source) {
   return out;
 }
 
-float launchMeteor(KernelGame* field, Vec2 from, int sourceRow, int kind, PepperBox* target,
-                   std::function<void(int, int)> arrive) {
+MeteorFlight aimMeteor(KernelGame* field, Vec2 from, int sourceRow, int kind, PepperBox* target) {
   const int row = target->row, col = target->col;
   const Vec2 to = target->getPosition();
   const float dx = to.x - from.x, dy = to.y - from.y;
@@ -36,10 +35,12 @@ float launchMeteor(KernelGame* field, Vec2 from, int sourceRow, int kind, Pepper
   m->setPosition(from);
   m->setRotation(angle);
   field->addChild(m, 5);
-  const float seconds = std::sqrt(dx * dx + dy * dy) / 1200.f;
-  m->runAction(Sequence::create(MoveTo::create(seconds, to), CallFunc::create([arrive = std::move(arrive), row, col] { arrive(row, col); }),
-                                RemoveSelf::create()));
-  return seconds;
+  return MeteorFlight{m, to, std::sqrt(dx * dx + dy * dy) / 1200.f, row, col};
+}
+
+void flyMeteor(const MeteorFlight& flight, std::function<void()> landed) {
+  flight.meteor->runAction(
+      Sequence::create(MoveTo::create(flight.seconds, flight.to), CallFunc::create(std::move(landed)), RemoveSelf::create()));
 }
 
 void queueIfBomb(KernelGame* field, int row, int col) {

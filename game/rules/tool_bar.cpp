@@ -121,18 +121,21 @@ void KernelGame::refreshToolBar() {
     if (!button) continue;
     const int n = inventory.*counters[std::size_t(i)];
     // A tool with none left cannot be armed by any door: dimmed and deaf.
-    // The widgets' setters do nothing when the state is unchanged.
-    button->setEnabled(n > 0);
-    button->setBright(n > 0);
+    // Most frames nothing changes: each state is read first and set only when
+    // it differs (the setters do nothing on an unchanged state either).
+    const bool have = n > 0;
+    if (button->isEnabled() != have) button->setEnabled(have);
+    if (button->isBright() != have) button->setBright(have);
     const bool open = toolBar.unlocked[i];
     // The text is spelt again only when the count moved (a use, a purchase).
     if (n != toolBar.countShown[i]) {
       toolBar.countShown[i] = n;
       toolBar.count[i]->setString(std::to_string(n));
     }
-    toolBar.count[i]->setVisible(open && n > 0);
-    toolBar.add[i]->setVisible(open && n <= 0);
-    toolBar.add[i]->setEnabled(open && n <= 0);
+    toolBar.count[i]->setVisible(open && have);
+    ui::Button* add = toolBar.add[i];
+    add->setVisible(open && !have);
+    if (add->isEnabled() != (open && !have)) add->setEnabled(open && !have);
   }
 }
 

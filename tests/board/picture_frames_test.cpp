@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,7 +31,7 @@ struct Change {
   std::function<bool(const SpriteFrame& before, const SpriteFrame& after)> shown;
 };
 
-class PictureFrames : public testing::TestWithParam<Change> {
+class PictureCaches : public testing::Test {
  protected:
   void SetUp() override {
     engine::log::setSilenced(true);
@@ -52,6 +53,8 @@ class PictureFrames : public testing::TestWithParam<Change> {
   }
   fs::path base_;
 };
+
+class PictureFrames : public PictureCaches, public testing::WithParamInterface<Change> {};
 
 TEST_P(PictureFrames, AChangeShowsAtTheNextLookUp) {
   auto looks = [] {
@@ -86,5 +89,23 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"another picture of that name found first",
                [](const fs::path& other) { engine::FileUtils::instance().addContentRootFront(other.string()); },
                [](const SpriteFrame&, const SpriteFrame& after) { return after.originalSize.width == 30; }}));
+
+// A pattern is found by where it is as well as by its text: a pattern written
+// where another stood finds its own pictures, by number and in frame lists.
+TEST_F(PictureCaches, APatternWhereAnotherStoodFindsItsOwnPictures) {
+  ASSERT_TRUE(test_pictures::write(base_ / "one/gx1.png", 40, 12, {0, 0, 255, 255}));
+  char pattern[16] = "fx%d.png";
+  // Both pictures loaded and both kinds of look-up made once: what follows is
+  // found among what is kept.
+  pictureFrame("gx1.png");
+  numberedPictureFrame(pattern, 1);
+  frameList(pattern, 1, 1, 0.1f);
+  EXPECT_EQ(numberedPictureFrame(pattern, 1).originalSize.width, 10);
+  EXPECT_EQ(frameList(pattern, 1, 1, 0.1f)->getFrames().at(0).originalSize.width, 10);
+  std::snprintf(pattern, sizeof pattern, "gx%%d.png");
+  EXPECT_EQ(numberedPictureFrame(pattern, 1).originalSize.width, 40);
+  EXPECT_EQ(frameList(pattern, 1, 1, 0.1f)->getFrames().at(0).originalSize.width, 40);
+  EXPECT_EQ(numberedPictureFrame("fx%d.png", 1).originalSize.width, 10);
+}
 
 }  // namespace

@@ -37,6 +37,11 @@ const RefillCase kCases[] = {
     {"a_pocket_under_a_row_of_stones_settles_within_itself_and_gets_nothing_new",
      {"11 -- 31 41 --", "/68 /68 /68 /68 /68", "-- 31 -- -- 41", "-- -- 11 -- --", "21 -- -- 41 31"},
      {"11 51 31 41 51", "/68 /68 /68 /68 /68", "-- -- -- -- --", "-- -- -- -- 41", "21 31 11 41 31"}},
+    // The left column gives its vegetable to the slide into the gap beside it
+    // and is filled only once the cell above that gap has been filled.
+    {"a_column_left_of_the_fill_that_gave_a_vegetable_is_filled_again",
+     {"/68 /68 --", "/68 -- 31", "21 /68 41", "31 -- 11"},
+     {"/68 /68 51", "/68 51 31", "51 /68 41", "31 21 11"}},
     {"holes_coded_0_at_the_top_move_the_entry_down",
      {"/0 /0 31", "21 31 41", "31 -- 11"},
      {"/0 /0 31", "21 51 41", "31 31 11"}},

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/node.h"
+#include "engine/core/sprite.h"
 
 namespace enginetest {
 
@@ -33,11 +34,17 @@ inline std::string bits(const engine::Color3B& c) {
 inline std::string bits(const engine::AffineTransform& t) {
   return bits(t.a) + bits(t.b) + bits(t.c) + bits(t.d) + bits(t.tx) + bits(t.ty);
 }
+inline std::string bits(const engine::Size& s) { return bits(s.width) + bits(s.height); }
+// The picture a sprite shows (its texture's name and the frame's rectangle).
+inline std::string bits(const engine::SpriteFrame& f) {
+  return (f.texture ? f.texture->name : std::string("-")) + " " + bits(f.rect.origin) + bits(f.rect.size) +
+         bits(f.offset) + bits(f.originalSize);
+}
 
-// The ways of reading a node's tweened properties; a test lets each of them
-// be the first to look at a node (each must bring the node up to date by
-// itself).
-constexpr unsigned kReadPaths = 9;
+// The ways of reading a node's tweened or animated properties; a test lets
+// each of them be the first to look at a node (each must bring the node up
+// to date by itself).
+constexpr unsigned kReadPaths = 12;
 inline std::string readBy(unsigned path, const engine::Node* n) {
   switch (path % kReadPaths) {
     case 0: return bits(n->getNodeToWorldTransform());
@@ -51,8 +58,18 @@ inline std::string readBy(unsigned path, const engine::Node* n) {
       return bits(r.origin) + bits(r.size.width) + bits(r.size.height);
     }
     case 7: return bits(n->convertToNodeSpace(engine::Vec2(3, 4)));
+    case 9: return bits(n->getContentSize());
+    case 10: return bits(n->getAnchorPointInPoints());
+    case 11:
+      if (auto* s = dynamic_cast<const engine::Sprite*>(n)) return bits(s->getSpriteFrame());
+      return bits(n->getContentSize());
     default: return std::to_string(n->getOpacity()) + bits(n->getColor());
   }
+}
+
+inline std::string spriteLooks(const engine::Node* n) {
+  auto* s = dynamic_cast<const engine::Sprite*>(n);
+  return s ? bits(s->getSpriteFrame()) : std::string();
 }
 
 // Everything a player could see of the node itself.
@@ -60,7 +77,7 @@ inline std::string looksOf(const engine::Node* n) {
   return bits(n->getPosition()) + bits(n->getScaleX()) + bits(n->getScaleY()) + bits(n->getRotation()) +
          std::to_string(n->getOpacity()) + " " + bits(n->getColor()) + (n->isVisible() ? "shown " : "hidden ") +
          std::to_string(n->getDisplayedOpacity()) + " " + bits(n->getDisplayedColor()) +
-         bits(n->getNodeToWorldTransform());
+         bits(n->getNodeToWorldTransform()) + bits(n->getContentSize()) + spriteLooks(n);
 }
 
 }  // namespace enginetest

@@ -81,6 +81,32 @@ void framesUnseen(int count, double dt = 1.0 / 60) {
   for (int i = 0; i < count; ++i) Director::getInstance()->frame(dt);
 }
 
+// A sprite showing the first of `count` frames of one strip, each frame a
+// different size (so a frame change moves the sprite's corners too).
+Sprite* animatedSprite(Node* parent, int count, std::vector<SpriteFrame>& frames, const Vec2& at = Vec2(30, 40)) {
+  auto tex = std::make_shared<Texture>();
+  tex->name = "strip" + std::to_string(count);
+  tex->width = 20 * count;
+  tex->height = 20;
+  frames.clear();
+  for (int i = 0; i < count; ++i) {
+    SpriteFrame f = SpriteFrame::whole(tex);
+    f.rect = Rect(20.f * i, 0, 10.f + i, 20);
+    f.originalSize = Size(10.f + i, 20.f - i);
+    frames.push_back(f);
+  }
+  Sprite* s = Sprite::createWithSpriteFrame(frames[0]);
+  s->setPosition(at);
+  parent->addChild(s);
+  return s;
+}
+
+Animate* animate(const std::vector<SpriteFrame>& frames, float delay, unsigned loops = 1, bool restore = false) {
+  Animation* a = Animation::createWithSpriteFrames(frames, delay, loops);
+  a->setRestoreOriginalFrame(restore);
+  return Animate::create(a);
+}
+
 const Case kCases[] = {
     {"a scale read mid-frame from a timer",
      [](Scene* scene, Looker& eye) {
@@ -240,6 +266,40 @@ const Case kCases[] = {
        }
        n->removeFromParent();
        eye.look(n, "removed");
+     }},
+    {"frame animations read mid-frame, written over, stopped early, beside tweens",
+     [](Scene* scene, Looker& eye) {
+       std::vector<SpriteFrame> four, six, three;
+       Sprite* fire = animatedSprite(scene, 4, four);
+       fire->runAction(RepeatForever::create(animate(four, 0.1f)));
+       Sprite* stars = animatedSprite(scene, 6, six, Vec2(5, 5));
+       stars->runAction(RepeatForever::create(animate(six, 0.1f, 1, true)));
+       stars->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.4f, 0.97f, 1.03f),
+                                                               ScaleTo::create(0.4f, 1.03f, 0.97f))));
+       Sprite* once = animatedSprite(scene, 3, three, Vec2(60, 0));
+       Ref<Node> kept(once);  // looked at after it removed itself
+       once->runAction(Sequence::create(animate(three, 0.08f, 2), RemoveSelf::create()));
+       Sprite* early = animatedSprite(scene, 3, three, Vec2(0, 60));
+       Action* restoring = early->runAction(animate(three, 0.05f, 3, true));
+       fire->schedule([fire, &eye](float) { eye.look(fire, "timer"); }, 0.137f, "look");
+       for (int i = 0; i < 6; ++i) {
+         framesUnseen(7);
+         eye.check(fire);
+         fire->setSpriteFrame(six[static_cast<std::size_t>(i)]);  // lands after the change it follows
+         eye.check(stars);
+         stars->setContentSize(Size(3.f * i, 4.f));  // and so does this
+         framesUnseen(3);
+         eye.look(fire, "written");
+         eye.look(stars, "sized");
+         if (i == 1) {
+           eye.check(early);
+           early->stopAction(restoring);
+         }
+         framesUnseen(2);
+         eye.look(early, "early");
+         eye.look(once, "once");
+       }
+       frames(30, stars, eye);
      }},
 };
 

@@ -111,14 +111,21 @@ TEST_F(SceneTest, AnEffectLeavesOnTheSameFrameDrawnOrNot) {
 }
 
 // Without a window a slow effect rests through most frames (the frame end
-// passes it by). Asked at every frame, drawn from some frame on, or left
-// alone, it must count, draw and leave as one that never rests: frames of
-// the device, a frame of no time, and rests longer than the frames it can
-// note.
+// passes it by); one fixed in place rests through its births too. Asked at
+// every frame, drawn from some frame on, or left alone, it must count, draw
+// and leave as one that never rests: frames of the device, a frame of no
+// time, and rests longer than the frames it can note; emission for ever,
+// births lost at the cap, lives longer than the steps it keeps, no births.
 struct RestCase {
   const char* name;
   bool askEveryFrame;
   int drawnFrom;  // frame at which a window appears (0: never)
+  bool fixed = false;
+  float duration = 3;
+  int maxParticles = 30;
+  float life = 1.5f;
+  float rate = 2;
+  int leavesAfter = 200;  // frames at least (0: never leaves)
 };
 
 class EffectAtRest : public SceneTest, public testing::WithParamInterface<RestCase> {};
@@ -130,19 +137,24 @@ TEST_P(EffectAtRest, CountsDrawsAndLeavesAsOneThatNeverRests) {
     int leftAt = 0;
   };
   auto play = [&](bool rests) {
+    // Both runs from the same clock, so that their frames are cut alike.
+    director()->reset();
+    scene = engine::Scene::create();
+    director()->runWithScene(scene);
     engine::HeadlessBackend backend;
-    director()->setRenderBackend(nullptr);
     director()->getActionManager()->setSkipUnseenSteps(rests);
     engine::randomSeed(11);
     engine::ParticleSettings s = sparkle();
-    s.emissionRate = 2;
-    s.duration = 3;
-    s.life = 1.5f;
+    s.emissionRate = GetParam().rate;
+    s.duration = GetParam().duration;
+    s.maxParticles = GetParam().maxParticles;
+    s.life = GetParam().life;
     s.lifeVariance = 0.5f;
     s.gravityY = -60;
     auto* fx = ParticleSystem::createWithSettings(s);
     fx->setAutoRemoveOnFinish(true);
     fx->setPosition(50, 60);
+    fx->setFixedInPlace(GetParam().fixed);
     scene->addChild(fx);
     Run run;
     for (int frame = 1; frame <= 400 && run.leftAt == 0; ++frame) {
@@ -163,7 +175,11 @@ TEST_P(EffectAtRest, CountsDrawsAndLeavesAsOneThatNeverRests) {
     return run;
   };
   const Run never = play(false), rests = play(true);
-  EXPECT_GT(never.leftAt, 200);  // emission ends at 3 s, lives up to 2 s
+  if (GetParam().leavesAfter > 0) {
+    EXPECT_GT(never.leftAt, GetParam().leavesAfter);  // after the end of emission and the last death
+  } else {
+    EXPECT_EQ(never.leftAt, 0);  // emission for ever
+  }
   EXPECT_EQ(rests.leftAt, never.leftAt);
   EXPECT_EQ(rests.counts, never.counts);
   EXPECT_EQ(rests.drawn, never.drawn);
@@ -176,7 +192,16 @@ std::string restCaseName(const testing::TestParamInfo<RestCase>& info) { return 
 
 INSTANTIATE_TEST_SUITE_P(Cases, EffectAtRest,
                          testing::Values(RestCase{"AskedEveryFrame", true, 0}, RestCase{"LeftAlone", false, 0},
-                                         RestCase{"DrawnFromTheMiddle", false, 150}),
+                                         RestCase{"DrawnFromTheMiddle", false, 150},
+                                         RestCase{"FixedAskedEveryFrame", true, 0, true},
+                                         RestCase{"FixedLeftAlone", false, 0, true},
+                                         RestCase{"FixedDrawnFromTheMiddle", false, 150, true},
+                                         RestCase{"FixedForEverDrawnFromTheMiddle", false, 150, true, -1, 30, 1.5f, 2, 0},
+                                         RestCase{"FixedAtTheCapDrawnLate", false, 170, true, 3, 2},
+                                         RestCase{"FixedShortLeftAlone", false, 0, true, 1, 30, 1.5f, 2, 60},
+                                         RestCase{"FixedLongLivedLeftAlone", false, 0, true, 0.5f, 30, 5},
+                                         RestCase{"FixedLongLivedDrawnLate", false, 250, true, 0.5f, 30, 5},
+                                         RestCase{"FixedWithoutBirthsLeftAlone", false, 0, true, 3, 30, 1.5f, 0, 150}),
                          restCaseName);
 
 TEST_F(SceneTest, AMissingEmitterFileGivesAShortVisibleBurst) {
