@@ -63,7 +63,7 @@ class Action : public RefCounted {
   virtual Micros quietUntil() const { return 0; }
   // True when every step between the action's due moments only writes
   // its own target's plain properties (position, scale, rotation,
-  // opacity, colour), with values that follow from the elapsed time and
+  // opacity, colour, a sprite's frame and size), with values that follow from the elapsed time and
   // what the action read at its start and at its due moments: it calls
   // nothing, reads nothing and touches no other node. While nobody draws,
   // the manager skips such steps at frame ends and makes them up as soon

@@ -1,6 +1,7 @@
 #include "engine/core/animation.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/sprite.h"
 
@@ -45,7 +46,9 @@ void Animate::startWithTarget(Node* target) {
   current_ = -1;
   shownStep_ = -1;
   haveOriginal_ = false;
-  sprite_ = dynamic_cast<Sprite*>(target);
+  // Mostly a plain sprite, round after round of a repeat: its exact type
+  // is checked first, which costs less than a cast through the hierarchy.
+  sprite_ = target && typeid(*target) == typeid(Sprite) ? static_cast<Sprite*>(target) : dynamic_cast<Sprite*>(target);
   if (sprite_) {
     original_ = sprite_->getSpriteFrame();
     haveOriginal_ = true;

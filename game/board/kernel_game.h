@@ -76,6 +76,7 @@
 
 class PepperBox;
 class ObstacleBox;
+class BoardLines;
 
 class KernelGame : public engine::Layer {
  public:
@@ -235,7 +236,8 @@ class KernelGame : public engine::Layer {
   bool ValidationAll(bool act);
   // The first match of a whole-board pass, resolved without its follow-up: the
   // pause the refill waits after it, none when no line could be resolved.
-  std::optional<float> resolveFirstLine();
+  // `standing`: the board's lines as it stands now, when the caller has them.
+  std::optional<float> resolveFirstLine(const BoardLines* standing = nullptr);
 
   // ---- resolution ----
   // Merges one match into its centre; returns the pause the refill waits after it
@@ -257,11 +259,12 @@ class KernelGame : public engine::Layer {
   // Resolves the lines standing on the board, one match at a time, each time from
   // the first cell of the pass again; the pause of the last one, none when no line
   // could be resolved (board/settle.cpp).
-  std::optional<float> resolveStandingLines();
+  // `standing`: the board's lines as it stands now, when the caller has them.
+  std::optional<float> resolveStandingLines(const BoardLines* standing = nullptr);
   // One refill after `pause` + 0.4 s (on level 4's guide step, that step instead).
   void scheduleRefill(float pause);
   // resolveStandingLines and, when it resolved any, the one refill that follows.
-  bool resolveLinesThenRefill();
+  bool resolveLinesThenRefill(const BoardLines* standing = nullptr);
 
   // ---- move search, hint, reshuffle, target marks ----
   int isNotRestart(int typeCode, int row, int col, int dr, int dc, bool show);

@@ -1,4 +1,5 @@
 // Finding and classifying lines: ValidationItem, the T test, the whole board.
+#include "game/board/board_lines.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
@@ -141,58 +142,18 @@ bool KernelGame::isT_effType(PepperBox* centre, const PepperList& list) {
   return count == 1;
 }
 
-// The whole-board pass visits a cell only if it holds no obstacle or a chain.
-static bool visitedByBoardPass(int row, int col) {
-  ObstacleBox* o = KernelGame::ObstacleBox_Arr[KernelGame::cellIndex(row, col)];
-  return !o || isChainCode(o->code);
+bool BoardLines::anyStanding() const {
+  // A cell the pass visits holds no obstacle or the chain, so its vegetable
+  // joins lines and the table's count is ValidationItem's.
+  for (int r = 0; r < KernelGame::Row_InMap; ++r)
+    for (int c = 0; c < KernelGame::Col_InMap; ++c)
+      if (visitedByBoardPass(r, c) && inLine(r, c)) return true;
+  return false;
 }
 
-namespace {
-
-// The lines of the whole board at once: every cell that stands in a line of
-// three or more of one kind along its row or its column. It is what countAxis
-// finds from each cell, found in one walk over the board instead of one walk
-// per cell: a whole-board pass asks it of every cell, and most cells stand in
-// no line.
-class BoardLines {
- public:
-  BoardLines() {
-    const int rows = KernelGame::Row_InMap, cols = KernelGame::Col_InMap;
-    int kinds[KernelGame::kCells];
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c < cols; ++c) kinds[KernelGame::cellIndex(r, c)] = joiningKind(KernelGame::cellIndex(r, c));
-    // Every three cells in a row of one kind, along rows (step 1) and along columns.
-    for (int r = 0; r < rows; ++r)
-      for (int c = 0; c + 2 < cols; ++c) markThree(kinds, KernelGame::cellIndex(r, c), 1);
-    for (int r = 0; r + 2 < rows; ++r)
-      for (int c = 0; c < cols; ++c) markThree(kinds, KernelGame::cellIndex(r, c), KernelGame::kGrid);
-  }
-  // A line of three or more runs through the cell (what ValidationItem(row, col, false)
-  // tells of a cell whose vegetable may join a line).
-  bool inLine(int row, int col) const { return inLine_[KernelGame::cellIndex(row, col)]; }
-
- private:
-  // The kind of the vegetable in the cell when it may join a line (no obstacle,
-  // or the chain and the codes above it), else -1.
-  static int joiningKind(int cell) {
-    PepperBox* p = KernelGame::PepperBox_Arr[cell];
-    if (!p) return -1;
-    ObstacleBox* o = KernelGame::ObstacleBox_Arr[cell];
-    if (o && !letsMatch(o->code)) return -1;
-    return p->kind();
-  }
-  void markThree(const int* kinds, int first, int step) {
-    const int kind = kinds[first];
-    if (kind < 0 || kinds[first + step] != kind || kinds[first + 2 * step] != kind) return;
-    inLine_[first] = inLine_[first + step] = inLine_[first + 2 * step] = true;
-  }
-  bool inLine_[KernelGame::kCells] = {};
-};
-
-}  // namespace
-
-std::optional<float> KernelGame::resolveFirstLine() {
-  const BoardLines lines;
+std::optional<float> KernelGame::resolveFirstLine(const BoardLines* standing) {
+  std::optional<BoardLines> made;
+  const BoardLines& lines = standing ? *standing : made.emplace();
   PepperList list;
   int code = 0;
   // A cell in no line is no match (findMatch counts the same lines first).
@@ -204,15 +165,7 @@ std::optional<float> KernelGame::resolveFirstLine() {
 }
 
 bool KernelGame::ValidationAll(bool act) {
-  if (!act) {
-    // A cell the pass visits holds no obstacle or the chain, so its vegetable
-    // joins lines and the table's count is ValidationItem's.
-    const BoardLines lines;
-    for (int r = 0; r < Row_InMap; ++r)
-      for (int c = 0; c < Col_InMap; ++c)
-        if (visitedByBoardPass(r, c) && lines.inLine(r, c)) return true;
-    return false;
-  }
+  if (!act) return BoardLines().anyStanding();
   bool resolved = false;
   for (int r = 0; r < Row_InMap; ++r)
     for (int c = 0; c < Col_InMap; ++c)

@@ -1,7 +1,9 @@
 // Vegetables: creation, the spawn draw, growth and the path animation.
 #include "game/board/pepper_box.h"
-#include "engine/core/actions.h"
 
+#include <iterator>
+
+#include "engine/core/actions.h"
 #include "engine/core/random.h"
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
@@ -125,21 +127,30 @@ void PepperBox::AddToolTipEff() { addPropTargetMark(this); }
 
 float PepperBox::move(std::function<void()> callback) {
   if (path.empty()) return 0.f;
-  std::vector<FiniteTimeAction*> steps;
-  steps.reserve(path.size() + 3);  // the path, the landing bounce, the call-back
+  // The path, the landing bounce, the call-back: on the stack unless the path
+  // is longer than any board's fall.
+  const std::size_t count = path.size() + 3;
+  FiniteTimeAction* onStack[32];
+  std::vector<FiniteTimeAction*> onHeap;
+  FiniteTimeAction** steps = onStack;
+  if (count > std::size(onStack)) {
+    onHeap.resize(count);
+    steps = onHeap.data();
+  }
+  std::size_t n = 0;
   float step = 0.9f * 0.13f;
   float total = 0.f;
   for (const auto& [dr, dc] : path) {
-    steps.push_back(MoveBy::create(step, Vec2(dc * 78.f, dr * 78.f)));
+    steps[n++] = MoveBy::create(step, Vec2(dc * 78.f, dr * 78.f));
     total += step;
     step *= 0.9f;
   }
   path.clear();
   float f = static_cast<float>(random31() % 10) / 100.f;
-  steps.push_back(Spawn::create(MoveBy::create(0.1f, Vec2(0, -5)), ScaleTo::create(0.1f, 1 + f, 0.85f + f)));
-  steps.push_back(Spawn::create(MoveBy::create(0.08f, Vec2(0, 5)), ScaleTo::create(0.08f, 1.f)));
-  if (callback) steps.push_back(CallFunc::create(std::move(callback)));
-  runAction(Sequence::createWithVector(steps));
+  steps[n++] = Spawn::create(MoveBy::create(0.1f, Vec2(0, -5)), ScaleTo::create(0.1f, 1 + f, 0.85f + f));
+  steps[n++] = Spawn::create(MoveBy::create(0.08f, Vec2(0, 5)), ScaleTo::create(0.08f, 1.f));
+  if (callback) steps[n++] = CallFunc::create(std::move(callback));
+  runAction(Sequence::createFrom(steps, n));
   return total + 0.15f;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/random.h"
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
+#include "game/board/board_lines.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
 #include "game/board/pepper_box.h"
@@ -87,9 +88,9 @@ void KernelGame::reshuffleFollowUp() {
     }
   }
   deadReshuffles = 0;
-  if (ValidationAll(false)) {
+  if (const BoardLines lines; lines.anyStanding()) {
     ControlTouch = false;
-    if (!resolveLinesThenRefill()) FillPepper();  // nothing resolved: settle, which hands the board back
+    if (!resolveLinesThenRefill(&lines)) FillPepper();  // nothing resolved: settle, which hands the board back
   }
 }
 

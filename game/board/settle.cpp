@@ -14,6 +14,7 @@
 //              moves run out, the win, the thief's turn, a dead board's reshuffle
 //   next move  the input lock opens and the idle hint's timer starts
 #include "game/app/audio_system.h"
+#include "game/board/board_lines.h"
 #include "game/board/kernel_game.h"
 #include "game/board/play_tags.h"
 #include "game/rules/rule_events.h"
@@ -35,9 +36,11 @@ void KernelGame::doDownActionKernel() {
     doBombQueueStep();
     return;
   }
-  if (ValidationAll(false)) {
+  // The check for a standing line (ValidationAll(false)) and the resolution
+  // that follows read the same table of the board's lines.
+  if (const BoardLines lines; lines.anyStanding()) {
     ++cascadeCount;
-    if (resolveLinesThenRefill()) return;
+    if (resolveLinesThenRefill(&lines)) return;
     --cascadeCount;  // a line that cannot be resolved: the board rests
   }
   // With no moves left the out-of-moves offer opens or the win sequence starts.
@@ -104,10 +107,11 @@ void KernelGame::startCelebration() {
   }
 }
 
-std::optional<float> KernelGame::resolveStandingLines() {
-  std::optional<float> pause;
+std::optional<float> KernelGame::resolveStandingLines(const BoardLines* standing) {
   // resolveFirstLine finds nothing, and changes nothing, when no line stands or
   // only lines held back by an obstacle the pass does not visit.
+  std::optional<float> pause = resolveFirstLine(standing);
+  if (!pause) return pause;
   while (std::optional<float> one = resolveFirstLine()) pause = one;
   return pause;
 }
@@ -120,8 +124,8 @@ void KernelGame::scheduleRefill(float pause) {
   }
 }
 
-bool KernelGame::resolveLinesThenRefill() {
-  std::optional<float> pause = resolveStandingLines();
+bool KernelGame::resolveLinesThenRefill(const BoardLines* standing) {
+  std::optional<float> pause = resolveStandingLines(standing);
   if (!pause) return false;
   scheduleRefill(*pause);
   return true;

@@ -161,10 +161,17 @@ std::vector<SpriteFrame> stripFrames(int count) {
   return frames;
 }
 
+// A sprite of the game's own kind (a piece is one).
+class OwnSprite : public Sprite {};
+
 TEST_F(Actions, FrameAnimationShowsEachFrameInTurnAndCanRestoreTheOriginal) {
   std::vector<SpriteFrame> frames = stripFrames(4);
-  for (bool restore : {false, true}) {
-    Sprite* s = Sprite::create();
+  const struct {
+    bool own, restore;
+  } runs[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+  for (const auto& [own, restore] : runs) {
+    SCOPED_TRACE(own ? "a sprite subclass" : "a sprite");
+    Sprite* s = own ? engine::create<OwnSprite>() : Sprite::create();
     scene->addChild(s);
     SpriteFrame original = s->getSpriteFrame();
     Animation* a = Animation::createWithSpriteFrames(frames, 0.1f, 2);
