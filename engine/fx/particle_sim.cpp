@@ -392,7 +392,11 @@ inline float drawLife(std::uint64_t& state, float life, float lifeVariance, cons
 }  // namespace
 
 bool ParticleSim::finishFromStart(const RandomStream& stream, long long& finish) const {
-  if (elapsedMicros_ != 0 || born_ != 0 || !emitting_ || durationMicros_ < 0 || !entries_.empty()) return false;
+  if (elapsedMicros_ != 0 || born_ != 0 || !emitting_ || !entries_.empty()) return false;
+  if (durationMicros_ < 0) {
+    finish = std::numeric_limits<long long>::max();  // emission for ever
+    return true;
+  }
   // Every birth falls at or before the end of emission and dies at its
   // birth plus its life span; under the cap each is born, and a step's end
   // finds the emitter finished once it is past the end of emission and the

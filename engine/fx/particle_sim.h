@@ -132,11 +132,12 @@ class ParticleSim {
   bool birthDueWithin(long long micros) const {
     return emitting_ && elapsedMicros_ + (micros > 0 ? micros : 0) >= birthAtMicros_;
   }
-  // Before the first step, when emission is finite and every birth fits
-  // under the cap (so none is lost, however time is cut): the emitter
-  // microsecond from which the first step's end finishes it, had it taken
+  // Before the first step, when its end does not depend on how time is cut
+  // (emission for ever, or finite with every birth under the cap): the
+  // emitter microsecond from which a step's end finishes it, had it taken
   // steps from the start with numbers from `stream` (each step's end at or
-  // after it, and nothing before, would find it finished). False otherwise.
+  // after it, and nothing before, would find it finished); the largest
+  // number when it never finishes. False otherwise.
   bool finishFromStart(const RandomStream& stream, long long& finish) const;
   // Stops emission for good; living particles play out.
   void stopEmission() {

@@ -115,9 +115,12 @@ bool ParticleSystem::init() {
 }
 
 namespace {
-// Steps an emitter keeps at most before taking them (four seconds of
-// frames; the board's effects are over well within two).
-constexpr std::size_t kPlannedRoom = 240;
+// Steps an emitter keeps at most before taking them (a minute of frames;
+// the board's bursts are over within two seconds, and an effect that plays
+// for ever mostly leaves with its vegetable well within a minute).
+constexpr std::size_t kPlannedRoom = 4096;
+// Buffers of steps kept for the next emitters when no larger than this.
+constexpr std::size_t kSpareRoom = 256;
 
 // The buffers of the steps kept by emitters gone, for the next ones made.
 std::vector<std::vector<Micros>>& spareStepBuffers() {
@@ -133,7 +136,7 @@ bool nobodyDraws() {
 
 ParticleSystem::~ParticleSystem() {
   auto& spare = spareStepBuffers();
-  if (planSteps_.capacity() > 0 && planSteps_.capacity() <= kPlannedRoom && spare.size() < 32) {
+  if (planSteps_.capacity() > 0 && planSteps_.capacity() <= kSpareRoom && spare.size() < 32) {
     planSteps_.clear();
     spare.push_back(std::move(planSteps_));
   }
@@ -191,6 +194,26 @@ void ParticleSystem::planStep(Micros now) const {
   if (planSteps_.size() >= kPlannedRoom) playPlannedSteps();
 }
 
+int ParticleSystem::planSteps(const Micros* ends, int n) const {
+  // As planStep() for each, in one go.
+  const std::size_t held = planSteps_.size();
+  n = int(std::min<std::size_t>(std::size_t(n), kPlannedRoom - held));
+  planSteps_.resize(held + std::size_t(n));
+  Micros* out = planSteps_.data() + held;
+  Micros last = lastMicros_;
+  long long elapsed = planElapsed_;
+  for (int i = 0; i < n; ++i) {
+    const Micros step = ends[i] - last;
+    out[i] = step;
+    if (step > 0) elapsed += step;
+    last = ends[i];
+  }
+  lastMicros_ = last;
+  planElapsed_ = elapsed;
+  if (planSteps_.size() >= kPlannedRoom) playPlannedSteps();
+  return n;
+}
+
 void ParticleSystem::playPlannedSteps() const {
   planned_ = false;
   for (Micros step : planSteps_) takeStep(step);
@@ -202,7 +225,7 @@ void ParticleSystem::makeUpFrames() const {
   rest_.passed = 0;
   const Micros* ends = rest_.frameEnds;
   int i = 0;
-  while (planned_ && i < passed) planStep(ends[i++]);
+  if (planned_) i = planSteps(ends, passed);
   // Mostly quiet steps, taken in one go; any other (a step of no time, or
   // one kept back too many) the long way.
   while (i < passed) {

@@ -108,6 +108,9 @@ class ParticleSystem : public Node {
   bool finished() const { return planned_ ? !planSteps_.empty() && planElapsed_ >= planFinish_ : sim_.finished(); }
   // A step to the clock time `now` kept for later (see below).
   void planStep(Micros now) const;
+  // The same for the steps to ends[0], ends[1], ... as far as there is
+  // room: how many.
+  int planSteps(const Micros* ends, int n) const;
   // The kept steps taken, one by one as if it had run.
   void playPlannedSteps() const;
   // With no one drawing, rests until the simulation's next happening (for

@@ -126,6 +126,7 @@ struct RestCase {
   float life = 1.5f;
   float rate = 2;
   int leavesAfter = 200;  // frames at least (0: never leaves)
+  int frames = 400;       // frames played at most
 };
 
 class EffectAtRest : public SceneTest, public testing::WithParamInterface<RestCase> {};
@@ -157,7 +158,7 @@ TEST_P(EffectAtRest, CountsDrawsAndLeavesAsOneThatNeverRests) {
     fx->setFixedInPlace(GetParam().fixed);
     scene->addChild(fx);
     Run run;
-    for (int frame = 1; frame <= 400 && run.leftAt == 0; ++frame) {
+    for (int frame = 1; frame <= GetParam().frames && run.leftAt == 0; ++frame) {
       if (frame == GetParam().drawnFrom) director()->setRenderBackend(&backend);
       director()->frame(frame % 97 == 0 ? 0.0 : frame % 13 == 0 ? 1.0 / 30 : 1.0 / 60);
       if (GetParam().drawnFrom > 0 && frame >= GetParam().drawnFrom) {
@@ -198,6 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EffectAtRest,
                                          RestCase{"FixedDrawnFromTheMiddle", false, 150, true},
                                          RestCase{"FixedForEverDrawnFromTheMiddle", false, 150, true, -1, 30, 1.5f, 2, 0},
                                          RestCase{"FixedAtTheCapDrawnLate", false, 170, true, 3, 2},
+                                         RestCase{"FixedForEverDrawnAfterAMinute", false, 4150, true, -1, 30, 1.5f, 2, 0, 4200},
                                          RestCase{"FixedShortLeftAlone", false, 0, true, 1, 30, 1.5f, 2, 60},
                                          RestCase{"FixedLongLivedLeftAlone", false, 0, true, 0.5f, 30, 5},
                                          RestCase{"FixedLongLivedDrawnLate", false, 250, true, 0.5f, 30, 5},
