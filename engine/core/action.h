@@ -70,6 +70,20 @@ class Action : public RefCounted {
   // as anyone looks at the node (action_manager.h). Each class opts in;
   // the default, false, is always right.
   virtual bool onlyTweensBetweenDue() const { return false; }
+  // True when every step of the action, its due moments included, only
+  // tweens its own node: a plain tween, a wait, or a composite of them (no
+  // instant part anywhere). Its start reads, and its steps and stop write,
+  // nothing but the node's plain properties. The default, false, is always
+  // right.
+  virtual bool tweensOnly() const { return false; }
+  // The next due moment (us since start, as nextDue) whose step does more
+  // than end and start parts that only tween (tweensOnly): it runs an
+  // instant part, reaches a part that does more, or ends the action. The
+  // due moments before it change nothing but the node's plain properties,
+  // so while nobody draws the manager may let them pass and make them with
+  // the node's next look or step (action_manager.h). Never earlier than
+  // nextDue(); nextDue(), the default, is always right.
+  virtual Micros nextActingDue() const { return nextDue(); }
   // True for an action whose next due moment can move while it runs
   // (a Speed whose rate is changed), so the manager asks again after
   // every step. Asked once, when the action starts.
@@ -124,6 +138,8 @@ class ActionInterval : public FiniteTimeAction {
   void step(Micros elapsed) override;
   Micros nextDue() const override { return done_ ? kNever : duration_; }
   bool isDone() const override { return done_; }
+  // A plain tween or a wait (a composite says for itself).
+  bool tweensOnly() const override { return onlyTweensBetweenDue() && !updateFollowsEarlierOnes(); }
   virtual void update(float progress) = 0;
   Micros getElapsedMicros() const { return elapsed_; }
   // True when update(progress) depends on the updates before it (a

@@ -85,6 +85,27 @@ bool Sequence::onlyTweensBetweenDue() const {
   return std::all_of(parts_.begin(), parts_.end(), [](const Part& p) { return tweensOrActsAtOnce(*p.action); });
 }
 
+bool Sequence::tweensOnly() const {
+  return std::all_of(parts_.begin(), parts_.end(), [](const Part& p) { return p.action->tweensOnly(); });
+}
+
+Micros Sequence::nextActingDue() const {
+  if (done_ || index_ >= parts_.size()) return nextDue();
+  std::size_t i = index_;
+  if (childStarted_) {
+    const FiniteTimeAction& running = *parts_[i].action;
+    if (!running.tweensOnly()) {
+      Micros c = running.nextActingDue();
+      return c == kNever ? kNever : parts_[i].start + c;
+    }
+    ++i;
+  }
+  // Parts that only tween end and start unseen; the first that does more
+  // acts at its start, and the sequence's own end is a moment of its parent.
+  while (i < parts_.size() && parts_[i].action->tweensOnly()) ++i;
+  return i < parts_.size() ? parts_[i].start : duration_;
+}
+
 void Sequence::update(float progress) { step(std::max(elapsed_, elapsedAtProgress(progress))); }
 
 Sequence* Sequence::clone() const {
@@ -173,6 +194,23 @@ bool Spawn::onlyTweensBetweenDue() const {
   return std::all_of(actions_.begin(), actions_.end(), [](const auto& a) { return tweensOrActsAtOnce(*a); });
 }
 
+bool Spawn::tweensOnly() const {
+  return std::all_of(actions_.begin(), actions_.end(), [](const auto& a) { return a->tweensOnly(); });
+}
+
+// The first moment of a running part that does more than tween, or the end.
+Micros Spawn::nextActingDue() const {
+  if (done_) return kNever;
+  Micros best = duration_;
+  bool any = false;
+  for (const auto& a : actions_) {
+    if (a->isDone()) continue;
+    any = true;
+    if (!a->tweensOnly()) best = std::min(best, a->nextActingDue());
+  }
+  return any ? best : 0;
+}
+
 bool Spawn::isDone() const { return done_; }
 
 void Spawn::update(float progress) { step(std::max(elapsed_, elapsedAtProgress(progress))); }
@@ -254,6 +292,14 @@ Micros Repeat::quietUntil() const {
 
 bool Repeat::onlyTweensBetweenDue() const { return !inner_ || tweensOrActsAtOnce(*inner_); }
 
+bool Repeat::tweensOnly() const { return inner_ && inner_->tweensOnly(); }
+
+// Rounds of a part that only tweens begin and end unseen, up to the end.
+Micros Repeat::nextActingDue() const {
+  if (done_ || count_ >= times_ || !inner_->tweensOnly()) return nextDue();
+  return duration_;
+}
+
 void Repeat::update(float progress) { step(std::max(elapsed_, elapsedAtProgress(progress))); }
 
 Repeat* Repeat::clone() const { return create(inner_ ? inner_->clone() : nullptr, times_); }
@@ -320,6 +366,11 @@ Micros RepeatForever::quietUntil() const {
 
 bool RepeatForever::onlyTweensBetweenDue() const {
   return inner_ && inner_->getDurationMicros() > 0 && tweensOrActsAtOnce(*inner_);
+}
+
+Micros RepeatForever::nextActingDue() const {
+  if (inner_ && inner_->getDurationMicros() > 0 && inner_->tweensOnly()) return kNever;
+  return nextDue();
 }
 
 RepeatForever* RepeatForever::clone() const { return create(inner_ ? inner_->clone() : nullptr); }

@@ -47,6 +47,8 @@ class Sequence : public ActionInterval {
   Micros nextDue() const override;
   Micros quietUntil() const override;
   bool onlyTweensBetweenDue() const override;
+  bool tweensOnly() const override;
+  Micros nextActingDue() const override;
   bool updateFollowsEarlierOnes() const override { return true; }
   bool isDone() const override { return index_ >= parts_.size(); }
   // Under an ease: progress maps to a time; going backwards is ignored.
@@ -86,6 +88,8 @@ class Spawn : public ActionInterval {
   Micros nextDue() const override;
   Micros quietUntil() const override;
   bool onlyTweensBetweenDue() const override;
+  bool tweensOnly() const override;
+  Micros nextActingDue() const override;
   bool updateFollowsEarlierOnes() const override { return true; }
   bool isDone() const override;
   void update(float progress) override;
@@ -110,6 +114,8 @@ class Repeat : public ActionInterval {
   Micros nextDue() const override;
   Micros quietUntil() const override;
   bool onlyTweensBetweenDue() const override;
+  bool tweensOnly() const override;
+  Micros nextActingDue() const override;
   bool updateFollowsEarlierOnes() const override { return true; }
   bool isDone() const override { return count_ >= times_; }
   void update(float progress) override;
@@ -138,6 +144,8 @@ class RepeatForever : public Action {
   Micros quietUntil() const override;
   // Not for a zero-length part: that runs once at every frame end.
   bool onlyTweensBetweenDue() const override;
+  // Rounds of a part that only tweens begin and end unseen: kNever.
+  Micros nextActingDue() const override;
   bool isDone() const override { return false; }
   RepeatForever* clone() const override;
   ActionInterval* getInnerAction() const { return inner_.get(); }

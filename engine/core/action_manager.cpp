@@ -88,6 +88,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     return;
   }
   catchUp(target);  // the new action reads its start values
+  stopDeferring(target);
   std::uint32_t slot;
   if (!free_.empty()) {
     slot = free_.back();
@@ -121,9 +122,13 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   if (!r.paused) arm(slot);
 }
 
-void ActionManager::arm(std::uint32_t slot, bool justStepped) {
+void ActionManager::arm(std::uint32_t slot, bool justStepped, bool mayDefer) {
   Running& r = running_[slot];
   ++r.generation;
+  if (r.deferred) {
+    r.deferred = false;
+    --deferring_;
+  }
   Micros d = r.action->nextDue();
   r.due = d == kNever ? kNever : r.start + d;
   // An action just stepped to now that still reports now as due would be
@@ -133,7 +138,61 @@ void ActionManager::arm(std::uint32_t slot, bool justStepped) {
     log::warn("action reported no progress at its due moment; stepping on");
     r.due = clock_.now() + 1;
   }
+  // The moment must be one the clock can tell has passed: a later time, or
+  // now while advancing with a key after the entry being handed over.
+  if (mayDefer && unseenFrames_ && skipUnseen_ && r.tweens && r.due != kNever &&
+      r.target->actionRecord_.slots.size() == 1 &&
+      (r.due > clock_.now() || (clock_.isAdvancing() && r.order > clock_.firingOrder()))) {
+    Micros a = r.action->nextActingDue();
+    Micros acting = a == kNever ? kNever : r.start + a;
+    if (acting != r.due) {
+      r.due = acting;
+      r.deferred = true;
+      ++deferring_;
+      r.target->actionRecord_.owed = true;  // a look makes the moments passed
+    }
+  }
   if (r.due != kNever) clock_.schedule(r.due, r.order, this, slot, r.generation);
+}
+
+void ActionManager::catchUpDeferred(std::uint32_t slot) {
+  Running& r = running_[slot];
+  Node* node = r.target;
+  const std::uint64_t order = r.order;
+  const Micros start = r.start;
+  Ref<Action> action = r.action;
+  bool stepped = false;
+  // The owed frame end's step first: it makes every moment before it too.
+  if (r.owed) {
+    r.owed = false;
+    --owing_;
+    setVisited(slot, true);
+    action->step(owedAt(slot) - start);
+    stepped = true;
+    if (!stillRuns(slot, order)) return;
+  }
+  for (;;) {
+    Micros d = action->nextDue();
+    if (d == kNever || !clock_.hasPassed(start + d, order)) break;
+    action->step(d);
+    stepped = true;
+    if (!stillRuns(slot, order)) return;
+  }
+  node->actionRecord_.owed = true;  // still deferred
+  if (!stepped) return;
+  // Its acting moment is still to come, so it is not done; a guard.
+  if (action->isDone()) {
+    finish(slot, true);
+  } else {
+    noteQuiet(slot);
+  }
+}
+
+void ActionManager::stopDeferring(const Node* target) {
+  const auto& slots = target->actionRecord_.slots;
+  if (deferring_ == 0 || slots.size() != 1 || !running_[slots[0]].deferred) return;
+  arm(slots[0], false, false);
+  target->actionRecord_.owed = running_[slots[0]].owed;
 }
 
 void ActionManager::finish(std::uint32_t slot, bool callStop) {
@@ -141,6 +200,10 @@ void ActionManager::finish(std::uint32_t slot, bool callStop) {
   if (!r.live) return;
   r.live = false;
   ++r.generation;
+  if (r.deferred) {
+    r.deferred = false;
+    --deferring_;
+  }
   Ref<Action> action = std::move(r.action);
   Node* target = r.target;
   r.target = nullptr;
@@ -196,6 +259,11 @@ void ActionManager::stepTo(std::uint32_t slot, Micros now) {
         --owing_;
         setVisited(slot, true);
       }
+      // The moments it let pass are made by this step too.
+      if (r.deferred) {
+        r.deferred = false;
+        --deferring_;
+      }
     } else {
       catchUpOwed(target.get(), slot);
     }
@@ -223,6 +291,7 @@ void ActionManager::onDue(std::uint32_t slot, std::uint32_t generation, Micros d
 
 void ActionManager::updateAll(bool drawn) {
   const bool skip = skipUnseen_ && !drawn;
+  unseenFrames_ = skip;
   // Drawn again after frames nobody saw: the owed steps come first (they
   // are all from earlier frame ends).
   if (!skip) catchUpAll();
@@ -388,6 +457,12 @@ void ActionManager::pauseTarget(const Node* target) {
     r.paused = true;
     r.pausedAt = now;
     ++r.generation;
+    // Its queued moment is stale now; resuming queues the next one.
+    if (r.deferred) {
+      r.deferred = false;
+      --deferring_;
+      target->actionRecord_.owed = r.owed;
+    }
   }
 }
 
@@ -412,6 +487,10 @@ void ActionManager::catchUp(const Node* target) {
 
 void ActionManager::catchUpOwed(const Node* target, std::uint32_t dueSlot) {
   target->actionRecord_.owed = false;  // before stepping: the steps write through the node's setters
+  if (deferring_ != 0 && target->actionRecord_.slots.size() == 1 && running_[target->actionRecord_.slots[0]].deferred) {
+    catchUpDeferred(target->actionRecord_.slots[0]);
+    return;
+  }
   // The owed steps in the order the frame ends would have made them:
   // earlier frame ends first, and in slot order within one (updateAll's).
   struct Owed {
@@ -466,9 +545,13 @@ void ActionManager::catchUpOwed(const Node* target, std::uint32_t dueSlot) {
 bool ActionManager::owesSteps(const Node* target) const { return target && target->actionRecord_.owed; }
 
 void ActionManager::catchUpAll() {
-  if (owing_ == 0) return;
+  if (owing_ == 0 && deferring_ == 0) return;
   for (std::uint32_t slot = 0; slot < running_.size(); ++slot) {
-    if (running_[slot].live && running_[slot].owed) catchUp(running_[slot].target);
+    const Running& r = running_[slot];
+    if (!r.live || !(r.owed || r.deferred)) continue;
+    Node* target = r.target;
+    catchUp(target);
+    stopDeferring(target);
   }
 }
 

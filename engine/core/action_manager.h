@@ -31,6 +31,17 @@
 // and its start values alone, and the set of properties it writes changes
 // only at due moments, so the one owed step leaves the node exactly as
 // all the skipped ones would have.
+//
+// Moments nobody sees: while no backend draws, a due moment of a node's
+// only action that just ends and starts parts that only tween (Action::
+// nextActingDue) is not queued either; the clock wakes the action at its
+// next moment that does more. A look at the node makes the moments that
+// have passed by then (Clock::hasPassed), with the owed frame-end step
+// first, so it sees what it would have seen; a second action on the
+// node, a pause or a drawn frame end queue the action's next due moment
+// again. A tween part's start reads only its node's properties, which
+// nobody wrote in between without looking, so the late start reads what
+// the timely one would have.
 #pragma once
 
 #include <cstdint>
@@ -105,10 +116,20 @@ class ActionManager : public DueSink {
     bool live = false;
     bool tweens = false;  // the action's onlyTweensBetweenDue(), asked at its start
     bool owed = false;    // it owes its node a skipped frame-end step (owedAt)
+    // `due` is its next acting moment: the moments before it pass unseen.
+    bool deferred = false;
   };
   class Snapshot;
 
-  void arm(std::uint32_t slot, bool justStepped = false);
+  // Queues the action's next due moment; while nobody draws, its next
+  // acting one when `mayDefer` and it is the node's only action.
+  void arm(std::uint32_t slot, bool justStepped = false, bool mayDefer = true);
+  // Makes the moments a deferred action let pass by now, after the frame-end
+  // step it owes; it stays deferred.
+  void catchUpDeferred(std::uint32_t slot);
+  // Queues the next due moment of the node's deferred action again (after
+  // a catch-up): the node gets a second action, pauses, or is drawn.
+  void stopDeferring(const Node* target);
   void finish(std::uint32_t slot, bool callStop);
   void stepTo(std::uint32_t slot, Micros now);
   void syncTarget(const Node* target, std::uint32_t except, Micros now);
@@ -168,6 +189,8 @@ class ActionManager : public DueSink {
   };
   std::vector<Waking> waking_;
   std::size_t owing_ = 0;  // slots owing a step
+  std::size_t deferring_ = 0;  // slots whose queued due is a later acting moment
+  bool unseenFrames_ = false;  // the last frame end skipped unseen steps
   bool skipUnseen_ = true;
   bool updating_ = false;
   std::uint32_t cursor_ = 0;  // the slot the frame end is at

@@ -98,6 +98,7 @@ bool Clock::advanceTo(Micros target) {
       }
     }
     now_ = t.due;
+    firingOrder_ = e.order;
     releaseHandedOver();  // removals made outside call-backs, before time moves on
     {
       CallBackScope scope;
@@ -127,6 +128,7 @@ void Clock::reset() {
   now_ = 0;
   nextSeq_ = 0;
   nextOrder_ = 0;
+  firingOrder_ = 0;
   advancing_ = false;
 }
 

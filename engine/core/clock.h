@@ -62,6 +62,15 @@ class Clock {
   // calls (advancing from inside a call-back) are refused and return false.
   bool advanceTo(Micros target);
 
+  // Whether an entry for (`at`, `order`) queued before the clock reached
+  // `at` has fired by now: earlier times have, and at now() those with a
+  // key below the entry being handed over (all of them between advances).
+  bool hasPassed(Micros at, std::uint64_t order) const {
+    return at < now_ || (at == now_ && (!advancing_ || order < firingOrder_));
+  }
+  // The key of the entry being handed over (while advancing).
+  std::uint64_t firingOrder() const { return firingOrder_; }
+
   // Earliest queued time (stale entries included), kNever when empty.
   Micros nextDue() const;
   std::size_t queuedCount() const { return queued_; }
@@ -113,6 +122,7 @@ class Clock {
   Micros now_ = 0;
   std::uint64_t nextSeq_ = 0;
   std::uint64_t nextOrder_ = 0;
+  std::uint64_t firingOrder_ = 0;
   bool advancing_ = false;
 };
 
