@@ -28,17 +28,19 @@ std::uint64_t Node::tagBit(int tag) {
   return std::uint64_t{1} << ((static_cast<std::uint32_t>(tag) * 0x9E3779B1u) >> 26);
 }
 
-void Node::countChildTag(int tag, int delta) {
+void Node::countChildTag(Node* child, int tag, int delta) {
   if (tag == kInvalidTag) return;
   auto it = std::lower_bound(childTags_.begin(), childTags_.end(), tag,
                              [](const TagCount& e, int t) { return e.tag < t; });
   if (it == childTags_.end() || it->tag != tag) {
     if (delta > 0) {
-      childTags_.insert(it, TagCount{tag, 1});
+      childTags_.insert(it, TagCount{tag, 1, child});
       childTagBits_ |= tagBit(tag);
     }
     return;
   }
+  // Which one is left of two is found by the next look-up.
+  it->only = nullptr;
   if (delta > 0) {
     ++it->count;
   } else if (--it->count == 0) {
@@ -48,11 +50,11 @@ void Node::countChildTag(int tag, int delta) {
   }
 }
 
-std::uint32_t Node::childTagCount(int tag) const {
-  if (!(childTagBits_ & tagBit(tag))) return 0;
+const Node::TagCount* Node::findChildTag(int tag) const {
+  if (!(childTagBits_ & tagBit(tag))) return nullptr;
   auto it = std::lower_bound(childTags_.begin(), childTags_.end(), tag,
                              [](const TagCount& e, int t) { return e.tag < t; });
-  return it != childTags_.end() && it->tag == tag ? it->count : 0;
+  return it != childTags_.end() && it->tag == tag ? &*it : nullptr;
 }
 
 std::uint64_t Node::nameBit(const std::string& name) {
@@ -61,8 +63,8 @@ std::uint64_t Node::nameBit(const std::string& name) {
 
 void Node::setTag(int tag) {
   if (parent_ && tag != tag_) {
-    parent_->countChildTag(tag_, -1);
-    parent_->countChildTag(tag, +1);
+    parent_->countChildTag(this, tag_, -1);
+    parent_->countChildTag(this, tag, +1);
   }
   tag_ = tag;
 }
@@ -88,9 +90,6 @@ Node::~Node() {
 
 bool Node::init() { return true; }
 
-Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
-ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
-EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
 
 // ---- children ---------------------------------------------------------
 
@@ -129,18 +128,31 @@ void Node::insertChild(Node* child, int z) {
   child->parent_ = this;
   child->localZ_ = z;
   child->arrival_ = ++g_arrival;
+  // Arriving last, the child is drawn last of all unless a sibling has a
+  // higher z.
+  if (!children_.empty() && child->localZ_ < children_.back()->localZ_) unsortFrom(children_.size());
   children_.push_back(child);
-  childrenDirty_ = true;
-  countChildTag(child->tag_, +1);
+  countChildTag(child, child->tag_, +1);
   childNameBits_ |= child->nameBit_;
   if (running_) child->onEnter();
 }
 
+void Node::unsortFrom(std::size_t index) {
+  if (!childrenDirty_) {
+    childrenDirty_ = true;
+    sortedPrefix_ = static_cast<std::uint32_t>(index);
+  } else if (index < sortedPrefix_) {
+    sortedPrefix_ = static_cast<std::uint32_t>(index);
+  }
+}
+
+// Every child has its own arrival, so there is one drawing order whatever
+// the way to it: the part still in order is merged with the rest, sorted.
 void Node::sortChildren() const {
   if (!childrenDirty_) return;
-  std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
-    return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->arrival_ < b->arrival_;
-  });
+  const auto middle = children_.begin() + std::ptrdiff_t(std::min<std::size_t>(sortedPrefix_, children_.size()));
+  std::sort(middle, children_.end(), drawnBefore);
+  std::inplace_merge(children_.begin(), middle, children_.end(), drawnBefore);
   childrenDirty_ = false;
 }
 
@@ -168,9 +180,15 @@ Node* Node::firstChildInDrawingOrder(Match match, std::uint32_t matches) const {
 }
 
 Node* Node::getChildByTag(int tag) const {
-  std::uint32_t matches = 0;  // kInvalidTag children are not counted
-  if (tag != kInvalidTag && (matches = childTagCount(tag)) == 0) return nullptr;
-  return firstChildInDrawingOrder([tag](const Node* c) { return c->tag_ == tag; }, matches);
+  auto byTag = [tag](const Node* c) { return c->tag_ == tag; };
+  if (tag == kInvalidTag) return firstChildInDrawingOrder(byTag, 0);  // not counted
+  const TagCount* counted = findChildTag(tag);
+  if (!counted) return nullptr;
+  if (counted->count == 1) {
+    if (!counted->only) counted->only = firstChildInDrawingOrder(byTag, 1);
+    return counted->only;
+  }
+  return firstChildInDrawingOrder(byTag, counted->count);
 }
 
 Node* Node::getChildByName(const std::string& name) const {
@@ -192,7 +210,8 @@ Scene* Node::getScene() const {
 void Node::detachChild(std::size_t index, bool cleanup) {
   Node* child = children_[index];
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
-  countChildTag(child->tag_, -1);
+  if (childrenDirty_ && index < sortedPrefix_) --sortedPrefix_;
+  countChildTag(child, child->tag_, -1);
   // The parent's reference is released when the running call-back ends.
   if (child->running_) child->onExit();
   if (cleanup) child->cleanup();
@@ -234,7 +253,12 @@ void Node::reorderChild(Node* child, int localZOrder) {
   if (!child || child->parent_ != this) return;
   child->localZ_ = localZOrder;
   child->arrival_ = ++g_arrival;
-  childrenDirty_ = true;
+  // It now arrived last: still in order if it is the last one and no
+  // sibling has a higher z.
+  const std::size_t n = children_.size();
+  const std::size_t at =
+      children_.back() == child ? n - 1 : std::size_t(std::find(children_.begin(), children_.end(), child) - children_.begin());
+  if (at != n - 1 || (n > 1 && localZOrder < children_[n - 2]->localZ_)) unsortFrom(at);
 }
 
 void Node::setLocalZOrder(int z) {

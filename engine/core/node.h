@@ -283,7 +283,7 @@ class Node : public RefCounted {
   // node-to-world transform; content spans (0,0)-(contentSize).
   virtual void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state);
 
-  // Services (the Director's).
+  // Services (the Director's), asked for at every action, timer and removal.
   Scheduler* getScheduler() const;
   ActionManager* getActionManager() const;
   EventDispatcher* getEventDispatcher() const;
@@ -308,17 +308,26 @@ class Node : public RefCounted {
   void insertChild(Node* child, int z);
   void detachChild(std::size_t index, bool cleanup);
   void sortChildren() const;
+  // True when a drawn before b (lower z, then earlier arrival).
+  static bool drawnBefore(const Node* a, const Node* b) {
+    return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->arrival_ < b->arrival_;
+  }
+  // The children from `index` on are no longer known to be in drawing order.
+  void unsortFrom(std::size_t index);
   template <class Match>
   Node* firstChildInDrawingOrder(Match match, std::uint32_t matches) const;
   static std::uint64_t nameBit(const std::string& name);
   // Children's tags other than kInvalidTag, counted.
-  void countChildTag(int tag, int delta);
-  std::uint32_t childTagCount(int tag) const;
+  void countChildTag(Node* child, int tag, int delta);
   static std::uint64_t tagBit(int tag);
 
   Node* parent_ = nullptr;
+  // In drawing order unless dirty; then the first sortedPrefix_ of them
+  // still are (a child added last in drawing order, the usual case, keeps
+  // the list in order, so the list is only sorted when it has to be).
   mutable std::vector<Node*> children_;
   mutable bool childrenDirty_ = false;
+  mutable std::uint32_t sortedPrefix_ = 0;
   int localZ_ = 0;
   std::uint64_t arrival_ = 0;
   int tag_ = kInvalidTag;
@@ -328,11 +337,15 @@ class Node : public RefCounted {
   // so that asking for a tag no child has - the usual question, asked every
   // frame of a game layer with hundreds of pieces - needs no walk. Few
   // children carry tags, so the list is short.
+  // With one such child, `only` is that child once known (null: not yet
+  // looked for), so a look-up of a tag one child carries needs no walk.
   struct TagCount {
     int tag;
     std::uint32_t count;
+    mutable Node* only;
   };
   std::vector<TagCount> childTags_;
+  const TagCount* findChildTag(int tag) const;  // null: no child has it
   std::uint64_t childTagBits_ = 0;  // one bit per tag in childTags_, checked first
   // One bit per name a child has (or had: bits are dropped only when a
   // look-up finds nothing and recounts them), for the same reason.
@@ -379,5 +392,15 @@ class Node : public RefCounted {
   mutable ActionRecord actionRecord_;
   void catchUpOwedSteps() const;
 };
+
+}  // namespace engine
+
+#include "engine/core/director.h"
+
+namespace engine {
+
+inline Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+inline ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
+inline EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
 
 }  // namespace engine

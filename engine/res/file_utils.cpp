@@ -75,13 +75,8 @@ void FileUtils::addContentRootFront(const std::string& dir) {
 void FileUtils::forgetLookUps() {
   found_.clear();
   folders_.clear();
-  ++generation_;
+  generation_.fetch_add(1, std::memory_order_release);
   picturesChanged();  // a name may now find another picture
-}
-
-std::uint64_t FileUtils::generation() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return generation_;
 }
 
 std::vector<std::string> FileUtils::contentRoots() const {

@@ -21,6 +21,7 @@
 // with is asked once (until the roots or search paths change): what the build
 // put there does not change while the game runs. Other roots are tried file by
 // file, so files written into them while the game runs are found.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -60,8 +61,9 @@ class FileUtils {
   void reset();
 
   // Goes up whenever the content roots or search paths change (and on
-  // reset), so caches keyed by content name know when to start over.
-  std::uint64_t generation() const;
+  // reset), so caches keyed by content name know when to start over. Asked
+  // at every effect and picture made: read without the lock.
+  std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
 
  private:
   FileUtils();
@@ -74,7 +76,7 @@ class FileUtils {
   mutable std::unordered_map<std::string, bool> folders_;
   // False when base holds no folder the name starts with (mutex_ held).
   bool mayHold(const std::string& base, const std::string& name) const;
-  std::uint64_t generation_ = 0;
+  std::atomic<std::uint64_t> generation_{0};  // written with mutex_ held
   void forgetLookUps();  // with mutex_ held
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -12,23 +13,58 @@
 
 namespace engine {
 
+// A font read once and shared by its labels: score labels are made by the
+// dozen in every turn, each laid out glyph by glyph. Plain ASCII glyphs are
+// found by code point; the font's pages are asked of the picture cache once
+// for as long as no picture changes.
+struct detail::BMFace {
+  explicit BMFace(BMFont f) : font(std::move(f)) {
+    for (uint32_t c = 0; c < ascii.size(); ++c) ascii[c] = font.glyph(c);
+  }
+  BMFace(const BMFace&) = delete;
+  BMFace& operator=(const BMFace&) = delete;
+
+  const BMFontGlyph* glyph(uint32_t c) const { return c < ascii.size() ? ascii[c] : font.glyph(c); }
+  int kerning(uint32_t first, uint32_t second) const {
+    return font.kernings.empty() ? 0 : font.kerning(first, second);
+  }
+  // The page pictures, as TextureCache::addImage gives them now.
+  const std::vector<std::shared_ptr<Texture>>& pages() const {
+    if (!pagesKnown || pagesGeneration != pictureGeneration()) {
+      pagesNow.clear();
+      for (const auto& p : font.pages) pagesNow.push_back(TextureCache::instance().addImage(p));
+      pagesKnown = true;
+      pagesGeneration = pictureGeneration();  // after the loads, which count as changes
+    }
+    return pagesNow;
+  }
+
+  const BMFont font;
+  std::array<const BMFontGlyph*, 128> ascii{};
+
+ private:
+  mutable std::vector<std::shared_ptr<Texture>> pagesNow;
+  mutable bool pagesKnown = false;
+  mutable std::uint64_t pagesGeneration = 0;
+};
+
 namespace {
 
-std::map<std::string, std::shared_ptr<const BMFont>>& bmfonts() {
-  static std::map<std::string, std::shared_ptr<const BMFont>> fonts;
+std::map<std::string, std::shared_ptr<const detail::BMFace>>& bmfonts() {
+  static std::map<std::string, std::shared_ptr<const detail::BMFace>> fonts;
   return fonts;
 }
 
-std::shared_ptr<const BMFont> loadBMFont(const std::string& file) {
+std::shared_ptr<const detail::BMFace> loadBMFont(const std::string& file) {
   auto it = bmfonts().find(file);
   if (it != bmfonts().end()) return it->second;
   auto r = readBMFontFile(file);
-  std::shared_ptr<const BMFont> font;
+  std::shared_ptr<const detail::BMFace> face;
   if (r)
-    font = std::make_shared<BMFont>(r.value());
+    face = std::make_shared<const detail::BMFace>(std::move(r.value()));
   else
     resLogOnce("fnt:" + file, "bitmap font: " + r.error().text());
-  return bmfonts()[file] = font;
+  return bmfonts()[file] = face;
 }
 
 }  // namespace
@@ -62,9 +98,9 @@ Label* Label::createWithBMFont(const std::string& fntFile, const std::string& te
   l->autorelease();
   l->setAnchorPoint(Vec2(0.5f, 0.5f));
   l->fontFile_ = fntFile;
-  l->bmfont_ = loadBMFont(fntFile);
-  if (!l->bmfont_) l->bmfont_ = std::make_shared<BMFont>();  // draws nothing
-  l->fontSize_ = static_cast<float>(l->bmfont_->size);
+  l->face_ = loadBMFont(fntFile);
+  if (!l->face_) l->face_ = std::make_shared<const detail::BMFace>(BMFont());  // draws nothing
+  l->fontSize_ = static_cast<float>(l->face_->font.size);
   l->dimensions_ = Size(maxLineWidth, 0);
   l->hAlign_ = hAlign;
   l->text_ = text;
@@ -91,8 +127,8 @@ void Label::setDimensions(float width, float height) {
 }
 
 void Label::relayout() {
-  if (bmfont_)
-    layoutBMFont();
+  if (face_)
+    layoutBMFont(false);
   else
     layoutTTF();
 }
@@ -139,13 +175,11 @@ void codePointsOf(const std::string& text, std::vector<uint32_t>& out) {
 
 }  // namespace
 
-void Label::layoutBMFont() {
+void Label::layoutBMFont(bool placeGlyphs) {
   glyphs_.clear();
-  lines_.clear();
-  const BMFont& f = *bmfont_;
-  if (pages_.empty() && !f.pages.empty()) {
-    for (const auto& p : f.pages) pages_.push_back(TextureCache::instance().addImage(p));
-  }
+  glyphsStale_ = !placeGlyphs;
+  const BMFont& f = face_->font;
+  if (pages_.empty() && !f.pages.empty()) pages_ = face_->pages();
   // Scratch kept from one layout to the next: score labels are laid out again
   // for every match. Labels are laid out on the main thread only.
   static std::vector<uint32_t> text;     // the code points, as written
@@ -155,14 +189,15 @@ void Label::layoutBMFont() {
   codePointsOf(text_, text);
   points.clear();
   lines.assign(1, LineSpan{});
+  const detail::BMFace& face = *face_;
   auto advanceOf = [&](uint32_t c) {
-    const BMFontGlyph* g = f.glyph(c);
+    const BMFontGlyph* g = face.glyph(c);
     return g ? g->xAdvance : 0;
   };
   auto widthOf = [&](const LineSpan& l) {
     int w = 0;
     for (size_t i = l.begin; i < l.end; ++i)
-      w += advanceOf(points[i]) + (i > l.begin ? f.kerning(points[i - 1], points[i]) : 0);
+      w += advanceOf(points[i]) + (i > l.begin ? face.kerning(points[i - 1], points[i]) : 0);
     return w;
   };
   // Split into lines, wrapping at spaces when a width is set.
@@ -173,7 +208,7 @@ void Label::layoutBMFont() {
       continue;
     }
     if (c == '\r') continue;
-    if (!f.glyph(c) && f.lineHeight > 0)
+    if (!face.glyph(c) && f.lineHeight > 0 && !placeGlyphs)
       resLogOnce("fnt-glyph:" + fontFile_ + std::to_string(c),
                  "bitmap font " + fontFile_ + ": no glyph " + std::to_string(c));
     points.push_back(c);
@@ -203,20 +238,26 @@ void Label::layoutBMFont() {
   }
   float width = box > 0 ? float(box) : float(widest);
   float height = float(f.lineHeight * static_cast<int>(lines.size()));
-  setContentSize(Size(width, height));
+  if (!placeGlyphs) {
+    setContentSize(Size(width, height));
+    lines_.clear();
+    lines_.reserve(lines.size());
+    for (const LineSpan& l : lines) {
+      std::string& utf8 = lines_.emplace_back();
+      for (size_t i = l.begin; i < l.end; ++i) utf8 += points[i] < 0x80 ? static_cast<char>(points[i]) : '?';
+    }
+    return;
+  }
   glyphs_.reserve(points.size());
-  lines_.reserve(lines.size());
   for (size_t li = 0; li < lines.size(); ++li) {
     const LineSpan& l = lines[li];
-    std::string& utf8 = lines_.emplace_back();
-    for (size_t i = l.begin; i < l.end; ++i) utf8 += points[i] < 0x80 ? static_cast<char>(points[i]) : '?';
     float x = hAlign_ == TextHAlign::Left     ? 0.f
               : hAlign_ == TextHAlign::Center ? (width - float(widths[li])) * 0.5f
                                               : width - float(widths[li]);
     float lineTop = height - float(f.lineHeight) * float(li);
     for (size_t i = l.begin; i < l.end; ++i) {
-      if (i > l.begin) x += float(f.kerning(points[i - 1], points[i]));
-      const BMFontGlyph* g = f.glyph(points[i]);
+      if (i > l.begin) x += float(face.kerning(points[i - 1], points[i]));
+      const BMFontGlyph* g = face.glyph(points[i]);
       if (!g) continue;
       if (g->width > 0 && g->height > 0) {
         Glyph q;
@@ -257,7 +298,8 @@ void Label::draw(RenderQueue& queue, const AffineTransform& world, const DrawSta
     }
     queue.addQuad(tex, BlendMode::Alpha, v);
   };
-  if (bmfont_) {
+  if (face_) {
+    if (glyphsStale_) layoutBMFont(true);
     for (const Glyph& g : glyphs_) emit(g.local, g.uv, g.page);
     return;
   }

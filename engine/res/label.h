@@ -31,6 +31,10 @@
 
 namespace engine {
 
+namespace detail {
+struct BMFace;  // a bitmap font as labels use it (label.cpp)
+}
+
 class Label : public Node {
  public:
   static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -55,7 +59,7 @@ class Label : public Node {
 
   float getFontSize() const { return fontSize_; }
   const std::string& getFontFile() const { return fontFile_; }
-  bool isBMFont() const { return bmfont_ != nullptr; }
+  bool isBMFont() const { return face_ != nullptr; }
   // Lines as laid out (after wrapping).
   const std::vector<std::string>& getLines() const { return lines_; }
 
@@ -75,7 +79,9 @@ class Label : public Node {
   };
   void relayout();
   void layoutTTF();
-  void layoutBMFont();
+  // Lines and size always; the glyphs' quads only when `placeGlyphs`: they
+  // are needed only when drawn, so until then they wait (glyphsStale_).
+  void layoutBMFont(bool placeGlyphs);
 
   std::string text_;
   std::string fontFile_;
@@ -87,9 +93,10 @@ class Label : public Node {
   std::vector<std::string> lines_;
 
   std::shared_ptr<Texture> texture_;      // TrueType: the rendered block
-  std::shared_ptr<const BMFont> bmfont_;  // bitmap font
+  std::shared_ptr<const detail::BMFace> face_;  // bitmap font
   std::vector<std::shared_ptr<Texture>> pages_;
   std::vector<Glyph> glyphs_;
+  bool glyphsStale_ = false;
 };
 
 }  // namespace engine

@@ -115,14 +115,26 @@ void KernelGame::initTools() {
 void KernelGame::refreshToolBar() {
   const auto& counters = slotCounters();
   const GoldPropSystem& inventory = *GoldPropSystem::getInstance();
+  // Most frames no count moved and no button was replaced: nothing to do.
+  if (toolBar.refreshed) {
+    bool same = true;
+    for (int i = 0; i < 4; ++i)
+      same &= tools_Arr[i] == toolBar.buttonSeen[i] && inventory.*counters[std::size_t(i)] == toolBar.countSeen[i];
+    if (same) return;
+  }
+  toolBar.refreshed = true;
   for (int i = 0; i < 4; ++i) {
-    // Every frame: the button made here needs no look at its type.
+    toolBar.buttonSeen[i] = tools_Arr[i];
+    toolBar.countSeen[i] = inventory.*counters[std::size_t(i)];
+  }
+  for (int i = 0; i < 4; ++i) {
+    // The button made here needs no look at its type.
     auto* button = tools_Arr[i] == toolBar.button[i] ? toolBar.button[i] : dynamic_cast<ui::Button*>(tools_Arr[i]);
     if (!button) continue;
     const int n = inventory.*counters[std::size_t(i)];
     // A tool with none left cannot be armed by any door: dimmed and deaf.
-    // Most frames nothing changes: each state is read first and set only when
-    // it differs (the setters do nothing on an unchanged state either).
+    // Each state is read first and set only when it differs (the setters do
+    // nothing on an unchanged state either).
     const bool have = n > 0;
     if (button->isEnabled() != have) button->setEnabled(have);
     if (button->isBright() != have) button->setBright(have);

@@ -45,4 +45,10 @@ struct ToolBarParts {
   bool unlocked[4] = {};
   int countsAtTouch[4] = {};  // the inventory counts when a tool button was last touched
   int countShown[4] = {};     // the count each label's text spells (only the tool bar sets it)
+  // What the last refresh saw: each slot's button node and inventory count.
+  // Only the tool bar sets its widgets' states, so while these stay the same
+  // the widgets still show them.
+  bool refreshed = false;
+  engine::Node* buttonSeen[4] = {};
+  int countSeen[4] = {};
 };

@@ -1,4 +1,5 @@
 // The node tree: order, lookup, transforms, colour cascade, life cycle.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -26,6 +27,71 @@ TEST_F(NodeTest, ChildrenSortByZWithTiesInArrivalOrder) {
   tags.clear();
   for (Node* c : p->getChildren()) tags.push_back(c->getTag());
   EXPECT_EQ(tags, (std::vector<int>{4, 5, 1, 3, 2}));
+}
+
+// The children come in drawing order and look-ups find the first of a tag in
+// it, whatever mix of adds (in order or not), reorders and removals came
+// before, and whether or not the list was asked for in between.
+TEST_F(NodeTest, ChildrenAndLookupsFollowDrawingOrderThroughMixedChanges) {
+  struct Case {
+    const char* what;
+    std::uint32_t seed;
+    int zSpread;       // z drawn from [0, zSpread)
+    bool askBetween;   // read the children after every change
+  } cases[] = {
+      {"one z, asked between", 1, 1, true},
+      {"few z, asked between", 2, 3, true},
+      {"many z, never asked", 3, 40, false},
+      {"few z, never asked", 4, 3, false},
+  };
+  for (const auto& c : cases) {
+    Node* p = addNode();
+    std::vector<Node*> mine;  // the children, kept here so as not to ask the parent
+    std::uint32_t state = c.seed;
+    auto next = [&state](int below) {
+      state = state * 1664525u + 1013904223u;
+      return int((state >> 8) % std::uint32_t(below));
+    };
+    auto expected = [&] {
+      std::vector<Node*> kids = mine;
+      std::sort(kids.begin(), kids.end(), [](const Node* a, const Node* b) {
+        return a->getLocalZOrder() != b->getLocalZOrder() ? a->getLocalZOrder() < b->getLocalZOrder()
+                                                          : a->getOrderOfArrival() < b->getOrderOfArrival();
+      });
+      return kids;
+    };
+    for (int step = 0; step < 400; ++step) {
+      const int op = next(10);
+      if (mine.size() < 3 || op < 5) {
+        mine.push_back(Node::create());
+        p->addChild(mine.back(), next(c.zSpread), next(4));
+        continue;
+      }
+      const std::size_t pick = std::size_t(next(int(mine.size())));
+      if (op < 7) {
+        p->reorderChild(mine[pick], next(c.zSpread));
+      } else if (op < 9) {
+        p->removeChild(mine[pick]);
+        mine.erase(mine.begin() + std::ptrdiff_t(pick));
+      } else {
+        mine[pick]->setTag(next(4));
+      }
+      for (int tag = 0; tag < 4; ++tag) {
+        Node* first = nullptr;
+        for (Node* k : expected()) {
+          if (k->getTag() == tag) {
+            first = k;
+            break;
+          }
+        }
+        ASSERT_EQ(p->getChildByTag(tag), first) << c.what << " step " << step << " tag " << tag;
+      }
+      if (c.askBetween) {
+        ASSERT_EQ(p->getChildren(), expected()) << c.what << " step " << step;
+      }
+    }
+    EXPECT_EQ(p->getChildren(), expected()) << c.what;
+  }
 }
 
 // Look-ups answer in drawing order even right after adds and reorders, before

@@ -252,6 +252,11 @@ TEST_P(BitmapFontGlyphs, LandWhereTheFontPutsThem) {
   EXPECT_EQ(q2.vertices().size(), q.vertices().size());
   EXPECT_EQ(again->getLines(), l->getLines());
   EXPECT_EQ(again->getContentSize(), l->getContentSize());
+  // A text set after a draw is what the next draw shows.
+  again->setString("2");
+  engine::RenderQueue q3;
+  again->draw(q3, engine::AffineTransform::identity(), engine::DrawState());
+  EXPECT_EQ(q3.vertices().size(), 4u);
   engine::drainPool();
 }
 
