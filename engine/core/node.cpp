@@ -472,8 +472,20 @@ std::size_t Node::getNumberOfRunningActionsByTag(int tag) const {
 
 // ---- drawing ----------------------------------------------------------
 
+namespace {
+void visitHeld(Node* effect, RenderQueue& queue, const AffineTransform& parentWorld, const DrawState& parentState) {
+  effect->visit(queue, parentWorld, parentState);
+}
+}  // namespace
+
 void Node::visit(RenderQueue& queue, const AffineTransform& parent, const DrawState& parentState) {
   if (!visible_) return;
+  // An effect beneath its picture waits for the end of the picture's run of
+  // siblings, and is drawn with the others there (render.h).
+  if (effect_ && localZ_ < 0 && parent_ && parent_->parent_ &&
+      queue.hold(parent_->parent_, parent_->localZ_, this, parent, parentState))
+    return;
+  queue.beginVisit();
   catchUpActions();
   AffineTransform world = parent * getNodeToParentTransform();
   DrawState state;
@@ -488,10 +500,16 @@ void Node::visit(RenderQueue& queue, const AffineTransform& parent, const DrawSt
   std::size_t n = children_.size();
   std::size_t i = 0;
   for (; i < n && i < children_.size() && children_[i]->localZ_ < 0; ++i) {
+    if (queue.holdsEffects()) queue.drawHeld(this, &children_[i]->localZ_, visitHeld);
     children_[i]->visit(queue, world, state);
   }
   draw(queue, world, state);
-  for (; i < n && i < children_.size(); ++i) children_[i]->visit(queue, world, state);
+  for (; i < n && i < children_.size(); ++i) {
+    if (queue.holdsEffects()) queue.drawHeld(this, &children_[i]->localZ_, visitHeld);
+    children_[i]->visit(queue, world, state);
+  }
+  if (queue.holdsEffects()) queue.drawHeld(this, nullptr, visitHeld);
+  if (queue.endVisit()) queue.drawAllHeld(visitHeld);
 }
 
 void Node::draw(RenderQueue&, const AffineTransform&, const DrawState&) {}

@@ -282,6 +282,10 @@ class Node : public RefCounted {
   // Draws the node itself (nothing for a plain node). `world` is the
   // node-to-world transform; content spans (0,0)-(contentSize).
   virtual void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state);
+  // An effect (particles): with a negative z it is drawn with the effects
+  // beneath its parent's like siblings, in one pass (render.h).
+  void setEffect(bool effect) { effect_ = effect; }
+  bool isEffect() const { return effect_; }
 
   // Services (the Director's), asked for at every action, timer and removal.
   Scheduler* getScheduler() const;
@@ -374,6 +378,7 @@ class Node : public RefCounted {
   bool running_ = false;
   bool hasUpdate_ = false;
   bool dialog_ = false;
+  bool effect_ = false;
 
   // The action manager's record of this node, kept here so that stepping an
   // action needs no look-up: the manager's slots of its running actions in

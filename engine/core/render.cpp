@@ -81,7 +81,8 @@ std::size_t RenderQueue::batchFor(const Texture* texture, BlendMode blend, const
   flat_ = false;
   // Back through the batches while nothing in them comes near the new
   // geometry: the first of the same kind takes it.
-  for (std::size_t i = batches_.size(); i-- > 0;) {
+  const std::size_t end = insertAt_ ? *insertAt_ : batches_.size();
+  for (std::size_t i = end; i-- > 0;) {
     if (sameKind(batches_[i], texture, blend)) {
       open_[i].bounds.add(bounds);
       open_[i].pieces.push_back(bounds);
@@ -89,17 +90,67 @@ std::size_t RenderQueue::batchFor(const Texture* texture, BlendMode blend, const
     }
     if (open_[i].near(bounds)) break;
   }
+  return newBatch(end, texture, blend, bounds);
+}
+
+std::size_t RenderQueue::newBatch(std::size_t at, const Texture* texture, BlendMode blend, const Bounds& bounds) {
   RenderBatch b;
   b.texture = texture;
   b.blend = blend;
   if (!clips_.empty()) b.clip = clips_.back();
-  batches_.push_back(b);
-  if (open_.size() < batches_.size()) open_.emplace_back();
-  Open& o = open_[batches_.size() - 1];
+  const std::size_t n = batches_.size();
+  if (open_.size() == n) open_.emplace_back();
+  // The spare record after the last batch moves to `at`.
+  if (at < n) std::rotate(open_.begin() + static_cast<std::ptrdiff_t>(at), open_.begin() + static_cast<std::ptrdiff_t>(n),
+                          open_.begin() + static_cast<std::ptrdiff_t>(n + 1));
+  batches_.insert(batches_.begin() + static_cast<std::ptrdiff_t>(at), b);
+  Open& o = open_[at];
   o.indices.clear();
   o.bounds = bounds;
   o.pieces.assign(1, bounds);
-  return batches_.size() - 1;
+  if (insertAt_) ++*insertAt_;
+  return at;
+}
+
+bool RenderQueue::hold(const Node* run, int z, Node* effect, const AffineTransform& parentWorld,
+                       const DrawState& parentState) {
+  if (insertAt_) return false;
+  std::size_t place = batches_.size();
+  if (!held_.empty() && held_.back().run == run && held_.back().z == z) place = held_.back().place;
+  std::optional<Rect> clip;
+  if (!clips_.empty()) clip = clips_.back();
+  held_.push_back(Held{run, z, place, clip, effect, parentWorld, parentState});
+  return true;
+}
+
+void RenderQueue::drawHeld(const Node* run, const int* nextZ, DrawHeld draw) {
+  while (!insertAt_ && !held_.empty() && held_.back().run == run && !(nextZ && held_.back().z == *nextZ)) {
+    std::size_t first = held_.size() - 1;
+    while (first > 0 && held_[first - 1].run == run && held_[first - 1].z == held_.back().z) --first;
+    drawGroup(first, draw);
+  }
+}
+
+void RenderQueue::drawAllHeld(DrawHeld draw) {
+  while (!insertAt_ && !held_.empty()) {
+    std::size_t first = held_.size() - 1;
+    while (first > 0 && held_[first - 1].run == held_.back().run && held_[first - 1].z == held_.back().z) --first;
+    drawGroup(first, draw);
+  }
+}
+
+void RenderQueue::drawGroup(std::size_t first, DrawHeld draw) {
+  drawing_.assign(held_.begin() + static_cast<std::ptrdiff_t>(first), held_.end());
+  held_.resize(first);
+  insertAt_ = drawing_.front().place;
+  clipsOutside_.swap(clips_);
+  for (const Held& h : drawing_) {
+    clips_.clear();
+    if (h.clip) clips_.push_back(*h.clip);
+    draw(h.effect, *this, h.parentWorld, h.parentState);
+  }
+  clips_.swap(clipsOutside_);
+  insertAt_.reset();
 }
 
 void RenderQueue::addQuad(const Texture* texture, BlendMode blend, const Vertex quad[4]) {
@@ -167,6 +218,9 @@ void RenderQueue::clear() {
   indices_.clear();
   batches_.clear();
   clips_.clear();
+  held_.clear();
+  insertAt_.reset();
+  visits_ = 0;
   quads_ = 0;
   triangles_ = 0;
   flat_ = true;

@@ -13,6 +13,15 @@
 // changes no pixel either and is left out. A backend (SDL:
 // SDL_RenderGeometry per batch; headless: only counts) consumes the queue.
 //
+// Effects beneath pictures: a sparkle a piece draws over (an effect child
+// of the piece with a negative z) would otherwise sit between the piece and
+// the one before it, one batch of its own between every two pieces. Visiting
+// holds such an effect back (hold()) and draws it when the run of the
+// piece's siblings with the same z ends (drawHeld()): it goes in at the place
+// where the first held effect of that run would have been drawn, before what
+// was drawn since. Each effect stays beneath its own piece; where it reaches
+// over a piece drawn before it in the run, that piece is now over it.
+//
 // Coordinates: x, y in design points, origin bottom-left, y up. The backend
 // maps them to window pixels (Director's visible origin/size and frame size).
 // Texture coordinates u, v are normalised with v = 0 at the top row of the
@@ -31,6 +40,7 @@
 
 namespace engine {
 
+class Node;
 struct Texture;
 
 enum class BlendMode : std::uint8_t { Alpha, Additive };
@@ -50,6 +60,12 @@ struct RenderBatch {
   std::uint32_t quadCount = 0;   // quads that went into this batch
 };
 
+// Everything a node's draw() needs besides the queue.
+struct DrawState {
+  Color3B color;               // displayed colour (cascaded)
+  std::uint8_t opacity = 255;  // displayed opacity (cascaded)
+};
+
 class RenderQueue {
  public:
   // Vertices in order bottom-left, bottom-right, top-right, top-left.
@@ -62,6 +78,26 @@ class RenderQueue {
   // the intersection of every pushed rectangle (world coordinates).
   void pushClip(const Rect& worldRect);
   void popClip();
+
+  // Holds `effect`, drawn beneath a picture that is among the children of
+  // `run` with z `z`, until that run of children ends; `parentWorld` and
+  // `parentState` are what it would have been visited with. False (draw it
+  // now) while held effects are being drawn.
+  bool hold(const Node* run, int z, Node* effect, const AffineTransform& parentWorld, const DrawState& parentState);
+  bool holdsEffects() const { return !held_.empty(); }
+  // Draws the effects held for the children of `run`, unless their run goes
+  // on: `nextZ` is the z of the child visited next (null: the children are
+  // done). `draw` visits one of them.
+  using DrawHeld = void (*)(Node* effect, RenderQueue& queue, const AffineTransform& parentWorld,
+                            const DrawState& parentState);
+  void drawHeld(const Node* run, const int* nextZ, DrawHeld draw);
+  // Draws every held effect (a visit from a node whose parent does not draw
+  // its children, as a test may do).
+  void drawAllHeld(DrawHeld draw);
+  // Node::visit counts its visits: when the outermost one ends, effects
+  // still held are drawn (endVisit() is true).
+  void beginVisit() { ++visits_; }
+  bool endVisit() { return --visits_ == 0 && !held_.empty(); }
 
   void clear();
 
@@ -89,12 +125,30 @@ class RenderQueue {
   static Bounds boundsOf(const Vertex* vertices, std::size_t count);
   // The batch new geometry of this kind and extent goes into.
   std::size_t batchFor(const Texture* texture, BlendMode blend, const Bounds& bounds);
+  // A new batch at `at`, before the batches after it.
+  std::size_t newBatch(std::size_t at, const Texture* texture, BlendMode blend, const Bounds& bounds);
+  struct Held {
+    const Node* run;
+    int z;
+    std::size_t place;          // batch the run's held effects go in before
+    std::optional<Rect> clip;   // in force where it was held
+    Node* effect;
+    AffineTransform parentWorld;
+    DrawState parentState;
+  };
+  void drawGroup(std::size_t first, DrawHeld draw);
   bool sameKind(const RenderBatch& b, const Texture* texture, BlendMode blend) const;
   void flatten() const;
 
   std::vector<Vertex> vertices_;
   std::vector<Open> open_;  // per batch; emptied, not freed, by clear()
   std::vector<Rect> clips_;
+  std::vector<Held> held_;
+  std::vector<Held> drawing_;  // the group being drawn, kept for its storage
+  // While held effects are drawn: new batches go in here, not at the end.
+  std::optional<std::size_t> insertAt_;
+  std::vector<Rect> clipsOutside_;  // the clips of the visit, while held effects are drawn
+  int visits_ = 0;
   std::size_t quads_ = 0;
   std::size_t triangles_ = 0;
   // Flattened on demand from open_.
@@ -111,10 +165,5 @@ class RenderBackend {
   virtual void render(const RenderQueue& queue) = 0;
 };
 
-// Everything a node's draw() needs besides the queue.
-struct DrawState {
-  Color3B color;               // displayed colour (cascaded)
-  std::uint8_t opacity = 255;  // displayed opacity (cascaded)
-};
 
 }  // namespace engine

@@ -87,7 +87,7 @@ class ParticleSystem : public Node {
   void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
 
  protected:
-  explicit ParticleSystem(ParticleSim sim) : sim_(std::move(sim)) {}
+  explicit ParticleSystem(ParticleSim sim) : sim_(std::move(sim)) { setEffect(true); }
 
  private:
   // The simulation advanced to the clock time `now`.

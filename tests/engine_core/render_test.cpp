@@ -1,5 +1,6 @@
 // Drawing produces quads in world coordinates, batched by texture.
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,99 @@ INSTANTIATE_TEST_SUITE_P(
                                 {{0, 0, 0, 10}, {1, 100, 0, 10}, {1, 200, 0, 10}, {0, 205, 5, 10}},
                                 {0, 1, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Quads in the order they are drawn: (texture id, x of the first corner).
+std::vector<std::pair<std::uint32_t, float>> drawnOrder(const RenderQueue& q) {
+  std::vector<std::pair<std::uint32_t, float>> out;
+  for (const RenderBatch& b : q.batches())
+    for (std::uint32_t k = 0; k < b.indexCount; k += 6)
+      out.emplace_back(b.texture ? b.texture->id : 0u, q.vertices()[q.indices()[b.firstIndex + k]].x);
+  return out;
+}
+
+std::size_t placeOf(const std::vector<std::pair<std::uint32_t, float>>& order, std::uint32_t texture, float x) {
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (order[i].first == texture && std::abs(order[i].second - x) < 0.01f) return i;
+  return order.size();
+}
+
+// A piece that draws its children through a clip rectangle, as a piece
+// dropping in from above the board does.
+class ClippedPiece : public Node {
+ public:
+  Rect clip;
+  void visit(RenderQueue& q, const AffineTransform& parent, const DrawState& s) override {
+    q.pushClip(clip);
+    Node::visit(q, parent, s);
+    q.popClip();
+  }
+};
+
+// Effects beneath pieces (negative z) that reach over their neighbours are
+// drawn as one pass beneath the run of pieces, each still beneath its own
+// piece; an effect above its piece stays where it is.
+TEST_F(RenderTest, EffectsBeneathPiecesAreDrawnInOnePassBeneathTheRun) {
+  Node* board = Node::create();
+  scene->addChild(board);
+  std::vector<std::pair<Sprite*, Sprite*>> pieces;  // piece, its effect
+  for (int i = 0; i < 4; ++i) {
+    Sprite* piece = Sprite::createWithTexture(atlas);
+    piece->setScale(0.25f);  // 64 x 32 in the world, 50 apart
+    piece->setPosition(50.f * i, 100);
+    board->addChild(piece, 3);
+    Sprite* glow = sprite(other, 0, 0, piece);
+    glow->setScale(8.f);  // reaches over both neighbours
+    glow->setEffect(true);
+    piece->reorderChild(glow, -1);
+    pieces.emplace_back(piece, glow);
+  }
+  Sprite* above = sprite(other, 128, 64, board->getChildren().back());
+  above->setEffect(true);
+  above->setScale(8.f);
+  director()->frame(0.0);
+  const RenderQueue& q = director()->getRenderQueue();
+  ASSERT_EQ(q.batches().size(), 3u);  // the effects beneath | the pieces | the effect above the last
+  EXPECT_EQ(q.batches()[0].texture, other.get());
+  EXPECT_EQ(q.batches()[0].quadCount, 4u);
+  const auto order = drawnOrder(q);
+  for (const auto& [piece, glow] : pieces) {
+    const std::size_t glowAt = placeOf(order, other->id, glow->convertToWorldSpace(Vec2()).x);
+    EXPECT_LT(glowAt, placeOf(order, atlas->id, piece->convertToWorldSpace(Vec2()).x));
+  }
+  EXPECT_EQ(order.back().first, other->id);
+  // Once drawn, the frame after draws them the same way.
+  director()->frame(1.0 / 60);
+  EXPECT_EQ(q.batches().size(), 3u);
+  EXPECT_EQ(drawnOrder(q), order);
+}
+
+// A held effect keeps the clip its piece drew it through, and one held by a
+// piece drawn on its own (not through its parent) is drawn all the same.
+TEST_F(RenderTest, HeldEffectsKeepTheirClipAndAreAlwaysDrawn) {
+  Node* board = Node::create();
+  scene->addChild(board);
+  auto* piece = engine::create<ClippedPiece>();
+  piece->clip = Rect(0, 0, 60, 60);
+  board->addChild(piece);
+  Sprite* glow = sprite(other, 10, 10, piece);
+  glow->setEffect(true);
+  piece->reorderChild(glow, -1);
+  sprite(atlas, 10, 10, piece);
+  sprite(atlas, 500, 500, board);
+  director()->frame(0.0);
+  const RenderQueue& q = director()->getRenderQueue();
+  ASSERT_EQ(q.batches().size(), 3u);
+  EXPECT_EQ(q.batches()[0].texture, other.get());
+  ASSERT_TRUE(q.batches()[0].clip.has_value());
+  EXPECT_TRUE(*q.batches()[0].clip == piece->clip);
+  EXPECT_FALSE(q.batches()[2].clip.has_value());
+
+  RenderQueue alone;
+  piece->visit(alone, AffineTransform(), DrawState());
+  ASSERT_EQ(alone.batches().size(), 2u);
+  EXPECT_EQ(alone.batches()[0].texture, other.get());
+  EXPECT_EQ(alone.quadCount(), 2u);
+}
 
 TEST_F(RenderTest, FullyTransparentGeometryIsLeftOut) {
   RenderQueue q;
