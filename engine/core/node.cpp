@@ -452,8 +452,17 @@ void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(thi
 
 void Node::catchUpOwedSteps() const { getActionManager()->catchUp(this); }
 
+void Node::settleOwedLooks() const {
+  // Cleared first: the owner writes through the setters.
+  OwedLooks* owner = looksOwed_;
+  looksOwed_ = nullptr;
+  owner->settleLooks(const_cast<Node*>(this));
+}
+
 Action* Node::runAction(Action* action) {
   if (!action) return nullptr;
+  // An action's steps may read what the looks owed to the node are.
+  if (looksOwed_) settleOwedLooks();
   getActionManager()->addAction(action, this, !running_);
   return action;
 }

@@ -56,6 +56,18 @@ class ActionManager;
 class EventDispatcher;
 struct Touch;
 
+// Looks (position, scale, rotation, opacity) that another part of the engine
+// has worked out for a node but not written yet: a layout timeline nobody
+// sees leaves its values owed, and the node has them written the moment
+// anything looks at or writes those properties (Node::oweLooks).
+class OwedLooks {
+ public:
+  virtual void settleLooks(Node* node) = 0;
+
+ protected:
+  ~OwedLooks() = default;
+};
+
 class Node : public RefCounted {
  public:
   static constexpr int kInvalidTag = -1;
@@ -274,6 +286,15 @@ class Node : public RefCounted {
   Action* getActionByTag(int tag) const;
   std::size_t getNumberOfRunningActions() const;
   std::size_t getNumberOfRunningActionsByTag(int tag) const;
+  bool hasRunningActions() const { return !actionRecord_.slots.empty(); }
+
+  // ---- looks written later ---------------------------------------------
+  // `owner` owes this node its looks until the first look at (or write of)
+  // its position, scale, rotation or opacity, which first has the owner
+  // write them (settleLooks, once). Null: nothing owed. An owner that goes
+  // away settles or withdraws what it owes first.
+  void oweLooks(OwedLooks* owner) { looksOwed_ = owner; }
+  OwedLooks* looksOwedBy() const { return looksOwed_; }
 
   // ---- drawing --------------------------------------------------------
   // Draws this node and its children in order into the queue. `parent` is
@@ -306,6 +327,7 @@ class Node : public RefCounted {
   // here: it makes the frame-end steps the node's actions skipped.
   void catchUpActions() const {
     if (actionRecord_.owed) catchUpOwedSteps();
+    if (looksOwed_) settleOwedLooks();  // then the looks owed to it
   }
 
  private:
@@ -396,6 +418,8 @@ class Node : public RefCounted {
   };
   mutable ActionRecord actionRecord_;
   void catchUpOwedSteps() const;
+  mutable OwedLooks* looksOwed_ = nullptr;
+  void settleOwedLooks() const;
 };
 
 }  // namespace engine

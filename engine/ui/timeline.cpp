@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/action_manager.h"
+#include "engine/core/director.h"
 #include "engine/core/log.h"
 
 namespace engine::ui {
@@ -23,9 +25,23 @@ std::uint8_t opacityOf(float v) {
 }
 }  // namespace
 
+Timeline::~Timeline() {
+  // What is owed is written: a bound node may outlive its layout.
+  for (Binding& b : bindings_) {
+    Node* node = b.node.get();
+    if (node && b.owed) {
+      if (node->looksOwedBy() == this) node->oweLooks(nullptr);
+      b.owed = false;
+      applyTo(node, b, b.owedFrame);
+    }
+  }
+}
+
 void Timeline::bind(Node* node, const std::vector<Track>& tracks) {
-  if (node && !tracks.empty())
-    bindings_.push_back(Binding{WeakRef<Node>(node), tracks, std::vector<std::size_t>(tracks.size(), 0)});
+  if (!node || tracks.empty()) return;
+  Binding b{WeakRef<Node>(node), tracks, std::vector<std::size_t>(tracks.size(), 0)};
+  b.mayOwe = std::none_of(tracks.begin(), tracks.end(), [](const Track& t) { return t.prop == TrackProp::Visible; });
+  bindings_.push_back(std::move(b));
 }
 
 bool Timeline::hasAnimation(const std::string& name) const {
@@ -84,7 +100,36 @@ void Timeline::stop() {
 }
 
 void Timeline::tick() {
-  if (playing_) apply(frameNow());
+  if (!playing_) return;
+  const double frame = frameNow();
+  Director* director = Director::getInstance();
+  if (director->getRenderBackend() || !director->getActionManager()->skipsUnseenSteps()) {
+    apply(frame);
+    return;
+  }
+  frame_ = frame;
+  for (Binding& b : bindings_) {
+    Node* node = b.node.get();
+    if (!node) continue;
+    // Owed only to a node no action steps (their steps may read what the
+    // timeline writes) and that owes nothing to anyone else.
+    const OwedLooks* owner = node->looksOwedBy();
+    if (b.mayOwe && !node->hasRunningActions() && (!owner || owner == this)) {
+      b.owed = true;
+      b.owedFrame = frame;
+      node->oweLooks(this);
+    } else {
+      applyTo(node, b, frame);
+    }
+  }
+}
+
+void Timeline::settleLooks(Node* node) {
+  for (Binding& b : bindings_) {
+    if (!b.owed || b.node.get() != node) continue;
+    b.owed = false;
+    applyTo(node, b, b.owedFrame);
+  }
 }
 
 void Timeline::reachEnd() {
@@ -115,8 +160,12 @@ void Timeline::reachEnd() {
 void Timeline::apply(double frame) {
   frame_ = frame;
   for (Binding& b : bindings_) {
-    Node* node = b.node.get();
-    if (!node) continue;
+    if (Node* node = b.node.get()) applyTo(node, b, frame);
+  }
+}
+
+void Timeline::applyTo(Node* node, Binding& b, double frame) {
+  {
     for (std::size_t i = 0; i < b.tracks.size(); ++i) {
       const Track& t = b.tracks[i];
       float a = 0, v = 0;

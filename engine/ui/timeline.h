@@ -26,9 +26,12 @@
 
 namespace engine::ui {
 
-class Timeline {
+class Timeline : private OwedLooks {
  public:
   explicit Timeline(Node* host) : host_(host) {}
+  ~Timeline();
+  Timeline(const Timeline&) = delete;
+  Timeline& operator=(const Timeline&) = delete;
 
   // The data the layout file gave: tracks bound to their nodes.
   void bind(Node* node, const std::vector<Track>& tracks);
@@ -66,8 +69,19 @@ class Timeline {
     WeakRef<Node> node;
     std::vector<Track> tracks;
     std::vector<std::size_t> segments;  // per track, where its last sample fell
+    // Every track writes a property whose readers settle owed looks first
+    // (not visibility), so its frame-end writes may wait (below).
+    bool mayOwe = false;
+    bool owed = false;      // its node is owed the values of owedFrame
+    double owedFrame = 0;
   };
   void apply(double frame);
+  void applyTo(Node* node, Binding& binding, double frame);
+  // While nobody draws, a frame end's values for a node with no action of
+  // its own running are owed to it rather than written: the node writes
+  // them when someone looks at it (Node::oweLooks), which for the heads-up
+  // display's pulse is never.
+  void settleLooks(Node* node) override;
   void tick();
   void reachEnd();
   double frameNow() const;

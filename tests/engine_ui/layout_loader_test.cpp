@@ -2,8 +2,13 @@
 // name, what each widget starts as, and the timeline on the virtual clock.
 #include "engine/ui/layout_loader.h"
 
+#include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/core/action_manager.h"
+#include "engine/core/actions.h"
 #include "engine/core/sprite.h"
 #include "engine/res/file_utils.h"
 #include "engine/ui/button.h"
@@ -227,5 +232,135 @@ TEST_F(LayoutTest, ABrokenOrMissingFileGivesAPlaceholder) {
   EXPECT_EQ(findNode(broken, "btn"), nullptr);
   EXPECT_EQ(engine::log::messageCount(engine::log::Level::Error), errors + 2);
 }
+
+
+// While nobody draws, a timeline's frame-end values wait until someone looks
+// at the node; what anyone sees is what writing them every frame gives,
+// whatever happens to the play, the layout and the nodes in between.
+struct UnseenTimelineCase {
+  const char* what;
+  // Runs the case on a fresh layout; `look` notes what the nodes show now.
+  void (*play)(LayoutRoot* root, engine::Scene* scene, const std::function<void()>& look);
+};
+
+class UnseenTimeline : public LayoutTest, public testing::WithParamInterface<UnseenTimelineCase> {};
+
+TEST_P(UnseenTimeline, ShowsWhatWritingEveryFrameShows) {
+  auto run = [&](bool skip) {
+    director()->reset();
+    scene = engine::Scene::create();
+    director()->runWithScene(scene);
+    director()->getActionManager()->setSkipUnseenSteps(skip);
+    root = loadLayout("csb/EveryNode.csb");
+    scene->addChild(root);
+    Node* bg = findNode(root, "start_bg");
+    Node* star = findNode(root, "star1");
+    std::vector<std::string> seen;
+    auto look = [&] {
+      char text[160];
+      std::snprintf(text, sizeof text, "%lld: %.6f,%.6f %.6f %d | %.6f %d", static_cast<long long>(director()->nowMicros()),
+                    bg->getPositionX(), bg->getPositionY(), bg->getScale(), bg->getOpacity(), star->getRotation(),
+                    star->isVisible());
+      seen.push_back(text);
+    };
+    engine::Ref<Node> keepBg(bg);  // looked at after the layout goes in some cases
+    engine::Ref<Node> keepStar(star);
+    GetParam().play(root, scene, look);
+    director()->getActionManager()->setSkipUnseenSteps(true);
+    return seen;
+  };
+  const auto everyFrame = run(false);
+  EXPECT_EQ(run(true), everyFrame) << GetParam().what;
+  EXPECT_FALSE(everyFrame.empty());
+}
+
+void frames(int n, double seconds = 1 / 60.0) {
+  for (int i = 0; i < n; ++i) engine::Director::getInstance()->frame(seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plays, UnseenTimeline,
+    testing::Values(
+        UnseenTimelineCase{"looked at now and then while it loops",
+                           [](LayoutRoot* root, engine::Scene*, const std::function<void()>& look) {
+                             root->timeline().play(0, 52, true);
+                             for (int i = 0; i < 12; ++i) {
+                               frames(i % 4 + 1, i % 3 ? 1 / 60.0 : 1 / 45.0);
+                               look();
+                             }
+                           }},
+        UnseenTimelineCase{"looked at only after a stop",
+                           [](LayoutRoot* root, engine::Scene*, const std::function<void()>& look) {
+                             root->timeline().playAnimation("Close", false);
+                             frames(7);
+                             root->timeline().stop();
+                             frames(5);
+                             look();
+                           }},
+        UnseenTimelineCase{"played again and sent to a frame unseen",
+                           [](LayoutRoot* root, engine::Scene*, const std::function<void()>& look) {
+                             Timeline& t = root->timeline();
+                             t.play(30, 52, false);
+                             frames(4);
+                             t.play(0, 20, false);
+                             frames(3);
+                             look();
+                             frames(2);
+                             t.gotoFrameAndPause(40);
+                             look();
+                           }},
+        UnseenTimelineCase{"written to by the game between frames",
+                           [](LayoutRoot* root, engine::Scene*, const std::function<void()>& look) {
+                             Node* bg = findNode(root, "start_bg");
+                             root->timeline().play(30, 52, true);
+                             frames(3);
+                             bg->setOpacity(9);
+                             bg->setScale(3);
+                             look();
+                             frames(2);
+                             bg->setPosition(1, 2);
+                             frames(1);
+                             look();
+                           }},
+        UnseenTimelineCase{"an action started on a node it plays",
+                           [](LayoutRoot* root, engine::Scene*, const std::function<void()>& look) {
+                             Node* bg = findNode(root, "start_bg");
+                             root->timeline().play(0, 52, true);
+                             frames(5);
+                             bg->runAction(engine::MoveBy::create(0.1f, {30, -20}));
+                             bg->runAction(engine::FadeTo::create(0.2f, 40));
+                             for (int i = 0; i < 20; ++i) {
+                               frames(1);
+                               if (i % 5 == 0) look();
+                             }
+                             look();
+                           }},
+        UnseenTimelineCase{"the layout off the scene and back, and paused",
+                           [](LayoutRoot* root, engine::Scene* scene, const std::function<void()>& look) {
+                             engine::Ref<LayoutRoot> keep(root);
+                             root->timeline().play(0, 52, true);
+                             frames(6);
+                             root->removeFromParentAndCleanup(false);
+                             frames(4);
+                             look();
+                             scene->addChild(root);
+                             frames(3);
+                             root->pause();
+                             frames(3);
+                             look();
+                             root->resume();
+                             frames(2);
+                             look();
+                           }},
+        UnseenTimelineCase{"the layout gone while its nodes stay",
+                           [](LayoutRoot* root, engine::Scene*, const std::function<void()>& look) {
+                             root->timeline().play(30, 52, false);
+                             frames(8);
+                             root->removeFromParent();
+                             frames(2);
+                             look();
+                             frames(1);
+                             look();
+                           }}));
 
 }  // namespace
