@@ -1,4 +1,6 @@
 // Finding and classifying lines: ValidationItem, the T test, the whole board.
+#include <cstdint>
+
 #include "game/board/board_lines.h"
 #include "game/board/kernel_game.h"
 #include "game/board/obstacle_box.h"
@@ -142,25 +144,18 @@ bool KernelGame::isT_effType(PepperBox* centre, const PepperList& list) {
   return count == 1;
 }
 
-bool BoardLines::anyStanding() const {
-  // A cell the pass visits holds no obstacle or the chain, so its vegetable
-  // joins lines and the table's count is ValidationItem's.
-  for (int r = 0; r < KernelGame::Row_InMap; ++r)
-    for (int c = 0; c < KernelGame::Col_InMap; ++c)
-      if (visitedByBoardPass(r, c) && inLine(r, c)) return true;
-  return false;
-}
-
 std::optional<float> KernelGame::resolveFirstLine(const BoardLines* standing) {
   std::optional<BoardLines> made;
   const BoardLines& lines = standing ? *standing : made.emplace();
   PepperList list;
   int code = 0;
-  // A cell in no line is no match (findMatch counts the same lines first).
+  // A cell in no line is no match (findMatch counts the same lines first):
+  // only the cells in lines are asked, in the pass's order.
   for (int r = 0; r < Row_InMap; ++r)
-    for (int c = 0; c < Col_InMap; ++c)
-      if (visitedByBoardPass(r, c) && lines.inLine(r, c) && findMatch(r, c, list, code))
-        return doPepperActionWithEff(r, c, list, code);
+    for (std::uint32_t in = lines.standingIn(r); in; in &= in - 1) {
+      const int c = __builtin_ctz(in);
+      if (findMatch(r, c, list, code)) return doPepperActionWithEff(r, c, list, code);
+    }
   return std::nullopt;
 }
 

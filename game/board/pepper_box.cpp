@@ -40,12 +40,15 @@ PepperBox* PepperBox::create(PepperBox* other) {
 }
 
 void PepperBox::currentWeights(int out[6]) {
+  // What switches weights off, read once for the six kinds.
+  const bool ice = KernelGame::HaveIceObs(), chains = KernelGame::HaveIronObs(),
+             shapes = KernelGame::HaveColorTarget();
   for (int k = 0; k < 6; ++k) {
     int n = KernelGame::Probabity_type ? KernelGame::Probabity_type[k] : 0;
     int w = n % 100;
-    if (n >= 100 && n <= 199 && KernelGame::HaveIceObs()) w = 0;
-    if (n >= 200 && n <= 299 && KernelGame::HaveIronObs()) w = 0;
-    if (n >= 300 && n <= 399 && KernelGame::HaveColorTarget()) w = 0;
+    if (n >= 100 && n <= 199 && ice) w = 0;
+    if (n >= 200 && n <= 299 && chains) w = 0;
+    if (n >= 300 && n <= 399 && shapes) w = 0;
     out[k] = w < 0 ? 0 : w;
   }
 }

@@ -52,7 +52,7 @@ struct LiveSetup {
   bool traceDetail = false;                // `hint`, `lock`, `match`, `refill` and the cells of `shape`
 };
 
-class LiveGame : public GamePort {
+class LiveGame final : public GamePort {
  public:
   explicit LiveGame(TraceWriter& trace);
   ~LiveGame() override;

@@ -66,12 +66,18 @@ bool Runner::runLine(std::string_view line, int lineNo) {
 }
 
 bool Runner::step(int64_t limit) {
-  const int64_t now = game_.nowUs();
-  game_.advanceUs(std::min(nextFrameEnd(now), limit) - now);
-  if (game_.nowUs() > now) return true;
+  int64_t now = game_.nowUs();
+  return step(limit, &now);
+}
+
+bool Runner::step(int64_t limit, int64_t* now) {
+  const int64_t was = *now;
+  game_.advanceUs(std::min(nextFrameEnd(was), limit) - was);
+  *now = game_.nowUs();
+  if (*now > was) return true;
   // A clock that does not move (the game stopped its frame loop) would hold
   // the script here for ever.
-  report(0, 0, "the game's clock stands still at " + formatSeconds(now) + " s", kExitFailure);
+  report(0, 0, "the game's clock stands still at " + formatSeconds(was) + " s", kExitFailure);
   return false;
 }
 
@@ -99,7 +105,9 @@ void Runner::settle(int64_t maxUs, int line) {
   const int64_t start = game_.nowUs();
   if (record_) record_->settle(start, maxUs);
   const int64_t deadline = start + maxUs;
-  while (!game_.settled() && game_.nowUs() < deadline && step(deadline)) {}
+  // One frame at a time; the clock read after each frame is the next one's start.
+  int64_t now = start;
+  while (!game_.settled() && now < deadline && step(deadline, &now)) {}
   scriptTime_ = game_.nowUs();
   if (stopped_) return;
   if (!game_.settled()) {

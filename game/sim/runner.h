@@ -87,6 +87,7 @@ class Runner {
  private:
   void catchUp(int64_t target);  // advance the game to `target` frame by frame
   bool step(int64_t limit);      // one frame, at most to `limit`; false (and stopped) if time stood still
+  bool step(int64_t limit, int64_t* now);  // the same from `*now`, the clock as it stands; `*now` becomes the new one
   void touch(TouchPhase phase, double x, double y);
   void settle(int64_t maxUs, int line);
   void keyBack();
