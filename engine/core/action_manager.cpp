@@ -88,7 +88,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     return;
   }
   catchUp(target);  // the new action reads its start values
-  stopDeferring(target);
+  if (deferring_ != 0) stopDeferring(target);
   std::uint32_t slot;
   if (!free_.empty()) {
     slot = free_.back();
@@ -171,9 +171,11 @@ void ActionManager::catchUpDeferred(std::uint32_t slot) {
     stepped = true;
     if (!stillRuns(slot, order)) return;
   }
-  for (;;) {
+  for (Micros last = -1;;) {
     Micros d = action->nextDue();
-    if (d == kNever || !clock_.hasPassed(start + d, order)) break;
+    // (d <= last: an action that reports no progress; a guard, as in arm)
+    if (d == kNever || d <= last || !clock_.hasPassed(start + d, order)) break;
+    last = d;
     action->step(d);
     stepped = true;
     if (!stillRuns(slot, order)) return;
@@ -190,7 +192,7 @@ void ActionManager::catchUpDeferred(std::uint32_t slot) {
 
 void ActionManager::stopDeferring(const Node* target) {
   const auto& slots = target->actionRecord_.slots;
-  if (deferring_ == 0 || slots.size() != 1 || !running_[slots[0]].deferred) return;
+  if (slots.size() != 1 || !running_[slots[0]].deferred) return;
   arm(slots[0], false, false);
   target->actionRecord_.owed = running_[slots[0]].owed;
 }
@@ -551,7 +553,7 @@ void ActionManager::catchUpAll() {
     if (!r.live || !(r.owed || r.deferred)) continue;
     Node* target = r.target;
     catchUp(target);
-    stopDeferring(target);
+    if (deferring_ != 0) stopDeferring(target);
   }
 }
 

@@ -35,6 +35,8 @@ struct Scheduler::Update {
   RefCounted* keepAlive = nullptr;
   int priority = 0;
   std::uint64_t seq = 0;
+  std::size_t at = 0;   // its place in updates_, once there
+  bool listed = false;  // in updates_ (else waiting in updatesAdded_)
   bool paused = false;
   bool dead = false;
 };
@@ -183,8 +185,23 @@ void Scheduler::addUpdate(std::unique_ptr<Update> u, const void* target, int pri
 void Scheduler::insertInOrder(std::unique_ptr<Update> u) {
   // Sorted by (priority, seq): after every entry with priority <= ours.
   auto pos = std::upper_bound(updates_.begin(), updates_.end(), u->priority,
-                              [](int p, const std::unique_ptr<Update>& e) { return p < e->priority; });
-  updates_.insert(pos, std::move(u));
+                              [](int p, const Slot& e) { return p < e.update->priority; });
+  Update* added = u.get();
+  added->listed = true;
+  const std::size_t at = std::size_t(pos - updates_.begin());
+  updates_.insert(pos, Slot{nullptr, std::move(u)});
+  for (std::size_t i = at; i < updates_.size(); ++i) updates_[i].update->at = i;
+  refreshSlot(added);
+}
+
+void Scheduler::refreshSlot(const Update* u) {
+  if (!u->listed) return;
+  updates_[u->at].rest = u->dead || u->paused ? nullptr : u->rest;
+}
+
+void Scheduler::setPaused(Update* u, bool paused) {
+  u->paused = paused;
+  refreshSlot(u);
 }
 
 void Scheduler::joinAddedUpdates() {
@@ -196,16 +213,18 @@ void Scheduler::joinAddedUpdates() {
 }
 
 void Scheduler::markDead(Update* update) {
+  if (update->listed && (!anyDeadUpdate_ || update->at < firstDead_)) firstDead_ = update->at;
   update->dead = true;
   anyDeadUpdate_ = true;
+  refreshSlot(update);
 }
 
-void Scheduler::dropDeadUpdates() {
-  if (!anyDeadUpdate_) return;
-  updates_.erase(
-      std::remove_if(updates_.begin(), updates_.end(), [](const std::unique_ptr<Update>& u) { return u->dead; }),
-      updates_.end());
+void Scheduler::dropDeadUpdatesNow() {
+  const auto from = updates_.begin() + std::ptrdiff_t(std::min(firstDead_, updates_.size()));
+  updates_.erase(std::remove_if(from, updates_.end(), [](const Slot& s) { return s.update->dead; }), updates_.end());
+  for (std::size_t i = firstDead_; i < updates_.size(); ++i) updates_[i].update->at = i;
   anyDeadUpdate_ = false;
+  firstDead_ = updates_.size();
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
@@ -256,7 +275,7 @@ void Scheduler::pauseTarget(const void* target) {
         everyFrame_.erase(std::remove(everyFrame_.begin(), everyFrame_.end(), slot), everyFrame_.end());
     }
   }
-  if (state.update) state.update->paused = true;
+  if (state.update) setPaused(state.update, true);
 }
 
 void Scheduler::resumeTarget(const void* target) {
@@ -279,7 +298,7 @@ void Scheduler::resumeTarget(const void* target) {
       }
     }
   }
-  if (state.update) state.update->paused = false;
+  if (state.update) setPaused(state.update, false);
   forgetIfEmpty(it);
 }
 
@@ -290,7 +309,7 @@ bool Scheduler::isTargetPaused(const void* target) const {
 
 void Scheduler::unscheduleAll() {
   for (std::uint32_t slot = 0; slot < timers_.size(); ++slot) cancel(slot);
-  for (auto& u : updates_) u->dead = true;
+  for (auto& slot : updates_) markDead(slot.update.get());
   anyDeadUpdate_ = !updates_.empty();
   updatesAdded_.clear();
   if (updateDepth_ == 0) {
@@ -357,17 +376,19 @@ void Scheduler::runFrameEnd(float dt) {
   ++updateDepth_;
   // The list stays put while it runs (entries added now wait for the next
   // frame), so it is walked in place. A nested call, if any, walks it too.
-  const std::size_t count = updates_.size();
+  // Nor does it move: nothing is added to it or taken from it meanwhile.
+  Slot* const slots = updates_.data();
+  const Slot* const end = slots + updates_.size();
   const Micros now = clock_.now();
-  for (std::size_t i = 0; i < count; ++i) {
-    Update* u = updates_[i].get();
-    if (u->dead || u->paused) continue;
-    if (UpdateRest* rest = u->rest) {
+  for (Slot* slot = slots; slot != end; ++slot) {
+    if (UpdateRest* rest = slot->rest) {
       if (rest->until > now && rest->passed < UpdateRest::kRoom) {
         rest->frameEnds[rest->passed++] = now;
         continue;
       }
     }
+    Update* u = slot->update.get();
+    if (u->dead || u->paused) continue;
     RefCounted* keep = u->keepAlive;
     if (keep) keep->retain();
     {

@@ -131,13 +131,27 @@ class Scheduler : public DueSink {
   void addUpdate(std::unique_ptr<Update> update, const void* target, int priority, bool paused, RefCounted* keepAlive);
   void insertInOrder(std::unique_ptr<Update> update);
   void markDead(Update* update);
-  void dropDeadUpdates();
+  void setPaused(Update* update, bool paused);
+  void dropDeadUpdates() {
+    if (anyDeadUpdate_) dropDeadUpdatesNow();
+  }
+  void dropDeadUpdatesNow();
   void joinAddedUpdates();
   TargetTable targets_;
+  // An update in the frame end's list, with what the frame end looks at
+  // first: most frames pass most updates by (resting emitters), so the
+  // pass needs only the rest's own fields. `rest` is set only while the
+  // update is live, not paused and may rest.
+  struct Slot {
+    UpdateRest* rest = nullptr;
+    std::unique_ptr<Update> update;
+  };
+  std::size_t firstDead_ = 0;  // no dead update in updates_ lies before it
+  void refreshSlot(const Update* update);
   // Sorted by (priority, seq). While the frame end runs it neither grows nor
   // shrinks: entries made then wait in updatesAdded_ (they run from the next
   // frame on) and unscheduled ones are only marked dead.
-  std::vector<std::unique_ptr<Update>> updates_;
+  std::vector<Slot> updates_;
   std::vector<std::unique_ptr<Update>> updatesAdded_;  // in seq order
   bool anyDeadUpdate_ = false;
   std::uint64_t updateSeq_ = 0;

@@ -92,17 +92,53 @@ struct Timing {
   float rate = 0;
   long long durationMicros = -1, periodMicros = 0, periodUntil = 0;
   RandomStream::Leap looks, stillborn;
+  // A finite emission whose births all fit under the cap: when each birth
+  // falls, and, when every life span drawn is positive (so that each birth
+  // takes the same draws), where the stream stands before each birth's
+  // draws, counted from the start, and a life span no draw exceeds.
+  bool underCap = false, sameDraws = false;
+  std::vector<long long> births;
+  std::vector<RandomStream::Leap> drawsBefore;
+  long long longestLife = 0;
 };
+
+// Timing worked out once for each of the last few settings seen, which are
+// held here so that no other settings can take their place in memory:
+// effects of one file are made by the dozen and share its settings.
+struct TimingCache {
+  static constexpr int kRoom = 8;
+  std::shared_ptr<const ParticleSettings> settings[kRoom];
+  Timing timing[kRoom];
+  int next = 0;  // the slot filled next, round the room
+  const Timing* find(const ParticleSettings* s) const {
+    for (int i = 0; i < kRoom; ++i)
+      if (settings[i].get() == s) return &timing[i];
+    return nullptr;
+  }
+  static TimingCache& get() {
+    static auto* cache = new TimingCache();  // never destroyed: emitters may outlive it at exit
+    return *cache;
+  }
+};
+
+// `second` after `first`.
+RandomStream::Leap then(const RandomStream::Leap& first, const RandomStream::Leap& second) {
+  constexpr std::uint64_t kMask = (std::uint64_t{1} << 48) - 1;
+  return {(second.multiplier * first.multiplier) & kMask,
+          (second.multiplier * first.increment + second.increment) & kMask};
+}
 }  // namespace
 
 void ParticleSim::start() {
-  // Effects of one file are made by the dozen and share its settings: their
-  // timing is worked out once for the last settings seen, which are held
-  // here so that no other settings can take their place in memory.
-  static auto* last = new std::pair<std::shared_ptr<const ParticleSettings>, Timing>();
-  if (last->first != settings_) {
+  TimingCache& cache = TimingCache::get();
+  const Timing* found = cache.find(settings_.get());
+  if (!found) {
     const ParticleSettings& s = *settings_;
-    Timing t;
+    const int slot = cache.next;
+    cache.next = (slot + 1) % TimingCache::kRoom;
+    cache.settings[slot] = settings_;
+    Timing& t = cache.timing[slot];
+    t = Timing();
     t.rate = s.rate();
     t.durationMicros = s.duration >= 0 ? std::llround(double(s.duration) * 1e6) : -1;
     if (t.rate >= 1 && t.rate <= 1e6f && float(long(t.rate)) == t.rate && 1000000 % long(t.rate) == 0) {
@@ -111,9 +147,14 @@ void ParticleSim::start() {
     }
     t.looks = leapOver(drawsAfterLife(s, true));
     t.stillborn = leapOver(drawsAfterLife(s, false));
-    *last = {settings_, t};
+    rate_ = t.rate;
+    durationMicros_ = t.durationMicros;
+    periodMicros_ = t.periodMicros;
+    periodUntil_ = t.periodUntil;
+    if (t.durationMicros >= 0) planBirths(t);
+    found = &t;
   }
-  const Timing& t = last->second;
+  const Timing& t = *found;
   const ParticleSettings& s = *settings_;
   rate_ = t.rate;
   durationMicros_ = t.durationMicros;
@@ -391,6 +432,36 @@ inline float drawLife(std::uint64_t& state, float life, float lifeVariance, cons
 }
 }  // namespace
 
+// On the period while that is exact, else from the rate.
+long long ParticleSim::birthAfter(long long born) const {
+  const long long onPeriod = born * periodMicros_;
+  return periodMicros_ > 0 && onPeriod < periodUntil_ ? onPeriod : firstMicrosOfBirth(double(born) / rate_);
+}
+
+template <class Timing>
+void ParticleSim::planBirths(Timing& t) const {
+  const ParticleSettings& s = *settings_;
+  const long long cap = s.maxParticles;
+  for (long long bornAt = firstMicrosOfBirth(0.0); bornAt != kNoBirth; bornAt = birthAfter((long long)t.births.size())) {
+    if ((long long)t.births.size() >= cap) {
+      t.births.clear();
+      return;  // births might be lost at the cap
+    }
+    t.births.push_back(bornAt);
+  }
+  t.underCap = true;
+  // Positive whatever the draw in [-1, 1], roundings included.
+  t.sameDraws = s.life > 0 && std::fabs(s.lifeVariance) < s.life * 0.999f;
+  if (!t.sameDraws) return;
+  const RandomStream::Leap birth = then(RandomStream::leapOf(1), t.looks);
+  RandomStream::Leap at;
+  for (std::size_t k = 0; k < t.births.size(); ++k) {
+    t.drawsBefore.push_back(at);
+    at = then(at, birth);
+  }
+  t.longestLife = lifeMicros((s.life + std::fabs(s.lifeVariance)) * 1.0001f) + 1;
+}
+
 bool ParticleSim::finishFromStart(const RandomStream& stream, long long& finish) const {
   if (elapsedMicros_ != 0 || born_ != 0 || !emitting_ || !entries_.empty()) return false;
   if (durationMicros_ < 0) {
@@ -402,18 +473,32 @@ bool ParticleSim::finishFromStart(const RandomStream& stream, long long& finish)
   // finds the emitter finished once it is past the end of emission and the
   // last of those deaths (a particle dead within its birth step died before
   // the end of that step anyway).
-  const long long cap = settings_->maxParticles;
   const float life0 = settings_->life, lifeVariance = settings_->lifeVariance;
-  std::uint64_t state = stream.state();
   long long last = durationMicros_;
+  const Timing* t = TimingCache::get().find(settings_.get());
+  if (t && !t->underCap) return false;
+  if (t && t->sameDraws) {
+    // Each birth's draws found directly from the start, latest birth first:
+    // once a birth plus the longest life falls short of the latest death
+    // found, no earlier birth dies later.
+    for (std::size_t k = t->births.size(); k-- > 0;) {
+      if (t->births[k] + t->longestLife <= last) break;
+      std::uint64_t state = stream.state();
+      state = (t->drawsBefore[k].multiplier * state + t->drawsBefore[k].increment) & kStateMask;
+      const float life = drawLife(state, life0, lifeVariance, looksDraws_, stillbornDraws_);
+      last = std::max(last, t->births[k] + lifeMicros(life));
+    }
+    finish = last;
+    return true;
+  }
+  const long long cap = settings_->maxParticles;
+  std::uint64_t state = stream.state();
   long long born = 0, bornAt = birthAtMicros_;
   while (bornAt != kNoBirth) {
     if (born >= cap) return false;  // births might be lost at the cap
     const float life = drawLife(state, life0, lifeVariance, looksDraws_, stillbornDraws_);
     last = std::max(last, bornAt + lifeMicros(life));
-    ++born;
-    const long long onPeriod = born * periodMicros_;
-    bornAt = periodMicros_ > 0 && onPeriod < periodUntil_ ? onPeriod : firstMicrosOfBirth(double(born) / rate_);
+    bornAt = birthAfter(++born);
   }
   finish = last;
   return true;
@@ -451,9 +536,7 @@ void ParticleSim::spawnBlock(long long nowMicros, float emitterX, float emitterY
       entries_.push_back(Entry{death, born});
       --room;
     }
-    ++born;
-    const long long onPeriod = born * periodMicros_;
-    bornAt = periodMicros_ > 0 && onPeriod < periodUntil_ ? onPeriod : firstMicrosOfBirth(double(born) / rate_);
+    bornAt = birthAfter(++born);
   } while (nowMicros >= bornAt && room > 0);
   const double next = double(born) / rate_;
   stream.setState(state);

@@ -224,6 +224,11 @@ class ParticleSim {
   // nor on one, or far away.
   long long firstMicrosOfBirthNearAnEdge(double nextBirth, double at) const;
   inline void countBirth();  // born_ and nextBirth_ one on
+  // When birth `born` falls (births before it are due by then).
+  inline long long birthAfter(long long born) const;
+  // The births of a finite emission, worked out once for its settings.
+  template <class Timing>
+  void planBirths(Timing& timing) const;
   // Steps kept back past the bound: forgotten where every particle had them, or applied.
   void boundSteps();
   // A particle at its birth, `age` seconds old (all of its draws taken);

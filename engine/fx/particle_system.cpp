@@ -1,5 +1,6 @@
 #include "engine/fx/particle_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -119,12 +120,14 @@ namespace {
 // the board's bursts are over within two seconds, and an effect that plays
 // for ever mostly leaves with its vegetable well within a minute).
 constexpr std::size_t kPlannedRoom = 4096;
-// Buffers of steps kept for the next emitters when no larger than this.
-constexpr std::size_t kSpareRoom = 256;
 
-// The buffers of the steps kept by emitters gone, for the next ones made.
-std::vector<std::vector<Micros>>& spareStepBuffers() {
-  static auto* spare = new std::vector<std::vector<Micros>>();  // never destroyed: emitters may outlive it at exit
+// Room for the steps an emitter keeps, to begin with.
+constexpr std::size_t kFirstRoom = 64;
+
+// The buffers of the steps kept by emitters gone, of the first room, for
+// the next ones made.
+std::vector<std::unique_ptr<Micros[]>>& spareStepBuffers() {
+  static auto* spare = new std::vector<std::unique_ptr<Micros[]>>();  // never destroyed: emitters may outlive it at exit
   return *spare;
 }
 
@@ -136,10 +139,7 @@ bool nobodyDraws() {
 
 ParticleSystem::~ParticleSystem() {
   auto& spare = spareStepBuffers();
-  if (planSteps_.capacity() > 0 && planSteps_.capacity() <= kSpareRoom && spare.size() < 32) {
-    planSteps_.clear();
-    spare.push_back(std::move(planSteps_));
-  }
+  if (planRoom_ == kFirstRoom && spare.size() < 32) spare.push_back(std::move(planSteps_));
 }
 
 void ParticleSystem::onEnter() {
@@ -150,11 +150,16 @@ void ParticleSystem::onEnter() {
     planned_ = true;
     planElapsed_ = 0;
     auto& spare = spareStepBuffers();
-    if (!spare.empty() && planSteps_.capacity() == 0) {
-      planSteps_.swap(spare.back());
-      spare.pop_back();
+    if (planRoom_ == 0) {
+      if (spare.empty()) {
+        planSteps_.reset(new Micros[kFirstRoom]);
+      } else {
+        planSteps_ = std::move(spare.back());
+        spare.pop_back();
+      }
+      planRoom_ = kFirstRoom;
     }
-    planSteps_.reserve(64);
+    planCount_ = 0;
   }
   restIfUnseen();
 }
@@ -189,35 +194,47 @@ void ParticleSystem::takeStep(Micros step) const {
 void ParticleSystem::planStep(Micros now) const {
   const Micros step = now - lastMicros_;
   lastMicros_ = now;
-  planSteps_.push_back(step);
+  if (planCount_ == planRoom_) growPlannedRoom(planCount_ + 1);
+  planSteps_[planCount_++] = step;
   if (step > 0) planElapsed_ += step;
-  if (planSteps_.size() >= kPlannedRoom) playPlannedSteps();
+  if (planCount_ >= kPlannedRoom) playPlannedSteps();
 }
 
 int ParticleSystem::planSteps(const Micros* ends, int n) const {
   // As planStep() for each, in one go.
-  const std::size_t held = planSteps_.size();
+  const std::size_t held = planCount_;
   n = int(std::min<std::size_t>(std::size_t(n), kPlannedRoom - held));
-  planSteps_.resize(held + std::size_t(n));
-  Micros* out = planSteps_.data() + held;
+  if (planRoom_ < held + std::size_t(n)) growPlannedRoom(held + std::size_t(n));
+  Micros* out = planSteps_.get() + held;
   Micros last = lastMicros_;
   long long elapsed = planElapsed_;
   for (int i = 0; i < n; ++i) {
     const Micros step = ends[i] - last;
     out[i] = step;
-    if (step > 0) elapsed += step;
+    elapsed += std::max<Micros>(step, 0);
     last = ends[i];
   }
+  planCount_ = held + std::size_t(n);
   lastMicros_ = last;
   planElapsed_ = elapsed;
-  if (planSteps_.size() >= kPlannedRoom) playPlannedSteps();
+  if (planCount_ >= kPlannedRoom) playPlannedSteps();
   return n;
+}
+
+void ParticleSystem::growPlannedRoom(std::size_t needed) const {
+  const std::size_t room = std::max(needed, 2 * planRoom_);
+  std::unique_ptr<Micros[]> bigger(new Micros[room]);
+  std::copy(planSteps_.get(), planSteps_.get() + planCount_, bigger.get());
+  auto& spare = spareStepBuffers();
+  if (planRoom_ == kFirstRoom && spare.size() < 32) spare.push_back(std::move(planSteps_));
+  planSteps_ = std::move(bigger);
+  planRoom_ = room;
 }
 
 void ParticleSystem::playPlannedSteps() const {
   planned_ = false;
-  for (Micros step : planSteps_) takeStep(step);
-  planSteps_.clear();
+  for (std::size_t i = 0; i < planCount_; ++i) takeStep(planSteps_[i]);
+  planCount_ = 0;
 }
 
 void ParticleSystem::makeUpFrames() const {

@@ -23,7 +23,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/node.h"
 #include "engine/core/random.h"
@@ -105,12 +104,13 @@ class ParticleSystem : public Node {
     if (planned_) playPlannedSteps();
   }
   // Whether a step's end finds the emitter finished.
-  bool finished() const { return planned_ ? !planSteps_.empty() && planElapsed_ >= planFinish_ : sim_.finished(); }
+  bool finished() const { return planned_ ? planCount_ > 0 && planElapsed_ >= planFinish_ : sim_.finished(); }
   // A step to the clock time `now` kept for later (see below).
   void planStep(Micros now) const;
   // The same for the steps to ends[0], ends[1], ... as far as there is
   // room: how many.
   int planSteps(const Micros* ends, int n) const;
+  void growPlannedRoom(std::size_t needed) const;
   // The kept steps taken, one by one as if it had run.
   void playPlannedSteps() const;
   // With no one drawing, rests until the simulation's next happening (for
@@ -140,7 +140,9 @@ class ParticleSystem : public Node {
   mutable bool planned_ = false;
   long long planFinish_ = 0;              // ParticleSim::finishFromStart()
   mutable long long planElapsed_ = 0;     // microseconds of the kept steps
-  mutable std::vector<Micros> planSteps_;  // in order, as the frames gave them
+  // In order, as the frames gave them: planCount_ of them in room for planRoom_.
+  mutable std::unique_ptr<Micros[]> planSteps_;
+  mutable std::size_t planCount_ = 0, planRoom_ = 0;
 };
 
 }  // namespace engine

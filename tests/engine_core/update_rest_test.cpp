@@ -57,4 +57,49 @@ TEST_F(UpdateRestTest, RunsOnceItsNotesAreFull) {
   EXPECT_EQ(rest.frameEnds[Scheduler::UpdateRest::kRoom - 1], Scheduler::UpdateRest::kRoom * 1000);
 }
 
+// The frame end notes a rest only while its update is live and not paused,
+// whatever comes and goes around it in the list.
+TEST_F(UpdateRestTest, NotesFramesOnlyWhileLiveAndNotPaused) {
+  struct Case {
+    const char* what;
+    void (*afterFirst)(Scheduler*, const void* a, const void* b);   // between frames 1 and 2
+    void (*afterSecond)(Scheduler*, const void* a, const void* b);  // between frames 2 and 3
+    std::vector<Micros> noted;
+  } cases[] = {
+      {"paused, then resumed", [](Scheduler* s, const void*, const void* b) { s->pauseTarget(b); },
+       [](Scheduler* s, const void*, const void* b) { s->resumeTarget(b); }, {100, 300}},
+      {"unscheduled", [](Scheduler* s, const void*, const void* b) { s->unscheduleUpdate(b); },
+       [](Scheduler*, const void*, const void*) {}, {100}},
+      {"one added before it",
+       [](Scheduler* s, const void*, const void*) {
+         static int d = 0;
+         s->scheduleUpdate([](const void*, float) {}, &d, -1, false);
+       },
+       [](Scheduler*, const void*, const void*) {}, {100, 200, 300}},
+      {"the one before it goes", [](Scheduler* s, const void* a, const void*) { s->unscheduleAllForTarget(a); },
+       [](Scheduler*, const void*, const void*) {}, {100, 200, 300}},
+      {"paused while the one before it goes, then resumed",
+       [](Scheduler* s, const void* a, const void* b) {
+         s->pauseTarget(b);
+         s->unscheduleUpdate(a);
+       },
+       [](Scheduler* s, const void*, const void* b) { s->resumeTarget(b); }, {100, 300}},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    rest = Scheduler::UpdateRest{};
+    order.clear();
+    SetUp();
+    rest.until = std::numeric_limits<Micros>::max();
+    Scheduler* s = director()->getScheduler();
+    director()->frame(100e-6);
+    c.afterFirst(s, &a, &b);
+    director()->frame(100e-6);
+    c.afterSecond(s, &a, &b);
+    director()->frame(100e-6);
+    EXPECT_EQ(std::vector<Micros>(rest.frameEnds, rest.frameEnds + rest.passed), c.noted) << c.what;
+    EXPECT_EQ(order.back(), "c@300") << c.what;
+  }
+}
+
 }  // namespace

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -276,6 +278,9 @@ const Emitter kEmitters[] = {
     {"BurstOnWholeMicroseconds", emitter(ParticleSettings::Mode::Gravity, 0.5f, 0.15f, 4, -1, 0.15f, 200, 30)},
     {"FastBurstOnWholeMicroseconds", emitter(ParticleSettings::Mode::Radius, 0.6f, 0.2f, 3, 50, 0.12f, 400, 50)},
     {"SteadyAtTheCap", emitter(ParticleSettings::Mode::Gravity, 1.6f, 0.4f, -1, -1, -1, 8, 16)},
+    // Bursts that end: some lives zero; more births than the cap holds.
+    {"BurstSomeStillborn", emitter(ParticleSettings::Mode::Gravity, 0.1f, 0.3f, -1, -1, 0.5f, 60, 40)},
+    {"BurstOverTheCap", emitter(ParticleSettings::Mode::Gravity, 0.8f, 0.3f, -1, -1, 1, 30, 10)},
 };
 std::string emitterName(const testing::TestParamInfo<Emitter>& info) { return info.param.name; }
 
@@ -342,6 +347,45 @@ TEST_P(QuietStep, IsTheStepAdvanceTakes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Emitters, QuietStep, testing::ValuesIn(kEmitters), emitterName);
+
+// Worked out before the first step, the end must be the first frame end at
+// which the emitter stepped at every frame finishes, however time is cut
+// and whatever the seed; an emitter whose births can be lost at the cap
+// has none, one that emits for ever never finishes.
+class FinishFromStart : public testing::TestWithParam<Emitter> {};
+
+TEST_P(FinishFromStart, IsWhereSteppingFinishes) {
+  const ParticleSettings& s = GetParam().settings;
+  for (long seed = 1; seed <= 40; ++seed) {
+    for (long long frame : {16667LL, 33333LL, 7919LL}) {
+      ParticleSim sim(s);
+      RandomStream stream(seed);
+      long long finish = 0;
+      const bool known = sim.finishFromStart(stream, finish);
+      // Births k fall at k / rate, before the end of emission.
+      long long births = 0;
+      while (s.duration >= 0 && double(births) / s.rate() * 1e6 < double(std::llround(double(s.duration) * 1e6)))
+        ++births;
+      ASSERT_EQ(known, births <= s.maxParticles) << "seed " << seed;
+      if (!known) continue;
+      long long now = 0;
+      for (int step = 1; step <= 600 && !sim.finished(); ++step) {
+        ASSERT_LT(now, finish) << "seed " << seed << ", frames of " << frame << " us";
+        sim.advance(frame, 0, 0, stream);
+        now += frame;
+      }
+      if (s.duration < 0) {
+        EXPECT_FALSE(sim.finished());
+        EXPECT_EQ(finish, std::numeric_limits<long long>::max());
+      } else {
+        ASSERT_TRUE(sim.finished()) << "seed " << seed;
+        ASSERT_GE(now, finish) << "seed " << seed << ", frames of " << frame << " us";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Emitters, FinishFromStart, testing::ValuesIn(kEmitters), emitterName);
 
 // Effects of one file share its settings, and the timing worked out from
 // them is kept for the next emitter made: emitters of two files made in
