@@ -177,18 +177,22 @@ struct MergeCase {
   std::vector<int> batches;  // texture of each batch, in order
 };
 
+// A square quad of side `size` with its bottom-left corner at (x, y).
+void square(float x, float y, float size, Vertex v[4]) {
+  v[0].x = v[3].x = x;
+  v[1].x = v[2].x = x + size;
+  v[0].y = v[1].y = y;
+  v[2].y = v[3].y = y + size;
+}
+
 class RenderMerge : public RenderTest, public ::testing::WithParamInterface<MergeCase> {};
 
 TEST_P(RenderMerge, JoinsAnEarlierBatchOnlyPastWhatItDoesNotTouch) {
   RenderQueue q;
   const Texture* textures[2] = {atlas.get(), other.get()};
   for (const auto& quad : GetParam().quads) {
-    const float x = quad[1], y = quad[2], s = quad[3];
     Vertex v[4];
-    v[0].x = v[3].x = x;
-    v[1].x = v[2].x = x + s;
-    v[0].y = v[1].y = y;
-    v[2].y = v[3].y = y + s;
+    square(quad[1], quad[2], quad[3], v);
     q.addQuad(textures[static_cast<int>(quad[0])], BlendMode::Alpha, v);
   }
   std::vector<int> got;
@@ -234,12 +238,8 @@ class RenderClipJoin : public RenderTest, public ::testing::WithParamInterface<C
 TEST_P(RenderClipJoin, GeometryNoClipCutsJoinsAcrossClips) {
   RenderQueue q;
   for (const auto& quad : GetParam().quads) {
-    const float x = quad[0], y = quad[1], size = quad[2];
     Vertex v[4];
-    v[0].x = v[3].x = x;
-    v[1].x = v[2].x = x + size;
-    v[0].y = v[1].y = y;
-    v[2].y = v[3].y = y + size;
+    square(quad[0], quad[1], quad[2], v);
     if (quad[3] != 0.f) q.pushClip(Rect(-1000, -1000, 2000, 1100));
     q.addQuad(atlas.get(), BlendMode::Alpha, v);
     if (quad[3] != 0.f) q.popClip();
