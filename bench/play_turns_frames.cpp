@@ -16,15 +16,21 @@
 // bench/sim_turns.sh; default: a few swaps found on the board) with
 // PLAY_CONTENT (a content folder searched first, e.g. bench/sim) and
 // PLAY_BOOSTERS (e.g. bomb). PLAY_WORST=1 lists the batches of the frame
-// with the most draw calls on stderr.
+// with the most draw calls on stderr. PLAY_SHOTS=DIR:N,N,... draws the
+// frames in a hidden 800 x 1280 window as the game's window does (real
+// pictures; under xvfb-run without a display) and saves frames N (counted
+// from 1) as DIR/frame_N.png, to compare what two builds show in the middle
+// of a turn.
 //
 // Run: build/release/bench/bench_play_turns_frames
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +44,7 @@
 #include "engine/res/label.h"
 #include "engine/res/sprite_frame_cache.h"
 #include "engine/res/texture_cache.h"
+#include "engine/sdl/sdl_render_backend.h"
 #include "game/app/audio_system.h"
 #include "game/sim/live_game.h"
 #include "game/sim/runner.h"
@@ -51,6 +58,7 @@ class FrameCounter : public engine::RenderBackend {
   void render(const engine::RenderQueue& queue) override {
     const std::size_t n = queue.batchCount();
     ++frames;
+    if (drawer && !shotFrames.empty() && frames <= shotFrames.back()) drawAndShoot(queue);
     last = n;
     lastList.clear();
     for (const auto& b : queue.batches())
@@ -70,6 +78,41 @@ class FrameCounter : public engine::RenderBackend {
   std::size_t most = 0, frames = 0, over10 = 0, last = 0;
   std::string worst, typical, lastList;  // the frame with the most, the first with eleven, the last
   std::vector<std::size_t> histogram;  // frames by draw calls
+  engine::SdlRenderBackend* drawer = nullptr;  // with PLAY_SHOTS
+  std::string shotDir;
+  std::vector<std::size_t> shotFrames;
+
+ private:
+  void drawAndShoot(const engine::RenderQueue& queue) {
+    drawer->render(queue);
+    if (std::find(shotFrames.begin(), shotFrames.end(), frames) == shotFrames.end()) return;
+    std::string error;
+    const std::string file = shotDir + "/frame_" + std::to_string(frames) + ".png";
+    if (!drawer->saveScreenshot(file, error)) std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+  }
+};
+
+// The software renderer of PLAY_SHOTS: a hidden window of the dummy video driver.
+struct ShotRenderer {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<engine::SdlRenderBackend> backend;
+  static constexpr int kWidth = 800, kHeight = 1280;
+
+  bool open() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    window = SDL_CreateWindow("shots", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
+    renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!renderer) return false;
+    backend = std::make_unique<engine::SdlRenderBackend>(renderer);
+    return true;
+  }
+  ~ShotRenderer() {
+    backend.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (window || renderer) SDL_Quit();
+  }
 };
 
 std::string env(const char* name, const char* otherwise = "") {
@@ -97,8 +140,26 @@ void BM_TurnFrames(benchmark::State& state) {
   AudioSystem::music = false;
   CountingUploader uploader;
   FrameCounter counter;
+  ShotRenderer shots;
+  const std::string shotList = env("PLAY_SHOTS");
+  if (!shotList.empty()) {
+    if (!shots.open()) {
+      state.SkipWithError(SDL_GetError());
+      return;
+    }
+    counter.drawer = shots.backend.get();
+    counter.shotDir = shotList.substr(0, shotList.find(':'));
+    std::istringstream numbers(shotList.substr(std::min(shotList.size(), shotList.find(':') + 1)));
+    for (std::string n; std::getline(numbers, n, ',');) counter.shotFrames.push_back(std::stoul(n));
+    std::sort(counter.shotFrames.begin(), counter.shotFrames.end());  // drawn up to the last one
+  }
   for (auto _ : state) {
-    takePictures(uploader);
+    if (counter.drawer) {
+      engine::TextureCache::instance().setUploader(counter.drawer);
+      engine::TextureCache::instance().setCompletionsAtNextFrame(false);
+    } else {
+      takePictures(uploader);
+    }
     std::ostringstream traceText, errors;
     sim::TraceWriter trace(traceText);
     sim::LiveGame game(trace);
@@ -117,6 +178,7 @@ void BM_TurnFrames(benchmark::State& state) {
       break;
     }
     engine::log::setSilenced(true);
+    if (counter.drawer) engine::Director::getInstance()->setFrameSize(ShotRenderer::kWidth, ShotRenderer::kHeight);
     engine::Director::getInstance()->setRenderBackend(&counter);
     sim::Runner runner(game, trace, errors);
     std::istringstream lines(script);

@@ -480,8 +480,8 @@ void visitHeld(Node* effect, RenderQueue& queue, const AffineTransform& parentWo
 
 void Node::visit(RenderQueue& queue, const AffineTransform& parent, const DrawState& parentState) {
   if (!visible_) return;
-  // An effect beneath its picture waits for the end of the picture's run of
-  // siblings, and is drawn with the others there (render.h).
+  // An effect behind its picture waits for the end of the picture's run of
+  // siblings, and is drawn over them with the others (render.h).
   if (effect_ && localZ_ < 0 && parent_ && parent_->parent_ &&
       queue.hold(parent_->parent_, parent_->localZ_, this, parent, parentState))
     return;

@@ -282,8 +282,9 @@ class Node : public RefCounted {
   // Draws the node itself (nothing for a plain node). `world` is the
   // node-to-world transform; content spans (0,0)-(contentSize).
   virtual void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state);
-  // An effect (particles): with a negative z it is drawn with the effects
-  // beneath its parent's like siblings, in one pass (render.h).
+  // An effect (particles): behind its parent (a negative z) it is drawn
+  // after the run of its parent's siblings of the same z, with their
+  // effects, in one pass (render.h).
   void setEffect(bool effect) { effect_ = effect; }
   bool isEffect() const { return effect_; }
 

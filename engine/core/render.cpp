@@ -1,7 +1,9 @@
 #include "engine/core/render.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "engine/core/director.h"
 #include "engine/core/headless_backend.h"
 
 namespace engine {
@@ -24,6 +26,12 @@ bool allTransparent(const Vertex* vertices, std::size_t count) {
     if (vertices[i].color.a != 0) return false;
   return true;
 }
+
+// Pixels a clip must leave around geometry to leave it whole (or to cut it
+// away whole): the backend rounds a clip's left and top edges outwards to
+// the pixel grid but its right and bottom edges by up to a pixel inwards,
+// and a pixel is drawn when its centre is covered.
+constexpr float kClipMarginPixels = 2.f;
 
 // A point of margin around each rectangle: pixels along a shared edge, and
 // the rounding of corners to the pixel grid, count as touching.
@@ -73,58 +81,75 @@ RenderQueue::Bounds RenderQueue::boundsOf(const Vertex* vertices, std::size_t co
   return b;
 }
 
-bool RenderQueue::sameKind(const RenderBatch& b, const Texture* texture, BlendMode blend) const {
-  return b.texture == texture && b.blend == blend && sameClip(b.clip, clips_);
+float RenderQueue::clipMargin() const {
+  if (clipMargin_ < 0.f) {
+    const Size frame = Director::getInstance()->getFrameSize();
+    const float scale = Director::fitDesign(frame.width, frame.height).scale;
+    clipMargin_ = scale > 0.f ? kClipMarginPixels / scale : std::numeric_limits<float>::max();
+  }
+  return clipMargin_;
+}
+
+bool RenderQueue::within(const Bounds& b, const Rect& clip) const {
+  // The clip's left and top edges are rounded outwards: no margin there.
+  const float m = clipMargin();
+  return b.minX >= clip.getMinX() && b.maxX <= clip.getMaxX() - m && b.minY >= clip.getMinY() + m &&
+         b.maxY <= clip.getMaxY();
+}
+
+bool RenderQueue::cutAway(const Bounds& b) const {
+  if (clips_.empty()) return false;
+  const Rect& clip = clips_.back();
+  const float m = clipMargin();
+  return b.maxX <= clip.getMinX() - m || b.minX >= clip.getMaxX() + m || b.maxY <= clip.getMinY() - m ||
+         b.minY >= clip.getMaxY() + m;
+}
+
+bool RenderQueue::uncut(const Bounds& b) const { return clips_.empty() || within(b, clips_.back()); }
+
+bool RenderQueue::sameKind(const RenderBatch& b, const Texture* texture, BlendMode blend, const Bounds& bounds) const {
+  if (b.texture != texture || b.blend != blend) return false;
+  if (sameClip(b.clip, clips_)) return true;
+  // Another clip: geometry that neither clip cuts looks the same through either.
+  return uncut(bounds) && (!b.clip || within(bounds, *b.clip));
 }
 
 std::size_t RenderQueue::batchFor(const Texture* texture, BlendMode blend, const Bounds& bounds) {
   flat_ = false;
   // Back through the batches while nothing in them comes near the new
   // geometry: the first of the same kind takes it.
-  const std::size_t end = insertAt_ ? *insertAt_ : batches_.size();
-  for (std::size_t i = end; i-- > 0;) {
-    if (sameKind(batches_[i], texture, blend)) {
+  for (std::size_t i = batches_.size(); i-- > 0;) {
+    if (sameKind(batches_[i], texture, blend, bounds)) {
       open_[i].bounds.add(bounds);
       open_[i].pieces.push_back(bounds);
       return i;
     }
     if (open_[i].near(bounds)) break;
   }
-  return newBatch(end, texture, blend, bounds);
-}
-
-std::size_t RenderQueue::newBatch(std::size_t at, const Texture* texture, BlendMode blend, const Bounds& bounds) {
   RenderBatch b;
   b.texture = texture;
   b.blend = blend;
-  if (!clips_.empty()) b.clip = clips_.back();
-  const std::size_t n = batches_.size();
-  if (open_.size() == n) open_.emplace_back();
-  // The spare record after the last batch moves to `at`.
-  if (at < n) std::rotate(open_.begin() + static_cast<std::ptrdiff_t>(at), open_.begin() + static_cast<std::ptrdiff_t>(n),
-                          open_.begin() + static_cast<std::ptrdiff_t>(n + 1));
-  batches_.insert(batches_.begin() + static_cast<std::ptrdiff_t>(at), b);
-  Open& o = open_[at];
+  if (!uncut(bounds)) b.clip = clips_.back();  // geometry its clip does not cut starts an unclipped batch
+  batches_.push_back(b);
+  if (open_.size() < batches_.size()) open_.emplace_back();
+  Open& o = open_[batches_.size() - 1];
   o.indices.clear();
   o.bounds = bounds;
   o.pieces.assign(1, bounds);
-  if (insertAt_) ++*insertAt_;
-  return at;
+  return batches_.size() - 1;
 }
 
 bool RenderQueue::hold(const Node* run, int z, Node* effect, const AffineTransform& parentWorld,
                        const DrawState& parentState) {
-  if (insertAt_) return false;
-  std::size_t place = batches_.size();
-  if (!held_.empty() && held_.back().run == run && held_.back().z == z) place = held_.back().place;
+  if (drawingHeld_) return false;
   std::optional<Rect> clip;
   if (!clips_.empty()) clip = clips_.back();
-  held_.push_back(Held{run, z, place, clip, effect, parentWorld, parentState});
+  held_.push_back(Held{run, z, clip, effect, parentWorld, parentState});
   return true;
 }
 
 void RenderQueue::drawHeld(const Node* run, const int* nextZ, DrawHeld draw) {
-  while (!insertAt_ && !held_.empty() && held_.back().run == run && !(nextZ && held_.back().z == *nextZ)) {
+  while (!drawingHeld_ && !held_.empty() && held_.back().run == run && !(nextZ && held_.back().z == *nextZ)) {
     std::size_t first = held_.size() - 1;
     while (first > 0 && held_[first - 1].run == run && held_[first - 1].z == held_.back().z) --first;
     drawGroup(first, draw);
@@ -132,17 +157,13 @@ void RenderQueue::drawHeld(const Node* run, const int* nextZ, DrawHeld draw) {
 }
 
 void RenderQueue::drawAllHeld(DrawHeld draw) {
-  while (!insertAt_ && !held_.empty()) {
-    std::size_t first = held_.size() - 1;
-    while (first > 0 && held_[first - 1].run == held_.back().run && held_[first - 1].z == held_.back().z) --first;
-    drawGroup(first, draw);
-  }
+  while (!drawingHeld_ && !held_.empty()) drawGroup(0, draw);
 }
 
 void RenderQueue::drawGroup(std::size_t first, DrawHeld draw) {
   drawing_.assign(held_.begin() + static_cast<std::ptrdiff_t>(first), held_.end());
   held_.resize(first);
-  insertAt_ = drawing_.front().place;
+  drawingHeld_ = true;
   clipsOutside_.swap(clips_);
   for (const Held& h : drawing_) {
     clips_.clear();
@@ -150,12 +171,14 @@ void RenderQueue::drawGroup(std::size_t first, DrawHeld draw) {
     draw(h.effect, *this, h.parentWorld, h.parentState);
   }
   clips_.swap(clipsOutside_);
-  insertAt_.reset();
+  drawingHeld_ = false;
 }
 
 void RenderQueue::addQuad(const Texture* texture, BlendMode blend, const Vertex quad[4]) {
   if (allTransparent(quad, 4)) return;
-  std::size_t at = batchFor(texture, blend, boundsOf(quad, 4));
+  const Bounds bounds = boundsOf(quad, 4);
+  if (cutAway(bounds)) return;  // wholly outside its clip: no pixel
+  std::size_t at = batchFor(texture, blend, bounds);
   int base = static_cast<int>(vertices_.size());
   vertices_.insert(vertices_.end(), quad, quad + 4);
   const int idx[6] = {0, 1, 2, 0, 2, 3};
@@ -172,7 +195,9 @@ void RenderQueue::addTriangles(const Texture* texture, BlendMode blend, const Ve
   if (!vertices || !indices || indexCount < 3) return;
   if (allTransparent(vertices, vertexCount)) return;
   indexCount -= indexCount % 3;
-  std::size_t at = batchFor(texture, blend, boundsOf(vertices, vertexCount));
+  const Bounds bounds = boundsOf(vertices, vertexCount);
+  if (cutAway(bounds)) return;
+  std::size_t at = batchFor(texture, blend, bounds);
   int base = static_cast<int>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
   std::vector<int>& out = open_[at].indices;
@@ -219,7 +244,8 @@ void RenderQueue::clear() {
   batches_.clear();
   clips_.clear();
   held_.clear();
-  insertAt_.reset();
+  drawingHeld_ = false;
+  clipMargin_ = -1.f;
   visits_ = 0;
   quads_ = 0;
   triangles_ = 0;

@@ -9,18 +9,20 @@
 // nothing drawn since that batch comes near it: moving it forward past
 // pictures it does not touch changes no pixel, and a heads-up display whose
 // pictures and digits alternate between two sheets is two batches, not
-// twenty. Geometry that is fully transparent (alpha 0 at every vertex)
-// changes no pixel either and is left out. A backend (SDL:
+// twenty. Geometry that is fully transparent (alpha 0 at every vertex), or
+// wholly outside its clip rectangle, changes no pixel either and is left
+// out; geometry its clip does not cut joins batches of other clips, or of
+// none, that do not cut it either (a piece dropping in through the top of
+// the board and the pieces below it are one batch). A backend (SDL:
 // SDL_RenderGeometry per batch; headless: only counts) consumes the queue.
 //
-// Effects beneath pictures: a sparkle a piece draws over (an effect child
-// of the piece with a negative z) would otherwise sit between the piece and
-// the one before it, one batch of its own between every two pieces. Visiting
-// holds such an effect back (hold()) and draws it when the run of the
-// piece's siblings with the same z ends (drawHeld()): it goes in at the place
-// where the first held effect of that run would have been drawn, before what
-// was drawn since. Each effect stays beneath its own piece; where it reaches
-// over a piece drawn before it in the run, that piece is now over it.
+// Effects behind pieces: a sparkle behind a piece (an effect child of the
+// piece with a negative z) would sit between the piece and the one before
+// it, one batch of its own between every two pieces. Visiting holds such an
+// effect back (hold()) and draws it when the run of the piece's siblings
+// with the same z ends (drawHeld()), with the others held there: one batch
+// over the pieces. Where a sparkle reaches over a piece, its own or a
+// neighbour, it now shows over it, as effects usually do.
 //
 // Coordinates: x, y in design points, origin bottom-left, y up. The backend
 // maps them to window pixels (Director's visible origin/size and frame size).
@@ -125,19 +127,23 @@ class RenderQueue {
   static Bounds boundsOf(const Vertex* vertices, std::size_t count);
   // The batch new geometry of this kind and extent goes into.
   std::size_t batchFor(const Texture* texture, BlendMode blend, const Bounds& bounds);
-  // A new batch at `at`, before the batches after it.
-  std::size_t newBatch(std::size_t at, const Texture* texture, BlendMode blend, const Bounds& bounds);
   struct Held {
     const Node* run;
     int z;
-    std::size_t place;          // batch the run's held effects go in before
     std::optional<Rect> clip;   // in force where it was held
     Node* effect;
     AffineTransform parentWorld;
     DrawState parentState;
   };
   void drawGroup(std::size_t first, DrawHeld draw);
-  bool sameKind(const RenderBatch& b, const Texture* texture, BlendMode blend) const;
+  bool sameKind(const RenderBatch& b, const Texture* texture, BlendMode blend, const Bounds& bounds) const;
+  // Clips and geometry: design points of margin for a pixel-exact answer
+  // at the frame's scale; wholly inside `clip`; wholly outside the clip in
+  // force; not cut by the clip in force.
+  float clipMargin() const;
+  bool within(const Bounds& b, const Rect& clip) const;
+  bool cutAway(const Bounds& b) const;
+  bool uncut(const Bounds& b) const;
   void flatten() const;
 
   std::vector<Vertex> vertices_;
@@ -145,10 +151,10 @@ class RenderQueue {
   std::vector<Rect> clips_;
   std::vector<Held> held_;
   std::vector<Held> drawing_;  // the group being drawn, kept for its storage
-  // While held effects are drawn: new batches go in here, not at the end.
-  std::optional<std::size_t> insertAt_;
+  bool drawingHeld_ = false;
   std::vector<Rect> clipsOutside_;  // the clips of the visit, while held effects are drawn
   int visits_ = 0;
+  mutable float clipMargin_ = -1.f;  // clipMargin(), worked out once a frame
   std::size_t quads_ = 0;
   std::size_t triangles_ = 0;
   // Flattened on demand from open_.

@@ -49,7 +49,14 @@ class ParticleSystem : public Node {
   // born where it stands now, whenever they are worked out. So while nobody
   // draws it, it rests through its births as well, until it can finish,
   // and takes the births of the frames it rested through when it wakes.
-  void setFixedInPlace(bool on) { fixed_ = on; }
+  // Taking the promise back makes those births first, where it stands.
+  void setFixedInPlace(bool on) {
+    if (fixed_ && !on) {
+      lookAt();
+      rest_.until = 0;
+    }
+    fixed_ = on;
+  }
   bool isFixedInPlace() const { return fixed_; }
   // Ends emission; living particles play out (and auto-remove follows).
   void stopSystem() {
@@ -132,8 +139,8 @@ class ParticleSystem : public Node {
   // frame and at the same point of the frame end.
   mutable Scheduler::UpdateRest rest_;
   // An unseen emitter fixed in place whose end does not depend on how time
-  // is cut (emission finite, no birth lost at the cap) knows that end when
-  // it enters the scene: it only keeps the lengths of its steps, its
+  // is cut (emission for ever, or finite with no birth lost at the cap)
+  // knows that end when it enters the scene: it only keeps the lengths of its steps, its
   // simulation still at the start, and rests until the end. Anyone looking
   // (drawing it, asking it anything) makes it take the kept steps first,
   // as it would have taken them; so do too many steps kept.

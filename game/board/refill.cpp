@@ -166,6 +166,9 @@ void KernelGame::replare(int r, int c, int sr, int sc) {
   leftColumn(sc);
   p->row = r;
   p->col = c;
+  // A vegetable may fall through most of a column in one refill: its path
+  // grows once by a column's height instead of doubling step by step.
+  if (p->path.size() == p->path.capacity()) p->path.reserve(p->path.size() + Row_InMap);
   p->path.push_back({static_cast<float>(r - sr), static_cast<float>(c - sc)});
   boardChanged();
   fill(sr, sc, true);

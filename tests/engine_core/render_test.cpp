@@ -1,6 +1,5 @@
 // Drawing produces quads in world coordinates, batched by texture.
 #include <array>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -147,7 +146,8 @@ TEST_F(RenderTest, ColourLayerFromAWhiteFrameJoinsItsSheetsBatch) {
 
 TEST_F(RenderTest, ClipRectanglesSplitBatchesAndNest) {
   RenderQueue q;
-  Vertex quad[4];
+  Vertex quad[4];  // reaching over both clips
+  quad[1].x = quad[2].x = quad[2].y = quad[3].y = 200.f;
   q.addQuad(atlas.get(), BlendMode::Alpha, quad);
   q.pushClip(Rect(0, 0, 100, 100));
   q.addQuad(atlas.get(), BlendMode::Alpha, quad);
@@ -177,18 +177,22 @@ struct MergeCase {
   std::vector<int> batches;  // texture of each batch, in order
 };
 
+// A square quad of side `size` with its bottom-left corner at (x, y).
+void square(float x, float y, float size, Vertex v[4]) {
+  v[0].x = v[3].x = x;
+  v[1].x = v[2].x = x + size;
+  v[0].y = v[1].y = y;
+  v[2].y = v[3].y = y + size;
+}
+
 class RenderMerge : public RenderTest, public ::testing::WithParamInterface<MergeCase> {};
 
 TEST_P(RenderMerge, JoinsAnEarlierBatchOnlyPastWhatItDoesNotTouch) {
   RenderQueue q;
   const Texture* textures[2] = {atlas.get(), other.get()};
   for (const auto& quad : GetParam().quads) {
-    const float x = quad[1], y = quad[2], s = quad[3];
     Vertex v[4];
-    v[0].x = v[3].x = x;
-    v[1].x = v[2].x = x + s;
-    v[0].y = v[1].y = y;
-    v[2].y = v[3].y = y + s;
+    square(quad[1], quad[2], quad[3], v);
     q.addQuad(textures[static_cast<int>(quad[0])], BlendMode::Alpha, v);
   }
   std::vector<int> got;
@@ -218,6 +222,48 @@ INSTANTIATE_TEST_SUITE_P(
                                 {0, 1, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Geometry that neither its own clip nor a batch's clip cuts joins that
+// batch; geometry a clip cuts keeps to batches of its own clip; geometry
+// wholly outside its clip is left out.
+struct ClipCase {
+  const char* name;
+  // Quads of the atlas in drawing order: x, y, size, clipped (1: through a
+  // clip of the board below y = 100, as a piece dropping in is drawn).
+  std::vector<std::array<float, 4>> quads;
+  std::vector<bool> batchesClipped;  // each batch, in order
+};
+
+class RenderClipJoin : public RenderTest, public ::testing::WithParamInterface<ClipCase> {};
+
+TEST_P(RenderClipJoin, GeometryNoClipCutsJoinsAcrossClips) {
+  RenderQueue q;
+  for (const auto& quad : GetParam().quads) {
+    Vertex v[4];
+    square(quad[0], quad[1], quad[2], v);
+    if (quad[3] != 0.f) q.pushClip(Rect(-1000, -1000, 2000, 1100));
+    q.addQuad(atlas.get(), BlendMode::Alpha, v);
+    if (quad[3] != 0.f) q.popClip();
+  }
+  std::vector<bool> clipped;
+  for (const RenderBatch& b : q.batches()) clipped.push_back(b.clip.has_value());
+  EXPECT_EQ(clipped, GetParam().batchesClipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderClipJoin,
+    ::testing::Values(
+        // Cut by its clip, then a piece below: the piece joins the clipped batch.
+        ClipCase{"below_joins_cut", {{0, 80, 40, 1}, {0, 0, 40, 0}}, {true}},
+        // The other way round: what the clip cuts may not join the unclipped batch.
+        ClipCase{"cut_keeps_its_clip", {{0, 0, 40, 0}, {0, 80, 40, 1}}, {false, true}},
+        // Reaching above the clip's top, unclipped: it may not go through the clip.
+        ClipCase{"above_keeps_out", {{0, 80, 40, 1}, {100, 90, 40, 0}}, {true, false}},
+        // Wholly inside its clip: as good as unclipped.
+        ClipCase{"inside_is_unclipped", {{0, 0, 40, 0}, {100, 0, 40, 1}}, {false}},
+        // Wholly above its clip: nothing drawn, nothing kept.
+        ClipCase{"outside_left_out", {{0, 200, 40, 1}, {0, 0, 40, 0}}, {false}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Quads in the order they are drawn: (texture id, x of the first corner).
 std::vector<std::pair<std::uint32_t, float>> drawnOrder(const RenderQueue& q) {
   std::vector<std::pair<std::uint32_t, float>> out;
@@ -225,12 +271,6 @@ std::vector<std::pair<std::uint32_t, float>> drawnOrder(const RenderQueue& q) {
     for (std::uint32_t k = 0; k < b.indexCount; k += 6)
       out.emplace_back(b.texture ? b.texture->id : 0u, q.vertices()[q.indices()[b.firstIndex + k]].x);
   return out;
-}
-
-std::size_t placeOf(const std::vector<std::pair<std::uint32_t, float>>& order, std::uint32_t texture, float x) {
-  for (std::size_t i = 0; i < order.size(); ++i)
-    if (order[i].first == texture && std::abs(order[i].second - x) < 0.01f) return i;
-  return order.size();
 }
 
 // A piece that draws its children through a clip rectangle, as a piece
@@ -245,41 +285,39 @@ class ClippedPiece : public Node {
   }
 };
 
-// Effects beneath pieces (negative z) that reach over their neighbours are
-// drawn as one pass beneath the run of pieces, each still beneath its own
-// piece; an effect above its piece stays where it is.
-TEST_F(RenderTest, EffectsBeneathPiecesAreDrawnInOnePassBeneathTheRun) {
+// Effects behind pieces (negative z) that reach over their neighbours are
+// drawn in one pass over the run of pieces, before what follows the run; an
+// effect over its piece stays where it is.
+TEST_F(RenderTest, EffectsBehindPiecesAreDrawnInOnePassOverTheRun) {
   Node* board = Node::create();
   scene->addChild(board);
-  std::vector<std::pair<Sprite*, Sprite*>> pieces;  // piece, its effect
   for (int i = 0; i < 4; ++i) {
     Sprite* piece = Sprite::createWithTexture(atlas);
     piece->setScale(0.25f);  // 64 x 32 in the world, 50 apart
     piece->setPosition(50.f * i, 100);
     board->addChild(piece, 3);
     Sprite* glow = sprite(other, 0, 0, piece);
-    glow->setScale(8.f);  // reaches over both neighbours
+    glow->setScale(8.f);  // reaches over its neighbours
     glow->setEffect(true);
     piece->reorderChild(glow, -1);
-    pieces.emplace_back(piece, glow);
   }
-  Sprite* above = sprite(other, 128, 64, board->getChildren().back());
-  above->setEffect(true);
-  above->setScale(8.f);
+  Sprite* over = sprite(other, 128, 64, board->getChildren().back());
+  over->setEffect(true);
+  over->setScale(8.f);
+  Sprite* cover = Sprite::createWithTexture(atlas);  // after the run, over all of it
+  cover->setPosition(75, 100);
+  board->addChild(cover, 5);
   director()->frame(0.0);
   const RenderQueue& q = director()->getRenderQueue();
-  ASSERT_EQ(q.batches().size(), 3u);  // the effects beneath | the pieces | the effect above the last
-  EXPECT_EQ(q.batches()[0].texture, other.get());
+  ASSERT_EQ(q.batches().size(), 3u);  // the pieces | the effects | the cover
+  EXPECT_EQ(q.batches()[0].texture, atlas.get());
   EXPECT_EQ(q.batches()[0].quadCount, 4u);
+  EXPECT_EQ(q.batches()[1].texture, other.get());
+  EXPECT_EQ(q.batches()[1].quadCount, 5u);
+  EXPECT_EQ(q.batches()[2].quadCount, 1u);
+  // Held effects are drawn anew every frame.
   const auto order = drawnOrder(q);
-  for (const auto& [piece, glow] : pieces) {
-    const std::size_t glowAt = placeOf(order, other->id, glow->convertToWorldSpace(Vec2()).x);
-    EXPECT_LT(glowAt, placeOf(order, atlas->id, piece->convertToWorldSpace(Vec2()).x));
-  }
-  EXPECT_EQ(order.back().first, other->id);
-  // Once drawn, the frame after draws them the same way.
   director()->frame(1.0 / 60);
-  EXPECT_EQ(q.batches().size(), 3u);
   EXPECT_EQ(drawnOrder(q), order);
 }
 
@@ -299,15 +337,16 @@ TEST_F(RenderTest, HeldEffectsKeepTheirClipAndAreAlwaysDrawn) {
   director()->frame(0.0);
   const RenderQueue& q = director()->getRenderQueue();
   ASSERT_EQ(q.batches().size(), 3u);
-  EXPECT_EQ(q.batches()[0].texture, other.get());
-  ASSERT_TRUE(q.batches()[0].clip.has_value());
-  EXPECT_TRUE(*q.batches()[0].clip == piece->clip);
-  EXPECT_FALSE(q.batches()[2].clip.has_value());
+  EXPECT_TRUE(q.batches()[0].clip.has_value());
+  EXPECT_FALSE(q.batches()[1].clip.has_value());
+  EXPECT_EQ(q.batches()[2].texture, other.get());
+  ASSERT_TRUE(q.batches()[2].clip.has_value());
+  EXPECT_TRUE(*q.batches()[2].clip == piece->clip);
 
   RenderQueue alone;
   piece->visit(alone, AffineTransform(), DrawState());
   ASSERT_EQ(alone.batches().size(), 2u);
-  EXPECT_EQ(alone.batches()[0].texture, other.get());
+  EXPECT_EQ(alone.batches()[1].texture, other.get());
   EXPECT_EQ(alone.quadCount(), 2u);
 }
 

@@ -115,7 +115,8 @@ TEST_F(SceneTest, AnEffectLeavesOnTheSameFrameDrawnOrNot) {
 // every frame, drawn from some frame on, or left alone, it must count, draw
 // and leave as one that never rests: frames of the device, a frame of no
 // time, and rests longer than the frames it can note; emission for ever,
-// births lost at the cap, lives longer than the steps it keeps, no births.
+// births lost at the cap, lives longer than the steps it keeps, no births,
+// and the promise to stay in place taken back.
 struct RestCase {
   const char* name;
   bool askEveryFrame;
@@ -127,6 +128,7 @@ struct RestCase {
   float rate = 2;
   int leavesAfter = 200;  // frames at least (0: never leaves)
   int frames = 400;       // frames played at most
+  int movedAt = 0;        // frame at which the promise is taken back and the emitter moved (0: never)
 };
 
 class EffectAtRest : public SceneTest, public testing::WithParamInterface<RestCase> {};
@@ -160,6 +162,10 @@ TEST_P(EffectAtRest, CountsDrawsAndLeavesAsOneThatNeverRests) {
     Run run;
     for (int frame = 1; frame <= GetParam().frames && run.leftAt == 0; ++frame) {
       if (frame == GetParam().drawnFrom) director()->setRenderBackend(&backend);
+      if (frame == GetParam().movedAt) {
+        fx->setFixedInPlace(false);
+        fx->setPosition(80, 20);
+      }
       director()->frame(frame % 97 == 0 ? 0.0 : frame % 13 == 0 ? 1.0 / 30 : 1.0 / 60);
       if (GetParam().drawnFrom > 0 && frame >= GetParam().drawnFrom) {
         for (const engine::Vertex& v : director()->getRenderQueue().vertices())
@@ -199,6 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EffectAtRest,
                                          RestCase{"FixedDrawnFromTheMiddle", false, 150, true},
                                          RestCase{"FixedForEverDrawnFromTheMiddle", false, 150, true, -1, 30, 1.5f, 2, 0},
                                          RestCase{"FixedAtTheCapDrawnLate", false, 170, true, 3, 2},
+                                         RestCase{"FixedThenMovedDrawnLate", false, 130, true, 3, 30, 1.5f, 2, 200, 400, 100},
                                          RestCase{"FixedForEverDrawnAfterAMinute", false, 4150, true, -1, 30, 1.5f, 2, 0, 4200},
                                          RestCase{"FixedShortLeftAlone", false, 0, true, 1, 30, 1.5f, 2, 60},
                                          RestCase{"FixedLongLivedLeftAlone", false, 0, true, 0.5f, 30, 5},
