@@ -33,6 +33,12 @@ bool allTransparent(const Vertex* vertices, std::size_t count) {
 // and a pixel is drawn when its centre is covered.
 constexpr float kClipMarginPixels = 2.f;
 
+// How far the search for an earlier batch goes, so that adding geometry
+// stays cheap in a frame of many batches: so many batches back, and through
+// a batch of more pieces than this only by its whole extent.
+constexpr std::size_t kBatchesLooked = 32;
+constexpr std::size_t kPiecesLooked = 1024;
+
 // A point of margin around each rectangle: pixels along a shared edge, and
 // the rounding of corners to the pixel grid, count as touching.
 constexpr float kNearMargin = 1.f;
@@ -59,6 +65,7 @@ bool RenderQueue::Bounds::near(const Bounds& b) const {
 
 bool RenderQueue::Open::near(const Bounds& b) const {
   if (!bounds.near(b)) return false;
+  if (pieces.size() > kPiecesLooked) return true;  // too many to look through: near, to be safe
   for (const Bounds& piece : pieces)
     if (piece.near(b)) return true;
   return false;
@@ -118,7 +125,8 @@ std::size_t RenderQueue::batchFor(const Texture* texture, BlendMode blend, const
   flat_ = false;
   // Back through the batches while nothing in them comes near the new
   // geometry: the first of the same kind takes it.
-  for (std::size_t i = batches_.size(); i-- > 0;) {
+  const std::size_t last = batches_.size() > kBatchesLooked ? batches_.size() - kBatchesLooked : 0;
+  for (std::size_t i = batches_.size(); i-- > last;) {
     if (sameKind(batches_[i], texture, blend, bounds)) {
       open_[i].bounds.add(bounds);
       open_[i].pieces.push_back(bounds);
