@@ -10,9 +10,10 @@ namespace engine {
 namespace {
 // A part of a composite that steps between due moments only as a tween
 // does. Instant parts act only at due moments (the boundary where they
-// start), so they never step in between.
-bool tweensOrActsAtOnce(const FiniteTimeAction& part) {
-  return part.onlyTweensBetweenDue() || part.isInstant();
+// start), so they never step in between. `tweensOnly` is the part's
+// tweensOnly(), which implies it.
+bool tweensOrActsAtOnce(const FiniteTimeAction& part, bool tweensOnly) {
+  return tweensOnly || part.onlyTweensBetweenDue() || part.isInstant();
 }
 }  // namespace
 
@@ -24,8 +25,11 @@ Sequence* Sequence::createFrom(FiniteTimeAction* const* actions, std::size_t cou
   for (std::size_t i = 0; i < count; ++i) {
     FiniteTimeAction* a = actions[i];
     if (!a) continue;
-    s->parts_.push_back(Part{Ref<FiniteTimeAction>(a), t});
+    bool tweens = a->tweensOnly();
+    s->parts_.push_back(Part{Ref<FiniteTimeAction>(a), t, tweens});
     t += a->getDurationMicros();
+    s->tweensBetween_ = s->tweensBetween_ && tweensOrActsAtOnce(*a, tweens);
+    s->tweensOnly_ = s->tweensOnly_ && tweens;
   }
   s->duration_ = t;
   s->autorelease();
@@ -81,28 +85,19 @@ Micros Sequence::quietUntil() const {
   return q == 0 ? 0 : part.start + q;
 }
 
-bool Sequence::onlyTweensBetweenDue() const {
-  return std::all_of(parts_.begin(), parts_.end(), [](const Part& p) { return tweensOrActsAtOnce(*p.action); });
-}
-
-bool Sequence::tweensOnly() const {
-  return std::all_of(parts_.begin(), parts_.end(), [](const Part& p) { return p.action->tweensOnly(); });
-}
-
 Micros Sequence::nextActingDue() const {
   if (done_ || index_ >= parts_.size()) return nextDue();
   std::size_t i = index_;
   if (childStarted_) {
-    const FiniteTimeAction& running = *parts_[i].action;
-    if (!running.tweensOnly()) {
-      Micros c = running.nextActingDue();
+    if (!parts_[i].tweensOnly) {
+      Micros c = parts_[i].action->nextActingDue();
       return c == kNever ? kNever : parts_[i].start + c;
     }
     ++i;
   }
   // Parts that only tween end and start unseen; the first that does more
   // acts at its start, and the sequence's own end is a moment of its parent.
-  while (i < parts_.size() && parts_[i].action->tweensOnly()) ++i;
+  while (i < parts_.size() && parts_[i].tweensOnly) ++i;
   return i < parts_.size() ? parts_[i].start : duration_;
 }
 
@@ -132,6 +127,9 @@ Spawn* Spawn::createFrom(FiniteTimeAction* const* actions, std::size_t count) {
     if (!a) continue;
     s->actions_.push_back(Ref<FiniteTimeAction>(a));
     d = std::max(d, a->getDurationMicros());
+    bool tweens = a->tweensOnly();
+    s->tweensBetween_ = s->tweensBetween_ && tweensOrActsAtOnce(*a, tweens);
+    s->tweensOnly_ = s->tweensOnly_ && tweens;
   }
   s->duration_ = d;
   s->autorelease();
@@ -190,14 +188,6 @@ Micros Spawn::quietUntil() const {
   return best == kNever ? 0 : best;
 }
 
-bool Spawn::onlyTweensBetweenDue() const {
-  return std::all_of(actions_.begin(), actions_.end(), [](const auto& a) { return tweensOrActsAtOnce(*a); });
-}
-
-bool Spawn::tweensOnly() const {
-  return std::all_of(actions_.begin(), actions_.end(), [](const auto& a) { return a->tweensOnly(); });
-}
-
 // The first moment of a running part that does more than tween, or the end.
 Micros Spawn::nextActingDue() const {
   if (done_) return kNever;
@@ -206,6 +196,7 @@ Micros Spawn::nextActingDue() const {
   for (const auto& a : actions_) {
     if (a->isDone()) continue;
     any = true;
+    if (tweensOnly_) break;  // every part only tweens: the end it is
     if (!a->tweensOnly()) best = std::min(best, a->nextActingDue());
   }
   return any ? best : 0;
@@ -240,6 +231,8 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
   r->inner_ = Ref<FiniteTimeAction>(action);
   r->times_ = action ? times : 0;
   r->duration_ = action ? action->getDurationMicros() * static_cast<Micros>(r->times_) : 0;
+  r->tweensOnly_ = action && action->tweensOnly();
+  r->tweensBetween_ = !action || tweensOrActsAtOnce(*action, r->tweensOnly_);
   r->autorelease();
   return r;
 }
@@ -290,13 +283,9 @@ Micros Repeat::quietUntil() const {
   return q == 0 ? 0 : inner_->getDurationMicros() * static_cast<Micros>(count_) + q;
 }
 
-bool Repeat::onlyTweensBetweenDue() const { return !inner_ || tweensOrActsAtOnce(*inner_); }
-
-bool Repeat::tweensOnly() const { return inner_ && inner_->tweensOnly(); }
-
 // Rounds of a part that only tweens begin and end unseen, up to the end.
 Micros Repeat::nextActingDue() const {
-  if (done_ || count_ >= times_ || !inner_->tweensOnly()) return nextDue();
+  if (done_ || count_ >= times_ || !tweensOnly_) return nextDue();
   return duration_;
 }
 
@@ -310,6 +299,9 @@ Repeat* Repeat::reverse() const { return create(inner_ ? inner_->reverse() : nul
 RepeatForever* RepeatForever::create(ActionInterval* action) {
   auto* r = new RepeatForever();
   r->inner_ = Ref<ActionInterval>(action);
+  bool rounds = action && action->getDurationMicros() > 0;
+  r->roundsTweenOnly_ = rounds && action->tweensOnly();
+  r->tweensBetween_ = rounds && tweensOrActsAtOnce(*action, r->roundsTweenOnly_);
   r->autorelease();
   return r;
 }
@@ -364,12 +356,8 @@ Micros RepeatForever::quietUntil() const {
   return q == 0 ? 0 : roundStart_ + q;
 }
 
-bool RepeatForever::onlyTweensBetweenDue() const {
-  return inner_ && inner_->getDurationMicros() > 0 && tweensOrActsAtOnce(*inner_);
-}
-
 Micros RepeatForever::nextActingDue() const {
-  if (inner_ && inner_->getDurationMicros() > 0 && inner_->tweensOnly()) return kNever;
+  if (roundsTweenOnly_) return kNever;
   return nextDue();
 }
 

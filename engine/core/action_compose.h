@@ -46,8 +46,8 @@ class Sequence : public ActionInterval {
   void step(Micros elapsed) override;
   Micros nextDue() const override;
   Micros quietUntil() const override;
-  bool onlyTweensBetweenDue() const override;
-  bool tweensOnly() const override;
+  bool onlyTweensBetweenDue() const override { return tweensBetween_; }
+  bool tweensOnly() const override { return tweensOnly_; }
   Micros nextActingDue() const override;
   bool updateFollowsEarlierOnes() const override { return true; }
   bool isDone() const override { return index_ >= parts_.size(); }
@@ -61,10 +61,15 @@ class Sequence : public ActionInterval {
   struct Part {
     Ref<FiniteTimeAction> action;
     Micros start = 0;  // since the sequence's start
+    bool tweensOnly = false;  // the part's tweensOnly(), fixed once made
   };
   ShortList<Part, 4> parts_;
   std::size_t index_ = 0;
   bool childStarted_ = false;
+  // What the parts are cannot change once made, so the answers for the
+  // whole sequence are worked out in createFrom.
+  bool tweensBetween_ = true;
+  bool tweensOnly_ = true;
 };
 
 // Runs its parts at the same time; lasts as long as the longest. Null parts
@@ -87,8 +92,8 @@ class Spawn : public ActionInterval {
   void step(Micros elapsed) override;
   Micros nextDue() const override;
   Micros quietUntil() const override;
-  bool onlyTweensBetweenDue() const override;
-  bool tweensOnly() const override;
+  bool onlyTweensBetweenDue() const override { return tweensBetween_; }
+  bool tweensOnly() const override { return tweensOnly_; }
   Micros nextActingDue() const override;
   bool updateFollowsEarlierOnes() const override { return true; }
   bool isDone() const override;
@@ -99,6 +104,9 @@ class Spawn : public ActionInterval {
  private:
   Spawn() : ActionInterval(0) {}
   ShortList<Ref<FiniteTimeAction>, 4> actions_;
+  // Worked out in createFrom: the parts are fixed once made.
+  bool tweensBetween_ = true;
+  bool tweensOnly_ = true;
 };
 
 // Runs its part `times` times in a row (0 times finishes at once). The part
@@ -113,8 +121,8 @@ class Repeat : public ActionInterval {
   void step(Micros elapsed) override;
   Micros nextDue() const override;
   Micros quietUntil() const override;
-  bool onlyTweensBetweenDue() const override;
-  bool tweensOnly() const override;
+  bool onlyTweensBetweenDue() const override { return tweensBetween_; }
+  bool tweensOnly() const override { return tweensOnly_; }
   Micros nextActingDue() const override;
   bool updateFollowsEarlierOnes() const override { return true; }
   bool isDone() const override { return count_ >= times_; }
@@ -129,6 +137,9 @@ class Repeat : public ActionInterval {
   unsigned times_ = 0;
   unsigned count_ = 0;
   bool innerStarted_ = false;
+  // Worked out in create: the part is fixed once made.
+  bool tweensBetween_ = true;
+  bool tweensOnly_ = false;
 };
 
 // Runs its part again and again until stopped. A part of zero duration runs
@@ -143,7 +154,7 @@ class RepeatForever : public Action {
   Micros nextDue() const override;
   Micros quietUntil() const override;
   // Not for a zero-length part: that runs once at every frame end.
-  bool onlyTweensBetweenDue() const override;
+  bool onlyTweensBetweenDue() const override { return tweensBetween_; }
   // Rounds of a part that only tweens begin and end unseen: kNever.
   Micros nextActingDue() const override;
   bool isDone() const override { return false; }
@@ -155,6 +166,9 @@ class RepeatForever : public Action {
   Ref<ActionInterval> inner_;
   Micros roundStart_ = 0;
   bool innerStarted_ = false;
+  // Worked out in create: the part is fixed once made.
+  bool tweensBetween_ = false;
+  bool roundsTweenOnly_ = false;  // a part with a duration that only tweens
 };
 
 // Waits.
@@ -165,6 +179,7 @@ class DelayTime : public ActionInterval {
   // A wait shows nothing until it ends (its end is a due moment).
   Micros quietUntil() const override { return done_ ? 0 : duration_; }
   bool onlyTweensBetweenDue() const override { return true; }
+  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   DelayTime* clone() const override;
   DelayTime* reverse() const override { return clone(); }
 

@@ -20,6 +20,7 @@ namespace engine {
 class MoveBy : public ActionInterval {
  public:
   bool onlyTweensBetweenDue() const override { return true; }
+  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   static MoveBy* create(float seconds, const Vec2& delta);
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -48,6 +49,7 @@ class MoveTo : public MoveBy {
 class JumpBy : public ActionInterval {
  public:
   bool onlyTweensBetweenDue() const override { return true; }
+  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   static JumpBy* create(float seconds, const Vec2& delta, float height, int jumps);
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -85,6 +87,7 @@ struct BezierConfig {
 class BezierBy : public ActionInterval {
  public:
   bool onlyTweensBetweenDue() const override { return true; }
+  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   static BezierBy* create(float seconds, const BezierConfig& config);
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -111,6 +114,7 @@ class BezierTo : public BezierBy {
 class ScaleTo : public ActionInterval {
  public:
   bool onlyTweensBetweenDue() const override { return true; }
+  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   static ScaleTo* create(float seconds, float scale);
   static ScaleTo* create(float seconds, float scaleX, float scaleY);
   void startWithTarget(Node* target) override;
@@ -142,6 +146,7 @@ class ScaleBy : public ScaleTo {
 class RotateTo : public ActionInterval {
  public:
   bool onlyTweensBetweenDue() const override { return true; }
+  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   static RotateTo* create(float seconds, float degrees);
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -156,6 +161,7 @@ class RotateTo : public ActionInterval {
 class RotateBy : public ActionInterval {
  public:
   bool onlyTweensBetweenDue() const override { return true; }
+  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   static RotateBy* create(float seconds, float degrees);
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -173,6 +179,7 @@ class RotateBy : public ActionInterval {
 class FadeTo : public ActionInterval {
  public:
   bool onlyTweensBetweenDue() const override { return true; }
+  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   static FadeTo* create(float seconds, std::uint8_t opacity);
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -209,6 +216,7 @@ class FadeOut : public FadeTo {
 class TintTo : public ActionInterval {
  public:
   bool onlyTweensBetweenDue() const override { return true; }
+  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   static TintTo* create(float seconds, std::uint8_t r, std::uint8_t g, std::uint8_t b);
   static TintTo* create(float seconds, const Color3B& color);
   void startWithTarget(Node* target) override;

@@ -66,6 +66,7 @@ class Animate : public ActionInterval {
   // like a tween's step, until someone looks at the sprite (sprite.h). A
   // Sprite subclass whose setContentSize does more must not run one.
   bool onlyTweensBetweenDue() const override { return true; }
+  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   Animate* clone() const override;
   Animate* reverse() const override;
   Animation* getAnimation() const { return animation_.get(); }

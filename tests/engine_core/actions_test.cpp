@@ -474,4 +474,63 @@ TEST_F(Actions, ActionsOfANodeNotYetInTheSceneWaitUntilItEnters) {
   EXPECT_FLOAT_EQ(n->getPositionX(), 10.f);
 }
 
+// ---- what a composite says about its parts -------------------------------
+
+// The manager lets unseen steps and moments pass on these answers, so a
+// composite must give the answer its parts give, however it is built.
+struct Classified {
+  const char* name;
+  std::function<Action*()> make;
+  bool tweensBetweenDue;
+  bool tweensOnly;
+  Micros nextActingDue;  // before the first step
+};
+
+FiniteTimeAction* tick() { return CallFunc::create([] {}); }
+
+const Classified kClassified[] = {
+    {"moves", [] { return Sequence::create(MoveBy::create(0.1f, Vec2(1, 0)), ScaleTo::create(0.2f, 2.f)); },
+     true, true, 300000},
+    {"move then call-back", [] { return Sequence::create(MoveBy::create(0.1f, Vec2(1, 0)), tick(), MoveBy::create(0.1f, Vec2(1, 0))); },
+     true, false, 100000},
+    {"empty sequence", [] { return Sequence::create(nullptr); }, true, true, 0},
+    {"spawn of tweens", [] { return Spawn::create(MoveBy::create(0.1f, Vec2(1, 0)), FadeTo::create(0.3f, 10)); },
+     true, true, 300000},
+    {"spawn with a call-back inside",
+     [] { return Spawn::create(FadeTo::create(0.3f, 10), Sequence::create(DelayTime::create(0.2f), tick())); },
+     true, false, 200000},
+    {"repeat of tweens", [] { return Repeat::create(Sequence::create(ScaleTo::create(0.1f, 2.f), ScaleTo::create(0.1f, 1.f)), 3); },
+     true, true, 600000},
+    {"repeat of a call-back", [] { return Repeat::create(tick(), 2); }, true, false, 0},
+    {"forever tweening", [] { return RepeatForever::create(Sequence::create(ScaleTo::create(0.1f, 2.f), DelayTime::create(0.1f))); },
+     true, false, kNever},
+    {"forever of nothing long", [] { return RepeatForever::create(Sequence::create(tick())); }, false, false, kNever},
+    {"eased moves", [] { return Sequence::create(EaseIn::create(MoveBy::create(0.1f, Vec2(1, 0)), 2.f), DelayTime::create(0.1f)); },
+     true, true, 200000},
+    {"a sequence under a curve that goes back",
+     [] { return Sequence::create(EaseBackOut::create(Sequence::create(MoveBy::create(0.1f, Vec2(1, 0)), MoveBy::create(0.1f, Vec2(1, 0))))); },
+     false, false, 0},
+};
+
+class ActionClassified : public enginetest::EngineTest, public ::testing::WithParamInterface<Classified> {};
+
+TEST_P(ActionClassified, AnswersAsItsPartsDo) {
+  Ref<Action> a(GetParam().make());
+  EXPECT_EQ(a->onlyTweensBetweenDue(), GetParam().tweensBetweenDue);
+  EXPECT_EQ(a->tweensOnly(), GetParam().tweensOnly);
+  EXPECT_EQ(a->nextActingDue(), GetParam().nextActingDue);
+  Ref<Action> copy(a->clone());
+  EXPECT_EQ(copy->onlyTweensBetweenDue(), GetParam().tweensBetweenDue);
+  EXPECT_EQ(copy->tweensOnly(), GetParam().tweensOnly);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ActionClassified, ::testing::ValuesIn(kClassified),
+                         [](const ::testing::TestParamInfo<Classified>& i) {
+                           std::string s = i.param.name;
+                           for (char& ch : s) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return s;
+                         });
+
 }  // namespace
