@@ -106,6 +106,12 @@ TEST_F(RefillTiming, NewVegetablesAreDrawnOnlyBelowTheBoardsTopEdgeUntilTheyLand
     return std::nullopt;
   };
   const float edge = field->getPoint(2, 0).y + KernelGame::kCellSize / 2;
+  // It starts one cell above its entry cell, wholly above the edge: nothing of it is drawn yet.
+  EXPECT_GE(fresh->getPositionY() - KernelGame::kCellSize / 2, edge);
+  EXPECT_FALSE(clipOf().has_value());
+  advance(0.05);  // part of the way down: straddling the edge
+  ASSERT_LT(fresh->getPositionY() - KernelGame::kCellSize / 2, edge - 8);
+  ASSERT_GT(fresh->getPositionY() + KernelGame::kCellSize / 2, edge + 8);
   std::optional<engine::Rect> clip = clipOf();
   ASSERT_TRUE(clip.has_value());
   EXPECT_FLOAT_EQ(clip->getMaxY(), edge);
