@@ -125,10 +125,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::arm(std::uint32_t slot, bool justStepped, bool mayDefer) {
   Running& r = running_[slot];
   ++r.generation;
-  if (r.deferred) {
-    r.deferred = false;
-    --deferring_;
-  }
+  endDeferral(r);
   Micros d = r.action->nextDue();
   r.due = d == kNever ? kNever : r.start + d;
   // An action just stepped to now that still reports now as due would be
@@ -202,10 +199,7 @@ void ActionManager::finish(std::uint32_t slot, bool callStop) {
   if (!r.live) return;
   r.live = false;
   ++r.generation;
-  if (r.deferred) {
-    r.deferred = false;
-    --deferring_;
-  }
+  endDeferral(r);
   Ref<Action> action = std::move(r.action);
   Node* target = r.target;
   r.target = nullptr;
@@ -262,10 +256,7 @@ void ActionManager::stepTo(std::uint32_t slot, Micros now) {
         setVisited(slot, true);
       }
       // The moments it let pass are made by this step too.
-      if (r.deferred) {
-        r.deferred = false;
-        --deferring_;
-      }
+      endDeferral(r);
     } else {
       catchUpOwed(target.get(), slot);
     }
@@ -460,11 +451,7 @@ void ActionManager::pauseTarget(const Node* target) {
     r.pausedAt = now;
     ++r.generation;
     // Its queued moment is stale now; resuming queues the next one.
-    if (r.deferred) {
-      r.deferred = false;
-      --deferring_;
-      target->actionRecord_.owed = r.owed;
-    }
+    if (endDeferral(r)) target->actionRecord_.owed = r.owed;
   }
 }
 

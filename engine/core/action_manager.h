@@ -130,6 +130,14 @@ class ActionManager : public DueSink {
   // Queues the next due moment of the node's deferred action again (after
   // a catch-up): the node gets a second action, pauses, or is drawn.
   void stopDeferring(const Node* target);
+  // The run's queued moment is its next due again (or none): true when it
+  // was deferred.
+  bool endDeferral(Running& r) {
+    if (!r.deferred) return false;
+    r.deferred = false;
+    --deferring_;
+    return true;
+  }
   void finish(std::uint32_t slot, bool callStop);
   void stepTo(std::uint32_t slot, Micros now);
   void syncTarget(const Node* target, std::uint32_t except, Micros now);

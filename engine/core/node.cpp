@@ -90,7 +90,6 @@ Node::~Node() {
 
 bool Node::init() { return true; }
 
-
 // ---- children ---------------------------------------------------------
 
 void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }

@@ -171,5 +171,4 @@ class RenderBackend {
   virtual void render(const RenderQueue& queue) = 0;
 };
 
-
 }  // namespace engine

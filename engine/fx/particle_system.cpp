@@ -131,16 +131,29 @@ std::vector<std::unique_ptr<Micros[]>>& spareStepBuffers() {
   return *spare;
 }
 
+// A buffer of the first room, from the spares when there is one.
+std::unique_ptr<Micros[]> takeStepBuffer() {
+  auto& spare = spareStepBuffers();
+  if (spare.empty()) return std::unique_ptr<Micros[]>(new Micros[kFirstRoom]);
+  std::unique_ptr<Micros[]> buffer = std::move(spare.back());
+  spare.pop_back();
+  return buffer;
+}
+
+// Keeps `buffer` (of `room` steps) for the next emitter if it has the first
+// room and there are not many spares already.
+void giveStepBuffer(std::unique_ptr<Micros[]>& buffer, std::size_t room) {
+  auto& spare = spareStepBuffers();
+  if (room == kFirstRoom && spare.size() < 32) spare.push_back(std::move(buffer));
+}
+
 bool nobodyDraws() {
   Director* director = Director::getInstance();
   return !director->getRenderBackend() && director->getActionManager()->skipsUnseenSteps();
 }
 }  // namespace
 
-ParticleSystem::~ParticleSystem() {
-  auto& spare = spareStepBuffers();
-  if (planRoom_ == kFirstRoom && spare.size() < 32) spare.push_back(std::move(planSteps_));
-}
+ParticleSystem::~ParticleSystem() { giveStepBuffer(planSteps_, planRoom_); }
 
 void ParticleSystem::onEnter() {
   Node::onEnter();
@@ -149,14 +162,8 @@ void ParticleSystem::onEnter() {
   if (fixed_ && !planned_ && nobodyDraws() && sim_.finishFromStart(random_, planFinish_)) {
     planned_ = true;
     planElapsed_ = 0;
-    auto& spare = spareStepBuffers();
     if (planRoom_ == 0) {
-      if (spare.empty()) {
-        planSteps_.reset(new Micros[kFirstRoom]);
-      } else {
-        planSteps_ = std::move(spare.back());
-        spare.pop_back();
-      }
+      planSteps_ = takeStepBuffer();
       planRoom_ = kFirstRoom;
     }
     planCount_ = 0;
@@ -225,8 +232,7 @@ void ParticleSystem::growPlannedRoom(std::size_t needed) const {
   const std::size_t room = std::max(needed, 2 * planRoom_);
   std::unique_ptr<Micros[]> bigger(new Micros[room]);
   std::copy(planSteps_.get(), planSteps_.get() + planCount_, bigger.get());
-  auto& spare = spareStepBuffers();
-  if (planRoom_ == kFirstRoom && spare.size() < 32) spare.push_back(std::move(planSteps_));
+  giveStepBuffer(planSteps_, planRoom_);
   planSteps_ = std::move(bigger);
   planRoom_ = room;
 }

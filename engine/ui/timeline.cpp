@@ -165,18 +165,16 @@ void Timeline::apply(double frame) {
 }
 
 void Timeline::applyTo(Node* node, Binding& b, double frame) {
-  {
-    for (std::size_t i = 0; i < b.tracks.size(); ++i) {
-      const Track& t = b.tracks[i];
-      float a = 0, v = 0;
-      sampleTrack(t, frame, a, v, b.segments[i]);
-      switch (t.prop) {
-        case TrackProp::Position: node->setPosition(a, v); break;
-        case TrackProp::Scale: node->setScale(a, v); break;
-        case TrackProp::Rotation: node->setRotation(a); break;
-        case TrackProp::Opacity: node->setOpacity(opacityOf(a)); break;
-        case TrackProp::Visible: node->setVisible(a >= 0.5f); break;
-      }
+  for (std::size_t i = 0; i < b.tracks.size(); ++i) {
+    const Track& t = b.tracks[i];
+    float a = 0, v = 0;
+    sampleTrack(t, frame, a, v, b.segments[i]);
+    switch (t.prop) {
+      case TrackProp::Position: node->setPosition(a, v); break;
+      case TrackProp::Scale: node->setScale(a, v); break;
+      case TrackProp::Rotation: node->setRotation(a); break;
+      case TrackProp::Opacity: node->setOpacity(opacityOf(a)); break;
+      case TrackProp::Visible: node->setVisible(a >= 0.5f); break;
     }
   }
 }
