@@ -42,12 +42,15 @@ class CompositeParts {
       for (std::size_t i = size_; i-- > 0;) items_[i].action->release();
     } else {
       for (std::size_t i = 0; i < size_; ++i) items_[i].action->release();
-      ::operator delete(items_);
+      detail::freeBlock(items_, room_ * sizeof(T));
     }
   }
   // Makes room for `count` parts; called once, before the first add.
   void reserve(std::size_t count) {
-    if (count > N) items_ = static_cast<T*>(::operator new(count * sizeof(T)));
+    if (count > N) {
+      items_ = static_cast<T*>(detail::allocateBlock(count * sizeof(T)));
+      room_ = static_cast<std::uint32_t>(count);
+    }
   }
   // Appends a part, taking a reference to its action.
   T& add(const T& part) {
@@ -68,6 +71,7 @@ class CompositeParts {
   T local_[N];
   T* items_ = local_;
   std::uint32_t size_ = 0;
+  std::uint32_t room_ = N;
 };
 }  // namespace detail
 

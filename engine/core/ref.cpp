@@ -26,8 +26,8 @@ using detail::Waiting;
 namespace {
 Waiting g_handedOver;  // removed nodes (releaseWhenCallBackEnds)
 
-bool releaseAll(Waiting& list) {
-  if (list.empty()) return false;
+// Lets go of a list that is not empty.
+void releaseBatch(Waiting& list) {
   // Releasing may queue more on the same list: take the batch off it first.
   Waiting batch = list;
   list = Waiting{};
@@ -39,6 +39,11 @@ bool releaseAll(Waiting& list) {
   } else {
     std::free(batch.items);
   }
+}
+
+bool releaseAll(Waiting& list) {
+  if (list.empty()) return false;
+  releaseBatch(list);
   return true;
 }
 }  // namespace
@@ -78,8 +83,7 @@ RefCounted::LifeToken* RefCounted::lifeToken() const {
   return life_;
 }
 
-void drainPool() {
-  if (!detail::g_releaseWaiting && g_framePool.empty()) return;
+void detail::drainPoolNow() {
   // Releasing may destroy objects whose destructors hand over or pool
   // more; go on until everything is settled.
   for (;;) {

@@ -68,6 +68,38 @@ extern __thread SizePools t_sizePools;
 // Cuts a new block of size class `sizeClass` (its free list is empty).
 void* carveBlock(std::size_t sizeClass);
 
+// A block of `size` bytes from the lists (the plain heap under
+// AddressSanitizer, or when it is large); give it back with freeBlock and
+// the same size.
+inline void* allocateBlock(std::size_t size) {
+#ifndef ALLOTMENT_PLAIN_HEAP
+  if (size != 0 && size <= kLargestPooled) {
+    std::size_t c = poolSizeClass(size);
+    SizePools& pools = t_sizePools;
+    if (FreeBlock* b = pools.free[c]) {
+      pools.free[c] = b->next;
+      return b;
+    }
+    return carveBlock(c);
+  }
+#endif
+  return ::operator new(size);
+}
+inline void freeBlock(void* p, [[maybe_unused]] std::size_t size) noexcept {
+  if (!p) return;
+#ifndef ALLOTMENT_PLAIN_HEAP
+  if (size != 0 && size <= kLargestPooled) {
+    SizePools& pools = t_sizePools;
+    std::size_t c = poolSizeClass(size);
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = pools.free[c];
+    pools.free[c] = b;
+    return;
+  }
+#endif
+  ::operator delete(p);
+}
+
 // A list of objects waiting to be let go. Plain data, so that it is ready
 // before any constructor runs (objects may be created during static set-up)
 // and is never torn down (they may be released during static destruction);
@@ -145,39 +177,18 @@ class RefCounted {
   mutable LifeToken* life_ = nullptr;
 };
 
-#ifndef ALLOTMENT_PLAIN_HEAP
-inline void* RefCounted::operator new(std::size_t size) {
-  if (size == 0 || size > detail::kLargestPooled) return ::operator new(size);
-  std::size_t c = detail::poolSizeClass(size);
-  detail::SizePools& pools = detail::t_sizePools;
-  if (detail::FreeBlock* b = pools.free[c]) {
-    pools.free[c] = b->next;
-    return b;
-  }
-  return detail::carveBlock(c);
-}
+inline void* RefCounted::operator new(std::size_t size) { return detail::allocateBlock(size); }
+inline void RefCounted::operator delete(void* p, std::size_t size) noexcept { detail::freeBlock(p, size); }
 
-inline void RefCounted::operator delete(void* p, std::size_t size) noexcept {
-  if (!p) return;
-  if (size == 0 || size > detail::kLargestPooled) {
-    ::operator delete(p);
-    return;
-  }
-  detail::SizePools& pools = detail::t_sizePools;
-  std::size_t c = detail::poolSizeClass(size);
-  auto* b = static_cast<detail::FreeBlock*>(p);
-  b->next = pools.free[c];
-  pools.free[c] = b;
-}
-#else
-inline void* RefCounted::operator new(std::size_t size) { return ::operator new(size); }
-inline void RefCounted::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
-#endif
-
+namespace detail {
+void drainPoolNow();
+}  // namespace detail
 // Lets go of every object the pool holds now (and of handed-over removed
 // nodes). Objects nobody retained are deleted. The Director calls it at the
 // start and the end of each frame.
-void drainPool();
+inline void drainPool() {
+  if (detail::g_releaseWaiting || !detail::g_framePool.empty()) detail::drainPoolNow();
+}
 
 // Removal hand-over: `object`'s reference is released when the call-back
 // running now returns (a timer, an action call-back, a touch or key
