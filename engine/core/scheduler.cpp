@@ -616,7 +616,7 @@ void Scheduler::handFrames(UpdateRest& rest) {
   const Micros* ends = frameEnds_.data() + (rest.since_ - firstFrameEnd_);
   const int count = int(end - rest.since_);
   rest.since_ = end;
-  rest.framesPassed_(u.target, ends, count);
+  if (rest.framesPassed_) rest.framesPassed_(u.target, ends, count);
 }
 
 void Scheduler::restMoved(UpdateRest& rest, bool sooner) {

@@ -78,7 +78,8 @@ class Scheduler : public DueSink {
   // time came, `until` was lowered, its update was paused or unscheduled),
   // when the target asks (catchUp), and when the log's room fills. So the
   // target makes up for those frames exactly as if it had run at each.
-  // Frame ends come in order, each no earlier than the one before.
+  // Frame ends come in order, each no earlier than the one before. A rest
+  // with no `FramesPassed` has nothing to make up for them.
   struct Update;  // the scheduler's own
   class UpdateRest {
    public:
