@@ -1,6 +1,7 @@
 // Particle effects and armatures on the virtual clock: how long they run,
 // when they report, and that a seed gives one exact run.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,48 @@ TEST_F(SceneTest, ArmatureSpeedChangeMidwayKeepsItsPlace) {
   EXPECT_TRUE(heard.events.find("complete") == std::string::npos);
   advance(0.2);  // the second half at half speed takes 0.4 s: done at 0.6 s
   EXPECT_EQ(heard.events, "start:hit@0 complete:hit@600000 ");
+}
+
+// The frame on show at every frame end, whatever the armature rests through
+// between the moments its frame changes: "hit" changes frame at ticks 6 and
+// 12 and ends at 24 (60 ticks a second, frames of 1/60 s).
+TEST_F(SceneTest, ArmatureShowsItsFrameAtEveryFrameEnd) {
+  registerHammer();
+  struct Case {
+    const char* name;
+    float speed;
+    int loop;
+    int speedAt;  // the frame before which the speed is halved (0: never)
+    int offFrom, offTo;  // off the scene before these frames (0: never)
+    const char* shown;   // the frame index after frames 1, 2, 3, ...
+  };
+  const Case cases[] = {
+      {"speed 1", 1, 0, 0, 0, 0, "0000011111122222222222222222222222222222"},
+      {"looped at speed 3", 3, 1, 0, 0, 0, "0012222001122220011222200112222001122220"},
+      {"speed 0.7", 0.7f, 0, 0, 0, 0, "0000000011111111122222222222222222222222"},
+      {"halved midway", 1, 0, 10, 0, 0, "0000011111111122222222222222222222222222"},
+      {"off the scene a while", 1, 0, 0, 5, 15, "0000000000000001111112222222222222222222"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    director()->reset();
+    scene = engine::Scene::create();
+    director()->runWithScene(scene);
+    auto* a = Armature::create("hammer");
+    engine::Ref<Armature> keep(a);
+    scene->addChild(a);
+    a->setSpeedScale(c.speed);
+    a->playWithIndex(0, c.loop);
+    std::string shown;
+    for (int frame = 1; frame <= int(std::strlen(c.shown)); ++frame) {
+      if (frame == c.speedAt) a->setSpeedScale(c.speed / 2);
+      if (frame == c.offFrom) a->removeFromParentAndCleanup(false);
+      if (frame == c.offTo) scene->addChild(a);
+      director()->frame(1.0 / 60);
+      shown += char('0' + a->getCurrentFrameIndex());
+    }
+    EXPECT_EQ(shown, c.shown);
+  }
 }
 
 TEST_F(SceneTest, UnknownArmatureOrMovementIsHarmless) {
