@@ -184,9 +184,8 @@ void Armature::showTicks(double ticks) {
 }
 
 void Armature::update(float) {
-  rest_.passed = 0;  // the frames passed by showed the frame on show now
   if (!playing_) {
-    rest_.until = kNever;  // nothing moves until it plays again
+    rest_.setUntil(kNever);  // nothing moves until it plays again
     return;
   }
   showTicks(ticksNow());
@@ -196,7 +195,7 @@ void Armature::update(float) {
 void Armature::restUntilNextFrame() {
   const ArmatureMovement& m = data_->movements[movement_];
   if (speed_ <= 0 || frame_ + 1 >= int(m.frames.size())) {
-    rest_.until = kNever;  // held, or on the last frame: it stays until the movement changes
+    rest_.setUntil(kNever);  // held, or on the last frame: it stays until the movement changes
     return;
   }
   // The frame on show changes once the ticks reach the end of it.
@@ -209,7 +208,7 @@ void Armature::restUntilNextFrame() {
   constexpr double kMargin = 4;
   constexpr double kFar = 1e15;  // about 30 years
   const Micros now = Director::getInstance()->nowMicros();
-  rest_.until = ahead - kMargin >= kFar ? kNever : now + Micros(std::floor(std::max(0.0, ahead - kMargin)));
+  rest_.setUntil(ahead - kMargin >= kFar ? kNever : now + Micros(std::floor(std::max(0.0, ahead - kMargin))));
 }
 
 void Armature::emit(MovementEvent event) {

@@ -100,7 +100,7 @@ class Armature : public Node {
   void showTicks(double ticks);
   // Rests until just before the frame on show would change.
   void restUntilNextFrame();
-  void wake() { rest_.until = 0; }
+  void wake() { rest_.setUntil(0); }
   void emit(MovementEvent event);
 
   std::shared_ptr<const ArmatureData> data_;  // null for an unknown name
@@ -115,7 +115,7 @@ class Armature : public Node {
   double heldTicks_ = 0;       // position while held (speed 0)
   unsigned generation_ = 0;
   bool warned_ = false;
-  Scheduler::UpdateRest rest_;
+  Scheduler::UpdateRest rest_{nullptr};  // the frames passed by showed the frame on show
 };
 
 }  // namespace engine

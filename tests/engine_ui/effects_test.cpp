@@ -117,7 +117,7 @@ TEST_F(SceneTest, AnEffectLeavesOnTheSameFrameDrawnOrNot) {
 // and leave as one that never rests: frames of the device, a frame of no
 // time, and rests longer than the frames it can note; emission for ever,
 // births lost at the cap, lives longer than the steps it keeps, no births,
-// and the promise to stay in place taken back.
+// the promise to stay in place taken back, and time off the scene.
 struct RestCase {
   const char* name;
   bool askEveryFrame;
@@ -130,6 +130,7 @@ struct RestCase {
   int leavesAfter = 200;  // frames at least (0: never leaves)
   int frames = 400;       // frames played at most
   int movedAt = 0;        // frame at which the promise is taken back and the emitter moved (0: never)
+  int offAt = 0;          // frame at which it leaves the scene for 10 frames, kept (0: never)
 };
 
 class EffectAtRest : public SceneTest, public testing::WithParamInterface<RestCase> {};
@@ -167,12 +168,20 @@ TEST_P(EffectAtRest, CountsDrawsAndLeavesAsOneThatNeverRests) {
         fx->setFixedInPlace(false);
         fx->setPosition(80, 20);
       }
+      if (frame == GetParam().offAt) {
+        fx->retain();
+        fx->removeFromParentAndCleanup(false);
+      } else if (GetParam().offAt > 0 && frame == GetParam().offAt + 10) {
+        scene->addChild(fx);
+        fx->release();
+      }
       director()->frame(frame % 97 == 0 ? 0.0 : frame % 13 == 0 ? 1.0 / 30 : 1.0 / 60);
       if (GetParam().drawnFrom > 0 && frame >= GetParam().drawnFrom) {
         for (const engine::Vertex& v : director()->getRenderQueue().vertices())
           run.drawn.insert(run.drawn.end(), {v.x, v.y, float(v.color.a)});
       }
-      if (scene->getChildrenCount() == 0) {
+      const bool away = GetParam().offAt > 0 && frame >= GetParam().offAt && frame < GetParam().offAt + 10;
+      if (scene->getChildrenCount() == 0 && !away) {
         run.leftAt = frame;
       } else if (GetParam().askEveryFrame) {
         run.counts.push_back(fx->getParticleCount());
@@ -211,7 +220,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, EffectAtRest,
                                          RestCase{"FixedShortLeftAlone", false, 0, true, 1, 30, 1.5f, 2, 60},
                                          RestCase{"FixedLongLivedLeftAlone", false, 0, true, 0.5f, 30, 5},
                                          RestCase{"FixedLongLivedDrawnLate", false, 250, true, 0.5f, 30, 5},
-                                         RestCase{"FixedWithoutBirthsLeftAlone", false, 0, true, 3, 30, 1.5f, 0, 150}),
+                                         RestCase{"FixedWithoutBirthsLeftAlone", false, 0, true, 3, 30, 1.5f, 0, 150},
+                                         RestCase{"FixedOffTheSceneAWhileDrawnLate", false, 250, true, 3, 30, 1.5f, 2,
+                                                  200, 400, 0, 60},
+                                         RestCase{"FixedForEverOffTheSceneAWhileDrawnLate", false, 250, true, -1, 30, 1.5f,
+                                                  2, 0, 400, 0, 60},
+                                         RestCase{"OffTheSceneAWhileAskedEveryFrame", true, 0, false, 3, 30, 1.5f, 2, 200,
+                                                  400, 0, 60}),
                          restCaseName);
 
 TEST_F(SceneTest, AMissingEmitterFileGivesAShortVisibleBurst) {
