@@ -152,32 +152,51 @@ void ActionManager::arm(std::uint32_t slot, bool justStepped, bool mayDefer) {
   if (r.due != kNever) clock_.schedule(r.due, r.order, this, slot, r.generation);
 }
 
+template <class StillRuns>
+bool ActionManager::makePassed(Action& action, Micros start, std::uint64_t order, Micros owedAt,
+                               const Clock::Point& point, StillRuns runs) {
+  bool stepped = false;
+  // The owed frame end's step first: it makes every moment before it too.
+  if (owedAt != kNever) {
+    action.step(owedAt - start);
+    stepped = true;
+    if (!runs()) return true;
+  }
+  for (Micros last = -1;;) {
+    Micros d = action.nextDue();
+    // (d <= last: an action that reports no progress; a guard, as in arm)
+    if (d == kNever || d <= last || !point.hasPassed(start + d, order)) break;
+    last = d;
+    action.step(d);
+    stepped = true;
+    if (!runs()) break;
+  }
+  return stepped;
+}
+
 void ActionManager::catchUpDeferred(std::uint32_t slot) {
   Running& r = running_[slot];
   Node* node = r.target;
   const std::uint64_t order = r.order;
-  const Micros start = r.start;
   Ref<Action> action = r.action;
-  bool stepped = false;
-  // The owed frame end's step first: it makes every moment before it too.
+  const bool frozen = r.frozen;
+  Micros owedStep = kNever;
   if (r.owed) {
     r.owed = false;
     --owing_;
     setVisited(slot, true);
-    action->step(owedAt(slot) - start);
-    stepped = true;
-    if (!stillRuns(slot, order)) return;
+    owedStep = frozen ? r.frozenOwedAt : owedAt(slot);
   }
-  for (Micros last = -1;;) {
-    Micros d = action->nextDue();
-    // (d <= last: an action that reports no progress; a guard, as in arm)
-    if (d == kNever || d <= last || !clock_.hasPassed(start + d, order)) break;
-    last = d;
-    action->step(d);
-    stepped = true;
-    if (!stillRuns(slot, order)) return;
+  const Clock::Point point = frozen ? r.frozenAt : clock_.point();
+  if (frozen) {
+    // Paused: once made, its moments are queued again when it resumes.
+    r.frozen = false;
+    endDeferral(r);
   }
-  node->actionRecord_.owed = true;  // still deferred
+  const bool stepped =
+      makePassed(*action, r.start, order, owedStep, point, [&] { return stillRuns(slot, order); });
+  if (!stillRuns(slot, order)) return;
+  if (!frozen) node->actionRecord_.owed = true;  // still deferred
   if (!stepped) return;
   // Its acting moment is still to come, so it is not done; a guard.
   if (action->isDone()) {
@@ -187,9 +206,52 @@ void ActionManager::catchUpDeferred(std::uint32_t slot) {
   }
 }
 
+bool ActionManager::freeze(const Node* target) {
+  const auto& slots = target->actionRecord_.slots;
+  if (deferring_ == 0 || slots.size() != 1) return false;
+  Running& r = running_[slots[0]];
+  if (r.frozen) return true;
+  if (!r.deferred || r.paused) return false;
+  r.frozen = true;
+  r.frozenAt = clock_.point();
+  r.frozenOwedAt = r.owed ? owedAt(slots[0]) : kNever;
+  return true;
+}
+
+bool ActionManager::linger(const Node* target) {
+  const auto& slots = target->actionRecord_.slots;
+  if (deferring_ == 0 || slots.size() != 1) return false;
+  const std::uint32_t slot = slots[0];
+  Running& r = running_[slot];
+  // Someone else holding the action could see it stop late.
+  if (!r.deferred || r.action->getReferenceCount() != 1) return false;
+  Micros owed = kNever;
+  if (r.owed) owed = r.frozen ? r.frozenOwedAt : owedAt(slot);
+  lingering_.push_back(Lingering{target, r.action, r.start, r.order, owed, r.frozen ? r.frozenAt : clock_.point()});
+  r.frozen = false;
+  target->actionRecord_.pausedRound = 0;  // stopping all un-pauses the node
+  finish(slot, false);  // the slot is free again now; the stop waits for the steps
+  target->actionRecord_.owed = true;  // its next look makes them
+  return true;
+}
+
+bool ActionManager::endLingering(const Node* target) {
+  for (std::size_t i = 0; i < lingering_.size(); ++i) {
+    if (lingering_[i].target != target) continue;
+    Lingering l = std::move(lingering_[i]);
+    lingering_[i] = std::move(lingering_.back());
+    lingering_.pop_back();
+    // Nobody else holds the action, so nothing can stop it meanwhile.
+    makePassed(*l.action, l.start, l.order, l.owedAt, l.passedAt, [] { return true; });
+    l.action->stop();
+    return true;
+  }
+  return false;
+}
+
 void ActionManager::stopDeferring(const Node* target) {
   const auto& slots = target->actionRecord_.slots;
-  if (slots.size() != 1 || !running_[slots[0]].deferred) return;
+  if (slots.size() != 1 || !running_[slots[0]].deferred || running_[slots[0]].frozen) return;
   arm(slots[0], false, false);
   target->actionRecord_.owed = running_[slots[0]].owed;
 }
@@ -200,6 +262,7 @@ void ActionManager::finish(std::uint32_t slot, bool callStop) {
   r.live = false;
   ++r.generation;
   endDeferral(r);
+  r.frozen = false;
   Ref<Action> action = std::move(r.action);
   Node* target = r.target;
   r.target = nullptr;
@@ -365,6 +428,7 @@ void ActionManager::removeAction(Action* action) {
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
   if (!target) return;
+  if (owes(target) && linger(target)) return;
   catchUp(target);
   // Stopping all un-pauses the node too. Done first: a stop hook may let
   // go of the node, so nothing of it is touched after the loop.
@@ -389,6 +453,12 @@ void ActionManager::forgetTarget(const Node* target) {
   }
   target->actionRecord_.pausedRound = 0;
   target->actionRecord_.owed = false;  // nobody can look at it any more
+  for (std::size_t i = 0; i < lingering_.size(); ++i) {
+    if (lingering_[i].target != target) continue;
+    lingering_[i] = std::move(lingering_.back());
+    lingering_.pop_back();
+    break;
+  }
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
@@ -441,7 +511,9 @@ std::size_t ActionManager::getNumberOfRunningActions() const { return liveCount_
 
 void ActionManager::pauseTarget(const Node* target) {
   if (!target) return;
-  catchUp(target);  // the pause follows the steps it would have followed
+  // The pause follows the steps it would have followed: made now, or kept
+  // with the point they had passed by (a node leaving the scene).
+  if (owes(target) && !freeze(target)) catchUpOwed(target, kNoSlot);
   target->actionRecord_.pausedRound = pauseRound_;
   Micros now = clock_.now();
   for (std::uint32_t s : target->actionRecord_.slots) {
@@ -451,12 +523,15 @@ void ActionManager::pauseTarget(const Node* target) {
     r.pausedAt = now;
     ++r.generation;
     // Its queued moment is stale now; resuming queues the next one.
-    if (endDeferral(r)) target->actionRecord_.owed = r.owed;
+    if (!r.frozen && endDeferral(r)) target->actionRecord_.owed = r.owed;
   }
 }
 
 void ActionManager::resumeTarget(const Node* target) {
   if (!target) return;
+  // Moments kept at the pause are made before its time moves on.
+  const auto& slots = target->actionRecord_.slots;
+  if (deferring_ != 0 && slots.size() == 1 && running_[slots[0]].frozen) catchUp(target);
   target->actionRecord_.pausedRound = 0;
   Micros now = clock_.now();
   // arm() runs no action code, so the list cannot change under the loop.
@@ -476,6 +551,8 @@ void ActionManager::catchUp(const Node* target) {
 
 void ActionManager::catchUpOwed(const Node* target, std::uint32_t dueSlot) {
   target->actionRecord_.owed = false;  // before stepping: the steps write through the node's setters
+  // A removed run's node runs nothing else (starting an action looks first).
+  if (!lingering_.empty() && endLingering(target)) return;
   if (deferring_ != 0 && target->actionRecord_.slots.size() == 1 && running_[target->actionRecord_.slots[0]].deferred) {
     catchUpDeferred(target->actionRecord_.slots[0]);
     return;
@@ -534,6 +611,7 @@ void ActionManager::catchUpOwed(const Node* target, std::uint32_t dueSlot) {
 bool ActionManager::owesSteps(const Node* target) const { return target && target->actionRecord_.owed; }
 
 void ActionManager::catchUpAll() {
+  while (!lingering_.empty()) catchUpOwed(lingering_.back().target, kNoSlot);
   if (owing_ == 0 && deferring_ == 0) return;
   for (std::uint32_t slot = 0; slot < running_.size(); ++slot) {
     const Running& r = running_[slot];

@@ -42,6 +42,14 @@
 // again. A tween part's start reads only its node's properties, which
 // nobody wrote in between without looking, so the late start reads what
 // the timely one would have.
+//
+// Leaving nodes: a node leaving the scene pauses and is then usually
+// cleaned up and destroyed with nobody looking. While no backend draws, a
+// deferred action on it keeps the moments it let pass by the pause (and
+// the frame-end step it owed) with the clock's point then (Clock::Point),
+// rather than making them at the pause; removing it frees its slot at once
+// but keeps the steps and the stop that follows them for the node's next
+// look. The node's destruction drops them: nobody can see them any more.
 #pragma once
 
 #include <cstdint>
@@ -118,6 +126,21 @@ class ActionManager : public DueSink {
     bool owed = false;    // it owes its node a skipped frame-end step (owedAt)
     // `due` is its next acting moment: the moments before it pass unseen.
     bool deferred = false;
+    // Deferred and paused before making the moments it let pass: they are
+    // the ones passed at `frozenAt`, after the step it owed then (at
+    // `frozenOwedAt`, kNever when it owed none).
+    bool frozen = false;
+    Clock::Point frozenAt;
+    Micros frozenOwedAt = kNever;
+  };
+  // The steps and the stop a removed run still owes its node (see above).
+  struct Lingering {
+    const Node* target;
+    Ref<Action> action;
+    Micros start;
+    std::uint64_t order;
+    Micros owedAt;  // kNever: no frame-end step owed
+    Clock::Point passedAt;
   };
   class Snapshot;
 
@@ -127,6 +150,22 @@ class ActionManager : public DueSink {
   // Makes the moments a deferred action let pass by now, after the frame-end
   // step it owes; it stays deferred.
   void catchUpDeferred(std::uint32_t slot);
+  // Steps `action`, started at `start`, to `owedAt` (unless kNever), then
+  // to each of its due moments passed at `point`, while `runs()` says it
+  // still runs. Returns whether it stepped.
+  template <class StillRuns>
+  static bool makePassed(Action& action, Micros start, std::uint64_t order, Micros owedAt,
+                         const Clock::Point& point, StillRuns runs);
+  // The node's only action is deferred: its pause keeps the moments for
+  // later (frozen) and returns true; otherwise false.
+  bool freeze(const Node* target);
+  // The node's only action is deferred or frozen and nobody else holds it:
+  // removes it, keeping its steps and stop for the node's next look, and
+  // returns true; otherwise false.
+  bool linger(const Node* target);
+  // Makes the steps and the stop the node's removed run owes: true when
+  // it had one.
+  bool endLingering(const Node* target);
   // Queues the next due moment of the node's deferred action again (after
   // a catch-up): the node gets a second action, pauses, or is drawn.
   void stopDeferring(const Node* target);
@@ -196,6 +235,7 @@ class ActionManager : public DueSink {
     bool operator()(const Waking& x, const Waking& y) const { return x.at > y.at; }
   };
   std::vector<Waking> waking_;
+  std::vector<Lingering> lingering_;  // a few: their nodes die soon after
   std::size_t owing_ = 0;  // slots owing a step
   std::size_t deferring_ = 0;  // slots whose queued due is a later acting moment
   bool unseenFrames_ = false;  // the last frame end skipped unseen steps

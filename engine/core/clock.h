@@ -62,12 +62,24 @@ class Clock {
   // calls (advancing from inside a call-back) are refused and return false.
   bool advanceTo(Micros target);
 
-  // Whether an entry for (`at`, `order`) queued before the clock reached
-  // `at` has fired by now: earlier times have, and at now() those with a
-  // key below the entry being handed over (all of them between advances).
-  bool hasPassed(Micros at, std::uint64_t order) const {
-    return at < now_ || (at == now_ && (!advancing_ || order < firingOrder_));
-  }
+  // Where the clock stands among its entries: now(), and while advancing
+  // the key of the entry being handed over. Kept, it still tells which
+  // entries had fired at that point.
+  struct Point {
+    Micros now = 0;
+    bool advancing = false;
+    std::uint64_t firingOrder = 0;
+    // Whether an entry for (`at`, `order`) queued before the clock reached
+    // `at` had fired by this point: earlier times had, and at `now` those
+    // with a key below the entry being handed over (all of them between
+    // advances).
+    bool hasPassed(Micros at, std::uint64_t order) const {
+      return at < now || (at == now && (!advancing || order < firingOrder));
+    }
+  };
+  Point point() const { return Point{now_, advancing_, firingOrder_}; }
+  // Whether such an entry has fired by now (Point::hasPassed).
+  bool hasPassed(Micros at, std::uint64_t order) const { return point().hasPassed(at, order); }
   // The key of the entry being handed over (while advancing).
   std::uint64_t firingOrder() const { return firingOrder_; }
 

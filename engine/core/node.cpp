@@ -17,6 +17,15 @@ namespace engine {
 namespace {
 std::uint64_t g_arrival = 0;
 constexpr float kPi = 3.14159265358979323846f;
+
+// While a removed node and its subtree exit with a cleanup to follow, their
+// pauses are left out: the cleanup stops, unschedules and removes all that
+// the pause would have paused, and nothing can fire in between. The nodes
+// whose pause was left out are listed; one that the cleanup did not reach
+// (exit code moved it elsewhere) is paused when the removal ends, and one
+// that is paused, resumed or destroyed meanwhile settles it first.
+bool g_cleanupFollows = false;
+std::vector<Node*> g_pausesLeftOut;
 }  // namespace
 
 Node::Node() {
@@ -78,6 +87,7 @@ void Node::setName(const std::string& name) {
 Node* Node::create() { return engine::create<Node>(); }
 
 Node::~Node() {
+  if (pauseLeftOut_) g_pausesLeftOut.erase(std::find(g_pausesLeftOut.begin(), g_pausesLeftOut.end(), this));
   Director* d = Director::getInstance();
   d->getActionManager()->forgetTarget(this);
   d->getScheduler()->unscheduleAllForTarget(this);
@@ -212,10 +222,25 @@ void Node::detachChild(std::size_t index, bool cleanup) {
   if (childrenDirty_ && index < sortedPrefix_) --sortedPrefix_;
   countChildTag(child, child->tag_, -1);
   // The parent's reference is released when the running call-back ends.
-  if (child->running_) child->onExit();
+  const bool outer = g_cleanupFollows;
+  if (child->running_) {
+    g_cleanupFollows = cleanup;
+    child->onExit();
+    g_cleanupFollows = outer;
+  }
   if (cleanup) child->cleanup();
   child->parent_ = nullptr;
   releaseWhenCallBackEnds(child);
+  if (!outer && !g_pausesLeftOut.empty()) pauseWhatCleanupMissed();
+}
+
+void Node::pauseWhatCleanupMissed() {
+  // In exit order; a pause here may remove nodes, which settle their own.
+  for (std::size_t i = 0; i < g_pausesLeftOut.size(); ++i) {
+    Node* n = g_pausesLeftOut[i];
+    if (n->pauseLeftOut_) n->pause();
+  }
+  g_pausesLeftOut.clear();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
@@ -388,7 +413,14 @@ void Node::onEnter() {
 }
 
 void Node::onExit() {
-  pause();
+  // A node with touch listeners pauses them all the same: a listener keeps
+  // its pause after it is removed, and may be added again.
+  if (g_cleanupFollows && sceneListeners_ == 0) {
+    if (!pauseLeftOut_) g_pausesLeftOut.push_back(this);
+    pauseLeftOut_ = true;
+  } else {
+    pause();
+  }
   running_ = false;
   if (dialog_ && dialogObserver()) dialogObserver()(this, false);
   std::vector<Ref<Node>> kids(children_.begin(), children_.end());
@@ -398,6 +430,7 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+  pauseLeftOut_ = false;  // all it would have paused stops now
   stopAllActions();
   unscheduleAllCallbacks();
   getEventDispatcher()->removeEventListenersForTarget(this);
@@ -406,12 +439,14 @@ void Node::cleanup() {
 }
 
 void Node::pause() {
+  pauseLeftOut_ = false;
   getScheduler()->pauseTarget(this);
   getActionManager()->pauseTarget(this);
   getEventDispatcher()->pauseEventListenersForTarget(this);
 }
 
 void Node::resume() {
+  if (pauseLeftOut_) pause();  // the pause comes first, as it would have
   getScheduler()->resumeTarget(this);
   getActionManager()->resumeTarget(this);
   getEventDispatcher()->resumeEventListenersForTarget(this);

@@ -334,6 +334,9 @@ class Node : public RefCounted {
  private:
   void insertChild(Node* child, int z);
   void detachChild(std::size_t index, bool cleanup);
+  // Pauses the nodes whose pause on exit was left out for a cleanup that
+  // did not reach them.
+  static void pauseWhatCleanupMissed();
   void sortChildren() const;
   // True when a drawn before b (lower z, then earlier arrival).
   static bool drawnBefore(const Node* a, const Node* b) {
@@ -399,6 +402,8 @@ class Node : public RefCounted {
   bool cascadeColor_ = true;
 
   bool running_ = false;
+  // It exited without its pause, a cleanup being due (node.cpp).
+  bool pauseLeftOut_ = false;
   bool hasUpdate_ = false;
   bool dialog_ = false;
   bool effect_ = false;

@@ -36,13 +36,27 @@ struct Scheduler::Update {
   int priority = 0;
   std::uint64_t seq = 0;
   std::size_t at = 0;   // its place in updates_, once there
-  bool listed = false;  // in updates_ (else waiting in updatesAdded_)
+  bool listed = false;  // in updates_ (else waiting in updatesAdded_, or at rest)
   bool paused = false;
   bool dead = false;
+  bool asleep = false;  // at rest, in resting_
+  bool dozing = false;  // at rest since its place in this frame end (still where it was)
 };
 
 Scheduler::Scheduler(Clock& clock) : clock_(clock) {}
-Scheduler::~Scheduler() = default;
+
+Scheduler::~Scheduler() {
+  // Rests that outlive the scheduler go on without it.
+  auto let = [](Update& u) {
+    if (!u.rest) return;
+    u.rest->update_ = nullptr;
+    u.rest->scheduler_ = nullptr;
+    u.rest->resting_ = false;
+  };
+  for (auto& slot : updates_) let(*slot.update);
+  for (auto& u : updatesAdded_) let(*u);
+  for (auto& u : resting_) let(*u);
+}
 
 void Scheduler::forgetIfEmpty(TargetTable::Entry* it) {
   if (it->second.empty()) targets_.erase(it);
@@ -168,6 +182,11 @@ void Scheduler::scheduleUpdate(UpdateFunction update, const void* target, int pr
 void Scheduler::addUpdate(std::unique_ptr<Update> u, const void* target, int priority, bool paused,
                           RefCounted* keepAlive) {
   unscheduleUpdate(target);
+  if (UpdateRest* rest = u->rest) {
+    if (rest->update_) forgetRest(*rest);  // it rested for another update until now
+    rest->update_ = u.get();
+    rest->scheduler_ = this;
+  }
   u->target = target;
   u->keepAlive = keepAlive;
   u->priority = priority;
@@ -183,9 +202,10 @@ void Scheduler::addUpdate(std::unique_ptr<Update> u, const void* target, int pri
 }
 
 void Scheduler::insertInOrder(std::unique_ptr<Update> u) {
-  // Sorted by (priority, seq): after every entry with priority <= ours.
-  auto pos = std::upper_bound(updates_.begin(), updates_.end(), u->priority,
-                              [](int p, const Slot& e) { return p < e.update->priority; });
+  // Sorted by (priority, seq): one back from rest goes back to its place.
+  auto pos = std::upper_bound(updates_.begin(), updates_.end(), u.get(), [](const Update* a, const Slot& e) {
+    return a->priority < e.update->priority || (a->priority == e.update->priority && a->seq < e.update->seq);
+  });
   Update* added = u.get();
   added->listed = true;
   const std::size_t at = std::size_t(pos - updates_.begin());
@@ -200,6 +220,7 @@ void Scheduler::refreshSlot(const Update* u) {
 }
 
 void Scheduler::setPaused(Update* u, bool paused) {
+  if (paused && u->rest && u->rest->resting_) wake(*u, false);
   u->paused = paused;
   refreshSlot(u);
 }
@@ -207,12 +228,32 @@ void Scheduler::setPaused(Update* u, bool paused) {
 void Scheduler::joinAddedUpdates() {
   // In seq order: the order they would have had if added at once.
   for (auto& u : updatesAdded_) {
-    if (!u->dead) insertInOrder(std::move(u));
+    if (u->dead) continue;
+    if (u->dozing) {
+      putToRest(std::move(u));
+    } else {
+      insertInOrder(std::move(u));
+    }
   }
   updatesAdded_.clear();
 }
 
 void Scheduler::markDead(Update* update) {
+  if (UpdateRest* rest = update->rest) {
+    // What it was passed by is its target's still; then the rest is free.
+    if (rest->resting_) {
+      handFrames(*rest);
+      rest->resting_ = false;
+    }
+    rest->update_ = nullptr;
+    rest->scheduler_ = nullptr;
+    update->rest = nullptr;
+    update->dozing = false;
+    if (update->asleep) {  // in no list the frame end walks: it goes at once
+      takeFromRest(*update);
+      return;
+    }
+  }
   if (update->listed && (!anyDeadUpdate_ || update->at < firstDead_)) firstDead_ = update->at;
   update->dead = true;
   anyDeadUpdate_ = true;
@@ -311,7 +352,10 @@ void Scheduler::unscheduleAll() {
   for (std::uint32_t slot = 0; slot < timers_.size(); ++slot) cancel(slot);
   for (auto& slot : updates_) markDead(slot.update.get());
   anyDeadUpdate_ = !updates_.empty();
-  updatesAdded_.clear();
+  while (!resting_.empty()) markDead(resting_.back().get());
+  for (auto& u : updatesAdded_) markDead(u.get());
+  late_.clear();
+  if (updateDepth_ == 0) updatesAdded_.clear();  // else dropped as the frame end ends
   if (updateDepth_ == 0) {
     updates_.clear();
     anyDeadUpdate_ = false;
@@ -373,37 +417,37 @@ void Scheduler::fireAtFrameEnd(std::uint32_t slot) {
 }
 
 void Scheduler::runFrameEnd(float dt) {
+  const Micros now = clock_.now();
+  logFrameEnd(now);
   ++updateDepth_;
+  cursorPriority_ = INT_MIN;  // nothing passed yet
+  cursorSeq_ = 0;
+  if (!resting_.empty() && resting_.back()->rest->until_ <= now) wakeRestsDue(now);
   // The list stays put while it runs (entries added now wait for the next
   // frame), so it is walked in place. A nested call, if any, walks it too.
   // Nor does it move: nothing is added to it or taken from it meanwhile.
   Slot* const slots = updates_.data();
   const Slot* const end = slots + updates_.size();
-  const Micros now = clock_.now();
   for (Slot* slot = slots; slot != end; ++slot) {
+    Update* u = slot->update.get();
+    if (!late_.empty()) runLateBefore(u->priority, u->seq, dt, now);
+    cursorPriority_ = u->priority;
+    cursorSeq_ = u->seq;
     if (UpdateRest* rest = slot->rest) {
-      if (rest->until > now && rest->passed < UpdateRest::kRoom) {
-        rest->frameEnds[rest->passed++] = now;
+      if (rest->until_ > now) {
+        doze(*u);
         continue;
       }
     }
-    Update* u = slot->update.get();
     if (u->dead || u->paused) continue;
-    RefCounted* keep = u->keepAlive;
-    if (keep) keep->retain();
-    {
-      CallBackScope scope;
-      if (u->function) {
-        u->function(u->target, dt);
-      } else {
-        u->callback(dt);
-      }
-    }
-    if (keep) keep->release();
-    releaseHandedOver();
+    runOne(*u, dt);
   }
+  if (!late_.empty()) runLateBefore(INT_MAX, UINT64_MAX, dt, now);
+  cursorPriority_ = INT_MAX;  // everything passed
+  cursorSeq_ = UINT64_MAX;
   --updateDepth_;
   if (updateDepth_ == 0) {
+    if (anyDozing_) putDozingToRest();
     dropDeadUpdates();
     if (!updatesAdded_.empty()) joinAddedUpdates();
   }
@@ -420,6 +464,192 @@ void Scheduler::runFrameEnd(float dt) {
   for (std::uint32_t slot : frameTimers) fireAtFrameEnd(slot);
   frameTimers.clear();
   if (frameTimers.capacity() > frameTimerBuffer_.capacity()) frameTimers.swap(frameTimerBuffer_);
+}
+
+void Scheduler::runOne(Update& u, float dt) {
+  RefCounted* keep = u.keepAlive;
+  if (keep) keep->retain();
+  {
+    CallBackScope scope;
+    if (u.function) {
+      u.function(u.target, dt);
+    } else {
+      u.callback(dt);
+    }
+  }
+  if (keep) keep->release();
+  releaseHandedOver();
+}
+
+// --- Updates at rest ---
+
+namespace {
+// The order of late_: the next to run last.
+template <class U>
+bool runsAfter(const U* a, const U* b) {
+  return a->priority > b->priority || (a->priority == b->priority && a->seq > b->seq);
+}
+}  // namespace
+
+bool Scheduler::passedByNow(const Update& u) const {
+  return u.priority < cursorPriority_ || (u.priority == cursorPriority_ && u.seq < cursorSeq_);
+}
+
+void Scheduler::logFrameEnd(Micros now) {
+  if (resting_.empty()) {  // nobody is owed a frame end
+    firstFrameEnd_ += frameEnds_.size();
+    frameEnds_.clear();
+  } else if (frameEnds_.size() >= kRestRoom) {
+    makeLogRoom();
+  }
+  frameEnds_.push_back(now);
+}
+
+void Scheduler::makeLogRoom() {
+  // Rests owed the older half of the log are handed their frames and rest
+  // on; the log then starts at the oldest frame end still owed.
+  const std::uint64_t older = firstFrameEnd_ + kRestRoom / 2;
+  std::uint64_t oldest = frameEndCount();
+  for (std::size_t i = 0; i < resting_.size(); ++i) {
+    UpdateRest& rest = *resting_[i]->rest;
+    if (rest.since_ < older) handFrames(rest);
+    oldest = std::min(oldest, rest.since_);
+  }
+  frameEnds_.erase(frameEnds_.begin(), frameEnds_.begin() + std::ptrdiff_t(oldest - firstFrameEnd_));
+  firstFrameEnd_ = oldest;
+}
+
+void Scheduler::wakeRestsDue(Micros now) {
+  while (!resting_.empty() && resting_.back()->rest->until_ <= now) wake(*resting_.back(), true);
+}
+
+void Scheduler::runLateBefore(int priority, std::uint64_t seq, float dt, Micros now) {
+  while (!late_.empty()) {
+    Update& u = *late_.back();
+    if (u.priority > priority || (u.priority == priority && u.seq >= seq)) return;
+    late_.pop_back();
+    cursorPriority_ = u.priority;
+    cursorSeq_ = u.seq;
+    if (u.dead || u.paused) continue;
+    if (u.rest && u.rest->until_ > now) {
+      doze(u);
+      continue;
+    }
+    runOne(u, dt);
+  }
+}
+
+void Scheduler::doze(Update& u) {
+  // Passed by at this frame end: owed it from now on.
+  UpdateRest& rest = *u.rest;
+  rest.resting_ = true;
+  rest.since_ = frameEndCount() - 1;
+  u.dozing = true;
+  anyDozing_ = true;
+}
+
+void Scheduler::putDozingToRest() {
+  anyDozing_ = false;
+  std::size_t kept = 0, first = updates_.size();
+  for (std::size_t i = 0; i < updates_.size(); ++i) {
+    Slot& slot = updates_[i];
+    if (slot.update->dozing) {
+      first = std::min(first, i);
+      slot.update->dozing = false;
+      putToRest(std::move(slot.update));
+      continue;
+    }
+    if (kept != i) updates_[kept] = std::move(slot);
+    ++kept;
+  }
+  updates_.resize(kept);
+  for (std::size_t i = first; i < kept; ++i) updates_[i].update->at = i;
+  if (anyDeadUpdate_) firstDead_ = std::min(firstDead_, first);
+}
+
+void Scheduler::putToRest(std::unique_ptr<Update> u) {
+  u->listed = false;
+  u->asleep = true;
+  // Latest `until` first; of equal ones, the one put last wakes first.
+  const Micros until = u->rest->until_;
+  auto pos = std::lower_bound(resting_.begin(), resting_.end(), until,
+                              [](const std::unique_ptr<Update>& e, Micros t) { return e->rest->until_ >= t; });
+  resting_.insert(pos, std::move(u));
+}
+
+std::unique_ptr<Scheduler::Update> Scheduler::takeFromRest(Update& u) {
+  u.asleep = false;
+  for (std::size_t i = resting_.size(); i-- > 0;) {
+    if (resting_[i].get() != &u) continue;
+    std::unique_ptr<Update> taken = std::move(resting_[i]);
+    resting_.erase(resting_.begin() + std::ptrdiff_t(i));
+    return taken;
+  }
+  return nullptr;  // not reached: an update asleep is in resting_
+}
+
+void Scheduler::wake(Update& u, bool runNow) {
+  UpdateRest& rest = *u.rest;
+  handFrames(rest);
+  rest.resting_ = false;
+  if (u.dozing) {  // still where it was
+    u.dozing = false;
+    return;
+  }
+  std::unique_ptr<Update> back = takeFromRest(u);
+  if (updateDepth_ == 0) {
+    insertInOrder(std::move(back));
+    return;
+  }
+  if (runNow && !passedByNow(u)) {
+    // Its place in this frame end is still to come.
+    late_.insert(std::upper_bound(late_.begin(), late_.end(), &u, runsAfter<Update>), &u);
+  }
+  updatesAdded_.push_back(std::move(back));
+}
+
+void Scheduler::handFrames(UpdateRest& rest) {
+  const Update& u = *rest.update_;
+  std::uint64_t end = frameEndCount();
+  if (updateDepth_ > 0 && !u.dozing && !passedByNow(u)) --end;  // this frame end has not reached it yet
+  if (end <= rest.since_) return;
+  const Micros* ends = frameEnds_.data() + (rest.since_ - firstFrameEnd_);
+  const int count = int(end - rest.since_);
+  rest.since_ = end;
+  if (rest.framesPassed_) rest.framesPassed_(u.target, ends, count);
+}
+
+void Scheduler::restMoved(UpdateRest& rest, bool sooner) {
+  Update& u = *rest.update_;
+  if (u.dozing) return;  // it goes to rest by its new time as the frame end ends
+  if (sooner && updateDepth_ > 0 && rest.until_ <= clock_.now() && !passedByNow(u)) {
+    wake(u, true);  // this frame end, in its place
+    return;
+  }
+  putToRest(takeFromRest(u));
+}
+
+void Scheduler::forgetRest(UpdateRest& rest) {
+  Update& u = *rest.update_;
+  if (rest.resting_) {  // nothing handed: its target is going
+    rest.resting_ = false;
+    if (u.dozing) {
+      u.dozing = false;
+    } else {
+      u.rest = nullptr;
+      std::unique_ptr<Update> back = takeFromRest(u);
+      if (updateDepth_ == 0) {
+        insertInOrder(std::move(back));
+      } else {
+        if (!passedByNow(u)) late_.insert(std::upper_bound(late_.begin(), late_.end(), &u, runsAfter<Update>), &u);
+        updatesAdded_.push_back(std::move(back));
+      }
+    }
+  }
+  u.rest = nullptr;
+  refreshSlot(&u);
+  rest.update_ = nullptr;
+  rest.scheduler_ = nullptr;
 }
 
 }  // namespace engine

@@ -70,17 +70,52 @@ class Scheduler : public DueSink {
   // update()): a dozen of them run every frame.
   using UpdateFunction = void (*)(const void* target, float dt);
   // A per-frame update that knows it has nothing to do for a while may
-  // rest (`rest`, owned by the target, outliving the update): while the
-  // clock is before `until`, the frame end passes it by in its place and
-  // notes the clock time of each frame end it passed, up to `kRoom`; with
-  // the room full it runs again. The target makes up for the frames noted
-  // when it next runs or is looked at, and empties the notes.
-  struct UpdateRest {
-    static constexpr int kRoom = 32;
-    Micros until = 0;
-    int passed = 0;
-    Micros frameEnds[kRoom] = {};
+  // rest (`rest`, owned by the target): while the clock is before its
+  // `until`, the frame end passes it by in its place without visiting it.
+  // The scheduler keeps one log of frame-end times for all that rest, and
+  // hands a rest the frame ends it was passed by (in order, through
+  // `FramesPassed`, with its update's target) when it stops resting (its
+  // time came, `until` was lowered, its update was paused or unscheduled),
+  // when the target asks (catchUp), and when the log's room fills. So the
+  // target makes up for those frames exactly as if it had run at each.
+  // Frame ends come in order, each no earlier than the one before. A rest
+  // with no `FramesPassed` has nothing to make up for them.
+  struct Update;  // the scheduler's own
+  class UpdateRest {
+   public:
+    using FramesPassed = void (*)(const void* target, const Micros* frameEnds, int count);
+    explicit UpdateRest(FramesPassed framesPassed) : framesPassed_(framesPassed) {}
+    UpdateRest(const UpdateRest&) = delete;
+    UpdateRest& operator=(const UpdateRest&) = delete;
+    // Its update goes on without a rest.
+    ~UpdateRest() {
+      if (update_) scheduler_->forgetRest(*this);
+    }
+    Micros until() const { return until_; }
+    void setUntil(Micros until) {
+      const bool sooner = until < until_;
+      until_ = until;
+      if (resting_) scheduler_->restMoved(*this, sooner);
+    }
+    // Whether it is at rest now (frame ends may be owed to it).
+    bool resting() const { return resting_; }
+    // The frame ends passed by so far, handed over now; it goes on resting.
+    void catchUp() {
+      if (resting_) scheduler_->handFrames(*this);
+    }
+
+   private:
+    friend class Scheduler;
+    FramesPassed framesPassed_;
+    Micros until_ = 0;
+    Scheduler* scheduler_ = nullptr;
+    Update* update_ = nullptr;  // while scheduled with it
+    std::uint64_t since_ = 0;   // the first frame end passed by and not handed over (in the log's count)
+    bool resting_ = false;
   };
+  // Frame ends the log keeps at most for a rest: one passed by this many
+  // frames is handed them then, and goes on resting.
+  static constexpr std::size_t kRestRoom = 4096;
   void scheduleUpdate(UpdateFunction update, const void* target, int priority, bool paused,
                       RefCounted* keepAlive = nullptr, UpdateRest* rest = nullptr);
   void unscheduleUpdate(const void* target);
@@ -106,7 +141,6 @@ class Scheduler : public DueSink {
 
  private:
   struct Timer;
-  struct Update;
   Timer* find(const std::string& key, const void* target) const;
   void cancel(std::uint32_t slot);
   void arm(std::uint32_t slot, Micros due);
@@ -138,6 +172,40 @@ class Scheduler : public DueSink {
   void dropDeadUpdatesNow();
   void joinAddedUpdates();
   TargetTable targets_;
+  // Resting updates: out of the frame end's list, kept in order of their
+  // `until`, the next to wake last.
+  std::vector<std::unique_ptr<Update>> resting_;
+  // The clock time of each frame end since the oldest frame end owed to a
+  // rest: frameEnds_[i] is frame end number firstFrameEnd_ + i.
+  std::vector<Micros> frameEnds_;
+  std::uint64_t firstFrameEnd_ = 0;
+  std::uint64_t frameEndCount() const { return firstFrameEnd_ + frameEnds_.size(); }
+  // While the frame end runs: the update it is at (lower ones have run or
+  // been passed by), as (priority, seq).
+  int cursorPriority_ = 0;
+  std::uint64_t cursorSeq_ = 0;
+  bool passedByNow(const Update& update) const;
+  // Woken during this frame end after its place (or before the list's
+  // walk): they run in their places in this walk. Owned by updatesAdded_;
+  // the next to run last.
+  std::vector<Update*> late_;
+  bool anyDozing_ = false;  // an update in updates_ started resting in this frame end
+  void logFrameEnd(Micros now);
+  void makeLogRoom();
+  void wakeRestsDue(Micros now);
+  void runLateBefore(int priority, std::uint64_t seq, float dt, Micros now);
+  void runOne(Update& update, float dt);
+  void doze(Update& update);
+  void putDozingToRest();
+  void putToRest(std::unique_ptr<Update> update);
+  std::unique_ptr<Update> takeFromRest(Update& update);
+  // Stops `update` resting: hands its rest the frames passed by, and puts
+  // the update back among those that run (this walk if `runNow` and its
+  // place is still to come).
+  void wake(Update& update, bool runNow);
+  void handFrames(UpdateRest& rest);
+  void restMoved(UpdateRest& rest, bool sooner);
+  void forgetRest(UpdateRest& rest);
   // An update in the frame end's list, with what the frame end looks at
   // first: most frames pass most updates by (resting emitters), so the
   // pass needs only the rest's own fields. `rest` is set only while the

@@ -49,17 +49,20 @@ bool Armature::init() {
   }
   setContentSize(size);
   if (data_) frame_ = 0, movement_ = -1;
-  scheduleUpdate();
+  // As Node::scheduleUpdate(), with a place to rest.
+  getScheduler()->scheduleUpdate(&Node::runUpdate, this, 0, !isRunning(), this, &rest_);
   return true;
 }
 
 void Armature::onEnter() {
   Node::onEnter();
   time_.entered();
+  wake();  // the time off the scene moved its frames' moments
 }
 
 void Armature::onExit() {
   time_.exited();
+  wake();
   Node::onExit();
 }
 
@@ -101,6 +104,7 @@ void Armature::start(int index, int loop) {
   startMicros_ = time_.now();
   heldTicks_ = 0;
   showTicks(0);
+  wake();
   scheduleEnd();
   emit(MovementEvent::Start);
 }
@@ -139,6 +143,7 @@ void Armature::reachEnd() {
   if (loop_) {
     startMicros_ = time_.now();
     showTicks(0);
+    wake();
     scheduleEnd();
     emit(MovementEvent::LoopComplete);
     return;
@@ -157,6 +162,7 @@ void Armature::setSpeedScale(float speed) {
     speed_ = speed;
     heldTicks_ = ticks;
     if (speed > 0) startMicros_ = time_.now() - Micros(std::llround(ticks / (data_->fps * speed) * 1e6));
+    wake();
     scheduleEnd();
   } else {
     speed_ = speed;
@@ -178,7 +184,31 @@ void Armature::showTicks(double ticks) {
 }
 
 void Armature::update(float) {
-  if (playing_) showTicks(ticksNow());
+  if (!playing_) {
+    rest_.setUntil(kNever);  // nothing moves until it plays again
+    return;
+  }
+  showTicks(ticksNow());
+  restUntilNextFrame();
+}
+
+void Armature::restUntilNextFrame() {
+  const ArmatureMovement& m = data_->movements[movement_];
+  if (speed_ <= 0 || frame_ + 1 >= int(m.frames.size())) {
+    rest_.setUntil(kNever);  // held, or on the last frame: it stays until the movement changes
+    return;
+  }
+  // The frame on show changes once the ticks reach the end of it.
+  int ticksToEnd = 0;
+  for (int i = 0; i <= frame_; ++i) ticksToEnd += m.frames[size_t(i)].ticks;
+  const double fromStart = ticksToEnd / (double(speed_) * data_->fps) * 1e6;
+  const double ahead = double(startMicros_) + fromStart - double(time_.now());
+  // A few microseconds early, so that rounding never lets a frame end past
+  // the change go by: a frame end before `until` shows the same frame.
+  constexpr double kMargin = 4;
+  constexpr double kFar = 1e15;  // about 30 years
+  const Micros now = Director::getInstance()->nowMicros();
+  rest_.setUntil(ahead - kMargin >= kFar ? kNever : now + Micros(std::floor(std::max(0.0, ahead - kMargin))));
 }
 
 void Armature::emit(MovementEvent event) {

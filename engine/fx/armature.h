@@ -7,7 +7,8 @@
 // LoopComplete each time round; a movement that does not loop stops on its
 // last frame, reports Complete, and isPlaying() turns false. The movement's
 // own loop setting is used unless the caller gives one. Without a window only
-// the timing runs.
+// the timing runs. Between the moments its frame changes an armature is not
+// updated at all: the frame end passes it by (scheduler.h).
 //
 // An unknown armature name or movement logs one line and leaves an armature
 // that shows a plain box and never plays.
@@ -26,6 +27,7 @@
 #include <string>
 
 #include "engine/core/node.h"
+#include "engine/core/scheduler.h"
 #include "engine/fx/armature_data.h"
 #include "engine/ui/running_time.h"
 
@@ -96,6 +98,9 @@ class Armature : public Node {
   void reachEnd();
   double ticksNow() const;
   void showTicks(double ticks);
+  // Rests until just before the frame on show would change.
+  void restUntilNextFrame();
+  void wake() { rest_.setUntil(0); }
   void emit(MovementEvent event);
 
   std::shared_ptr<const ArmatureData> data_;  // null for an unknown name
@@ -110,6 +115,7 @@ class Armature : public Node {
   double heldTicks_ = 0;       // position while held (speed 0)
   unsigned generation_ = 0;
   bool warned_ = false;
+  Scheduler::UpdateRest rest_{nullptr};  // the frames passed by showed the frame on show
 };
 
 }  // namespace engine

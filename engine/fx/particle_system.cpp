@@ -153,17 +153,21 @@ bool nobodyDraws() {
 }
 }  // namespace
 
-ParticleSystem::~ParticleSystem() { giveStepBuffer(planSteps_, planRoom_); }
+ParticleSystem::~ParticleSystem() { giveStepBuffer(planEnds_, planRoom_); }
 
 void ParticleSystem::onEnter() {
   Node::onEnter();
+  // Kept steps run on from where they ended: taken before the time off
+  // the scene is left out.
+  if (planned_ && planCount_ > 0) playPlannedSteps();
   // Time off the scene does not count.
   lastMicros_ = Director::getInstance()->nowMicros();
+  planStart_ = lastMicros_;
   if (fixed_ && !planned_ && nobodyDraws() && sim_.finishFromStart(random_, planFinish_)) {
     planned_ = true;
     planElapsed_ = 0;
     if (planRoom_ == 0) {
-      planSteps_ = takeStepBuffer();
+      planEnds_ = takeStepBuffer();
       planRoom_ = kFirstRoom;
     }
     planCount_ = 0;
@@ -174,7 +178,7 @@ void ParticleSystem::onEnter() {
 void ParticleSystem::onExit() {
   // The frames it was passed by still count; the time off the scene will not.
   makeUpRest();
-  rest_.until = 0;
+  rest_.setUntil(0);
   Node::onExit();
 }
 
@@ -202,7 +206,7 @@ void ParticleSystem::planStep(Micros now) const {
   const Micros step = now - lastMicros_;
   lastMicros_ = now;
   if (planCount_ == planRoom_) growPlannedRoom(planCount_ + 1);
-  planSteps_[planCount_++] = step;
+  planEnds_[planCount_++] = now;
   if (step > 0) planElapsed_ += step;
   if (planCount_ >= kPlannedRoom) playPlannedSteps();
 }
@@ -211,19 +215,14 @@ int ParticleSystem::planSteps(const Micros* ends, int n) const {
   // As planStep() for each, in one go.
   const std::size_t held = planCount_;
   n = int(std::min<std::size_t>(std::size_t(n), kPlannedRoom - held));
+  if (n <= 0) return 0;
   if (planRoom_ < held + std::size_t(n)) growPlannedRoom(held + std::size_t(n));
-  Micros* out = planSteps_.get() + held;
-  Micros last = lastMicros_;
-  long long elapsed = planElapsed_;
-  for (int i = 0; i < n; ++i) {
-    const Micros step = ends[i] - last;
-    out[i] = step;
-    elapsed += std::max<Micros>(step, 0);
-    last = ends[i];
-  }
+  std::copy(ends, ends + n, planEnds_.get() + held);
+  // Frame ends come in order, so the steps after the first add up to the
+  // span they cover.
+  planElapsed_ += std::max<Micros>(ends[0] - lastMicros_, 0) + (ends[n - 1] - ends[0]);
   planCount_ = held + std::size_t(n);
-  lastMicros_ = last;
-  planElapsed_ = elapsed;
+  lastMicros_ = ends[n - 1];
   if (planCount_ >= kPlannedRoom) playPlannedSteps();
   return n;
 }
@@ -231,22 +230,23 @@ int ParticleSystem::planSteps(const Micros* ends, int n) const {
 void ParticleSystem::growPlannedRoom(std::size_t needed) const {
   const std::size_t room = std::max(needed, 2 * planRoom_);
   std::unique_ptr<Micros[]> bigger(new Micros[room]);
-  std::copy(planSteps_.get(), planSteps_.get() + planCount_, bigger.get());
-  giveStepBuffer(planSteps_, planRoom_);
-  planSteps_ = std::move(bigger);
+  std::copy(planEnds_.get(), planEnds_.get() + planCount_, bigger.get());
+  giveStepBuffer(planEnds_, planRoom_);
+  planEnds_ = std::move(bigger);
   planRoom_ = room;
 }
 
 void ParticleSystem::playPlannedSteps() const {
   planned_ = false;
-  for (std::size_t i = 0; i < planCount_; ++i) takeStep(planSteps_[i]);
+  Micros from = planStart_;
+  for (std::size_t i = 0; i < planCount_; ++i) {
+    takeStep(planEnds_[i] - from);
+    from = planEnds_[i];
+  }
   planCount_ = 0;
 }
 
-void ParticleSystem::makeUpFrames() const {
-  const int passed = rest_.passed;
-  rest_.passed = 0;
-  const Micros* ends = rest_.frameEnds;
+void ParticleSystem::makeUpFrames(const Micros* ends, int passed) const {
   int i = 0;
   if (planned_) i = planSteps(ends, passed);
   // Mostly quiet steps, taken in one go; any other (a step of no time, or
@@ -270,7 +270,7 @@ void ParticleSystem::update(float) {
 
 void ParticleSystem::restIfUnseen() {
   if (!nobodyDraws()) {
-    rest_.until = 0;
+    rest_.setUntil(0);
     return;
   }
   long long quiet, elapsed;
@@ -284,14 +284,15 @@ void ParticleSystem::restIfUnseen() {
     elapsed = sim_.elapsedMicros();
   }
   const long long ahead = quiet - elapsed;
-  rest_.until = quiet == std::numeric_limits<long long>::max() || ahead > std::numeric_limits<Micros>::max() - lastMicros_
-                    ? std::numeric_limits<Micros>::max()
-                    : lastMicros_ + ahead;
+  rest_.setUntil(quiet == std::numeric_limits<long long>::max() ||
+                         ahead > std::numeric_limits<Micros>::max() - lastMicros_
+                     ? std::numeric_limits<Micros>::max()
+                     : lastMicros_ + ahead);
 }
 
 void ParticleSystem::draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) {
   lookAt();
-  rest_.until = 0;  // drawn: every frame from now on
+  rest_.setUntil(0);  // drawn: every frame from now on
   if (sim_.particles().empty()) return;
   const ParticleSettings& s = sim_.settings();
   AffineTransform toParent = getNodeToParentTransform();

@@ -41,7 +41,7 @@ class ParticleSystem : public Node {
 
   void setAutoRemoveOnFinish(bool on) {
     autoRemove_ = on;
-    rest_.until = 0;  // a finished effect leaves at the next frame end
+    rest_.setUntil(0);  // a finished effect leaves at the next frame end
   }
   bool isAutoRemoveOnFinish() const { return autoRemove_; }
   // A promise that from now on nobody moves, turns or scales the emitter
@@ -53,7 +53,7 @@ class ParticleSystem : public Node {
   void setFixedInPlace(bool on) {
     if (fixed_ && !on) {
       lookAt();
-      rest_.until = 0;
+      rest_.setUntil(0);
     }
     fixed_ = on;
   }
@@ -62,13 +62,13 @@ class ParticleSystem : public Node {
   void stopSystem() {
     lookAt();
     sim_.stopEmission();
-    rest_.until = 0;
+    rest_.setUntil(0);
   }
   // From the beginning: no particles, emission on.
   void resetSystem() {
     lookAt();
     sim_.reset();
-    rest_.until = 0;
+    rest_.setUntil(0);
   }
   bool isActive() const {
     lookAt();
@@ -101,10 +101,12 @@ class ParticleSystem : public Node {
   // The simulation advanced by one frame of `step` microseconds.
   void takeStep(Micros step) const;
   // The frames passed by while resting, made up for (see below).
-  void makeUpRest() const {
-    if (rest_.passed > 0) makeUpFrames();
+  void makeUpRest() const { rest_.catchUp(); }
+  // The steps to the clock times ends[0], ends[1], ... taken.
+  void makeUpFrames(const Micros* ends, int n) const;
+  static void framesPassed(const void* self, const Micros* ends, int n) {
+    static_cast<const ParticleSystem*>(self)->makeUpFrames(ends, n);
   }
-  void makeUpFrames() const;
   // The simulation as it stands now, made up for everything left out.
   void lookAt() const {
     makeUpRest();
@@ -133,11 +135,11 @@ class ParticleSystem : public Node {
   mutable Micros lastMicros_ = 0;  // clock time the simulation has reached
   // Without a window, most frames of an effect change nothing anyone can
   // ask (no birth, no end, no last death): the frame end passes the
-  // emitter by and notes the frame (scheduler.h), and the emitter takes
-  // those steps, one by one as if it had run, when it next runs or is
-  // asked or drawn. Its update keeps its place, so it leaves on the same
-  // frame and at the same point of the frame end.
-  mutable Scheduler::UpdateRest rest_;
+  // emitter by and keeps the frame's time (scheduler.h), and the emitter
+  // takes those steps, one by one as if it had run, when it next runs or
+  // is asked or drawn. Its update keeps its place, so it leaves on the
+  // same frame and at the same point of the frame end.
+  mutable Scheduler::UpdateRest rest_{&ParticleSystem::framesPassed};
   // An unseen emitter fixed in place whose end does not depend on how time
   // is cut (emission for ever, or finite with no birth lost at the cap)
   // knows that end when it enters the scene: it only keeps the lengths of its steps, its
@@ -147,9 +149,11 @@ class ParticleSystem : public Node {
   mutable bool planned_ = false;
   long long planFinish_ = 0;              // ParticleSim::finishFromStart()
   mutable long long planElapsed_ = 0;     // microseconds of the kept steps
-  // In order, as the frames gave them: planCount_ of them in room for planRoom_.
-  mutable std::unique_ptr<Micros[]> planSteps_;
+  // The clock time each kept step ended at, in order: planCount_ of them in
+  // room for planRoom_. The first started at planStart_.
+  mutable std::unique_ptr<Micros[]> planEnds_;
   mutable std::size_t planCount_ = 0, planRoom_ = 0;
+  Micros planStart_ = 0;
 };
 
 }  // namespace engine

@@ -70,6 +70,60 @@ TEST_F(Lifetime, RemovingWithoutCleanupPausesAndReAddingResumes) {
                                              "n.timer@3400000", "n.timer@3500000", "n.once@3500000"}));
 }
 
+// A node whose exit code, after the base exit, takes one of its children out
+// of the subtree that is leaving, while a removal with cleanup is under way.
+class Mover : public Node {
+ public:
+  std::function<void()> afterExit;
+  void onExit() override {
+    Node::onExit();
+    if (afterExit) afterExit();
+  }
+};
+
+struct MovedOutCase {
+  const char* name;
+  bool reAddAtOnce;  // into the running scene, from the exit code
+  std::vector<std::string> trace;
+};
+
+void PrintTo(const MovedOutCase& c, std::ostream* os) { *os << c.name; }
+
+class ChildMovedOutOnExit : public Lifetime, public ::testing::WithParamInterface<MovedOutCase> {};
+
+// The child left the subtree before the cleanup reached it: it is paused as
+// any node that left without cleanup, and goes on from where it stood when
+// it is back in the scene.
+TEST_P(ChildMovedOutOnExit, KeepsItsTimersAndActionsPausedUntilItEntersAgain) {
+  const MovedOutCase& c = GetParam();
+  Mover* mover = create<Mover>();
+  scene->addChild(mover);
+  Ref<Node> child(addNode(mover));
+  child->schedule([this](float) { note("timer"); }, 0.1f, "timer");
+  child->runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] { note("action"); })));
+  mover->afterExit = [&] {
+    child->removeFromParentAndCleanup(false);
+    if (c.reAddAtOnce) scene->addChild(child.get());
+  };
+  director()->frame(0.15);
+  mover->removeFromParent();
+  director()->frame(1.0);  // to 1.15 s
+  if (!c.reAddAtOnce) scene->addChild(child.get());
+  director()->frame(0.2);
+  EXPECT_EQ(trace, c.trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChildMovedOutOnExit,
+    ::testing::Values(
+        MovedOutCase{"KeptAside", false, {"timer@100000", "timer@1200000", "timer@1300000", "action@1300000"}},
+        MovedOutCase{"IntoTheScene",
+                     true,
+                     {"timer@100000", "timer@200000", "timer@300000", "action@300000", "timer@400000", "timer@500000",
+                      "timer@600000", "timer@700000", "timer@800000", "timer@900000", "timer@1000000",
+                      "timer@1100000", "timer@1200000", "timer@1300000"}}),
+    [](const ::testing::TestParamInfo<MovedOutCase>& info) { return std::string(info.param.name); });
+
 TEST_F(Lifetime, ACallBackMayRemoveAndReleaseOtherNodesWithPendingCallBacks) {
   // One call-back destroys a node whose call-backs are due at the same time.
   Node* victim = busyNode(scene, "victim");

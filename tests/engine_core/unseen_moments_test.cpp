@@ -126,6 +126,59 @@ const Case kCases[] = {
        unseen(20);
        eye.look(n, "after");
      }},
+    {"leaving the scene among unseen moments, looked at later, put back",
+     [](Scene* scene, Eye& eye) {
+       Ref<Node> n(child(scene));
+       n->runAction(chain(n.get(), eye));
+       unseen(9);
+       n->removeFromParentAndCleanup(true);  // a pause, then the stop
+       unseen(20);
+       eye.look(n.get(), "removed");
+       scene->addChild(n.get());
+       n->runAction(MoveBy::create(0.1f, Vec2(3, 3)));
+       unseen(9);
+       eye.look(n.get(), "back");
+     }},
+    {"removed by timers at the very moment of a boundary, keyed before and after",
+     [](Scene* scene, Eye& eye) {
+       Ref<Node> early(child(scene));
+       Ref<Node> late(child(scene));
+       scene->scheduleOnce([&](float) { early->removeFromParentAndCleanup(true); }, 0.1f, "early");
+       early->runAction(chain(early.get(), eye));
+       late->runAction(chain(late.get(), eye));
+       scene->scheduleOnce([&](float) { late->removeFromParentAndCleanup(true); }, 0.1f, "late");
+       unseen(30);
+       eye.look(early.get(), "early");
+       eye.look(late.get(), "late");
+     }},
+    {"paused, stopped while paused, then started again; stopped while running",
+     [](Scene* scene, Eye& eye) {
+       Node* paused = child(scene);
+       Node* running = child(scene);
+       paused->runAction(chain(paused, eye));
+       running->runAction(chain(running, eye));
+       unseen(14);
+       paused->pause();
+       unseen(5);
+       paused->stopAllActions();
+       running->stopAllActions();
+       unseen(5);
+       paused->runAction(ScaleTo::create(0.1f, 3.f));  // starting looks first
+       paused->resume();
+       unseen(9);
+       eye.look(paused, "paused");
+       eye.look(running, "running");
+     }},
+    {"removed for good: the unseen steps die with the node",
+     [](Scene* scene, Eye& eye) {
+       Node* n = child(scene);
+       n->runAction(chain(n, eye));
+       unseen(9);
+       n->removeFromParentAndCleanup(true);
+       Node* m = child(scene);  // reuses what the first left
+       m->runAction(chain(m, eye));
+       unseen(70);
+     }},
 };
 
 class UnseenMoments : public enginetest::EngineTest, public ::testing::WithParamInterface<int> {

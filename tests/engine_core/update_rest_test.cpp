@@ -1,6 +1,8 @@
-// A per-frame update at rest: passed by in its place, each frame end noted,
-// running again when its time comes or its notes are full.
+// A per-frame update at rest: passed by in its place, handed the frame ends
+// it was passed by, running again when its time comes.
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,55 +18,77 @@ class UpdateRestTest : public enginetest::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     current = this;
+    rest = std::make_unique<Scheduler::UpdateRest>(
+        [](const void*, const Micros* ends, int n) { current->handed.insert(current->handed.end(), ends, ends + n); });
     Scheduler* s = director()->getScheduler();
     s->scheduleUpdate([](const void*, float) { current->ran("a"); }, &a, 0, false);
-    s->scheduleUpdate([](const void*, float) { current->ran("b"); }, &b, 0, false, nullptr, &rest);
+    s->scheduleUpdate([](const void*, float) { current->ran("b"); }, &b, 0, false, nullptr, rest.get());
     s->scheduleUpdate([](const void*, float) { current->ran("c"); }, &c, 0, false);
   }
-  void ran(const char* who) { order.push_back(std::string(who) + "@" + std::to_string(director()->nowMicros())); }
+  void TearDown() override {
+    EngineTest::TearDown();
+    rest.reset();
+    handed.clear();
+    order.clear();
+    duringA = duringC = nullptr;
+  }
+  void ran(const char* who) {
+    order.push_back(std::string(who) + "@" + std::to_string(director()->nowMicros()));
+    auto& hook = who[0] == 'a' ? duringA : duringC;
+    if (who[0] != 'b' && hook) {
+      auto once = std::move(hook);
+      hook = nullptr;
+      once();
+    }
+  }
+  std::vector<std::string> runsOf(char who) const {
+    std::vector<std::string> runs;
+    for (const std::string& o : order)
+      if (o[0] == who) runs.push_back(o);
+    return runs;
+  }
 
   static UpdateRestTest* current;
-  Scheduler::UpdateRest rest;
+  std::unique_ptr<Scheduler::UpdateRest> rest;
   int a = 0, b = 0, c = 0;  // the updates' targets
   std::vector<std::string> order;
+  std::vector<Micros> handed;            // frame ends handed to the rest, in order
+  std::function<void()> duringA, duringC;  // run once, inside a's or c's next update
 };
 
 UpdateRestTest* UpdateRestTest::current = nullptr;
 
 TEST_F(UpdateRestTest, IsPassedByUntilItsTimeAndRunsInItsPlace) {
-  rest.until = 300;
+  rest->setUntil(300);
   for (int i = 0; i < 4; ++i) director()->frame(100e-6);
   EXPECT_EQ(order, (std::vector<std::string>{"a@100", "c@100", "a@200", "c@200", "a@300", "b@300", "c@300", "a@400",
                                              "b@400", "c@400"}));
-  // The frames it was passed by, noted for it to make up for (its own
-  // call-back here leaves the notes as they are).
-  ASSERT_EQ(rest.passed, 2);
-  EXPECT_EQ(rest.frameEnds[0], 100);
-  EXPECT_EQ(rest.frameEnds[1], 200);
+  // The frames it was passed by, handed over as it woke.
+  EXPECT_EQ(handed, (std::vector<Micros>{100, 200}));
+  EXPECT_FALSE(rest->resting());
 }
 
-TEST_F(UpdateRestTest, RunsOnceItsNotesAreFull) {
-  rest.until = std::numeric_limits<Micros>::max();
-  const int frames = Scheduler::UpdateRest::kRoom + 1;
+TEST_F(UpdateRestTest, IsHandedItsFramesWhenTheLogIsFullAndRestsOn) {
+  rest->setUntil(std::numeric_limits<Micros>::max());
+  const int frames = int(Scheduler::kRestRoom) + 2;
   for (int i = 0; i < frames; ++i) director()->frame(1e-3);
-  int runs = 0;
-  for (const std::string& o : order) runs += o[0] == 'b';
-  EXPECT_EQ(runs, 1);
-  EXPECT_EQ(order.back(), "c@" + std::to_string(frames * 1000));
-  EXPECT_EQ(order[order.size() - 2], "b@" + std::to_string(frames * 1000));
-  EXPECT_EQ(rest.passed, Scheduler::UpdateRest::kRoom);
-  EXPECT_EQ(rest.frameEnds[0], 1000);
-  EXPECT_EQ(rest.frameEnds[Scheduler::UpdateRest::kRoom - 1], Scheduler::UpdateRest::kRoom * 1000);
+  EXPECT_TRUE(runsOf('b').empty());
+  ASSERT_EQ(handed.size(), Scheduler::kRestRoom);
+  EXPECT_TRUE(rest->resting());
+  rest->catchUp();
+  std::vector<Micros> every;
+  for (int i = 1; i <= frames; ++i) every.push_back(Micros(i) * 1000);
+  EXPECT_EQ(handed, every);
 }
 
-// The frame end notes a rest only while its update is live and not paused,
-// whatever comes and goes around it in the list.
-TEST_F(UpdateRestTest, NotesFramesOnlyWhileLiveAndNotPaused) {
+// The frame end owes a rest only frames its update was live and not paused
+// for, whatever comes and goes around it in the list.
+TEST_F(UpdateRestTest, IsOwedFramesOnlyWhileLiveAndNotPaused) {
   struct Case {
     const char* what;
     void (*afterFirst)(Scheduler*, const void* a, const void* b);   // between frames 1 and 2
     void (*afterSecond)(Scheduler*, const void* a, const void* b);  // between frames 2 and 3
-    std::vector<Micros> noted;
+    std::vector<Micros> owed;
   } cases[] = {
       {"paused, then resumed", [](Scheduler* s, const void*, const void* b) { s->pauseTarget(b); },
        [](Scheduler* s, const void*, const void* b) { s->resumeTarget(b); }, {100, 300}},
@@ -87,19 +111,75 @@ TEST_F(UpdateRestTest, NotesFramesOnlyWhileLiveAndNotPaused) {
   };
   for (const Case& c : cases) {
     TearDown();
-    rest = Scheduler::UpdateRest{};
-    order.clear();
     SetUp();
-    rest.until = std::numeric_limits<Micros>::max();
+    rest->setUntil(std::numeric_limits<Micros>::max());
     Scheduler* s = director()->getScheduler();
     director()->frame(100e-6);
     c.afterFirst(s, &a, &b);
     director()->frame(100e-6);
     c.afterSecond(s, &a, &b);
     director()->frame(100e-6);
-    EXPECT_EQ(std::vector<Micros>(rest.frameEnds, rest.frameEnds + rest.passed), c.noted) << c.what;
+    rest->catchUp();
+    EXPECT_EQ(handed, c.owed) << c.what;
+    EXPECT_TRUE(runsOf('b').empty()) << c.what;
     EXPECT_EQ(order.back(), "c@300") << c.what;
   }
+}
+
+// Inside a frame end, the update before it in the list and the one after it
+// see it on either side of its place: before it, the frame end has not yet
+// passed it by (it owes nothing for this frame, and a rest ended now runs in
+// this frame end); after it, it has.
+TEST_F(UpdateRestTest, ItsPlaceInTheFrameEndDecidesWhatItIsOwedAndWhenItRuns) {
+  struct Case {
+    const char* what;
+    bool fromA;    // else from c
+    bool endRest;  // else only look
+    std::vector<Micros> handed;  // by the end of frame 3
+    std::vector<std::string> runsOfB;
+  } cases[] = {
+      {"looked at from before its place", true, false, {100}, {}},
+      {"looked at from after its place", false, false, {100, 200}, {}},
+      {"woken from before its place", true, true, {100}, {"b@200", "b@300"}},
+      {"woken from after its place", false, true, {100, 200}, {"b@300"}},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    rest->setUntil(std::numeric_limits<Micros>::max());
+    director()->frame(100e-6);
+    (c.fromA ? duringA : duringC) = [this, c] {
+      if (c.endRest) {
+        rest->setUntil(0);
+      } else {
+        rest->catchUp();
+      }
+    };
+    director()->frame(100e-6);
+    director()->frame(100e-6);
+    EXPECT_EQ(handed, c.handed) << c.what;
+    EXPECT_EQ(runsOf('b'), c.runsOfB) << c.what;
+    EXPECT_EQ(rest->resting(), !c.endRest) << c.what;
+    // Its runs keep their place between a and c.
+    for (std::size_t i = 0; i < order.size(); ++i)
+      if (order[i][0] == 'b') {
+        EXPECT_EQ(order[i - 1][0], 'a') << c.what;
+        EXPECT_EQ(order[i + 1][0], 'c') << c.what;
+      }
+    if (c.endRest) continue;
+    rest->catchUp();
+    EXPECT_EQ(handed, (std::vector<Micros>{100, 200, 300})) << c.what;
+  }
+}
+
+TEST_F(UpdateRestTest, ARestThatGoesLeavesItsUpdateRunningEveryFrame) {
+  rest->setUntil(std::numeric_limits<Micros>::max());
+  director()->frame(100e-6);
+  rest.reset();
+  director()->frame(100e-6);
+  director()->frame(100e-6);
+  EXPECT_EQ(runsOf('b'), (std::vector<std::string>{"b@200", "b@300"}));
+  EXPECT_TRUE(handed.empty());
 }
 
 }  // namespace

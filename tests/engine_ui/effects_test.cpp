@@ -1,6 +1,7 @@
 // Particle effects and armatures on the virtual clock: how long they run,
 // when they report, and that a seed gives one exact run.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -116,7 +117,7 @@ TEST_F(SceneTest, AnEffectLeavesOnTheSameFrameDrawnOrNot) {
 // and leave as one that never rests: frames of the device, a frame of no
 // time, and rests longer than the frames it can note; emission for ever,
 // births lost at the cap, lives longer than the steps it keeps, no births,
-// and the promise to stay in place taken back.
+// the promise to stay in place taken back, and time off the scene.
 struct RestCase {
   const char* name;
   bool askEveryFrame;
@@ -129,6 +130,7 @@ struct RestCase {
   int leavesAfter = 200;  // frames at least (0: never leaves)
   int frames = 400;       // frames played at most
   int movedAt = 0;        // frame at which the promise is taken back and the emitter moved (0: never)
+  int offAt = 0;          // frame at which it leaves the scene for 10 frames, kept (0: never)
 };
 
 class EffectAtRest : public SceneTest, public testing::WithParamInterface<RestCase> {};
@@ -166,12 +168,20 @@ TEST_P(EffectAtRest, CountsDrawsAndLeavesAsOneThatNeverRests) {
         fx->setFixedInPlace(false);
         fx->setPosition(80, 20);
       }
+      if (frame == GetParam().offAt) {
+        fx->retain();
+        fx->removeFromParentAndCleanup(false);
+      } else if (GetParam().offAt > 0 && frame == GetParam().offAt + 10) {
+        scene->addChild(fx);
+        fx->release();
+      }
       director()->frame(frame % 97 == 0 ? 0.0 : frame % 13 == 0 ? 1.0 / 30 : 1.0 / 60);
       if (GetParam().drawnFrom > 0 && frame >= GetParam().drawnFrom) {
         for (const engine::Vertex& v : director()->getRenderQueue().vertices())
           run.drawn.insert(run.drawn.end(), {v.x, v.y, float(v.color.a)});
       }
-      if (scene->getChildrenCount() == 0) {
+      const bool away = GetParam().offAt > 0 && frame >= GetParam().offAt && frame < GetParam().offAt + 10;
+      if (scene->getChildrenCount() == 0 && !away) {
         run.leftAt = frame;
       } else if (GetParam().askEveryFrame) {
         run.counts.push_back(fx->getParticleCount());
@@ -210,7 +220,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, EffectAtRest,
                                          RestCase{"FixedShortLeftAlone", false, 0, true, 1, 30, 1.5f, 2, 60},
                                          RestCase{"FixedLongLivedLeftAlone", false, 0, true, 0.5f, 30, 5},
                                          RestCase{"FixedLongLivedDrawnLate", false, 250, true, 0.5f, 30, 5},
-                                         RestCase{"FixedWithoutBirthsLeftAlone", false, 0, true, 3, 30, 1.5f, 0, 150}),
+                                         RestCase{"FixedWithoutBirthsLeftAlone", false, 0, true, 3, 30, 1.5f, 0, 150},
+                                         RestCase{"FixedOffTheSceneAWhileDrawnLate", false, 250, true, 3, 30, 1.5f, 2,
+                                                  200, 400, 0, 60},
+                                         RestCase{"FixedForEverOffTheSceneAWhileDrawnLate", false, 250, true, -1, 30, 1.5f,
+                                                  2, 0, 400, 0, 60},
+                                         RestCase{"OffTheSceneAWhileAskedEveryFrame", true, 0, false, 3, 30, 1.5f, 2, 200,
+                                                  400, 0, 60}),
                          restCaseName);
 
 TEST_F(SceneTest, AMissingEmitterFileGivesAShortVisibleBurst) {
@@ -341,6 +357,48 @@ TEST_F(SceneTest, ArmatureSpeedChangeMidwayKeepsItsPlace) {
   EXPECT_TRUE(heard.events.find("complete") == std::string::npos);
   advance(0.2);  // the second half at half speed takes 0.4 s: done at 0.6 s
   EXPECT_EQ(heard.events, "start:hit@0 complete:hit@600000 ");
+}
+
+// The frame on show at every frame end, whatever the armature rests through
+// between the moments its frame changes: "hit" changes frame at ticks 6 and
+// 12 and ends at 24 (60 ticks a second, frames of 1/60 s).
+TEST_F(SceneTest, ArmatureShowsItsFrameAtEveryFrameEnd) {
+  registerHammer();
+  struct Case {
+    const char* name;
+    float speed;
+    int loop;
+    int speedAt;  // the frame before which the speed is halved (0: never)
+    int offFrom, offTo;  // off the scene before these frames (0: never)
+    const char* shown;   // the frame index after frames 1, 2, 3, ...
+  };
+  const Case cases[] = {
+      {"speed 1", 1, 0, 0, 0, 0, "0000011111122222222222222222222222222222"},
+      {"looped at speed 3", 3, 1, 0, 0, 0, "0012222001122220011222200112222001122220"},
+      {"speed 0.7", 0.7f, 0, 0, 0, 0, "0000000011111111122222222222222222222222"},
+      {"halved midway", 1, 0, 10, 0, 0, "0000011111111122222222222222222222222222"},
+      {"off the scene a while", 1, 0, 0, 5, 15, "0000000000000001111112222222222222222222"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    director()->reset();
+    scene = engine::Scene::create();
+    director()->runWithScene(scene);
+    auto* a = Armature::create("hammer");
+    engine::Ref<Armature> keep(a);
+    scene->addChild(a);
+    a->setSpeedScale(c.speed);
+    a->playWithIndex(0, c.loop);
+    std::string shown;
+    for (int frame = 1; frame <= int(std::strlen(c.shown)); ++frame) {
+      if (frame == c.speedAt) a->setSpeedScale(c.speed / 2);
+      if (frame == c.offFrom) a->removeFromParentAndCleanup(false);
+      if (frame == c.offTo) scene->addChild(a);
+      director()->frame(1.0 / 60);
+      shown += char('0' + a->getCurrentFrameIndex());
+    }
+    EXPECT_EQ(shown, c.shown);
+  }
 }
 
 TEST_F(SceneTest, UnknownArmatureOrMovementIsHarmless) {
