@@ -5,16 +5,7 @@
 
 namespace engine {
 
-void Action::startWithTarget(Node* target) { target_ = target; }
-void Action::stop() { target_ = nullptr; }
-
 FiniteTimeAction* FiniteTimeAction::reverse() const { return clone(); }
-
-void ActionInterval::startWithTarget(Node* target) {
-  Action::startWithTarget(target);
-  elapsed_ = 0;
-  done_ = false;
-}
 
 Micros ActionInterval::elapsedAtProgress(float progress) const {
   double e = std::llround(static_cast<double>(progress) * static_cast<double>(duration_));
@@ -28,11 +19,6 @@ void ActionInterval::step(Micros elapsed) {
 }
 
 ActionInterval* ActionInterval::reverse() const { return clone(); }
-
-void ActionInstant::startWithTarget(Node* target) {
-  Action::startWithTarget(target);
-  done_ = false;
-}
 
 void ActionInstant::step(Micros) {
   if (done_) return;

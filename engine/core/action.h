@@ -42,9 +42,9 @@ class Action : public RefCounted {
 
   // Binds the action to its node and captures start values (a MoveBy reads
   // the node's position here). Called by the manager or a composite parent.
-  virtual void startWithTarget(Node* target);
+  virtual void startWithTarget(Node* target) { target_ = target; }
   // Ends this run. Subclasses call the base version.
-  virtual void stop();
+  virtual void stop() { target_ = nullptr; }
   // Brings the action to `elapsed` us after its start. Calls come with
   // non-decreasing elapsed values, never past nextDue() (the manager steps
   // to each due moment first).
@@ -134,7 +134,11 @@ class FiniteTimeAction : public Action {
 // Duration 0 jumps straight to update(1) at its first step.
 class ActionInterval : public FiniteTimeAction {
  public:
-  void startWithTarget(Node* target) override;
+  void startWithTarget(Node* target) override {
+    Action::startWithTarget(target);
+    elapsed_ = 0;
+    done_ = false;
+  }
   void step(Micros elapsed) override;
   Micros nextDue() const override { return done_ ? kNever : duration_; }
   bool isDone() const override { return done_; }
@@ -168,7 +172,10 @@ class ActionInterval : public FiniteTimeAction {
 // step.
 class ActionInstant : public FiniteTimeAction {
  public:
-  void startWithTarget(Node* target) override;
+  void startWithTarget(Node* target) override {
+    Action::startWithTarget(target);
+    done_ = false;
+  }
   void step(Micros elapsed) override;
   Micros nextDue() const override { return done_ ? kNever : 0; }
   bool isInstant() const override { return true; }

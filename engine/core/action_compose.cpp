@@ -21,17 +21,22 @@ bool tweensOrActsAtOnce(const FiniteTimeAction& part, bool tweensOnly) {
 
 Sequence* Sequence::createFrom(FiniteTimeAction* const* actions, std::size_t count) {
   auto* s = new Sequence();
+  s->parts_.reserve(count);
   Micros t = 0;
+  bool between = true;
+  bool only = true;
   for (std::size_t i = 0; i < count; ++i) {
     FiniteTimeAction* a = actions[i];
     if (!a) continue;
     bool tweens = a->tweensOnly();
-    s->parts_.push_back(Part{Ref<FiniteTimeAction>(a), t, tweens});
+    s->parts_.add(Part{a, t, tweens});
     t += a->getDurationMicros();
-    s->tweensBetween_ = s->tweensBetween_ && tweensOrActsAtOnce(*a, tweens);
-    s->tweensOnly_ = s->tweensOnly_ && tweens;
+    between = between && tweensOrActsAtOnce(*a, tweens);
+    only = only && tweens;
   }
   s->duration_ = t;
+  s->tweensBetween_ = between;
+  s->tweensOnly_ = only;
   s->autorelease();
   return s;
 }
@@ -52,7 +57,7 @@ void Sequence::step(Micros elapsed) {
   elapsed_ = elapsed;
   while (index_ < parts_.size()) {
     const Part& part = parts_[index_];
-    FiniteTimeAction* a = part.action.get();
+    FiniteTimeAction* a = part.action;
     if (!childStarted_) {
       childStarted_ = true;
       a->startWithTarget(target_);
@@ -121,29 +126,34 @@ Sequence* Sequence::reverse() const {
 
 Spawn* Spawn::createFrom(FiniteTimeAction* const* actions, std::size_t count) {
   auto* s = new Spawn();
+  s->actions_.reserve(count);
   Micros d = 0;
+  bool between = true;
+  bool only = true;
   for (std::size_t i = 0; i < count; ++i) {
     FiniteTimeAction* a = actions[i];
     if (!a) continue;
-    s->actions_.push_back(Ref<FiniteTimeAction>(a));
+    s->actions_.add(Part{a});
     d = std::max(d, a->getDurationMicros());
     bool tweens = a->tweensOnly();
-    s->tweensBetween_ = s->tweensBetween_ && tweensOrActsAtOnce(*a, tweens);
-    s->tweensOnly_ = s->tweensOnly_ && tweens;
+    between = between && tweensOrActsAtOnce(*a, tweens);
+    only = only && tweens;
   }
   s->duration_ = d;
+  s->tweensBetween_ = between;
+  s->tweensOnly_ = only;
   s->autorelease();
   return s;
 }
 
 void Spawn::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
-  for (auto& a : actions_) a->startWithTarget(target);
+  for (const Part& a : actions_) a.action->startWithTarget(target);
 }
 
 void Spawn::stop() {
-  for (auto& a : actions_) {
-    if (!a->isDone()) a->stop();
+  for (const Part& a : actions_) {
+    if (!a.action->isDone()) a.action->stop();
   }
   ActionInterval::stop();
 }
@@ -151,12 +161,12 @@ void Spawn::stop() {
 void Spawn::step(Micros elapsed) {
   elapsed_ = elapsed;
   bool all = true;
-  for (auto& a : actions_) {
-    if (a->isDone()) continue;
-    a->step(std::min(elapsed, a->getDurationMicros()));
+  for (const Part& a : actions_) {
+    if (a.action->isDone()) continue;
+    a.action->step(std::min(elapsed, a.action->getDurationMicros()));
     if (!target_) return;
-    if (a->isDone()) {
-      a->stop();
+    if (a.action->isDone()) {
+      a.action->stop();
     } else {
       all = false;
     }
@@ -168,10 +178,10 @@ Micros Spawn::nextDue() const {
   if (done_) return kNever;
   Micros best = kNever;
   bool any = false;
-  for (const auto& a : actions_) {
-    if (a->isDone()) continue;
+  for (const Part& a : actions_) {
+    if (a.action->isDone()) continue;
     any = true;
-    best = std::min(best, a->nextDue());
+    best = std::min(best, a.action->nextDue());
   }
   return any ? best : 0;
 }
@@ -180,9 +190,9 @@ Micros Spawn::nextDue() const {
 Micros Spawn::quietUntil() const {
   if (done_) return 0;
   Micros best = kNever;
-  for (const auto& a : actions_) {
-    if (a->isDone()) continue;
-    best = std::min(best, a->quietUntil());
+  for (const Part& a : actions_) {
+    if (a.action->isDone()) continue;
+    best = std::min(best, a.action->quietUntil());
     if (best == 0) return 0;
   }
   return best == kNever ? 0 : best;
@@ -193,11 +203,11 @@ Micros Spawn::nextActingDue() const {
   if (done_) return kNever;
   Micros best = duration_;
   bool any = false;
-  for (const auto& a : actions_) {
-    if (a->isDone()) continue;
+  for (const Part& a : actions_) {
+    if (a.action->isDone()) continue;
     any = true;
     if (tweensOnly_) break;  // every part only tweens: the end it is
-    if (!a->tweensOnly()) best = std::min(best, a->nextActingDue());
+    if (!a.action->tweensOnly()) best = std::min(best, a.action->nextActingDue());
   }
   return any ? best : 0;
 }
@@ -208,16 +218,16 @@ void Spawn::update(float progress) { step(std::max(elapsed_, elapsedAtProgress(p
 
 Spawn* Spawn::clone() const {
   std::vector<FiniteTimeAction*> parts;
-  for (const auto& a : actions_) parts.push_back(a->clone());
+  for (const Part& a : actions_) parts.push_back(a.action->clone());
   return createWithVector(parts);
 }
 
 Spawn* Spawn::reverse() const {
   // Each part reversed, shorter ones delayed so that all end together.
   std::vector<FiniteTimeAction*> parts;
-  for (const auto& a : actions_) {
-    FiniteTimeAction* r = a->reverse();
-    Micros pad = duration_ - a->getDurationMicros();
+  for (const Part& a : actions_) {
+    FiniteTimeAction* r = a.action->reverse();
+    Micros pad = duration_ - a.action->getDurationMicros();
     if (pad > 0) r = Sequence::create(DelayTime::create(static_cast<float>(microsToSeconds(pad))), r);
     parts.push_back(r);
   }

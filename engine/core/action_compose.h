@@ -18,12 +18,62 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/action.h"
-#include "engine/core/action_short_list.h"
 
 namespace engine {
+
+namespace detail {
+// The parts of a composite. They are fixed when it is made, and each holds
+// one reference to its action. Up to N sit inside the composite (almost
+// every sequence and spawn the game makes); more take one heap block of
+// the exact size. T is plain data with an `action` member.
+template <class T, std::size_t N>
+class CompositeParts {
+ public:
+  CompositeParts() = default;
+  CompositeParts(const CompositeParts&) = delete;
+  CompositeParts& operator=(const CompositeParts&) = delete;
+  ~CompositeParts() {
+    // Inline parts are let go from the last, heap ones from the first.
+    if (items_ == local_) {
+      for (std::size_t i = size_; i-- > 0;) items_[i].action->release();
+    } else {
+      for (std::size_t i = 0; i < size_; ++i) items_[i].action->release();
+      detail::freeBlock(items_, room_ * sizeof(T));
+    }
+  }
+  // Makes room for `count` parts; called once, before the first add.
+  void reserve(std::size_t count) {
+    if (count > N) {
+      items_ = static_cast<T*>(detail::allocateBlock(count * sizeof(T)));
+      room_ = static_cast<std::uint32_t>(count);
+    }
+  }
+  // Appends a part, taking a reference to its action.
+  T& add(const T& part) {
+    T& p = items_[size_++];
+    p = part;
+    p.action->retain();
+    return p;
+  }
+  std::size_t size() const { return size_; }
+  T& operator[](std::size_t i) { return items_[i]; }
+  const T& operator[](std::size_t i) const { return items_[i]; }
+  T* begin() { return items_; }
+  T* end() { return items_ + size_; }
+  const T* begin() const { return items_; }
+  const T* end() const { return items_ + size_; }
+
+ private:
+  T local_[N];
+  T* items_ = local_;
+  std::uint32_t size_ = 0;
+  std::uint32_t room_ = N;
+};
+}  // namespace detail
 
 // Runs its parts one after the other. Null parts are skipped, so the
 // customary trailing nullptr is accepted: Sequence::create(a, b, nullptr).
@@ -59,11 +109,11 @@ class Sequence : public ActionInterval {
  private:
   Sequence() : ActionInterval(0) {}
   struct Part {
-    Ref<FiniteTimeAction> action;
-    Micros start = 0;  // since the sequence's start
-    bool tweensOnly = false;  // the part's tweensOnly(), fixed once made
+    FiniteTimeAction* action;
+    Micros start;     // since the sequence's start
+    bool tweensOnly;  // the part's tweensOnly(), fixed once made
   };
-  ShortList<Part, 4> parts_;
+  detail::CompositeParts<Part, 4> parts_;
   std::size_t index_ = 0;
   bool childStarted_ = false;
   // What the parts are cannot change once made, so the answers for the
@@ -103,7 +153,10 @@ class Spawn : public ActionInterval {
 
  private:
   Spawn() : ActionInterval(0) {}
-  ShortList<Ref<FiniteTimeAction>, 4> actions_;
+  struct Part {
+    FiniteTimeAction* action;
+  };
+  detail::CompositeParts<Part, 4> actions_;
   // Worked out in createFrom: the parts are fixed once made.
   bool tweensBetween_ = true;
   bool tweensOnly_ = true;

@@ -8,36 +8,26 @@ namespace engine {
 namespace detail {
 int g_callBackDepth = 0;
 bool g_releaseWaiting = false;
+Waiting g_framePool;
+Waiting g_callBackPool;
+
+void Waiting::grow() {
+  room = room ? room * 2 : 64;
+  auto** bigger = static_cast<RefCounted**>(std::realloc(items, room * sizeof(RefCounted*)));
+  if (!bigger) std::abort();
+  items = bigger;
+}
 }  // namespace detail
 using detail::g_callBackDepth;
+using detail::g_callBackPool;
+using detail::g_framePool;
+using detail::Waiting;
 
 namespace {
-// A list of objects waiting to be let go. Plain data, so that it is ready
-// before any constructor runs (objects may be created during static set-up)
-// and is never torn down (they may be released during static destruction);
-// its room is kept from one batch to the next.
-struct Waiting {
-  RefCounted** items = nullptr;
-  std::size_t size = 0;
-  std::size_t room = 0;
-  bool empty() const { return size == 0; }
-  void push(RefCounted* object) {
-    if (size == room) grow();
-    items[size++] = object;
-  }
-  void grow() {
-    room = room ? room * 2 : 64;
-    auto** bigger = static_cast<RefCounted**>(std::realloc(items, room * sizeof(RefCounted*)));
-    if (!bigger) std::abort();
-    items = bigger;
-  }
-};
-Waiting g_framePool;     // created outside call-backs (drained at frame start and end)
-Waiting g_callBackPool;  // created inside call-backs (drained when the call-back returns)
-Waiting g_handedOver;    // removed nodes (releaseWhenCallBackEnds)
+Waiting g_handedOver;  // removed nodes (releaseWhenCallBackEnds)
 
-bool releaseAll(Waiting& list) {
-  if (list.empty()) return false;
+// Lets go of a list that is not empty.
+void releaseBatch(Waiting& list) {
   // Releasing may queue more on the same list: take the batch off it first.
   Waiting batch = list;
   list = Waiting{};
@@ -49,53 +39,26 @@ bool releaseAll(Waiting& list) {
   } else {
     std::free(batch.items);
   }
+}
+
+bool releaseAll(Waiting& list) {
+  if (list.empty()) return false;
+  releaseBatch(list);
   return true;
 }
 }  // namespace
 
 // ---- allocation ---------------------------------------------------------
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ALLOTMENT_PLAIN_HEAP 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ALLOTMENT_PLAIN_HEAP 1
-#endif
-#endif
-
 #ifndef ALLOTMENT_PLAIN_HEAP
-namespace {
-constexpr std::size_t kGrain = 16;
-constexpr std::size_t kLargestPooled = 1024;
-constexpr std::size_t kClasses = kLargestPooled / kGrain;
-constexpr std::size_t kBlockBytes = 64 * 1024;
+namespace detail {
+__thread SizePools t_sizePools;
 
-struct FreeBlock {
-  FreeBlock* next;
-};
-
-// One set of lists per thread, so that no lock is needed; a block freed on
-// another thread simply joins that thread's list. The memory is kept for
-// reuse for the life of the program.
-struct SizePools {
-  FreeBlock* free[kClasses] = {};
-  char* carve = nullptr;  // unused rest of the last big block
-  std::size_t carveLeft = 0;
-};
-thread_local SizePools t_pools;
-
-std::size_t sizeClass(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
-}  // namespace
-
-void* RefCounted::operator new(std::size_t size) {
-  if (size == 0 || size > kLargestPooled) return ::operator new(size);
-  SizePools& pools = t_pools;
-  std::size_t c = sizeClass(size);
-  if (FreeBlock* b = pools.free[c]) {
-    pools.free[c] = b->next;
-    return b;
-  }
-  std::size_t bytes = (c + 1) * kGrain;
+// The memory is kept for reuse for the life of the program.
+void* carveBlock(std::size_t sizeClass) {
+  constexpr std::size_t kBlockBytes = 64 * 1024;
+  SizePools& pools = t_sizePools;
+  std::size_t bytes = (sizeClass + 1) * kPoolGrain;
   if (pools.carveLeft < bytes) {
     pools.carve = static_cast<char*>(::operator new(kBlockBytes));
     pools.carveLeft = kBlockBytes;
@@ -105,48 +68,22 @@ void* RefCounted::operator new(std::size_t size) {
   pools.carveLeft -= bytes;
   return p;
 }
-
-void RefCounted::operator delete(void* p, std::size_t size) noexcept {
-  if (!p) return;
-  if (size == 0 || size > kLargestPooled) {
-    ::operator delete(p);
-    return;
-  }
-  SizePools& pools = t_pools;
-  std::size_t c = sizeClass(size);
-  auto* b = static_cast<FreeBlock*>(p);
-  b->next = pools.free[c];
-  pools.free[c] = b;
-}
-#else
-void* RefCounted::operator new(std::size_t size) { return ::operator new(size); }
-void RefCounted::operator delete(void* p, std::size_t) noexcept { ::operator delete(p); }
+}  // namespace detail
 #endif
 
-RefCounted::~RefCounted() {
-  if (life_) life_->object = nullptr;
+void RefCounted::outlive() {
+  life_->object = nullptr;
+  dropLifeToken(life_);
 }
 
-RefCounted* RefCounted::autorelease() {
-  if (g_callBackDepth > 0) {
-    g_callBackPool.push(this);
-    detail::g_releaseWaiting = true;
-  } else {
-    g_framePool.push(this);
-  }
-  return this;
-}
-
-const std::shared_ptr<RefCounted::LifeToken>& RefCounted::lifeToken() const {
+RefCounted::LifeToken* RefCounted::lifeToken() const {
   if (!life_) {
-    life_ = std::make_shared<LifeToken>();
-    life_->object = const_cast<RefCounted*>(this);
+    life_ = new LifeToken{const_cast<RefCounted*>(this), 1};  // the object's own hold
   }
   return life_;
 }
 
-void drainPool() {
-  if (!detail::g_releaseWaiting && g_framePool.empty()) return;
+void detail::drainPoolNow() {
   // Releasing may destroy objects whose destructors hand over or pool
   // more; go on until everything is settled.
   for (;;) {

@@ -371,37 +371,48 @@ TEST_F(Content, BitmapFontsHaveTheirPagesAndDigits) {
   }
 }
 
-// The heads-up display's fonts draw from its sheet's page, so its digits
-// batch with its pictures: every glyph lies on that page, clear of every
+// Fonts drawn among a sheet's pictures draw from its page, so their digits
+// batch with those pictures (the heads-up display's, the effects' under the
+// scores a bomb chain raises): every glyph lies on that page, clear of every
 // frame of the sheet and of every other glyph.
-TEST_F(Content, HeadUpFontsLieOnTheirSheetClearOfItsFrames) {
+TEST_F(Content, SheetFontsLieOnTheirSheetClearOfItsFrames) {
   struct Box {
     std::string what;
     int x, y, w, h;
   };
-  auto list = engine::readPlistFile("plist/KernelGame_initLayer.plist");
-  ASSERT_TRUE(list.ok()) << list.error().text();
-  int aw = 0, ah = 0;
-  ASSERT_EQ(std::sscanf(list.value()["metadata"]["size"].asString().c_str(), "{%d,%d}", &aw, &ah), 2);
-  std::vector<Box> taken;
-  for (const auto& [key, frame] : list.value()["frames"].dict()) {
-    Box b{key, 0, 0, 0, 0};
-    ASSERT_EQ(std::sscanf(frame["frame"].asString().c_str(), "{{%d,%d},{%d,%d}}", &b.x, &b.y, &b.w, &b.h), 4);
-    taken.push_back(b);
-  }
-  const std::string page = engine::FileUtils::instance().fullPathFor("plist/KernelGame_initLayer.png");
-  for (const char* file : {"fonts/shop2.fnt", "fonts/Scorefont3.fnt"}) {
-    auto font = engine::readBMFontFile(file);
-    ASSERT_TRUE(font.ok()) << font.error().text();
-    ASSERT_EQ(font.value().pages.size(), 1u) << file;
-    EXPECT_EQ(engine::FileUtils::instance().fullPathFor(font.value().pages[0]), page) << file;
-    for (const auto& [id, g] : font.value().glyphs) {
-      Box b{std::string(file) + " glyph " + std::to_string(id), g.x, g.y, g.width, g.height};
-      EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= aw && b.y + b.h <= ah) << b.what;
-      for (const Box& o : taken)
-        EXPECT_FALSE(b.x < o.x + o.w && o.x < b.x + b.w && b.y < o.y + o.h && o.y < b.y + b.h)
-            << b.what << " overlaps " << o.what;
+  struct Case {
+    const char* sheet;
+    std::vector<const char*> fonts;
+  };
+  const Case cases[] = {
+      {"plist/KernelGame_initLayer", {"fonts/shop2.fnt", "fonts/Scorefont3.fnt"}},
+      {"plist/Eff", {"fonts/Scorefont4_00.fnt"}},
+  };
+  for (const Case& c : cases) {
+    auto list = engine::readPlistFile(std::string(c.sheet) + ".plist");
+    ASSERT_TRUE(list.ok()) << list.error().text();
+    int aw = 0, ah = 0;
+    ASSERT_EQ(std::sscanf(list.value()["metadata"]["size"].asString().c_str(), "{%d,%d}", &aw, &ah), 2);
+    std::vector<Box> taken;
+    for (const auto& [key, frame] : list.value()["frames"].dict()) {
+      Box b{key, 0, 0, 0, 0};
+      ASSERT_EQ(std::sscanf(frame["frame"].asString().c_str(), "{{%d,%d},{%d,%d}}", &b.x, &b.y, &b.w, &b.h), 4);
       taken.push_back(b);
+    }
+    const std::string page = engine::FileUtils::instance().fullPathFor(std::string(c.sheet) + ".png");
+    for (const char* file : c.fonts) {
+      auto font = engine::readBMFontFile(file);
+      ASSERT_TRUE(font.ok()) << font.error().text();
+      ASSERT_EQ(font.value().pages.size(), 1u) << file;
+      EXPECT_EQ(engine::FileUtils::instance().fullPathFor(font.value().pages[0]), page) << file;
+      for (const auto& [id, g] : font.value().glyphs) {
+        Box b{std::string(file) + " glyph " + std::to_string(id), g.x, g.y, g.width, g.height};
+        EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.x + b.w <= aw && b.y + b.h <= ah) << b.what;
+        for (const Box& o : taken)
+          EXPECT_FALSE(b.x < o.x + o.w && o.x < b.x + b.w && b.y < o.y + o.h && o.y < b.y + b.h)
+              << b.what << " overlaps " << o.what;
+        taken.push_back(b);
+      }
     }
   }
 }

@@ -3,7 +3,8 @@
 // every frame's edge pixels into the padding around it, so an opaque edge
 // shows no seam of the background through it. Pictures that lie on a sheet
 // besides their own file (the characters' poses, the target panel's copies of
-// pieces) are the file's pixels there.
+// pieces, the colour jewels and the emitters' pictures among the effects) are
+// the file's pixels there.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -82,12 +83,16 @@ TEST(SheetEdges, PicturesPlacedOnASheetKeepTheirPixels) {
   struct Case {
     const char* frameList;  // below the content root
     const char* sheet;      // the picture its frames lie on
-    const char* prefix;     // taken off a frame's name to find its own file in imgs/
+    const char* prefix;     // frames checked: their names start with it
+    const char* folder;     // replaces the prefix to name the frame's own file
+    int frames;             // how many there are at least
   };
   const Case cases[] = {
-      {"imgs/lajiao0.plist", "plist/KernelGame_initLayer.png", ""},
-      {"imgs/huaijuese0.plist", "plist/common.png", ""},
-      {"plist/KernelGame_initLayer.plist", "plist/KernelGame_initLayer.png", "target_"},
+      {"imgs/lajiao0.plist", "plist/KernelGame_initLayer.png", "", "imgs/", 4},
+      {"imgs/huaijuese0.plist", "plist/common.png", "", "imgs/", 4},
+      {"plist/KernelGame_initLayer.plist", "plist/KernelGame_initLayer.png", "target_", "imgs/", 4},
+      {"plist/Eff.plist", "plist/Eff.png", "Effect/Color_Jewel", "Effect/Color_Jewel", 11},
+      {"plist/Eff.plist", "plist/Eff.png", "particle/", "particle/", 2},
   };
   for (const auto& c : cases) {
     SDL_Surface* img = loadRgba(kContent + c.sheet);
@@ -98,7 +103,7 @@ TEST(SheetEdges, PicturesPlacedOnASheetKeepTheirPixels) {
     for (const auto& [name, frame] : list.value()["frames"].dict()) {
       const std::string prefix = c.prefix;
       if (name.compare(0, prefix.size(), prefix) != 0) continue;
-      std::string own = "imgs/" + name.substr(prefix.size());
+      std::string own = c.folder + name.substr(prefix.size());
       if (name == "target_Color_Jewel11.png") own = "Effect/Color_Jewel11.png";
       int x, y, w, h;
       ASSERT_EQ(std::sscanf(frame["frame"].asString().c_str(), "{{%d,%d},{%d,%d}}", &x, &y, &w, &h), 4);
@@ -108,7 +113,7 @@ TEST(SheetEdges, PicturesPlacedOnASheetKeepTheirPixels) {
       SDL_FreeSurface(file);
       ++checked;
     }
-    EXPECT_GT(checked, 3) << c.frameList;
+    EXPECT_GE(checked, c.frames) << c.frameList << " " << c.prefix;
     SDL_FreeSurface(img);
   }
 }

@@ -81,6 +81,26 @@ const EndCase kEndCases[] = {
                                MoveBy::create(0.3f, Vec2(0, 1)));
      },
      600000, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(11, 21)); }},
+    {"Sequence longer than four parts",
+     [] {
+       return Sequence::create(MoveBy::create(0.1f, Vec2(1, 0)), MoveBy::create(0.1f, Vec2(0, 1)),
+                               MoveBy::create(0.1f, Vec2(2, 0)), MoveBy::create(0.1f, Vec2(0, 2)),
+                               MoveBy::create(0.1f, Vec2(3, 0)), MoveBy::create(0.1f, Vec2(0, 3)));
+     },
+     600000, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(16, 26)); }},
+    {"Spawn of more than four parts",
+     [] {
+       return Spawn::create(MoveBy::create(0.1f, Vec2(1, 0)), FadeOut::create(0.5f), RotateBy::create(0.2f, 10.f),
+                            ScaleTo::create(0.3f, 2.f), TintTo::create(0.4f, 1, 2, 3));
+     },
+     500000,
+     [](Node* n) {
+       EXPECT_EQ(n->getPosition(), Vec2(11, 20));
+       EXPECT_EQ(n->getOpacity(), 0);
+       EXPECT_FLOAT_EQ(n->getRotation(), 40.f);
+       EXPECT_FLOAT_EQ(n->getScaleX(), 2.f);
+       EXPECT_EQ(n->getColor(), Color3B(1, 2, 3));
+     }},
     {"Spawn lasts as the longest",
      [] { return Spawn::create(MoveBy::create(0.1f, Vec2(1, 0)), FadeOut::create(0.7f)); }, 700000,
      [](Node* n) {

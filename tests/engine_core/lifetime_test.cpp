@@ -192,6 +192,28 @@ TEST_F(Lifetime, CreatedAndNeverAddedIsDeletedAtTheFrameEnd) {
   EXPECT_FALSE(kept);
 }
 
+TEST_F(Lifetime, EveryCopyOfAWeakHandleSeesTheObjectGoAndOutlivesIt) {
+  Node* n = Node::create();
+  Ref<Node> owner(n);
+  director()->frame(0.0);  // the pool lets go: only `owner` holds it
+  WeakRef<Node> first(n);
+  WeakRef<Node> copied(first);
+  WeakRef<Node> moved(WeakRef<Node>{n});
+  WeakRef<Node> assigned;
+  assigned = copied;
+  WeakRef<Node> cleared(n);
+  cleared = WeakRef<Node>();
+  for (const WeakRef<Node>* w : {&first, &copied, &moved, &assigned}) EXPECT_EQ(w->get(), n);
+  EXPECT_TRUE(cleared.expired());
+  owner.reset();
+  for (const WeakRef<Node>* w : {&first, &copied, &moved, &assigned}) EXPECT_TRUE(w->expired());
+  // Handles made, copied and dropped after the object died still agree.
+  WeakRef<Node> late(first);
+  first = WeakRef<Node>();
+  EXPECT_TRUE(late.expired());
+  EXPECT_TRUE(copied.expired());
+}
+
 TEST_F(Lifetime, WeakHandleGuardsADeferredCallBack) {
   Node* dialog = addNode();
   WeakRef<Node> weak(dialog);

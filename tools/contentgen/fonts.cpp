@@ -244,6 +244,9 @@ bool write_bitmap_font(const std::string& root, const BitmapFont& f, const Pictu
 // The heads-up display's fonts lie on its sheet's page: its digits and
 // pictures draw from one texture.
 const char* kHudSheet = "plist/KernelGame_initLayer";
+// The scores rising from the bomb chain lie on the effects' page, among
+// which they are drawn.
+const char* kEffectSheet = "plist/Eff";
 
 const std::vector<BitmapFont>& bitmap_fonts() {
   static const std::string digits = " +-/:x%0123456789";
@@ -253,7 +256,7 @@ const std::vector<BitmapFont>& bitmap_fonts() {
       // the level number in the left panel
       {"fonts/Scorefont3.fnt", 40, ascii(), hex(0xffffff), hex(0xa8e0ff), hex(0x0a3a70), 6, {}, kHudSheet},
       // bomb and clearance scores flying off the board
-      {"fonts/Scorefont4_00.fnt", 40, digits, hex(0xfff2a0), hex(0xff7a18), hex(0x6a1a00), 6},
+      {"fonts/Scorefont4_00.fnt", 40, digits, hex(0xfff2a0), hex(0xff7a18), hex(0x6a1a00), 6, {}, kEffectSheet},
       // level numbers of the end dialogs and the map
       {"fonts/level.fnt", 40, ascii(), hex(0xffffff), hex(0xffe0a0), hex(0x6b3a10), 6},
       {"fonts/font1.fnt", 30, ascii(), hex(0xffffff), hex(0xe8f4ff), hex(0x203a5a), 5, map_button_pictures()},

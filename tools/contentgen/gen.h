@@ -157,6 +157,7 @@ std::string frame_list(std::vector<FramePlace> frames, const std::string& textur
 bool write_props_play_layouts(const std::string& root);  // props_play.cpp
 void make_play_sheet_pictures(Pictures& p);  // play_sheets.cpp: the white frame of the heads-up sheet
 void add_play_sheet_pictures(std::map<std::string, std::vector<std::string>>& sheets);  // play_sheets.cpp
+void add_effect_sheet_pictures(std::map<std::string, std::vector<std::string>>& sheets);  // effect_sheet.cpp
 bool write_particles(const std::string& root);
 bool write_title(const std::string& root);         // loading/home.jpg
 bool write_start_layout(const std::string& root);  // csb/StartLayer.csb

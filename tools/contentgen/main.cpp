@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
   sheets["Eff"] = effects;
   sheets["KernelGame_initLayer"] = screen;
   gen::add_play_sheet_pictures(sheets);
+  gen::add_effect_sheet_pictures(sheets);
   std::vector<gen::SheetPlaces> font_places;
   for (const char* sheet : kSheets) {
     std::vector<std::string>& names = sheets[sheet];
