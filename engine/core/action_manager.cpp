@@ -74,8 +74,20 @@ void ActionManager::leaveQuiet(std::uint32_t slot) {
 
 inline bool ActionManager::owes(const Node* target) { return target->actionRecord_.owed; }
 
-bool ActionManager::isPaused(const Node* target) const {
+inline bool ActionManager::isPaused(const Node* target) const {
   return target->actionRecord_.pausedRound == pauseRound_;
+}
+
+// catchUp, inline: most nodes owe nothing.
+inline void ActionManager::lookFirst(const Node* target) {
+  if (owes(target)) catchUpOwed(target, kNoSlot);
+}
+
+inline void ActionManager::stopDeferring(const Node* target) {
+  const auto& slots = target->actionRecord_.slots;
+  if (slots.size() != 1 || !running_[slots[0]].deferred || running_[slots[0]].frozen) return;
+  arm(slots[0], false, false);
+  target->actionRecord_.owed = running_[slots[0]].owed;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -87,7 +99,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     log::error("runAction: the action is already running (use clone() for a second node)");
     return;
   }
-  catchUp(target);  // the new action reads its start values
+  lookFirst(target);  // the new action reads its start values
   if (deferring_ != 0) stopDeferring(target);
   std::uint32_t slot;
   if (!free_.empty()) {
@@ -249,13 +261,6 @@ bool ActionManager::endLingering(const Node* target) {
   return false;
 }
 
-void ActionManager::stopDeferring(const Node* target) {
-  const auto& slots = target->actionRecord_.slots;
-  if (slots.size() != 1 || !running_[slots[0]].deferred || running_[slots[0]].frozen) return;
-  arm(slots[0], false, false);
-  target->actionRecord_.owed = running_[slots[0]].owed;
-}
-
 void ActionManager::finish(std::uint32_t slot, bool callStop) {
   Running& r = running_[slot];
   if (!r.live) return;
@@ -345,6 +350,47 @@ void ActionManager::onDue(std::uint32_t slot, std::uint32_t generation, Micros d
   stepTo(slot, due);
 }
 
+inline void ActionManager::visitAtFrameEnd(std::uint32_t slot, Micros now, bool skip) {
+  Running& r = running_[slot];
+  if (!r.live || r.paused) return;
+  if (r.due != kNever && now >= r.due) return;  // waits for its due moment
+  // Nothing to show yet (a wait, a frame animation between frames): off
+  // the list until its quiet ends (or it steps, or resumes).
+  if (now - r.start < r.quiet) {
+    leaveQuiet(slot);
+    return;
+  }
+  Node* node = r.target;
+  if (skip && r.tweens && node->actionRecord_.others == 0) {
+    // Nobody sees it now: owed until someone looks, the latest frame
+    // end's step standing for all the skipped ones.
+    r.owed = true;
+    ++owing_;
+    setVisited(slot, false);
+    node->actionRecord_.owed = true;
+    return;
+  }
+  stepAtFrameEnd(slot, now);
+}
+
+void ActionManager::stepAtFrameEnd(std::uint32_t slot, Micros now) {
+  Ref<Action> action = running_[slot].action;
+  Ref<Node> target(running_[slot].target);
+  action->step(now - running_[slot].start);
+  Running& r = running_[slot];
+  if (!r.live || r.action != action) return;
+  if (action->isDone()) {
+    finish(slot, true);
+    return;
+  }
+  noteQuiet(slot);
+  // Between due moments only a speed change can move the next one.
+  if (!r.dueCanMove) return;
+  Micros d = action->nextDue();
+  Micros abs = d == kNever ? kNever : r.start + d;
+  if (abs != r.due) arm(slot, true);
+}
+
 void ActionManager::updateAll(bool drawn) {
   const bool skip = skipUnseen_ && !drawn;
   unseenFrames_ = skip;
@@ -381,55 +427,18 @@ void ActionManager::updateAll(bool drawn) {
   updating_ = false;
 }
 
-void ActionManager::visitAtFrameEnd(std::uint32_t slot, Micros now, bool skip) {
-  if (!running_[slot].live || running_[slot].paused) return;
-  Micros due = running_[slot].due;
-  if (due != kNever && now >= due) return;  // waits for its due moment
-  // Nothing to show yet (a wait, a frame animation between frames): off
-  // the list until its quiet ends (or it steps, or resumes).
-  if (now - running_[slot].start < running_[slot].quiet) {
-    leaveQuiet(slot);
-    return;
-  }
-  Node* node = running_[slot].target;
-  if (skip && running_[slot].tweens && node->actionRecord_.others == 0) {
-    // Nobody sees it now: owed until someone looks, the latest frame
-    // end's step standing for all the skipped ones.
-    running_[slot].owed = true;
-    ++owing_;
-    setVisited(slot, false);
-    node->actionRecord_.owed = true;
-    return;
-  }
-  Ref<Action> action = running_[slot].action;
-  Ref<Node> target(node);
-  action->step(now - running_[slot].start);
-  Running& r = running_[slot];
-  if (!r.live || r.action != action) return;
-  if (action->isDone()) {
-    finish(slot, true);
-    return;
-  }
-  noteQuiet(slot);
-  // Between due moments only a speed change can move the next one.
-  if (!r.dueCanMove) return;
-  Micros d = action->nextDue();
-  Micros abs = d == kNever ? kNever : r.start + d;
-  if (abs != r.due) arm(slot, true);
-}
-
 void ActionManager::removeAction(Action* action) {
   if (!action || !action->scheduled_) return;
   std::uint32_t slot = action->slot_;
   if (slot >= running_.size() || !running_[slot].live || running_[slot].action.get() != action) return;
-  catchUp(running_[slot].target);  // the stop follows the steps it would have followed
+  lookFirst(running_[slot].target);  // the stop follows the steps it would have followed
   if (running_[slot].live && running_[slot].action.get() == action) finish(slot, true);
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
   if (!target) return;
   if (owes(target) && linger(target)) return;
-  catchUp(target);
+  lookFirst(target);
   // Stopping all un-pauses the node too. Done first: a stop hook may let
   // go of the node, so nothing of it is touched after the loop.
   target->actionRecord_.pausedRound = 0;
@@ -463,7 +472,7 @@ void ActionManager::forgetTarget(const Node* target) {
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
   if (!target) return;
-  catchUp(target);
+  lookFirst(target);
   for (std::uint32_t s : target->actionRecord_.slots) {
     if (running_[s].action->getTag() == tag) {
       finish(s, true);
@@ -474,7 +483,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 
 void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
   if (!target) return;
-  catchUp(target);
+  lookFirst(target);
   Snapshot runs(*this, target->actionRecord_.slots, 0);
   for (const Snapshot::Entry& e : runs) {
     if (stillRuns(e.slot, e.order) && running_[e.slot].action->getTag() == tag) finish(e.slot, true);
@@ -531,7 +540,7 @@ void ActionManager::resumeTarget(const Node* target) {
   if (!target) return;
   // Moments kept at the pause are made before its time moves on.
   const auto& slots = target->actionRecord_.slots;
-  if (deferring_ != 0 && slots.size() == 1 && running_[slots[0]].frozen) catchUp(target);
+  if (deferring_ != 0 && slots.size() == 1 && running_[slots[0]].frozen) lookFirst(target);
   target->actionRecord_.pausedRound = 0;
   Micros now = clock_.now();
   // arm() runs no action code, so the list cannot change under the loop.
@@ -546,7 +555,7 @@ void ActionManager::resumeTarget(const Node* target) {
 }
 
 void ActionManager::catchUp(const Node* target) {
-  if (target && owes(target)) catchUpOwed(target, kNoSlot);
+  if (target) lookFirst(target);
 }
 
 void ActionManager::catchUpOwed(const Node* target, std::uint32_t dueSlot) {
@@ -617,7 +626,7 @@ void ActionManager::catchUpAll() {
     const Running& r = running_[slot];
     if (!r.live || !(r.owed || r.deferred)) continue;
     Node* target = r.target;
-    catchUp(target);
+    lookFirst(target);
     if (deferring_ != 0) stopDeferring(target);
   }
 }

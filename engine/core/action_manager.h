@@ -187,11 +187,13 @@ class ActionManager : public DueSink {
   // Off the frame end's list until its quiet ends (a waking entry).
   void leaveQuiet(std::uint32_t slot);
   void visitAtFrameEnd(std::uint32_t slot, Micros now, bool skip);
+  void stepAtFrameEnd(std::uint32_t slot, Micros now);  // visitAtFrameEnd's step
   static constexpr std::uint32_t kNoSlot = ~std::uint32_t{0};
   // catchUp, but `dueSlot` (about to step to its due moment) is let off
   // its owed step. The node owes steps (its record says so).
   void catchUpOwed(const Node* target, std::uint32_t dueSlot);
   static bool owes(const Node* target);
+  void lookFirst(const Node* target);
   void setVisited(std::uint32_t slot, bool on) {
     std::uint64_t bit = std::uint64_t{1} << (slot % 64);
     if (on) {

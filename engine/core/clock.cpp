@@ -18,12 +18,6 @@ Micros secondsToMicros(double seconds) {
   return whole;
 }
 
-void Clock::schedule(Micros due, std::uint64_t order, DueSink* sink, std::uint32_t slot, std::uint32_t generation) {
-  if (due < now_) due = now_;
-  queueAt(due, Entry{order, nextSeq_++, sink, slot, generation});
-  ++queued_;
-}
-
 void Clock::queueAt(Micros due, const Entry& e) {
   // Entries come in runs for one time (everything that started together),
   // so the last time used is tried before the search.
@@ -56,14 +50,9 @@ void Clock::queueAt(Micros due, const Entry& e) {
   }
 }
 
-void Clock::addToGroup(Group& g, const Entry& e) {
-  // The sequence only grows, so `e` goes after every entry with its key.
-  if (g.head == g.entries.size() || !before(e, g.entries.back())) {
-    g.entries.push_back(e);
-  } else {
-    const auto from = g.entries.begin() + static_cast<std::ptrdiff_t>(g.head);
-    g.entries.insert(std::upper_bound(from, g.entries.end(), e, before), e);
-  }
+void Clock::insertInGroup(Group& g, const Entry& e) {
+  const auto from = g.entries.begin() + static_cast<std::ptrdiff_t>(g.head);
+  g.entries.insert(std::upper_bound(from, g.entries.end(), e, before), e);
 }
 
 std::uint32_t Clock::takeGroup() {

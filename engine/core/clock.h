@@ -52,7 +52,11 @@ class Clock {
   // Queues an entry. `due` earlier than now() is treated as now(). Without
   // an order key the entry gets a fresh one (it orders after everything
   // scheduled before).
-  void schedule(Micros due, std::uint64_t order, DueSink* sink, std::uint32_t slot, std::uint32_t generation);
+  void schedule(Micros due, std::uint64_t order, DueSink* sink, std::uint32_t slot, std::uint32_t generation) {
+    if (due < now_) due = now_;
+    queueAt(due, Entry{order, nextSeq_++, sink, slot, generation});
+    ++queued_;
+  }
   void schedule(Micros due, DueSink* sink, std::uint32_t slot, std::uint32_t generation) {
     schedule(due, takeOrder(), sink, slot, generation);
   }
@@ -117,7 +121,16 @@ class Clock {
     std::uint32_t group;
   };
   void queueAt(Micros due, const Entry& e);
-  static void addToGroup(Group& g, const Entry& e);
+  // The sequence only grows, so `e` goes after every entry with its key:
+  // almost always at the end.
+  static void addToGroup(Group& g, const Entry& e) {
+    if (g.head == g.entries.size() || !before(e, g.entries.back())) {
+      g.entries.push_back(e);
+    } else {
+      insertInGroup(g, e);
+    }
+  }
+  static void insertInGroup(Group& g, const Entry& e);
   std::uint32_t takeGroup();
   // The queued due times, earliest first, from timesHead_ on; each names
   // its group. Groups are kept for reuse (their room too) in freeGroups_.
