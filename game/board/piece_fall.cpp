@@ -46,6 +46,9 @@ PieceFall* PieceFall::create(const Path& path, float squash, std::function<void(
     fall->landed_ = std::move(landed);
     fall->addPart(Kind::kLanded, 0, Vec2());
   }
+  // Every part steps between due moments as a tween does; all but the
+  // call-back only tween.
+  fall->setKind(kindOfParts(true, !fall->landed_));
   fall->autorelease();
   return fall;
 }
@@ -128,6 +131,7 @@ PieceFall* PieceFall::clone() const {
   copy->landed_ = landed_;
   copy->duration_ = duration_;
   copy->movesSeconds_ = movesSeconds_;
+  copy->setKind(kindOfParts(true, !landed_));
   copy->autorelease();
   return copy;
 }

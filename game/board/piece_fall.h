@@ -32,8 +32,6 @@ class PieceFall : public engine::ActionInterval {
   void startWithTarget(engine::Node* target) override;
   void step(engine::Micros elapsed) override;
   engine::Micros nextDue() const override;
-  bool onlyTweensBetweenDue() const override { return true; }
-  bool tweensOnly() const override { return !landed_; }
   engine::Micros nextActingDue() const override;
   bool updateFollowsEarlierOnes() const override { return true; }
   bool isDone() const override { return index_ >= parts_.size(); }
