@@ -304,11 +304,13 @@ void Node::setPosition(const Vec2& p) {
 void Node::setAnchorPoint(const Vec2& anchor) { anchor_ = anchor; }
 Vec2 Node::getAnchorPointInPoints() const {
   catchUpActions();
+  catchUpContentSize();
   return Vec2(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
 }
 void Node::setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
 void Node::setContentSize(const Size& size) {
   catchUpActions();
+  catchUpContentSize();  // the work may do more than size the node (a label's lines)
   contentSize_ = size;
 }
 void Node::setScale(float s) {

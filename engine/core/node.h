@@ -174,6 +174,7 @@ class Node : public RefCounted {
   virtual void setContentSize(const Size& size);
   const Size& getContentSize() const {
     catchUpActions();  // a frame animation changes a sprite's size
+    catchUpContentSize();
     return contentSize_;
   }
 
@@ -330,6 +331,18 @@ class Node : public RefCounted {
     if (actionRecord_.owed) catchUpOwedSteps();
     if (looksOwed_) settleOwedLooks();  // then the looks owed to it
   }
+  // A node that works out its own content size (a bitmap-font label whose
+  // text changed) may leave it for later: every read of the size, the
+  // anchor in points, the bounding box or the transform has
+  // workOutContentSize() called first, once.
+  void oweContentSize() { contentSizeOwed_ = true; }
+  virtual void workOutContentSize() {}
+  void catchUpContentSize() const {
+    if (contentSizeOwed_) {
+      contentSizeOwed_ = false;  // first: the work sets the size through setContentSize
+      const_cast<Node*>(this)->workOutContentSize();
+    }
+  }
 
  private:
   void insertChild(Node* child, int z);
@@ -402,6 +415,7 @@ class Node : public RefCounted {
   bool cascadeColor_ = true;
 
   bool running_ = false;
+  mutable bool contentSizeOwed_ = false;  // oweContentSize
   // It exited without its pause, a cleanup being due (node.cpp).
   bool pauseLeftOut_ = false;
   bool hasUpdate_ = false;

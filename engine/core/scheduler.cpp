@@ -41,6 +41,8 @@ struct Scheduler::Update {
   bool dead = false;
   bool asleep = false;  // at rest, in resting_
   bool dozing = false;  // at rest since its place in this frame end (still where it was)
+  bool parked = false;  // paused, with a rest: in parked_ at parkedAt
+  std::size_t parkedAt = 0;
 };
 
 Scheduler::Scheduler(Clock& clock) : clock_(clock) {}
@@ -56,6 +58,7 @@ Scheduler::~Scheduler() {
   for (auto& slot : updates_) let(*slot.update);
   for (auto& u : updatesAdded_) let(*u);
   for (auto& u : resting_) let(*u);
+  for (auto& u : parked_) let(*u);
 }
 
 void Scheduler::forgetIfEmpty(TargetTable::Entry* it) {
@@ -194,6 +197,10 @@ void Scheduler::addUpdate(std::unique_ptr<Update> u, const void* target, int pri
   TargetState& state = targets_[target];
   u->paused = paused || state.paused;
   state.update = u.get();
+  if (u->paused && u->rest) {  // out of the list until it runs (an effect made off the scene)
+    park(std::move(u));
+    return;
+  }
   if (updateDepth_ > 0) {
     updatesAdded_.push_back(std::move(u));
     return;
@@ -220,8 +227,27 @@ void Scheduler::refreshSlot(const Update* u) {
 }
 
 void Scheduler::setPaused(Update* u, bool paused) {
-  if (paused && u->rest && u->rest->resting_) wake(*u, false);
+  if (paused == u->paused) return;
   u->paused = paused;
+  if (paused && u->rest && u->rest->resting_) {
+    UpdateRest& rest = *u->rest;
+    handFrames(rest);
+    rest.resting_ = false;
+    if (u->dozing) {
+      u->dozing = false;  // stays where it is, paused
+    } else {
+      park(takeFromRest(*u));
+    }
+  }
+  if (!paused && u->parked) {
+    std::unique_ptr<Update> back = unpark(*u);
+    if (back->rest && back->rest->until_ > clock_.now()) {
+      restFromNow(std::move(back));
+    } else {
+      relist(std::move(back), true);
+    }
+    return;
+  }
   refreshSlot(u);
 }
 
@@ -253,6 +279,10 @@ void Scheduler::markDead(Update* update) {
       takeFromRest(*update);
       return;
     }
+  }
+  if (update->parked) {  // the same
+    unpark(*update);
+    return;
   }
   if (update->listed && (!anyDeadUpdate_ || update->at < firstDead_)) firstDead_ = update->at;
   update->dead = true;
@@ -353,6 +383,7 @@ void Scheduler::unscheduleAll() {
   for (auto& slot : updates_) markDead(slot.update.get());
   anyDeadUpdate_ = !updates_.empty();
   while (!resting_.empty()) markDead(resting_.back().get());
+  while (!parked_.empty()) markDead(parked_.back().get());
   for (auto& u : updatesAdded_) markDead(u.get());
   late_.clear();
   if (updateDepth_ == 0) updatesAdded_.clear();  // else dropped as the frame end ends
@@ -596,16 +627,45 @@ void Scheduler::wake(Update& u, bool runNow) {
     u.dozing = false;
     return;
   }
-  std::unique_ptr<Update> back = takeFromRest(u);
+  relist(takeFromRest(u), runNow);
+}
+
+void Scheduler::relist(std::unique_ptr<Update> u, bool runNow) {
   if (updateDepth_ == 0) {
-    insertInOrder(std::move(back));
+    insertInOrder(std::move(u));
     return;
   }
-  if (runNow && !passedByNow(u)) {
+  if (runNow && !passedByNow(*u)) {
     // Its place in this frame end is still to come.
-    late_.insert(std::upper_bound(late_.begin(), late_.end(), &u, runsAfter<Update>), &u);
+    late_.insert(std::upper_bound(late_.begin(), late_.end(), u.get(), runsAfter<Update>), u.get());
   }
-  updatesAdded_.push_back(std::move(back));
+  updatesAdded_.push_back(std::move(u));
+}
+
+void Scheduler::restFromNow(std::unique_ptr<Update> u) {
+  UpdateRest& rest = *u->rest;
+  rest.resting_ = true;
+  // The first frame end to pass it by: this one if its place is still to come.
+  rest.since_ = frameEndCount() - (updateDepth_ > 0 && !passedByNow(*u) ? 1 : 0);
+  putToRest(std::move(u));
+}
+
+void Scheduler::park(std::unique_ptr<Update> u) {
+  u->listed = false;
+  u->parked = true;
+  u->parkedAt = parked_.size();
+  parked_.push_back(std::move(u));
+}
+
+std::unique_ptr<Scheduler::Update> Scheduler::unpark(Update& u) {
+  std::unique_ptr<Update> taken = std::move(parked_[u.parkedAt]);
+  if (u.parkedAt + 1 != parked_.size()) {
+    parked_[u.parkedAt] = std::move(parked_.back());
+    parked_[u.parkedAt]->parkedAt = u.parkedAt;
+  }
+  parked_.pop_back();
+  u.parked = false;
+  return taken;
 }
 
 void Scheduler::handFrames(UpdateRest& rest) {
@@ -637,13 +697,7 @@ void Scheduler::forgetRest(UpdateRest& rest) {
       u.dozing = false;
     } else {
       u.rest = nullptr;
-      std::unique_ptr<Update> back = takeFromRest(u);
-      if (updateDepth_ == 0) {
-        insertInOrder(std::move(back));
-      } else {
-        if (!passedByNow(u)) late_.insert(std::upper_bound(late_.begin(), late_.end(), &u, runsAfter<Update>), &u);
-        updatesAdded_.push_back(std::move(back));
-      }
+      relist(takeFromRest(u), true);
     }
   }
   u.rest = nullptr;

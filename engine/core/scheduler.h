@@ -203,6 +203,15 @@ class Scheduler : public DueSink {
   // the update back among those that run (this walk if `runNow` and its
   // place is still to come).
   void wake(Update& update, bool runNow);
+  // Back among those that run: in this walk too if `runNow` and its place
+  // is still to come.
+  void relist(std::unique_ptr<Update> update, bool runNow);
+  // At rest from the next frame end to pass it by.
+  void restFromNow(std::unique_ptr<Update> update);
+  // Paused updates with a rest wait apart, in no order (none of them runs).
+  std::vector<std::unique_ptr<Update>> parked_;
+  void park(std::unique_ptr<Update> update);
+  std::unique_ptr<Update> unpark(Update& update);
   void handFrames(UpdateRest& rest);
   void restMoved(UpdateRest& rest, bool sooner);
   void forgetRest(UpdateRest& rest);

@@ -156,7 +156,8 @@ bool nobodyDraws() {
 ParticleSystem::~ParticleSystem() { giveStepBuffer(planEnds_, planRoom_); }
 
 void ParticleSystem::onEnter() {
-  Node::onEnter();
+  // Its rest is worked out before Node::onEnter() lets its update run, so
+  // that the update starts at rest.
   // Kept steps run on from where they ended: taken before the time off
   // the scene is left out.
   if (planned_ && planCount_ > 0) playPlannedSteps();
@@ -173,13 +174,14 @@ void ParticleSystem::onEnter() {
     planCount_ = 0;
   }
   restIfUnseen();
+  Node::onEnter();
 }
 
 void ParticleSystem::onExit() {
-  // The frames it was passed by still count; the time off the scene will not.
-  makeUpRest();
-  rest_.setUntil(0);
+  // The frames it was passed by still count (its update, paused or
+  // unscheduled now, hands them over); the time off the scene will not.
   Node::onExit();
+  rest_.setUntil(0);
 }
 
 // Steps by the exact clock rather than the frame's dt, so emission ends and

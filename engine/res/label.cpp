@@ -18,9 +18,15 @@ namespace engine {
 // found by code point; the font's pages are asked of the picture cache once
 // for as long as no picture changes.
 struct detail::BMFace {
+  using Pages = std::vector<std::shared_ptr<Texture>>;
   explicit BMFace(BMFont f) : font(std::move(f)) {
-    for (uint32_t c = 0; c < ascii.size(); ++c) ascii[c] = font.glyph(c);
+    for (uint32_t c = 0; c < ascii.size(); ++c) {
+      ascii[c] = font.glyph(c);
+      if (!ascii[c] && c != '\n' && c != '\r') noGlyph[c / 64] |= std::uint64_t{1} << (c % 64);
+    }
   }
+  // An ASCII character with no glyph, line breaks left out.
+  bool lacksAscii(unsigned char c) const { return (noGlyph[c / 64] >> (c % 64)) & 1; }
   BMFace(const BMFace&) = delete;
   BMFace& operator=(const BMFace&) = delete;
 
@@ -28,11 +34,13 @@ struct detail::BMFace {
   int kerning(uint32_t first, uint32_t second) const {
     return font.kernings.empty() ? 0 : font.kerning(first, second);
   }
-  // The page pictures, as TextureCache::addImage gives them now.
-  const std::vector<std::shared_ptr<Texture>>& pages() const {
+  // The page pictures, as TextureCache::addImage gives them now; a label
+  // keeps the list it got, shared with the labels made while it stands.
+  const std::shared_ptr<const Pages>& pages() const {
     if (!pagesKnown || pagesGeneration != pictureGeneration()) {
-      pagesNow.clear();
-      for (const auto& p : font.pages) pagesNow.push_back(TextureCache::instance().addImage(p));
+      auto now = std::make_shared<Pages>();
+      for (const auto& p : font.pages) now->push_back(TextureCache::instance().addImage(p));
+      pagesNow = std::move(now);
       pagesKnown = true;
       pagesGeneration = pictureGeneration();  // after the loads, which count as changes
     }
@@ -41,9 +49,10 @@ struct detail::BMFace {
 
   const BMFont font;
   std::array<const BMFontGlyph*, 128> ascii{};
+  std::uint64_t noGlyph[2] = {0, 0};
 
  private:
-  mutable std::vector<std::shared_ptr<Texture>> pagesNow;
+  mutable std::shared_ptr<const Pages> pagesNow;
   mutable bool pagesKnown = false;
   mutable std::uint64_t pagesGeneration = 0;
 };
@@ -101,6 +110,9 @@ Label* Label::createWithBMFont(const std::string& fntFile, const std::string& te
   l->face_ = loadBMFont(fntFile);
   if (!l->face_) l->face_ = std::make_shared<const detail::BMFace>(BMFont());  // draws nothing
   l->fontSize_ = static_cast<float>(l->face_->font.size);
+  // The pages are asked for as the label is made: the first label of a font
+  // loads them.
+  if (!l->face_->font.pages.empty()) l->pages_ = l->face_->pages();
   l->dimensions_ = Size(maxLineWidth, 0);
   l->hAlign_ = hAlign;
   l->text_ = text;
@@ -127,10 +139,14 @@ void Label::setDimensions(float width, float height) {
 }
 
 void Label::relayout() {
-  if (face_)
-    layoutBMFont(false);
-  else
+  if (!face_) {
     layoutTTF();
+    return;
+  }
+  noteMissingGlyphs();
+  glyphs_.clear();
+  glyphsStale_ = true;
+  oweContentSize();
 }
 
 void Label::layoutTTF() {
@@ -175,11 +191,29 @@ void codePointsOf(const std::string& text, std::vector<uint32_t>& out) {
 
 }  // namespace
 
+void Label::noteMissingGlyphs() const {
+  const BMFont& f = face_->font;
+  if (f.lineHeight <= 0) return;
+  // Plain ASCII (most labels are numbers) is looked at byte by byte.
+  bool plain = true, lacking = false;
+  for (char ch : text_) {
+    const auto c = static_cast<unsigned char>(ch);
+    plain = plain && c < 0x80;
+    lacking = lacking || (c < 0x80 && face_->lacksAscii(c));
+  }
+  if (plain && !lacking) return;
+  for (uint32_t c : decodeUtf8(text_)) {
+    if (c == '\n' || c == '\r' || face_->glyph(c)) continue;
+    resLogOnce("fnt-glyph:" + fontFile_ + std::to_string(c),
+               "bitmap font " + fontFile_ + ": no glyph " + std::to_string(c));
+  }
+}
+
 void Label::layoutBMFont(bool placeGlyphs) {
   glyphs_.clear();
   glyphsStale_ = !placeGlyphs;
   const BMFont& f = face_->font;
-  if (pages_.empty() && !f.pages.empty()) pages_ = face_->pages();
+  if (!pages_ && !f.pages.empty()) pages_ = face_->pages();
   // Scratch kept from one layout to the next: score labels are laid out again
   // for every match. Labels are laid out on the main thread only.
   static std::vector<uint32_t> text;     // the code points, as written
@@ -208,9 +242,6 @@ void Label::layoutBMFont(bool placeGlyphs) {
       continue;
     }
     if (c == '\r') continue;
-    if (!face.glyph(c) && f.lineHeight > 0 && !placeGlyphs)
-      resLogOnce("fnt-glyph:" + fontFile_ + std::to_string(c),
-                 "bitmap font " + fontFile_ + ": no glyph " + std::to_string(c));
     points.push_back(c);
     lines.back().end = points.size();
     if (box > 0 && widthOf(lines.back()) > box && lines.back().size() > 1) {
@@ -263,7 +294,8 @@ void Label::layoutBMFont(bool placeGlyphs) {
         Glyph q;
         float left = x + float(g->xOffset), top = lineTop - float(g->yOffset);
         q.local = Rect(left, top - float(g->height), float(g->width), float(g->height));
-        const Texture* page = static_cast<size_t>(g->page) < pages_.size() ? pages_[size_t(g->page)].get() : nullptr;
+        const std::size_t pageCount = pages_ ? pages_->size() : 0;
+        const Texture* page = static_cast<size_t>(g->page) < pageCount ? (*pages_)[size_t(g->page)].get() : nullptr;
         float pw = page && page->width > 0 ? float(page->width) : float(f.scaleW);
         float ph = page && page->height > 0 ? float(page->height) : float(f.scaleH);
         q.uv = Rect(float(g->x) / pw, float(g->y) / ph, float(g->width) / pw, float(g->height) / ph);
@@ -299,6 +331,7 @@ void Label::draw(RenderQueue& queue, const AffineTransform& world, const DrawSta
     queue.addQuad(tex, BlendMode::Alpha, v);
   };
   if (face_) {
+    catchUpContentSize();
     if (glyphsStale_) layoutBMFont(true);
     for (const Glyph& g : glyphs_) emit(g.local, g.uv, g.page);
     return;

@@ -61,7 +61,10 @@ class Label : public Node {
   const std::string& getFontFile() const { return fontFile_; }
   bool isBMFont() const { return face_ != nullptr; }
   // Lines as laid out (after wrapping).
-  const std::vector<std::string>& getLines() const { return lines_; }
+  const std::vector<std::string>& getLines() const {
+    catchUpContentSize();
+    return lines_;
+  }
 
   void draw(RenderQueue& queue, const AffineTransform& world, const DrawState& state) override;
 
@@ -78,6 +81,12 @@ class Label : public Node {
     const Texture* page = nullptr;
   };
   void relayout();
+  // A bitmap-font label's lines and size wait until they are read or drawn:
+  // the score changes far more often than anyone looks at its label.
+  void workOutContentSize() override { layoutBMFont(false); }
+  // Logs, once each, the characters of the text the font has no glyph for,
+  // when the text is set (as laying it out at once would).
+  void noteMissingGlyphs() const;
   void layoutTTF();
   // Lines and size always; the glyphs' quads only when `placeGlyphs`: they
   // are needed only when drawn, so until then they wait (glyphsStale_).
@@ -94,7 +103,7 @@ class Label : public Node {
 
   std::shared_ptr<Texture> texture_;      // TrueType: the rendered block
   std::shared_ptr<const detail::BMFace> face_;  // bitmap font
-  std::vector<std::shared_ptr<Texture>> pages_;
+  std::shared_ptr<const std::vector<std::shared_ptr<Texture>>> pages_;  // the face's, when made
   std::vector<Glyph> glyphs_;
   bool glyphsStale_ = false;
 };

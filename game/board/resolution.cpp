@@ -60,7 +60,8 @@ float KernelGame::doPepperActionWithEff(int row, int col, const PepperList& list
     Vec2 pos = p->getPosition();
     t += 0.1f;
     doClearPeppAcion(p, true, true, t);
-    playParticle(this, "particle/bianshen.plist", pos, 1.5f, 1);
+    // Over the vegetables (z 3), where their own sparkles are drawn: one batch with them.
+    playParticle(this, "particle/bianshen.plist", pos, 1.5f, 4);
   }
 
   int n = sum - 1;

@@ -1,4 +1,7 @@
 // Resolving matches: merging into the centre, growth, score, bombs, chains.
+#include <set>
+
+#include "engine/core/render.h"
 #include "game/board/kernel_game.h"
 #include "game/board/pepper_box.h"
 #include "tests/board/board_fixture.h"
@@ -54,6 +57,29 @@ TEST_F(Resolution, MembersLeaveAtOnceAndTheirCopiesFlyToTheCentre) {
   EXPECT_EQ(vegetables(field), before - 2 + 2) << "two copies replace the two members";
   advance(0.2);
   EXPECT_EQ(vegetables(field), before - 2) << "the copies are removed on arrival";
+}
+
+// The sparkles where the members stood and the sparkles of the growing
+// centre are drawn together over the vegetables: one batch after theirs.
+TEST_F(Resolution, TheLinesSparklesAreDrawnWithTheCentresOverTheVegetables) {
+  KernelGame* field = openAsWritten({"31 41 51 31", "41 51 31 41", "11 11 11 41"});
+  resolveAt(0, 1);
+  advance(0.3);  // the centre has grown; the members' sparkles still fly
+  std::set<const engine::Texture*> vegetables;
+  for (engine::Node* child : field->getChildren())
+    if (auto* p = dynamic_cast<PepperBox*>(child)) vegetables.insert(p->getTexture().get());
+  engine::RenderQueue q;
+  field->visit(q, engine::AffineTransform(), engine::DrawState());
+  std::vector<std::size_t> sparkles;
+  std::size_t lastVegetables = 0;
+  for (std::size_t i = 0; i < q.batches().size(); ++i) {
+    const engine::RenderBatch& b = q.batches()[i];
+    if (b.blend == engine::BlendMode::Additive) sparkles.push_back(i);
+    if (vegetables.count(b.texture)) lastVegetables = i;
+  }
+  ASSERT_EQ(sparkles.size(), 1u);
+  EXPECT_GT(sparkles[0], lastVegetables);
+  EXPECT_GT(q.batches()[sparkles[0]].quadCount, 20u) << "the members' and the centre's sparkles";
 }
 
 TEST_F(Resolution, PauseTimeFollowsTheShapeOfTheMatch) {

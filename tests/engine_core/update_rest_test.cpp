@@ -128,47 +128,54 @@ TEST_F(UpdateRestTest, IsOwedFramesOnlyWhileLiveAndNotPaused) {
 
 // Inside a frame end, the update before it in the list and the one after it
 // see it on either side of its place: before it, the frame end has not yet
-// passed it by (it owes nothing for this frame, and a rest ended now runs in
-// this frame end); after it, it has.
+// passed it by (it owes nothing for this frame, a rest ended now runs in this
+// frame end, and a rest resumed now is passed by); after it, it has.
 TEST_F(UpdateRestTest, ItsPlaceInTheFrameEndDecidesWhatItIsOwedAndWhenItRuns) {
+  enum Act { look, endRest, resume };
   struct Case {
     const char* what;
-    bool fromA;    // else from c
-    bool endRest;  // else only look
+    bool fromA;  // else from c
+    Act act;
     std::vector<Micros> handed;  // by the end of frame 3
     std::vector<std::string> runsOfB;
   } cases[] = {
-      {"looked at from before its place", true, false, {100}, {}},
-      {"looked at from after its place", false, false, {100, 200}, {}},
-      {"woken from before its place", true, true, {100}, {"b@200", "b@300"}},
-      {"woken from after its place", false, true, {100, 200}, {"b@300"}},
+      {"looked at from before its place", true, look, {100}, {}},
+      {"looked at from after its place", false, look, {100, 200}, {}},
+      {"woken from before its place", true, endRest, {100}, {"b@200", "b@300"}},
+      {"woken from after its place", false, endRest, {100, 200}, {"b@300"}},
+      {"resumed from before its place", true, resume, {100}, {}},
+      {"resumed from after its place", false, resume, {100}, {}},
   };
   for (const Case& c : cases) {
     TearDown();
     SetUp();
     rest->setUntil(std::numeric_limits<Micros>::max());
     director()->frame(100e-6);
+    if (c.act == resume) director()->getScheduler()->pauseTarget(&b);
     (c.fromA ? duringA : duringC) = [this, c] {
-      if (c.endRest) {
+      if (c.act == endRest) {
         rest->setUntil(0);
-      } else {
+      } else if (c.act == look) {
         rest->catchUp();
+      } else {
+        director()->getScheduler()->resumeTarget(&b);
       }
     };
     director()->frame(100e-6);
     director()->frame(100e-6);
     EXPECT_EQ(handed, c.handed) << c.what;
     EXPECT_EQ(runsOf('b'), c.runsOfB) << c.what;
-    EXPECT_EQ(rest->resting(), !c.endRest) << c.what;
+    EXPECT_EQ(rest->resting(), c.act != endRest) << c.what;
     // Its runs keep their place between a and c.
     for (std::size_t i = 0; i < order.size(); ++i)
       if (order[i][0] == 'b') {
         EXPECT_EQ(order[i - 1][0], 'a') << c.what;
         EXPECT_EQ(order[i + 1][0], 'c') << c.what;
       }
-    if (c.endRest) continue;
+    if (c.act == endRest) continue;
     rest->catchUp();
-    EXPECT_EQ(handed, (std::vector<Micros>{100, 200, 300})) << c.what;
+    const bool passedAt200 = c.act == look || c.fromA;
+    EXPECT_EQ(handed, passedAt200 ? (std::vector<Micros>{100, 200, 300}) : (std::vector<Micros>{100, 300})) << c.what;
   }
 }
 

@@ -286,3 +286,83 @@ INSTANTIATE_TEST_SUITE_P(Texts, BitmapFontGlyphs,
                                        ""},
                              GlyphCase{"12 21\n1 1 1 1 1", 30, engine::TextHAlign::Center, "30 x 80", "12|21|1 1|1 1|1",
                                        "8 66 6 12 0 0;14 66 8 12 0.25 0;6.5 50 8 12 0.25 0;16.5 50 6 12 0 0;5.5 34 6 12 0 0;18.5 34 6 12 0 0;5.5 18 6 12 0 0;18.5 18 6 12 0 0;12 2 6 12 0 0"}));
+
+namespace {
+
+// A bitmap-font label given a new text answers every look at it as a label
+// made with that text does, whichever look comes first.
+struct LabelLook {
+  const char* name;
+  std::string (*look)(Label*);
+};
+
+std::string sizeText(const engine::Size& s) { return std::to_string(s.width) + " x " + std::to_string(s.height); }
+
+const LabelLook kLabelLooks[] = {
+    {"ContentSize", [](Label* l) { return sizeText(l->getContentSize()); }},
+    {"AnchorInPoints",
+     [](Label* l) {
+       const engine::Vec2 a = l->getAnchorPointInPoints();
+       return std::to_string(a.x) + "," + std::to_string(a.y);
+     }},
+    {"BoundingBox",
+     [](Label* l) {
+       const engine::Rect b = l->getBoundingBox();
+       return std::to_string(b.getMinX()) + "," + std::to_string(b.getMinY()) + " " + sizeText(b.size);
+     }},
+    {"Lines",
+     [](Label* l) {
+       std::string lines;
+       for (const std::string& line : l->getLines()) lines += line + "|";
+       return lines;
+     }},
+    {"LinesAfterTheSizeIsSet",
+     [](Label* l) {
+       l->setContentSize(engine::Size(5, 5));
+       return std::to_string(l->getLines().size()) + " " + sizeText(l->getContentSize());
+     }},
+    {"Drawn",
+     [](Label* l) {
+       engine::RenderQueue q;
+       l->visit(q, engine::AffineTransform::identity(), engine::DrawState());
+       std::string quads;
+       for (const engine::Vertex& v : q.vertices()) quads += std::to_string(v.x) + "," + std::to_string(v.y) + ";";
+       return quads;
+     }},
+};
+
+void PrintTo(const LabelLook& l, std::ostream* os) { *os << l.name; }
+
+class BitmapFontLabelLooks : public Content, public ::testing::WithParamInterface<LabelLook> {};
+
+TEST_P(BitmapFontLabelLooks, SeeTheLatestText) {
+  auto* made = Label::createWithBMFont("fonts/digits.fnt", "11 22 11", engine::TextHAlign::Center, 40);
+  auto* changed = Label::createWithBMFont("fonts/digits.fnt", "2\n1", engine::TextHAlign::Left);
+  changed->setPosition(3, 4);
+  made->setPosition(3, 4);
+  changed->setString("1");
+  changed->setAlignment(engine::TextHAlign::Center);
+  changed->setString("11 22 11");
+  changed->setMaxLineWidth(40);
+  ASSERT_EQ(made->getContentSize(), engine::Size(40, 32));  // laid out, through the plainest look
+  EXPECT_EQ(GetParam().look(changed), GetParam().look(made));
+  engine::drainPool();
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, BitmapFontLabelLooks, ::testing::ValuesIn(kLabelLooks),
+                         [](const ::testing::TestParamInfo<LabelLook>& info) { return std::string(info.param.name); });
+
+// A character the font lacks is reported when the text is set, once.
+TEST_F(Content, ABitmapFontLabelReportsAMissingGlyphWhenItsTextIsSet) {
+  engine::resLogResetOnce();
+  auto* l = Label::createWithBMFont("fonts/digits.fnt", "12");
+  const int before = engine::log::messageCount(engine::log::Level::Warn);
+  l->setString("1y2");
+  EXPECT_EQ(engine::log::messageCount(engine::log::Level::Warn), before + 1);
+  l->setString("y1");
+  EXPECT_EQ(l->getContentSize().width, 8);
+  EXPECT_EQ(engine::log::messageCount(engine::log::Level::Warn), before + 1);
+  engine::drainPool();
+}
+
+}  // namespace
