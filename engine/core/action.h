@@ -67,15 +67,15 @@ class Action : public RefCounted {
   // what the action read at its start and at its due moments: it calls
   // nothing, reads nothing and touches no other node. While nobody draws,
   // the manager skips such steps at frame ends and makes them up as soon
-  // as anyone looks at the node (action_manager.h). Each class opts in;
-  // the default, false, is always right.
-  virtual bool onlyTweensBetweenDue() const { return false; }
+  // as anyone looks at the node (action_manager.h). Each class opts in
+  // with its kind (setKind); the default, false, is always right.
+  bool onlyTweensBetweenDue() const { return (kind_ & kTweensBetweenDue) != 0; }
   // True when every step of the action, its due moments included, only
   // tweens its own node: a plain tween, a wait, or a composite of them (no
   // instant part anywhere). Its start reads, and its steps and stop write,
-  // nothing but the node's plain properties. The default, false, is always
-  // right.
-  virtual bool tweensOnly() const { return false; }
+  // nothing but the node's plain properties. It implies
+  // onlyTweensBetweenDue. The default, false, is always right.
+  bool tweensOnly() const { return (kind_ & kTweensOnly) != 0; }
   // The next due moment (us since start, as nextDue) whose step does more
   // than end and start parts that only tween (tweensOnly): it runs an
   // instant part, reaches a part that does more, or ends the action. The
@@ -89,7 +89,7 @@ class Action : public RefCounted {
   // every step. Asked once, when the action starts.
   virtual bool nextDueCanMove() const { return false; }
   // True for an action that happens at one moment (ActionInstant).
-  virtual bool isInstant() const { return false; }
+  bool isInstant() const { return (kind_ & kInstant) != 0; }
   virtual bool isDone() const = 0;
   // A fresh copy, not running. Composite actions copy their parts.
   virtual Action* clone() const = 0;
@@ -102,13 +102,28 @@ class Action : public RefCounted {
   bool isScheduled() const { return scheduled_; }
 
  protected:
+  // The three answers above, fixed when the action is made: a class (or a
+  // composite, from its parts) sets them once, so that asking costs no call.
+  enum Kind : std::uint8_t {
+    kTweensBetweenDue = 1,
+    kTweensOnly = 2,  // always with kTweensBetweenDue
+    kInstant = 4,
+  };
+  static constexpr std::uint8_t kTween = kTweensBetweenDue | kTweensOnly;
   Action() = default;
+  void setKind(std::uint8_t kind) { kind_ = kind; }
+  // The kind of a composite whose parts all step between due moments as
+  // tweens do (`between`) and, beyond that, all only tween (`only`).
+  static std::uint8_t kindOfParts(bool between, bool only) {
+    return static_cast<std::uint8_t>((between ? kTweensBetweenDue : 0) | (between && only ? kTweensOnly : 0));
+  }
   Node* target_ = nullptr;
 
  private:
   friend class ActionManager;
   int tag_ = kInvalidTag;
   bool scheduled_ = false;
+  std::uint8_t kind_ = 0;
   std::uint32_t slot_ = 0;  // the manager's slot while scheduled
 };
 
@@ -142,8 +157,6 @@ class ActionInterval : public FiniteTimeAction {
   void step(Micros elapsed) override;
   Micros nextDue() const override { return done_ ? kNever : duration_; }
   bool isDone() const override { return done_; }
-  // A plain tween or a wait (a composite says for itself).
-  bool tweensOnly() const override { return onlyTweensBetweenDue() && !updateFollowsEarlierOnes(); }
   virtual void update(float progress) = 0;
   Micros getElapsedMicros() const { return elapsed_; }
   // True when update(progress) depends on the updates before it (a
@@ -154,7 +167,7 @@ class ActionInterval : public FiniteTimeAction {
   ActionInterval* reverse() const override;
 
  protected:
-  explicit ActionInterval(Micros duration) : FiniteTimeAction(duration) {}
+  explicit ActionInterval(Micros duration, std::uint8_t kind = 0) : FiniteTimeAction(duration) { setKind(kind); }
   // Progress of `elapsed` (1 for a zero duration).
   float progressAt(Micros elapsed) const {
     if (duration_ <= 0 || elapsed >= duration_) return 1.f;
@@ -178,13 +191,12 @@ class ActionInstant : public FiniteTimeAction {
   }
   void step(Micros elapsed) override;
   Micros nextDue() const override { return done_ ? kNever : 0; }
-  bool isInstant() const override { return true; }
   bool isDone() const override { return done_; }
   virtual void execute() = 0;
   ActionInstant* clone() const override = 0;
 
  protected:
-  ActionInstant() : FiniteTimeAction(0) {}
+  ActionInstant() : FiniteTimeAction(0) { setKind(kInstant); }
   bool done_ = false;
 };
 

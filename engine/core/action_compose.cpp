@@ -35,8 +35,7 @@ Sequence* Sequence::createFrom(FiniteTimeAction* const* actions, std::size_t cou
     only = only && tweens;
   }
   s->duration_ = t;
-  s->tweensBetween_ = between;
-  s->tweensOnly_ = only;
+  s->setKind(kindOfParts(between, only));
   s->autorelease();
   return s;
 }
@@ -140,8 +139,7 @@ Spawn* Spawn::createFrom(FiniteTimeAction* const* actions, std::size_t count) {
     only = only && tweens;
   }
   s->duration_ = d;
-  s->tweensBetween_ = between;
-  s->tweensOnly_ = only;
+  s->setKind(kindOfParts(between, only));
   s->autorelease();
   return s;
 }
@@ -206,7 +204,7 @@ Micros Spawn::nextActingDue() const {
   for (const Part& a : actions_) {
     if (a.action->isDone()) continue;
     any = true;
-    if (tweensOnly_) break;  // every part only tweens: the end it is
+    if (tweensOnly()) break;  // every part only tweens: the end it is
     if (!a.action->tweensOnly()) best = std::min(best, a.action->nextActingDue());
   }
   return any ? best : 0;
@@ -241,8 +239,8 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
   r->inner_ = Ref<FiniteTimeAction>(action);
   r->times_ = action ? times : 0;
   r->duration_ = action ? action->getDurationMicros() * static_cast<Micros>(r->times_) : 0;
-  r->tweensOnly_ = action && action->tweensOnly();
-  r->tweensBetween_ = !action || tweensOrActsAtOnce(*action, r->tweensOnly_);
+  bool only = action && action->tweensOnly();
+  r->setKind(kindOfParts(!action || tweensOrActsAtOnce(*action, only), only));
   r->autorelease();
   return r;
 }
@@ -295,7 +293,7 @@ Micros Repeat::quietUntil() const {
 
 // Rounds of a part that only tweens begin and end unseen, up to the end.
 Micros Repeat::nextActingDue() const {
-  if (done_ || count_ >= times_ || !tweensOnly_) return nextDue();
+  if (done_ || count_ >= times_ || !tweensOnly()) return nextDue();
   return duration_;
 }
 
@@ -311,7 +309,9 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
   r->inner_ = Ref<ActionInterval>(action);
   bool rounds = action && action->getDurationMicros() > 0;
   r->roundsTweenOnly_ = rounds && action->tweensOnly();
-  r->tweensBetween_ = rounds && tweensOrActsAtOnce(*action, r->roundsTweenOnly_);
+  // Between its due moments as its part is; never for a zero-length part,
+  // which runs once at every frame end. Not tweensOnly: it never ends.
+  if (rounds && tweensOrActsAtOnce(*action, r->roundsTweenOnly_)) r->setKind(kTweensBetweenDue);
   r->autorelease();
   return r;
 }

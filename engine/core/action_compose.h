@@ -96,8 +96,6 @@ class Sequence : public ActionInterval {
   void step(Micros elapsed) override;
   Micros nextDue() const override;
   Micros quietUntil() const override;
-  bool onlyTweensBetweenDue() const override { return tweensBetween_; }
-  bool tweensOnly() const override { return tweensOnly_; }
   Micros nextActingDue() const override;
   bool updateFollowsEarlierOnes() const override { return true; }
   bool isDone() const override { return index_ >= parts_.size(); }
@@ -116,10 +114,6 @@ class Sequence : public ActionInterval {
   detail::CompositeParts<Part, 4> parts_;
   std::size_t index_ = 0;
   bool childStarted_ = false;
-  // What the parts are cannot change once made, so the answers for the
-  // whole sequence are worked out in createFrom.
-  bool tweensBetween_ = true;
-  bool tweensOnly_ = true;
 };
 
 // Runs its parts at the same time; lasts as long as the longest. Null parts
@@ -142,8 +136,6 @@ class Spawn : public ActionInterval {
   void step(Micros elapsed) override;
   Micros nextDue() const override;
   Micros quietUntil() const override;
-  bool onlyTweensBetweenDue() const override { return tweensBetween_; }
-  bool tweensOnly() const override { return tweensOnly_; }
   Micros nextActingDue() const override;
   bool updateFollowsEarlierOnes() const override { return true; }
   bool isDone() const override;
@@ -157,9 +149,6 @@ class Spawn : public ActionInterval {
     FiniteTimeAction* action;
   };
   detail::CompositeParts<Part, 4> actions_;
-  // Worked out in createFrom: the parts are fixed once made.
-  bool tweensBetween_ = true;
-  bool tweensOnly_ = true;
 };
 
 // Runs its part `times` times in a row (0 times finishes at once). The part
@@ -174,8 +163,6 @@ class Repeat : public ActionInterval {
   void step(Micros elapsed) override;
   Micros nextDue() const override;
   Micros quietUntil() const override;
-  bool onlyTweensBetweenDue() const override { return tweensBetween_; }
-  bool tweensOnly() const override { return tweensOnly_; }
   Micros nextActingDue() const override;
   bool updateFollowsEarlierOnes() const override { return true; }
   bool isDone() const override { return count_ >= times_; }
@@ -190,9 +177,6 @@ class Repeat : public ActionInterval {
   unsigned times_ = 0;
   unsigned count_ = 0;
   bool innerStarted_ = false;
-  // Worked out in create: the part is fixed once made.
-  bool tweensBetween_ = true;
-  bool tweensOnly_ = false;
 };
 
 // Runs its part again and again until stopped. A part of zero duration runs
@@ -206,8 +190,6 @@ class RepeatForever : public Action {
   void step(Micros elapsed) override;
   Micros nextDue() const override;
   Micros quietUntil() const override;
-  // Not for a zero-length part: that runs once at every frame end.
-  bool onlyTweensBetweenDue() const override { return tweensBetween_; }
   // Rounds of a part that only tweens begin and end unseen: kNever.
   Micros nextActingDue() const override;
   bool isDone() const override { return false; }
@@ -219,8 +201,6 @@ class RepeatForever : public Action {
   Ref<ActionInterval> inner_;
   Micros roundStart_ = 0;
   bool innerStarted_ = false;
-  // Worked out in create: the part is fixed once made.
-  bool tweensBetween_ = false;
   bool roundsTweenOnly_ = false;  // a part with a duration that only tweens
 };
 
@@ -231,13 +211,11 @@ class DelayTime : public ActionInterval {
   void update(float) override {}
   // A wait shows nothing until it ends (its end is a due moment).
   Micros quietUntil() const override { return done_ ? 0 : duration_; }
-  bool onlyTweensBetweenDue() const override { return true; }
-  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   DelayTime* clone() const override;
   DelayTime* reverse() const override { return clone(); }
 
  private:
-  explicit DelayTime(Micros d) : ActionInterval(d) {}
+  explicit DelayTime(Micros d) : ActionInterval(d, kTween) {}
 };
 
 // Runs its part faster (speed > 1) or slower; speed 0 holds it still. The

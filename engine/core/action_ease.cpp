@@ -114,8 +114,10 @@ void ActionEase::update(float t) {
   if (inner_) inner_->update(curve(t));
 }
 
-bool ActionEase::onlyTweensBetweenDue() const {
-  return inner_ && inner_->onlyTweensBetweenDue() && (!inner_->updateFollowsEarlierOnes() || curveGoesForward());
+void ActionEase::settleKind() {
+  bool between =
+      inner_ && inner_->onlyTweensBetweenDue() && (!inner_->updateFollowsEarlierOnes() || curveGoesForward());
+  setKind(kindOfParts(between, between && !updateFollowsEarlierOnes()));
 }
 
 bool ActionEase::isDone() const { return done_; }
@@ -144,6 +146,7 @@ Micros ActionEase::nextDue() const {
 #define ENGINE_DEFINE_EASE(Name, Expr, Reverse)                                    \
   Name* Name::create(ActionInterval* action) {                                     \
     auto* e = new Name(action);                                                    \
+    e->settleKind();                                                               \
     e->autorelease();                                                              \
     return e;                                                                      \
   }                                                                                \
@@ -154,6 +157,7 @@ Micros ActionEase::nextDue() const {
 #define ENGINE_DEFINE_RATE_EASE(Name, Expr, Reverse)                                       \
   Name* Name::create(ActionInterval* action, float p) {                                    \
     auto* e = new Name(action, p);                                                         \
+    e->settleKind();                                                                       \
     e->autorelease();                                                                      \
     return e;                                                                              \
   }                                                                                        \

@@ -53,10 +53,6 @@ class ActionEase : public ActionInterval {
   Micros nextDue() const override;
   bool isDone() const override;
   void update(float t) override;
-  // A tween under an ease is still a tween; a composite under a curve that
-  // turns back is not (it never steps back in its own time, so which
-  // frames it saw would matter).
-  bool onlyTweensBetweenDue() const override;
   bool updateFollowsEarlierOnes() const override { return inner_ && inner_->updateFollowsEarlierOnes(); }
   ActionInterval* getInnerAction() const { return inner_.get(); }
   virtual float curve(float t) const = 0;
@@ -65,6 +61,11 @@ class ActionEase : public ActionInterval {
 
  protected:
   explicit ActionEase(ActionInterval* inner);
+  // Sets the kind from the inner action and the curve (create calls it
+  // once the curve is known). A tween under an ease is still a tween; a
+  // composite under a curve that turns back is not (it never steps back in
+  // its own time, so which frames it saw would matter).
+  void settleKind();
   Ref<ActionInterval> inner_;
 };
 

@@ -19,8 +19,6 @@ namespace engine {
 
 class MoveBy : public ActionInterval {
  public:
-  bool onlyTweensBetweenDue() const override { return true; }
-  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   static MoveBy* create(float seconds, const Vec2& delta);
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -28,7 +26,7 @@ class MoveBy : public ActionInterval {
   MoveBy* reverse() const override;
 
  protected:
-  MoveBy(Micros d, const Vec2& delta) : ActionInterval(d), delta_(delta) {}
+  MoveBy(Micros d, const Vec2& delta) : ActionInterval(d, kTween), delta_(delta) {}
   Vec2 delta_;
   Vec2 start_;
 };
@@ -48,8 +46,6 @@ class MoveTo : public MoveBy {
 // as 0: a plain move).
 class JumpBy : public ActionInterval {
  public:
-  bool onlyTweensBetweenDue() const override { return true; }
-  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   static JumpBy* create(float seconds, const Vec2& delta, float height, int jumps);
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -58,7 +54,7 @@ class JumpBy : public ActionInterval {
 
  protected:
   JumpBy(Micros d, const Vec2& delta, float h, int j)
-      : ActionInterval(d), delta_(delta), height_(h), jumps_(j < 0 ? 0 : j) {}
+      : ActionInterval(d, kTween), delta_(delta), height_(h), jumps_(j < 0 ? 0 : j) {}
   Vec2 delta_;
   float height_;
   int jumps_;
@@ -86,8 +82,6 @@ struct BezierConfig {
 
 class BezierBy : public ActionInterval {
  public:
-  bool onlyTweensBetweenDue() const override { return true; }
-  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   static BezierBy* create(float seconds, const BezierConfig& config);
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -95,7 +89,7 @@ class BezierBy : public ActionInterval {
   BezierBy* reverse() const override;
 
  protected:
-  BezierBy(Micros d, const BezierConfig& c) : ActionInterval(d), config_(c) {}
+  BezierBy(Micros d, const BezierConfig& c) : ActionInterval(d, kTween), config_(c) {}
   BezierConfig config_;  // relative to start_
   Vec2 start_;
 };
@@ -113,8 +107,6 @@ class BezierTo : public BezierBy {
 
 class ScaleTo : public ActionInterval {
  public:
-  bool onlyTweensBetweenDue() const override { return true; }
-  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   static ScaleTo* create(float seconds, float scale);
   static ScaleTo* create(float seconds, float scaleX, float scaleY);
   void startWithTarget(Node* target) override;
@@ -122,7 +114,7 @@ class ScaleTo : public ActionInterval {
   ScaleTo* clone() const override;
 
  protected:
-  ScaleTo(Micros d, float sx, float sy) : ActionInterval(d), endX_(sx), endY_(sy) {}
+  ScaleTo(Micros d, float sx, float sy) : ActionInterval(d, kTween), endX_(sx), endY_(sy) {}
   float endX_, endY_;
   float startX_ = 1.f, startY_ = 1.f;
 };
@@ -145,23 +137,19 @@ class ScaleBy : public ScaleTo {
 // (RotateBy); clockwise degrees.
 class RotateTo : public ActionInterval {
  public:
-  bool onlyTweensBetweenDue() const override { return true; }
-  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   static RotateTo* create(float seconds, float degrees);
   void startWithTarget(Node* target) override;
   void update(float t) override;
   RotateTo* clone() const override;
 
  private:
-  RotateTo(Micros d, float deg) : ActionInterval(d), end_(deg) {}
+  RotateTo(Micros d, float deg) : ActionInterval(d, kTween), end_(deg) {}
   float end_;
   float start_ = 0.f, diff_ = 0.f;
 };
 
 class RotateBy : public ActionInterval {
  public:
-  bool onlyTweensBetweenDue() const override { return true; }
-  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   static RotateBy* create(float seconds, float degrees);
   void startWithTarget(Node* target) override;
   void update(float t) override;
@@ -169,7 +157,7 @@ class RotateBy : public ActionInterval {
   RotateBy* reverse() const override;
 
  private:
-  RotateBy(Micros d, float deg) : ActionInterval(d), delta_(deg) {}
+  RotateBy(Micros d, float deg) : ActionInterval(d, kTween), delta_(deg) {}
   float delta_;
   float start_ = 0.f;
 };
@@ -178,15 +166,13 @@ class RotateBy : public ActionInterval {
 // FadeOut at 0.
 class FadeTo : public ActionInterval {
  public:
-  bool onlyTweensBetweenDue() const override { return true; }
-  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   static FadeTo* create(float seconds, std::uint8_t opacity);
   void startWithTarget(Node* target) override;
   void update(float t) override;
   FadeTo* clone() const override;
 
  protected:
-  FadeTo(Micros d, std::uint8_t o) : ActionInterval(d), end_(o) {}
+  FadeTo(Micros d, std::uint8_t o) : ActionInterval(d, kTween), end_(o) {}
   std::uint8_t end_;
   std::uint8_t start_ = 255;
 };
@@ -215,8 +201,6 @@ class FadeOut : public FadeTo {
 
 class TintTo : public ActionInterval {
  public:
-  bool onlyTweensBetweenDue() const override { return true; }
-  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   static TintTo* create(float seconds, std::uint8_t r, std::uint8_t g, std::uint8_t b);
   static TintTo* create(float seconds, const Color3B& color);
   void startWithTarget(Node* target) override;
@@ -224,7 +208,7 @@ class TintTo : public ActionInterval {
   TintTo* clone() const override;
 
  private:
-  TintTo(Micros d, const Color3B& c) : ActionInterval(d), end_(c) {}
+  TintTo(Micros d, const Color3B& c) : ActionInterval(d, kTween), end_(c) {}
   Color3B end_;
   Color3B start_;
 };

@@ -61,12 +61,6 @@ class Animate : public ActionInterval {
   void update(float t) override;
   // Quiet between two frames: until just before the next frame is due.
   Micros quietUntil() const override;
-  // A frame change between due moments writes only the sprite's frame and
-  // size, chosen by the elapsed time alone: while nothing draws it waits,
-  // like a tween's step, until someone looks at the sprite (sprite.h). A
-  // Sprite subclass whose setContentSize does more must not run one.
-  bool onlyTweensBetweenDue() const override { return true; }
-  bool tweensOnly() const override { return true; }  // ActionInterval's answer, in one call
   Animate* clone() const override;
   Animate* reverse() const override;
   Animation* getAnimation() const { return animation_.get(); }
@@ -74,7 +68,12 @@ class Animate : public ActionInterval {
   int getCurrentFrameIndex() const { return current_; }
 
  private:
-  Animate(Micros d, Animation* a) : ActionInterval(d), animation_(a) {}
+  // Of the tween kind: a frame change between due moments writes only the
+  // sprite's frame and size, chosen by the elapsed time alone, so while
+  // nothing draws it waits, like a tween's step, until someone looks at the
+  // sprite (sprite.h). A Sprite subclass whose setContentSize does more
+  // must not run one.
+  Animate(Micros d, Animation* a) : ActionInterval(d, kTween), animation_(a) {}
   Ref<Animation> animation_;
   Sprite* sprite_ = nullptr;  // the target, when it is a Sprite
   SpriteFrame original_;
