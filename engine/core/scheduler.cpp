@@ -28,6 +28,10 @@ struct Scheduler::Timer {
 };
 
 struct Scheduler::Update {
+  // From the engine's small-block lists: an effect makes and drops one.
+  static void* operator new(std::size_t size) { return detail::allocateBlock(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { detail::freeBlock(p, size); }
+
   Callback callback;                // when function is null
   UpdateFunction function = nullptr;
   UpdateRest* rest = nullptr;  // with a function only

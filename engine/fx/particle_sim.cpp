@@ -53,7 +53,7 @@ template <class T>
 struct SpareBuffers {
   std::vector<std::vector<T>> spare;
   void take(std::vector<T>& into, std::size_t room) {
-    if (!spare.empty()) {
+    if (into.capacity() == 0 && !spare.empty()) {
       into.swap(spare.back());
       spare.pop_back();
     }
@@ -155,20 +155,22 @@ void ParticleSim::start() {
     found = &t;
   }
   const Timing& t = *found;
-  const ParticleSettings& s = *settings_;
   rate_ = t.rate;
   durationMicros_ = t.durationMicros;
   periodMicros_ = t.periodMicros;
   periodUntil_ = t.periodUntil;
   looksDraws_ = t.looks;
   stillbornDraws_ = t.stillborn;
-  // An effect lives a second or so: room for that many particles and frames at once.
-  Spares& spares = Spares::get();
-  spares.entries.take(entries_, std::size_t(std::min(s.maxParticles, 64)));
-  spares.steps.take(pendingSteps_, 64);
-  spares.batches.take(batches_, 16);
   birthAtMicros_ = firstMicrosOfNextBirth();
   findQuietUntil();
+}
+
+void ParticleSim::takeBuffers() {
+  // An effect lives a second or so: room for that many particles and frames at once.
+  Spares& spares = Spares::get();
+  spares.entries.take(entries_, std::size_t(std::min(settings_->maxParticles, 64)));
+  spares.steps.take(pendingSteps_, 64);
+  spares.batches.take(batches_, 16);
 }
 
 void ParticleSim::forgetParticles() {
@@ -262,6 +264,7 @@ void ParticleSim::boundSteps() {
 
 template <class Draw>
 void ParticleSim::updateWith(long long stepMicros, float emitterX, float emitterY, Draw& random, RandomStream* stream) {
+  if (pendingSteps_.capacity() == 0) takeBuffers();
   const long long nowMicros = elapsedMicros_ + stepMicros;
   elapsedMicros_ = nowMicros;
   // Deaths first, so that they free room for this step's births; the

@@ -198,6 +198,10 @@ class ParticleSim {
   };
 
   void start();
+  // Its buffers, from the spares of emitters gone, taken at its first step:
+  // an emitter that is never stepped (its end worked out, nobody looking)
+  // needs none.
+  void takeBuffers();
   // quietUntil_ worked out again.
   void findQuietUntil() {
     long long until = std::numeric_limits<long long>::max();

@@ -99,7 +99,7 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
     log::error("particles: %s", error.c_str());
     return createWithSettings(placeholderBurst());
   }
-  return ui::finishCreate(new ParticleSystem(ParticleSim(std::move(settings))));
+  return ui::finishCreate(new ParticleSystem(std::move(settings)));
 }
 
 bool ParticleSystem::init() {

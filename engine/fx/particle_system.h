@@ -94,6 +94,10 @@ class ParticleSystem : public Node {
 
  protected:
   explicit ParticleSystem(ParticleSim sim) : sim_(std::move(sim)) { setEffect(true); }
+  // The simulation made in place.
+  explicit ParticleSystem(std::shared_ptr<const ParticleSettings> settings) : sim_(std::move(settings)) {
+    setEffect(true);
+  }
 
  private:
   // The simulation advanced to the clock time `now`.
