@@ -1,13 +1,12 @@
 // Vegetables: creation, the spawn draw, growth and the path animation.
 #include "game/board/pepper_box.h"
 
-#include <iterator>
-
 #include "engine/core/actions.h"
 #include "engine/core/random.h"
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
 #include "game/board/kernel_game.h"
+#include "game/board/piece_fall.h"
 #include "game/board/piece_codes.h"
 #include "game/board/play_tags.h"
 
@@ -130,31 +129,11 @@ void PepperBox::AddToolTipEff() { addPropTargetMark(this); }
 
 float PepperBox::move(std::function<void()> callback) {
   if (path.empty()) return 0.f;
-  // The path, the landing bounce, the call-back: on the stack unless the path
-  // is longer than any board's fall.
-  const std::size_t count = path.size() + 3;
-  FiniteTimeAction* onStack[32];
-  std::vector<FiniteTimeAction*> onHeap;
-  FiniteTimeAction** steps = onStack;
-  if (count > std::size(onStack)) {
-    onHeap.resize(count);
-    steps = onHeap.data();
-  }
-  std::size_t n = 0;
-  float step = 0.9f * 0.13f;
-  float total = 0.f;
-  for (const auto& [dr, dc] : path) {
-    steps[n++] = MoveBy::create(step, Vec2(dc * 78.f, dr * 78.f));
-    total += step;
-    step *= 0.9f;
-  }
+  const float f = static_cast<float>(random31() % 10) / 100.f;
+  PieceFall* fall = PieceFall::create(path, f, std::move(callback));
   path.clear();
-  float f = static_cast<float>(random31() % 10) / 100.f;
-  steps[n++] = Spawn::create(MoveBy::create(0.1f, Vec2(0, -5)), ScaleTo::create(0.1f, 1 + f, 0.85f + f));
-  steps[n++] = Spawn::create(MoveBy::create(0.08f, Vec2(0, 5)), ScaleTo::create(0.08f, 1.f));
-  if (callback) steps[n++] = CallFunc::create(std::move(callback));
-  runAction(Sequence::createFrom(steps, n));
-  return total + 0.15f;
+  runAction(fall);
+  return fall->movesSeconds() + 0.15f;
 }
 
 void PepperBox::visit(engine::RenderQueue& queue, const engine::AffineTransform& parent,

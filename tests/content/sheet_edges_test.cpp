@@ -3,8 +3,8 @@
 // every frame's edge pixels into the padding around it, so an opaque edge
 // shows no seam of the background through it. Pictures that lie on a sheet
 // besides their own file (the characters' poses, the target panel's copies of
-// pieces, the colour jewels and the emitters' pictures among the effects) are
-// the file's pixels there.
+// pieces, the colour jewels, a shape's cells and corners and the emitters'
+// pictures among the effects) are the file's pixels there.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -92,6 +92,7 @@ TEST(SheetEdges, PicturesPlacedOnASheetKeepTheirPixels) {
       {"imgs/huaijuese0.plist", "plist/common.png", "", "imgs/", 4},
       {"plist/KernelGame_initLayer.plist", "plist/KernelGame_initLayer.png", "target_", "imgs/", 4},
       {"plist/Eff.plist", "plist/Eff.png", "Effect/Color_Jewel", "Effect/Color_Jewel", 11},
+      {"plist/Eff.plist", "plist/Eff.png", "Effect/Form_", "Effect/Form_", 10},
       {"plist/Eff.plist", "plist/Eff.png", "particle/", "particle/", 2},
   };
   for (const auto& c : cases) {
