@@ -461,8 +461,10 @@ void ActionManager::forgetTarget(const Node* target) {
     }
   }
   target->actionRecord_.pausedRound = 0;
+  // A removed run's steps are owed to the node (linger).
+  const bool mayLinger = target->actionRecord_.owed;
   target->actionRecord_.owed = false;  // nobody can look at it any more
-  for (std::size_t i = 0; i < lingering_.size(); ++i) {
+  for (std::size_t i = 0; mayLinger && i < lingering_.size(); ++i) {
     if (lingering_[i].target != target) continue;
     lingering_[i] = std::move(lingering_.back());
     lingering_.pop_back();
@@ -561,7 +563,7 @@ void ActionManager::catchUp(const Node* target) {
 void ActionManager::catchUpOwed(const Node* target, std::uint32_t dueSlot) {
   target->actionRecord_.owed = false;  // before stepping: the steps write through the node's setters
   // A removed run's node runs nothing else (starting an action looks first).
-  if (!lingering_.empty() && endLingering(target)) return;
+  if (!lingering_.empty() && target->actionRecord_.slots.empty() && endLingering(target)) return;
   if (deferring_ != 0 && target->actionRecord_.slots.size() == 1 && running_[target->actionRecord_.slots[0]].deferred) {
     catchUpDeferred(target->actionRecord_.slots[0]);
     return;
