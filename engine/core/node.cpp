@@ -91,7 +91,7 @@ Node::~Node() {
   Director* d = Director::getInstance();
   d->getActionManager()->forgetTarget(this);
   d->getScheduler()->unscheduleAllForTarget(this);
-  d->getEventDispatcher()->removeEventListenersForTarget(this);
+  if (sceneListeners_ != 0) d->getEventDispatcher()->removeEventListenersForTarget(this);
   for (Node* child : children_) {
     child->parent_ = nullptr;
     child->release();
@@ -407,6 +407,7 @@ void Node::onEnter() {
   running_ = true;
   resume();
   if (dialog_ && dialogObserver()) dialogObserver()(this, true);
+  if (children_.empty()) return;
   // Snapshot: enter code may add or remove siblings.
   std::vector<Ref<Node>> kids(children_.begin(), children_.end());
   for (auto& c : kids) {
@@ -425,6 +426,7 @@ void Node::onExit() {
   }
   running_ = false;
   if (dialog_ && dialogObserver()) dialogObserver()(this, false);
+  if (children_.empty()) return;
   std::vector<Ref<Node>> kids(children_.begin(), children_.end());
   for (auto& c : kids) {
     if (c->parent_ == this && c->running_) c->onExit();
@@ -433,9 +435,10 @@ void Node::onExit() {
 
 void Node::cleanup() {
   pauseLeftOut_ = false;  // all it would have paused stops now
-  stopAllActions();
+  if (!actionsAtRest()) stopAllActions();
   unscheduleAllCallbacks();
-  getEventDispatcher()->removeEventListenersForTarget(this);
+  if (sceneListeners_ != 0) getEventDispatcher()->removeEventListenersForTarget(this);
+  if (children_.empty()) return;
   std::vector<Ref<Node>> kids(children_.begin(), children_.end());
   for (auto& c : kids) c->cleanup();
 }
@@ -444,14 +447,14 @@ void Node::pause() {
   pauseLeftOut_ = false;
   getScheduler()->pauseTarget(this);
   getActionManager()->pauseTarget(this);
-  getEventDispatcher()->pauseEventListenersForTarget(this);
+  if (sceneListeners_ != 0) getEventDispatcher()->pauseEventListenersForTarget(this);
 }
 
 void Node::resume() {
   if (pauseLeftOut_) pause();  // the pause comes first, as it would have
   getScheduler()->resumeTarget(this);
-  getActionManager()->resumeTarget(this);
-  getEventDispatcher()->resumeEventListenersForTarget(this);
+  if (!actionsAtRest()) getActionManager()->resumeTarget(this);
+  if (sceneListeners_ != 0) getEventDispatcher()->resumeEventListenersForTarget(this);
 }
 
 // ---- update and timers ------------------------------------------------

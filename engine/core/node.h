@@ -437,6 +437,11 @@ class Node : public RefCounted {
     bool owed = false;
   };
   mutable ActionRecord actionRecord_;
+  // No action runs, none owes a step or a stop and the node is not paused:
+  // stopping or resuming its actions has nothing to do.
+  bool actionsAtRest() const {
+    return actionRecord_.slots.empty() && !actionRecord_.owed && actionRecord_.pausedRound == 0;
+  }
   void catchUpOwedSteps() const;
   mutable OwedLooks* looksOwed_ = nullptr;
   void settleOwedLooks() const;
