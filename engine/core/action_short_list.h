@@ -1,8 +1,9 @@
 // A list that keeps its first few items inside itself and moves them all to
-// the heap only when it outgrows that room. The parts of a sequence or a
-// spawn and a node's running actions are almost always a handful, and they
-// are made by the thousand (every fall, merge and bomb): kept inline they
-// cost no allocation of their own.
+// the heap only when it outgrows that room. A node's running actions are
+// almost always a handful, and nodes are made by the thousand (every fall,
+// merge and bomb): kept inline they cost no allocation of their own. (The
+// parts of a sequence or a spawn never change once made, and have their
+// own fixed room: action_compose.h.)
 #pragma once
 
 #include <array>
