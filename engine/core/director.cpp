@@ -100,7 +100,6 @@ void Director::replaceScene(Scene* scene, float seconds, const Color3B& color) {
       f, static_cast<float>(microsToSeconds(d)), false, kFadeEndKey);
 }
 
-Scene* Director::getRunningScene() const { return running_.get(); }
 bool Director::isInTransition() const { return fade_ != nullptr; }
 
 void Director::setNextScene() {
@@ -205,11 +204,11 @@ void Director::frame(double dt) {
   if (target < frameStart) target = frameStart;
 
   drainPool();  // what set-up code created and nobody took
-  setNextScene();
-  runPosted();
+  if (next_) setNextScene();
+  if (anyPosted_.load(std::memory_order_acquire)) runPosted();
   releaseHandedOver();
   clock_.advanceTo(target);
-  finishedFade_.reset();
+  if (finishedFade_) finishedFade_.reset();
   actions_->updateAll(backend_ != nullptr);
   lastDelta_ = static_cast<float>(microsToSeconds(target - frameStart));
   scheduler_->runFrameEnd(lastDelta_);

@@ -90,7 +90,7 @@ class Director {
   void replaceScene(Scene* scene, float seconds, const Color3B& color = Color3B::BLACK);
   // The scene the player sees and plays: during a fade the old one until the
   // midpoint, then the new one. Null before the first runWithScene.
-  Scene* getRunningScene() const;
+  Scene* getRunningScene() const { return running_.get(); }
   bool isInTransition() const;
   // A replacement is pending (it takes place at the next frame's start) or a
   // fade is under way: the running scene is on its way out.

@@ -139,7 +139,10 @@ bool SpriteFrameCache::add(const std::string& plist, const LoadResult<std::strin
                            const std::shared_ptr<Texture>* given, const std::string* textureFile,
                            std::uint64_t order) {
   LoadResult<SpriteSheet> sheet = text.error();
-  if (text.ok()) {
+  SpriteSheet plain;
+  if (text.ok() && readPlainSpriteSheet(text.value(), plist, &plain)) {
+    sheet = std::move(plain);
+  } else if (text.ok()) {
     auto list = parsePlist(text.value(), plist);
     sheet = list.ok() ? parseSpriteSheet(list.value(), plist) : LoadResult<SpriteSheet>(list.error());
   }

@@ -30,6 +30,13 @@ struct SpriteSheet {
 // a bad single frame goes to frameErrors and the rest are kept.
 LoadResult<SpriteSheet> parseSpriteSheet(const Value& plist, const std::string& fileName);
 LoadResult<SpriteSheet> readSpriteSheetFile(const std::string& name);
+// The frame list's text straight to a sheet: parsePlist and parseSpriteSheet
+// in one pass, for lists written as the content tools write them (keys,
+// dicts, strings, whole numbers and booleans; no comments, entities or
+// attributes) whose every frame is good. False for anything else, which
+// then takes the long way: for every text it reads, the sheet is the one
+// the long way gives.
+bool readPlainSpriteSheet(std::string_view text, const std::string& fileName, SpriteSheet* out);
 
 // Every <key> text of a frame list whose value is a dict, without parsing
 // it: the frame names are among them. False when the text holds something

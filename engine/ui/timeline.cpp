@@ -32,7 +32,7 @@ Timeline::~Timeline() {
     if (node && b.owed) {
       if (node->looksOwedBy() == this) node->oweLooks(nullptr);
       b.owed = false;
-      applyTo(node, b, b.owedFrame);
+      applyTo(node, b, owedFrame_);
     }
   }
 }
@@ -42,6 +42,7 @@ void Timeline::bind(Node* node, const std::vector<Track>& tracks) {
   Binding b{WeakRef<Node>(node), tracks, std::vector<std::size_t>(tracks.size(), 0)};
   b.mayOwe = std::none_of(tracks.begin(), tracks.end(), [](const Track& t) { return t.prop == TrackProp::Visible; });
   bindings_.push_back(std::move(b));
+  allOwed_ = false;
 }
 
 bool Timeline::hasAnimation(const std::string& name) const {
@@ -108,6 +109,12 @@ void Timeline::tick() {
     return;
   }
   frame_ = frame;
+  owedFrame_ = frame;
+  // No node was looked at since the last frame end, so none has started an
+  // action (Node::runAction looks first) and each is still owed to this
+  // timeline: they are now owed this frame's values.
+  if (allOwed_) return;
+  bool allOwed = true;
   for (Binding& b : bindings_) {
     Node* node = b.node.get();
     if (!node) continue;
@@ -116,19 +123,21 @@ void Timeline::tick() {
     const OwedLooks* owner = node->looksOwedBy();
     if (b.mayOwe && !node->hasRunningActions() && (!owner || owner == this)) {
       b.owed = true;
-      b.owedFrame = frame;
       node->oweLooks(this);
     } else {
+      allOwed = false;
       applyTo(node, b, frame);
     }
   }
+  allOwed_ = allOwed;
 }
 
 void Timeline::settleLooks(Node* node) {
+  allOwed_ = false;
   for (Binding& b : bindings_) {
     if (!b.owed || b.node.get() != node) continue;
     b.owed = false;
-    applyTo(node, b, b.owedFrame);
+    applyTo(node, b, owedFrame_);
   }
 }
 
@@ -159,6 +168,7 @@ void Timeline::reachEnd() {
 
 void Timeline::apply(double frame) {
   frame_ = frame;
+  allOwed_ = false;
   for (Binding& b : bindings_) {
     if (Node* node = b.node.get()) applyTo(node, b, frame);
   }

@@ -72,8 +72,7 @@ class Timeline : private OwedLooks {
     // Every track writes a property whose readers settle owed looks first
     // (not visibility), so its frame-end writes may wait (below).
     bool mayOwe = false;
-    bool owed = false;      // its node is owed the values of owedFrame
-    double owedFrame = 0;
+    bool owed = false;  // its node is owed the values of owedFrame_
   };
   void apply(double frame);
   void applyTo(Node* node, Binding& binding, double frame);
@@ -100,6 +99,13 @@ class Timeline : private OwedLooks {
   long long startMicros_ = 0;
   unsigned generation_ = 0;
   double frame_ = 0;
+  // The frame whose values the owed nodes are owed: every owed binding was
+  // owed at the last frame end.
+  double owedFrame_ = 0;
+  // At the last frame end every bound node there is was owed its values,
+  // and none has been looked at since: the next frame end only moves
+  // owedFrame_ on.
+  bool allOwed_ = false;
 };
 
 }  // namespace engine::ui

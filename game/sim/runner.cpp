@@ -75,10 +75,14 @@ bool Runner::step(int64_t limit, int64_t* now) {
   game_.advanceUs(std::min(nextFrameEnd(was), limit) - was);
   *now = game_.nowUs();
   if (*now > was) return true;
+  clockStoodStill(was);
+  return false;
+}
+
+void Runner::clockStoodStill(int64_t at) {
   // A clock that does not move (the game stopped its frame loop) would hold
   // the script here for ever.
-  report(0, 0, "the game's clock stands still at " + formatSeconds(was) + " s", kExitFailure);
-  return false;
+  report(0, 0, "the game's clock stands still at " + formatSeconds(at) + " s", kExitFailure);
 }
 
 void Runner::catchUp(int64_t target) {

@@ -88,6 +88,8 @@ class Runner {
   void catchUp(int64_t target);  // advance the game to `target` frame by frame
   bool step(int64_t limit);      // one frame, at most to `limit`; false (and stopped) if time stood still
   bool step(int64_t limit, int64_t* now);  // the same from `*now`, the clock as it stands; `*now` becomes the new one
+  // Stops the run: a step left the clock at `at` (kept out of the frame loop's way).
+  [[gnu::cold, gnu::noinline]] void clockStoodStill(int64_t at);
   void touch(TouchPhase phase, double x, double y);
   void settle(int64_t maxUs, int line);
   void keyBack();

@@ -145,22 +145,22 @@ class Piece {
     std::memcpy(buf_ + used_, s, n);
     used_ += n;
   }
+  // A literal's length is known here, so its bytes are copied without a call.
   template <size_t N>
   void put(const char (&literal)[N]) {
-    put(literal, N - 1);
+    constexpr size_t n = N - 1;
+    static_assert(n <= kRoom, "a literal longer than the line buffer");
+    if (n > kRoom - used_) flush();
+    std::memcpy(buf_ + used_, literal, n);
+    used_ += n;
   }
   void putBool(bool b) { b ? put("true") : put("false"); }
   void putInt(long long n) {
-    char digits[24];
-    char* end = digits + sizeof digits;
-    char* p = end;
-    unsigned long long m = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-    do {
-      *--p = static_cast<char>('0' + m % 10);
-      m /= 10;
-    } while (m);
-    if (n < 0) *--p = '-';
-    put(p, static_cast<size_t>(end - p));
+    room(kNumberRoom);
+    char* p = buf_ + used_;
+    if (n < 0) *p++ = '-';
+    p = writeUnsigned(p, n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n));
+    used_ = static_cast<size_t>(p - buf_);
   }
   // "[first,second]", after a comma unless it is the first of its list.
   void putIntPair(bool first, int a, int b) {
@@ -172,16 +172,17 @@ class Piece {
   }
   // `micros` as seconds with six decimals, as formatSeconds writes them.
   void putSeconds(int64_t micros) {
-    if (micros < 0) put('-');
+    room(kNumberRoom + 7);
+    char* p = buf_ + used_;
+    if (micros < 0) *p++ = '-';
     const uint64_t m = micros < 0 ? 0 - static_cast<uint64_t>(micros) : static_cast<uint64_t>(micros);
-    putInt(static_cast<long long>(m / 1000000));
+    p = writeUnsigned(p, m / 1000000);
     const unsigned rest = static_cast<unsigned>(m % 1000000);
-    char frac[7];
-    frac[0] = '.';
-    putPair(frac + 1, rest / 10000);
-    putPair(frac + 3, rest / 100 % 100);
-    putPair(frac + 5, rest % 100);
-    put(frac, 7);
+    *p = '.';
+    putPair(p + 1, rest / 10000);
+    putPair(p + 3, rest / 100 % 100);
+    putPair(p + 5, rest % 100);
+    used_ = static_cast<size_t>(p + 7 - buf_);
   }
   void putPoints(double points) {
     char buf[32];
@@ -205,6 +206,10 @@ class Piece {
     if (used_) out_->append(buf_, used_);
     used_ = 0;
   }
+  // At least `n` bytes free in the buffer (n <= kRoom).
+  void room(size_t n) {
+    if (n > kRoom - used_) flush();
+  }
   // Two digits of `n` < 100 at `p`.
   static void putPair(char* p, unsigned n) {
     static const char kPairs[] =
@@ -214,6 +219,7 @@ class Piece {
     std::memcpy(p, kPairs + 2 * n, 2);
   }
   static constexpr size_t kRoom = 256;
+  static constexpr size_t kNumberRoom = 21;  // a sign and 20 digits
   std::string* out_;
   char buf_[kRoom];
   size_t used_ = 0;

@@ -1,6 +1,10 @@
 // Sprite-sheet frame lists and bitmap-font files read into plain data.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 #include "engine/res/bmfont.h"
 #include "engine/res/plist.h"
 #include "engine/res/sprite_sheet.h"
@@ -143,6 +147,100 @@ TEST(SpriteSheet, KeyScanTable) {
   }
 }
 
+// What the one-pass reader of plain frame lists takes, it reads as the
+// general reader and parseSpriteSheet read it; everything else it leaves to them.
+TEST(SpriteSheet, ThePlainReaderReadsWhatTheGeneralOneReads) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<!DOCTYPE plist PUBLIC \"-//X//DTD PLIST 1.0//EN\" \"http://example.org/p.dtd\">\n"
+                           "<plist version=\"1.0\">\n";
+  auto frame = [](const std::string& name, const std::string& fields) {
+    return "<key>" + name + "</key>\n<dict>\n" + fields + "</dict>\n";
+  };
+  const std::string a = frame("a.png",
+                              "<key>frame</key><string>{{2,4},{10,20}}</string><key>offset</key><string>{ 1, -2.5 }</string>"
+                              "<key>rotated</key><false/><key>sourceColorRect</key><string>{{0,0},{10,20}}</string>"
+                              "<key>sourceSize</key><string>{14,26}</string>");
+  const std::string b = frame("b.png", "<key>rotated</key><true/><key>frame</key><string>{{20,0},{30,10}}</string>");
+  const std::string meta =
+      "<key>metadata</key><dict><key>format</key><integer>2</integer>"
+      "<key>realTextureFileName</key><string>Atlas.png</string><key>size</key><string>{64,64}</string>"
+      "<key>textureFileName</key><string>Atlas.png</string></dict>\n";
+  auto list = [&](const std::string& frames, const std::string& rest = "") {
+    return head + "<dict>\n<key>frames</key>\n<dict>\n" + frames + "</dict>\n" + rest + "</dict>\n</plist>\n";
+  };
+  struct Case {
+    std::string what, text;
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"as the content tools write it", list(b + a, meta), true},
+      {"no declaration or document type", "<plist><dict><key>frames</key><dict>" + a + "</dict></dict></plist>", true},
+      {"metadata first, only the real picture name",
+       head + "<dict><key>metadata</key><dict><key>realTextureFileName</key><string>R.png</string></dict>"
+              "<key>frames</key><dict>" + a + "</dict></dict></plist>",
+       true},
+      {"other keys of every kind", list(a, meta + "<key>extra</key><dict><key>n</key><integer>007</integer>"
+                                              "<key>d</key><dict><key>t</key><true/></dict></dict>"),
+       true},
+      {"no frames at all", list(""), true},
+      {"a comment", list(a + "<!-- note -->", meta), false},
+      {"an entity in a name", list(frame("a&amp;b.png", "<key>frame</key><string>{{0,0},{5,5}}</string>")), false},
+      {"Windows line ends", "<plist>\r\n<dict><key>frames</key><dict>" + a + "</dict></dict></plist>", false},
+      {"an empty string element", list(frame("e.png", "<key>frame</key><string/>")), false},
+      {"a real number", list(a, "<key>scale</key><real>2.5</real>"), false},
+      {"a frame named twice", list(a + b + a), false},
+      {"a field given twice", list(frame("t.png", "<key>frame</key><string>{{0,0},{5,5}}</string>"
+                                                  "<key>frame</key><string>{{1,1},{5,5}}</string>")),
+       false},
+      {"a frame outside the atlas", list(frame("o.png", "<key>frame</key><string>{{60,60},{10,10}}</string>"), meta),
+       false},
+      {"a frame of bad numbers", list(frame("x.png", "<key>frame</key><string>{{x,0},{5,5}}</string>")), false},
+      {"a rotation given as a number", list(frame("r.png", "<key>frame</key><string>{{0,0},{5,5}}</string>"
+                                                           "<key>rotated</key><integer>1</integer>")),
+       false},
+      {"frames that are no dict", head + "<dict><key>frames</key><string>none</string></dict></plist>", false},
+      {"text between elements", list(a + "loose", meta), false},
+      {"a dict with an attribute", list(frame("q.png", "<key>frame</key><string>{{0,0},{5,5}}</string>") + "<key>w</key><dict id=\"1\"></dict>"), false},
+      {"blanks before the declaration", "\n" + list(a), false},
+      {"something after the list", list(a) + "<plist/>", false},
+      {"a signed integer", list(a, "<key>n</key><integer>-3</integer>"), false},
+      {"a name beyond ASCII", list(frame("\xC3\xA9.png", "<key>frame</key><string>{{0,0},{5,5}}</string>")), true},
+      {"a byte-order mark", "\xEF\xBB\xBF" + list(a), false},
+      {"numbers of every kind", list(frame("n.png", "<key>frame</key><string>{{+3,0010},{1e1,5.}}</string>"
+                                                    "<key>offset</key><string>{-0,-0.25}</string>"
+                                                    "<key>sourceSize</key><string>{0000000012,0x10}</string>")),
+       true},
+      {"a second value in the list", "<plist><dict><key>frames</key><dict></dict></dict><dict></dict></plist>", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::SpriteSheet plain;
+    const bool taken = engine::readPlainSpriteSheet(c.text, "plist/Atlas.plist", &plain);
+    EXPECT_EQ(taken, c.taken);
+    if (!taken) continue;
+    auto general = engine::parsePlist(c.text, "plist/Atlas.plist");
+    ASSERT_TRUE(general.ok()) << general.error().text();
+    auto sheet = engine::parseSpriteSheet(general.value(), "plist/Atlas.plist");
+    ASSERT_TRUE(sheet.ok()) << sheet.error().text();
+    const engine::SpriteSheet& g = sheet.value();
+    EXPECT_TRUE(g.frameErrors.empty());
+    EXPECT_EQ(plain.file, g.file);
+    EXPECT_EQ(plain.textureFile, g.textureFile);
+    EXPECT_EQ(plain.width, g.width);
+    EXPECT_EQ(plain.height, g.height);
+    ASSERT_EQ(plain.frames.size(), g.frames.size());
+    for (size_t i = 0; i < g.frames.size(); ++i) {
+      const engine::SheetFrame &p = plain.frames[i], &q = g.frames[i];
+      EXPECT_EQ(p.name, q.name);
+      EXPECT_EQ(std::vector<int>({p.x, p.y, p.width, p.height, p.sourceWidth, p.sourceHeight, p.rotated}),
+                std::vector<int>({q.x, q.y, q.width, q.height, q.sourceWidth, q.sourceHeight, q.rotated}));
+      EXPECT_EQ(p.offsetX, q.offsetX);
+      EXPECT_EQ(p.offsetY, q.offsetY);
+      EXPECT_EQ(std::signbit(p.offsetX), std::signbit(q.offsetX));
+    }
+  }
+}
+
 TEST(BraceText, Table) {
   struct {
     const char* text;
@@ -163,6 +261,19 @@ TEST(BraceText, Table) {
     double out[4];
     bool got = c.rect ? engine::parseBraceRect(c.text, out) : engine::parseBracePair(c.text, out);
     EXPECT_EQ(got, c.ok) << c.text;
+  }
+}
+
+// Each number is the double strtod reads from its text, however it is written.
+TEST(BraceText, NumbersAreWhatStrtodReads) {
+  for (const char* number : {"0", "-0", "7", "-12", "007", "123456789", "1234567890", "-987654321", "+5", "2.5",
+                             "1e3", "5.", "0x10", "-0.0", " 3"}) {
+    const std::string text = std::string("{") + number + ",1}";
+    double out[2] = {-1, -1};
+    ASSERT_TRUE(engine::parseBracePair(text, out)) << text;
+    const double expected = std::strtod(number, nullptr);
+    EXPECT_EQ(out[0], expected) << text;
+    EXPECT_EQ(std::signbit(out[0]), std::signbit(expected)) << text;
   }
 }
 

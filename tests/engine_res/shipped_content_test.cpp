@@ -30,6 +30,41 @@ std::vector<fs::path> filesWithExtension(const fs::path& dir, const std::string&
 
 }  // namespace
 
+// The lists the content tools write are read in one pass (the general
+// plist reader stays for anything else), and give the same sheets.
+TEST(ShippedContent, EverySpriteSheetIsReadInOnePass) {
+  std::vector<fs::path> lists;
+  for (const char* dir : {"plist", "imgs", "animation"})
+    for (const auto& path : filesWithExtension(kContent / dir, ".plist")) lists.push_back(path);
+  if (lists.empty()) GTEST_SKIP() << "no content tree at " << kContent;
+  engine::FileUtils::instance().setContentRoots({kContent.string()});
+  int sheets = 0;
+  for (const auto& path : lists) {
+    const std::string name = fs::relative(path, kContent).string();
+    auto general = engine::readSpriteSheetFile(name);
+    if (!general.ok()) continue;  // another kind of list
+    ++sheets;
+    auto text = engine::FileUtils::instance().readFile(name);
+    ASSERT_TRUE(text.ok()) << name;
+    engine::SpriteSheet plain;
+    ASSERT_TRUE(engine::readPlainSpriteSheet(text.value(), name, &plain)) << name;
+    const engine::SpriteSheet& g = general.value();
+    EXPECT_EQ(plain.textureFile, g.textureFile) << name;
+    EXPECT_EQ(std::make_pair(plain.width, plain.height), std::make_pair(g.width, g.height)) << name;
+    ASSERT_EQ(plain.frames.size(), g.frames.size()) << name;
+    for (size_t i = 0; i < g.frames.size(); ++i) {
+      const engine::SheetFrame &p = plain.frames[i], &q = g.frames[i];
+      EXPECT_EQ(p.name, q.name) << name;
+      EXPECT_TRUE(p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height &&
+                  p.rotated == q.rotated && p.offsetX == q.offsetX && p.offsetY == q.offsetY &&
+                  p.sourceWidth == q.sourceWidth && p.sourceHeight == q.sourceHeight)
+          << name << " " << q.name;
+    }
+  }
+  EXPECT_GT(sheets, 10);
+  engine::FileUtils::instance().reset();
+}
+
 TEST(ShippedContent, EverySpriteSheetFitsItsAtlas) {
   auto lists = filesWithExtension(kContent / "plist", ".plist");
   if (lists.empty()) GTEST_SKIP() << "no content tree at " << kContent;

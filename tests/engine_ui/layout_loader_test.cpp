@@ -236,7 +236,9 @@ TEST_F(LayoutTest, ABrokenOrMissingFileGivesAPlaceholder) {
 
 // While nobody draws, a timeline's frame-end values wait until someone looks
 // at the node; what anyone sees is what writing them every frame gives,
-// whatever happens to the play, the layout and the nodes in between.
+// whatever happens to the play, the layout and the nodes in between. Each
+// case plays on a layout with a visibility track (written at every frame)
+// and on one whose every track may wait.
 struct UnseenTimelineCase {
   const char* what;
   // Runs the case on a fresh layout; `look` notes what the nodes show now.
@@ -246,12 +248,12 @@ struct UnseenTimelineCase {
 class UnseenTimeline : public LayoutTest, public testing::WithParamInterface<UnseenTimelineCase> {};
 
 TEST_P(UnseenTimeline, ShowsWhatWritingEveryFrameShows) {
-  auto run = [&](bool skip) {
+  auto run = [&](bool skip, const char* layout) {
     director()->reset();
     scene = engine::Scene::create();
     director()->runWithScene(scene);
     director()->getActionManager()->setSkipUnseenSteps(skip);
-    root = loadLayout("csb/EveryNode.csb");
+    root = loadLayout(layout);
     scene->addChild(root);
     Node* bg = findNode(root, "start_bg");
     Node* star = findNode(root, "star1");
@@ -269,9 +271,11 @@ TEST_P(UnseenTimeline, ShowsWhatWritingEveryFrameShows) {
     director()->getActionManager()->setSkipUnseenSteps(true);
     return seen;
   };
-  const auto everyFrame = run(false);
-  EXPECT_EQ(run(true), everyFrame) << GetParam().what;
-  EXPECT_FALSE(everyFrame.empty());
+  for (const char* layout : {"csb/EveryNode.csb", "csb/Pulse.csb"}) {
+    const auto everyFrame = run(false, layout);
+    EXPECT_EQ(run(true, layout), everyFrame) << GetParam().what << " on " << layout;
+    EXPECT_FALSE(everyFrame.empty());
+  }
 }
 
 void frames(int n, double seconds = 1 / 60.0) {
