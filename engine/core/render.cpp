@@ -1,6 +1,7 @@
 #include "engine/core/render.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/director.h"
@@ -15,9 +16,9 @@ Rect intersect(const Rect& a, const Rect& b) {
   return Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
 }
 
-bool sameClip(const std::optional<Rect>& a, const std::vector<Rect>& clips) {
-  if (clips.empty()) return !a.has_value();
-  return a.has_value() && *a == clips.back();
+bool sameClip(const std::optional<Rect>& a, const Rect* clip) {
+  if (!clip) return !a.has_value();
+  return a.has_value() && *a == *clip;
 }
 
 
@@ -44,6 +45,13 @@ constexpr std::size_t kPiecesLooked = 1024;
 constexpr float kNearMargin = 1.f;
 
 }  // namespace
+
+ClipPixels clipPixels(const Rect& clip, float scale, float height) {
+  return ClipPixels{static_cast<int>(std::floor(clip.getMinX() * scale)),
+                    static_cast<int>(std::floor(height - clip.getMaxY() * scale)),
+                    static_cast<int>(std::ceil(clip.size.width * scale)),
+                    static_cast<int>(std::ceil(clip.size.height * scale))};
+}
 
 void RenderQueue::Bounds::add(const Bounds& b) {
   if (b.maxX < b.minX) return;
@@ -92,6 +100,8 @@ float RenderQueue::clipMargin() const {
   if (clipMargin_ < 0.f) {
     const Size frame = Director::getInstance()->getFrameSize();
     const float scale = Director::fitDesign(frame.width, frame.height).scale;
+    scale_ = scale;
+    height_ = frame.height;
     clipMargin_ = scale > 0.f ? kClipMarginPixels / scale : std::numeric_limits<float>::max();
   }
   return clipMargin_;
@@ -105,18 +115,65 @@ bool RenderQueue::within(const Bounds& b, const Rect& clip) const {
 }
 
 bool RenderQueue::cutAway(const Bounds& b) const {
-  if (clips_.empty()) return false;
-  const Rect& clip = clips_.back();
+  const Rect* c = clip();
+  if (!c) return false;
   const float m = clipMargin();
-  return b.maxX <= clip.getMinX() - m || b.minX >= clip.getMaxX() + m || b.maxY <= clip.getMinY() - m ||
-         b.minY >= clip.getMaxY() + m;
+  return b.maxX <= c->getMinX() - m || b.minX >= c->getMaxX() + m || b.maxY <= c->getMinY() - m ||
+         b.minY >= c->getMaxY() + m;
 }
 
-bool RenderQueue::uncut(const Bounds& b) const { return clips_.empty() || within(b, clips_.back()); }
+bool RenderQueue::uncut(const Bounds& b) const { return !clip() || within(b, *clip()); }
+
+bool RenderQueue::cutToClip(const Vertex q[4], Vertex cut[4], bool& empty) const {
+  clipMargin();  // the frame's scale and height
+  if (scale_ <= 0.f) return false;
+  // Upright: corner 0 shares its y with one neighbour (along x) and its x
+  // with the other (along y), in either winding.
+  int alongX = 1, alongY = 3;
+  if (q[0].x == q[1].x && q[1].y == q[2].y && q[2].x == q[3].x && q[3].y == q[0].y)
+    std::swap(alongX, alongY);
+  else if (!(q[0].y == q[1].y && q[1].x == q[2].x && q[2].y == q[3].y && q[3].x == q[0].x))
+    return false;
+  const float dx = q[alongX].x - q[0].x, dy = q[alongY].y - q[0].y;
+  if (dx == 0.f || dy == 0.f) return false;
+  // One colour, and texture coordinates of a parallelogram: both triangles
+  // then map the picture alike, and any part of the quad draws the same
+  // pixels the whole one did there.
+  for (int i = 1; i < 4; ++i)
+    if (!(q[i].color == q[0].color)) return false;
+  if (q[0].u + q[2].u != q[1].u + q[3].u || q[0].v + q[2].v != q[1].v + q[3].v) return false;
+
+  // The clip's pixels, back in design points: a cut on a pixel boundary
+  // keeps exactly the pixels whose centres lie inside.
+  const ClipPixels p = clipPixels(clips_.back(), scale_, height_);
+  const float x0 = float(p.x) / scale_, x1 = float(p.x + p.w) / scale_;
+  const float y0 = (height_ - float(p.y + p.h)) / scale_, y1 = (height_ - float(p.y)) / scale_;
+  const float cx0 = std::max(std::min(q[0].x, q[alongX].x), x0), cx1 = std::min(std::max(q[0].x, q[alongX].x), x1);
+  const float cy0 = std::max(std::min(q[0].y, q[alongY].y), y0), cy1 = std::min(std::max(q[0].y, q[alongY].y), y1);
+  empty = !(cx0 < cx1 && cy0 < cy1);
+  if (empty) return true;
+  const float dudx = (q[alongX].u - q[0].u) / dx, dvdx = (q[alongX].v - q[0].v) / dx;
+  const float dudy = (q[alongY].u - q[0].u) / dy, dvdy = (q[alongY].v - q[0].v) / dy;
+  for (int i = 0; i < 4; ++i) {
+    cut[i] = q[i];
+    const float x = std::clamp(q[i].x, cx0, cx1), y = std::clamp(q[i].y, cy0, cy1);
+    if (x != q[i].x) {
+      cut[i].u += dudx * (x - q[i].x);
+      cut[i].v += dvdx * (x - q[i].x);
+      cut[i].x = x;
+    }
+    if (y != q[i].y) {
+      cut[i].u += dudy * (y - q[i].y);
+      cut[i].v += dvdy * (y - q[i].y);
+      cut[i].y = y;
+    }
+  }
+  return true;
+}
 
 bool RenderQueue::sameKind(const RenderBatch& b, const Texture* texture, BlendMode blend, const Bounds& bounds) const {
   if (b.texture != texture || b.blend != blend) return false;
-  if (sameClip(b.clip, clips_)) return true;
+  if (sameClip(b.clip, clip())) return true;
   // Another clip: geometry that neither clip cuts looks the same through either.
   return uncut(bounds) && (!b.clip || within(bounds, *b.clip));
 }
@@ -137,7 +194,7 @@ std::size_t RenderQueue::batchFor(const Texture* texture, BlendMode blend, const
   RenderBatch b;
   b.texture = texture;
   b.blend = blend;
-  if (!uncut(bounds)) b.clip = clips_.back();  // geometry its clip does not cut starts an unclipped batch
+  if (!uncut(bounds)) b.clip = *clip();  // geometry its clip does not cut starts an unclipped batch
   batches_.push_back(b);
   if (open_.size() < batches_.size()) open_.emplace_back();
   Open& o = open_[batches_.size() - 1];
@@ -184,9 +241,17 @@ void RenderQueue::drawGroup(std::size_t first, DrawHeld draw) {
 
 void RenderQueue::addQuad(const Texture* texture, BlendMode blend, const Vertex quad[4]) {
   if (allTransparent(quad, 4)) return;
+  Vertex cut[4];
+  bool empty = false;
+  if (clip() && cutToClip(quad, cut, empty)) {
+    if (empty) return;  // nothing inside its clip: no pixel
+    quad = cut;
+    cutFree_ = true;
+  }
   const Bounds bounds = boundsOf(quad, 4);
   if (cutAway(bounds)) return;  // wholly outside its clip: no pixel
   std::size_t at = batchFor(texture, blend, bounds);
+  cutFree_ = false;
   int base = static_cast<int>(vertices_.size());
   vertices_.insert(vertices_.end(), quad, quad + 4);
   const int idx[6] = {0, 1, 2, 0, 2, 3};
@@ -253,6 +318,7 @@ void RenderQueue::clear() {
   clips_.clear();
   held_.clear();
   drawingHeld_ = false;
+  cutFree_ = false;
   clipMargin_ = -1.f;
   visits_ = 0;
   quads_ = 0;

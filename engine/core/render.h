@@ -13,7 +13,13 @@
 // wholly outside its clip rectangle, changes no pixel either and is left
 // out; geometry its clip does not cut joins batches of other clips, or of
 // none, that do not cut it either (a piece dropping in through the top of
-// the board and the pieces below it are one batch). A backend (SDL:
+// the board and the pieces below it are one batch). A quad upright in the
+// window (edges along the axes, one colour, a picture not skewed) that its
+// clip cuts is cut on the spot to the window pixels the clip lets through,
+// texture coordinates with it: it then covers exactly the pixels the clip
+// would have left and needs no clip, so it joins unclipped batches too (a
+// vegetable growing past the board's top edge and a piece dropping in
+// there). Other geometry keeps its clip. A backend (SDL:
 // SDL_RenderGeometry per batch; headless: only counts) consumes the queue.
 //
 // Effects behind pieces: a sparkle behind a piece (an effect child of the
@@ -61,6 +67,16 @@ struct RenderBatch {
   std::uint32_t indexCount = 0;  // multiple of 3
   std::uint32_t quadCount = 0;   // quads that went into this batch
 };
+
+// The window pixels a clip rectangle lets through, at `scale` pixels a
+// design point in a window `height` pixels high: x, y of the top-left
+// pixel (y down from the window's top), width and height. The corner is
+// rounded outwards, the size up. The backend sets exactly these, and the
+// queue cuts upright quads to them.
+struct ClipPixels {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+ClipPixels clipPixels(const Rect& clip, float scale, float height);
 
 // Everything a node's draw() needs besides the queue.
 struct DrawState {
@@ -141,6 +157,11 @@ class RenderQueue {
   // at the frame's scale; wholly inside `clip`; wholly outside the clip in
   // force; not cut by the clip in force.
   float clipMargin() const;
+  // Cuts `quad` to the pixels its clip lets through, when it is upright
+  // and evenly coloured (false: it keeps the clip). `cut` is empty when
+  // nothing of it is left.
+  bool cutToClip(const Vertex quad[4], Vertex cut[4], bool& empty) const;
+  const Rect* clip() const { return clips_.empty() || cutFree_ ? nullptr : &clips_.back(); }
   bool within(const Bounds& b, const Rect& clip) const;
   bool cutAway(const Bounds& b) const;
   bool uncut(const Bounds& b) const;
@@ -155,6 +176,8 @@ class RenderQueue {
   std::vector<Rect> clipsOutside_;  // the clips of the visit, while held effects are drawn
   int visits_ = 0;
   mutable float clipMargin_ = -1.f;  // clipMargin(), worked out once a frame
+  mutable float scale_ = 0.f, height_ = 0.f;  // the frame's, with clipMargin_
+  bool cutFree_ = false;  // the quad being added was cut to its clip: the clip no longer applies
   std::size_t quads_ = 0;
   std::size_t triangles_ = 0;
   // Flattened on demand from open_.

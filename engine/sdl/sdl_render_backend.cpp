@@ -67,11 +67,11 @@ SdlRenderBackend::DrawnBatch SdlRenderBackend::drawnBatchOf(const RenderBatch& b
 
 namespace {
 
-// Window pixels a design rectangle covers, rounded outwards.
+// Window pixels a clip rectangle lets through (the queue cuts upright
+// quads to the same pixels).
 SDL_Rect pixelsOf(const Rect& c, float scale, float height) {
-  return SDL_Rect{static_cast<int>(std::floor(c.getMinX() * scale)),
-                  static_cast<int>(std::floor(height - c.getMaxY() * scale)),
-                  static_cast<int>(std::ceil(c.size.width * scale)), static_cast<int>(std::ceil(c.size.height * scale))};
+  const ClipPixels p = clipPixels(c, scale, height);
+  return SDL_Rect{p.x, p.y, p.w, p.h};
 }
 
 // Grows the pixel box [x0, x1) x [y0, y1) by a triangle's vertices.

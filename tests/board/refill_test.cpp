@@ -1,6 +1,9 @@
 // Gravity, diagonal slides, holes and new vegetables: the board before and after a refill.
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/render.h"
 
@@ -98,30 +101,44 @@ TEST_F(RefillTiming, NewVegetablesAreDrawnOnlyBelowTheBoardsTopEdgeUntilTheyLand
   field->removePepper(KernelGame::getPepperItem(2, 0));
   field->FillPepper();
   PepperBox* fresh = KernelGame::getPepperItem(2, 0);
-  auto clipOf = [fresh]() -> std::optional<engine::Rect> {
+  // The lowest and highest point of it that is drawn (through its batch's
+  // clip, if it keeps one), or nothing.
+  auto drawnOf = [&fresh]() -> std::optional<std::pair<float, float>> {
     engine::RenderQueue q;
     fresh->visit(q, engine::AffineTransform(), engine::DrawState());
+    std::optional<std::pair<float, float>> span;
     for (const auto& b : q.batches())
-      if (b.indexCount) return b.clip;
-    return std::nullopt;
+      for (std::uint32_t k = 0; k < b.indexCount; ++k) {
+        float y = q.vertices()[static_cast<std::size_t>(q.indices()[b.firstIndex + k])].y;
+        if (b.clip) y = std::clamp(y, b.clip->getMinY(), b.clip->getMaxY());
+        span = span ? std::make_pair(std::min(span->first, y), std::max(span->second, y)) : std::make_pair(y, y);
+      }
+    return span;
   };
   const float edge = field->getPoint(2, 0).y + KernelGame::kCellSize / 2;
   // It starts one cell above its entry cell, wholly above the edge: nothing of it is drawn yet.
   EXPECT_GE(fresh->getPositionY() - KernelGame::kCellSize / 2, edge);
-  EXPECT_FALSE(clipOf().has_value());
+  EXPECT_FALSE(drawnOf().has_value());
   advance(0.05);  // part of the way down: straddling the edge
   ASSERT_LT(fresh->getPositionY() - KernelGame::kCellSize / 2, edge - 8);
   ASSERT_GT(fresh->getPositionY() + KernelGame::kCellSize / 2, edge + 8);
-  std::optional<engine::Rect> clip = clipOf();
-  ASSERT_TRUE(clip.has_value());
-  EXPECT_FLOAT_EQ(clip->getMaxY(), edge);
-  EXPECT_LT(clip->getMinY(), 0.f);  // the whole field below the edge
-  advance(1.0);                     // landed
+  std::optional<std::pair<float, float>> drawn = drawnOf();
+  ASSERT_TRUE(drawn.has_value());
+  EXPECT_LT(drawn->first, edge - 8);  // the part below the edge
+  EXPECT_GE(drawn->second, edge);     // up to the edge (to its pixel)
+  EXPECT_LT(drawn->second, edge + 1);
+  advance(1.0);  // landed
   EXPECT_LE(fresh->getPositionY() + KernelGame::kCellSize / 2, edge);
-  EXPECT_FALSE(clipOf().has_value());
-  // Pieces that were on the board all along are never cut.
-  fresh = KernelGame::getPepperItem(0, 1);
-  EXPECT_FALSE(clipOf().has_value());
+  EXPECT_TRUE(drawnOf().has_value());
+  // Whole once landed, and pieces that were on the board all along are never
+  // cut, even where they fly over the edge later.
+  for (PepperBox* piece : {fresh, KernelGame::getPepperItem(0, 1)}) {
+    fresh = piece;
+    fresh->setPositionY(edge + KernelGame::kCellSize);
+    drawn = drawnOf();
+    ASSERT_TRUE(drawn.has_value());
+    EXPECT_GT(drawn->first, edge);
+  }
 }
 
 TEST_F(RefillTiming, AFullBoardSettlesAtOnce) {

@@ -146,8 +146,9 @@ TEST_F(RenderTest, ColourLayerFromAWhiteFrameJoinsItsSheetsBatch) {
 
 TEST_F(RenderTest, ClipRectanglesSplitBatchesAndNest) {
   RenderQueue q;
-  Vertex quad[4];  // reaching over both clips
-  quad[1].x = quad[2].x = quad[2].y = quad[3].y = 200.f;
+  Vertex quad[4];  // reaching over both clips, leaning (so not cut to them)
+  quad[1].x = quad[2].y = quad[3].y = 200.f;
+  quad[2].x = quad[3].x = 210.f;
   q.addQuad(atlas.get(), BlendMode::Alpha, quad);
   q.pushClip(Rect(0, 0, 100, 100));
   q.addQuad(atlas.get(), BlendMode::Alpha, quad);
@@ -223,12 +224,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Geometry that neither its own clip nor a batch's clip cuts joins that
-// batch; geometry a clip cuts keeps to batches of its own clip; geometry
-// wholly outside its clip is left out.
+// batch; geometry a clip cuts keeps to batches of its own clip, unless it is
+// an upright quad, which is cut to the clip instead; geometry wholly outside
+// its clip is left out.
 struct ClipCase {
   const char* name;
   // Quads of the atlas in drawing order: x, y, size, clipped (1: through a
-  // clip of the board below y = 100, as a piece dropping in is drawn).
+  // clip of the board below y = 100, as a piece dropping in is drawn; 2: the
+  // same, an upright quad).
   std::vector<std::array<float, 4>> quads;
   std::vector<bool> batchesClipped;  // each batch, in order
 };
@@ -240,6 +243,7 @@ TEST_P(RenderClipJoin, GeometryNoClipCutsJoinsAcrossClips) {
   for (const auto& quad : GetParam().quads) {
     Vertex v[4];
     square(quad[0], quad[1], quad[2], v);
+    if (quad[3] == 1.f) v[2].x = v[3].x += 1.f;  // leaning: keeps its clip
     if (quad[3] != 0.f) q.pushClip(Rect(-1000, -1000, 2000, 1100));
     q.addQuad(atlas.get(), BlendMode::Alpha, v);
     if (quad[3] != 0.f) q.popClip();
@@ -261,7 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Wholly inside its clip: as good as unclipped.
         ClipCase{"inside_is_unclipped", {{0, 0, 40, 0}, {100, 0, 40, 1}}, {false}},
         // Wholly above its clip: nothing drawn, nothing kept.
-        ClipCase{"outside_left_out", {{0, 200, 40, 1}, {0, 0, 40, 0}}, {false}}),
+        ClipCase{"outside_left_out", {{0, 200, 40, 1}, {0, 0, 40, 0}}, {false}},
+        // Upright and cut: cut to its clip, it joins the unclipped batch.
+        ClipCase{"upright_cut_joins_unclipped", {{0, 0, 40, 0}, {0, 80, 40, 2}}, {false}},
+        ClipCase{"upright_outside_left_out", {{0, 100, 40, 2}, {0, 0, 40, 0}}, {false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Quads in the order they are drawn: (texture id, x of the first corner).
@@ -328,6 +335,7 @@ TEST_F(RenderTest, HeldEffectsKeepTheirClipAndAreAlwaysDrawn) {
   scene->addChild(board);
   auto* piece = engine::create<ClippedPiece>();
   piece->clip = Rect(0, 0, 60, 60);
+  piece->setRotation(30.f);  // its pictures lean: their clip is not cut into them
   board->addChild(piece);
   Sprite* glow = sprite(other, 10, 10, piece);
   glow->setEffect(true);
@@ -349,6 +357,76 @@ TEST_F(RenderTest, HeldEffectsKeepTheirClipAndAreAlwaysDrawn) {
   EXPECT_EQ(alone.batches()[1].texture, other.get());
   EXPECT_EQ(alone.quadCount(), 2u);
 }
+
+// An upright quad its clip cuts is cut to the window pixels the clip lets
+// through (as the backend rounds them), its texture coordinates with it, and
+// needs no clip; a quad that is not upright, or not of one colour, keeps it.
+struct CutCase {
+  const char* name;
+  float frameWidth, frameHeight;  // window pixels (800 x 1280: a pixel a point)
+  Rect clip;
+  Rect quad;       // upright, the picture's corners at its corners
+  int lean;        // 0 upright; 1 leaning by a point; 2 corners of two colours
+  Rect expected;   // the cut quad (or, leaning, the clip it keeps)
+};
+
+class RenderClipCut : public RenderTest, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(RenderClipCut, UprightQuadsAreCutToTheClipsPixels) {
+  const CutCase& c = GetParam();
+  director()->setFrameSize(c.frameWidth, c.frameHeight);
+  RenderQueue q;
+  Vertex v[4];
+  const float x0 = c.quad.getMinX(), x1 = c.quad.getMaxX(), y0 = c.quad.getMinY(), y1 = c.quad.getMaxY();
+  v[0].x = v[3].x = x0;
+  v[1].x = v[2].x = x1;
+  v[0].y = v[1].y = y0;
+  v[2].y = v[3].y = y1;
+  v[1].u = v[2].u = 1.f;
+  v[0].v = v[1].v = 1.f;  // v = 0 at the picture's top
+  if (c.lean == 1) v[2].x = v[3].x += 1.f;
+  if (c.lean == 2) v[2].color = Color4B(255, 0, 0, 255);
+  q.pushClip(c.clip);
+  q.addQuad(atlas.get(), BlendMode::Alpha, v);
+  q.popClip();
+  ASSERT_EQ(q.batches().size(), 1u);
+  ASSERT_EQ(q.vertices().size(), 4u);
+  if (c.lean != 0) {
+    ASSERT_TRUE(q.batches()[0].clip.has_value());
+    EXPECT_TRUE(*q.batches()[0].clip == c.expected);
+    EXPECT_FLOAT_EQ(q.vertices()[0].x, x0);
+    return;
+  }
+  EXPECT_FALSE(q.batches()[0].clip.has_value());
+  const Vertex* cut = q.vertices().data();
+  EXPECT_FLOAT_EQ(cut[0].x, c.expected.getMinX());
+  EXPECT_FLOAT_EQ(cut[0].y, c.expected.getMinY());
+  EXPECT_FLOAT_EQ(cut[2].x, c.expected.getMaxX());
+  EXPECT_FLOAT_EQ(cut[2].y, c.expected.getMaxY());
+  for (int i = 0; i < 4; ++i) {  // the picture stays where it was on the window
+    EXPECT_NEAR(cut[i].u, (cut[i].x - x0) / (x1 - x0), 1e-6f) << i;
+    EXPECT_NEAR(cut[i].v, (y1 - cut[i].y) / (y1 - y0), 1e-6f) << i;
+    EXPECT_EQ(cut[i].color, v[0].color);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderClipCut,
+    ::testing::Values(
+        // A piece dropping in through the board's top edge.
+        CutCase{"top_edge", 800, 1280, Rect(0, 0, 800, 100), Rect(10, 80, 40, 40), 0, Rect(10, 80, 40, 20)},
+        CutCase{"every_edge", 800, 1280, Rect(20, 30, 60, 50), Rect(0, 0, 100, 100), 0, Rect(20, 30, 60, 50)},
+        // Half a pixel a point: the clip's corner is rounded outwards to the
+        // pixel grid and its size up, so its right edge can move inwards.
+        CutCase{"clip_off_the_pixel_grid", 400, 640, Rect(0.5f, 0.5f, 99.f, 99.3f), Rect(-10, -10, 200, 200), 0,
+                Rect(0, 0, 100, 100)},
+        CutCase{"right_edge_rounded_in", 400, 640, Rect(0.9f, 10, 100, 50), Rect(-10, 0, 200, 100), 0,
+                Rect(0, 10, 100, 50)},
+        CutCase{"leaning_keeps_its_clip", 800, 1280, Rect(0, 0, 800, 100), Rect(10, 80, 40, 40), 1,
+                Rect(0, 0, 800, 100)},
+        CutCase{"two_colours_keep_their_clip", 800, 1280, Rect(0, 0, 800, 100), Rect(10, 80, 40, 40), 2,
+                Rect(0, 0, 800, 100)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderTest, FullyTransparentGeometryIsLeftOut) {
   RenderQueue q;
