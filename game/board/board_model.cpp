@@ -4,6 +4,7 @@
 
 #include "engine/core/actions.h"
 #include "engine/core/director.h"
+#include "game/board/action_chain.h"
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
 #include "game/board/kernel_game.h"
@@ -187,5 +188,5 @@ void KernelGame::removePepper(PepperBox* p) {
 }
 
 void KernelGame::after(float delay, std::function<void()> fn) {
-  runAction(Sequence::create(DelayTime::create(delay), CallFunc::create(std::move(fn))));
+  runAction(ActionChain::create()->wait(delay)->call(std::move(fn)));
 }

@@ -1,4 +1,5 @@
 // Vegetables: creation, the spawn draw, growth and the path animation.
+#include "game/board/action_chain.h"
 #include "game/board/pepper_box.h"
 
 #include "engine/core/actions.h"
@@ -120,7 +121,7 @@ void PepperBox::ResetPeppType_WithLevel(int g) {
   typeCode = vegetableCode(kind(), grade);
   refreshPicture();
   playParticle(this, "particle/bianshen.plist", Vec2(40, 30), 1.5f, -1);
-  runAction(Sequence::create(ScaleTo::create(0.2f, 1.2f), ScaleTo::create(0.15f, 1.f)));
+  runAction(ActionChain::create()->scaleTo(0.2f, 1.2f)->scaleTo(0.15f, 1.f));
 }
 
 Rect PepperBox::getBoxRect() const { return cellSquareAround(this); }

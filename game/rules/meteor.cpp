@@ -1,5 +1,6 @@
 // Meteors of the same-kind effect and of a bomb: their targets, their flight,
 // and the bomb a grown target may become.
+#include "game/board/action_chain.h"
 #include "game/rules/meteor.h"
 
 #include <cmath>
@@ -39,8 +40,7 @@ MeteorFlight aimMeteor(KernelGame* field, Vec2 from, int sourceRow, int kind, Pe
 }
 
 void flyMeteor(const MeteorFlight& flight, std::function<void()> landed) {
-  flight.meteor->runAction(
-      Sequence::create(MoveTo::create(flight.seconds, flight.to), CallFunc::create(std::move(landed)), RemoveSelf::create()));
+  flight.meteor->runAction(ActionChain::create()->moveTo(flight.seconds, flight.to)->call(std::move(landed))->removeSelf());
 }
 
 void queueIfBomb(KernelGame* field, int row, int col) {

@@ -6,6 +6,7 @@
 #include "engine/core/director.h"
 #include "engine/res/label.h"
 #include "engine/ui/progress_timer.h"
+#include "game/board/action_chain.h"
 #include "game/app/audio_system.h"
 #include "game/board/board_effects.h"
 #include "game/board/kernel_game.h"
@@ -38,7 +39,7 @@ void KernelGame::AddGameScoreAction(int points) {
   if (hud.scoreLabel) {
     hud.scoreLabel->setString(std::to_string(Game_Score));
     hud.scoreLabel->stopActionByTag(playTags::kScorePulse);
-    Action* a = Sequence::create(ScaleTo::create(0.1f, 1.2f), ScaleTo::create(0.1f, 1.f));
+    Action* a = ActionChain::create()->scaleTo(0.1f, 1.2f)->scaleTo(0.1f, 1.f);
     a->setTag(playTags::kScorePulse);
     hud.scoreLabel->runAction(a);
   }

@@ -6,6 +6,7 @@
 #include "engine/core/director.h"
 #include "engine/core/random.h"
 #include "engine/res/label.h"
+#include "game/board/action_chain.h"
 #include "game/app/audio_system.h"
 #include "game/app/interface_target.h"
 #include "game/board/board_effects.h"
@@ -24,7 +25,7 @@ void pulse(Node* n, float from, float big, float back) {
   if (!n) return;
   n->stopActionByTag(playTags::kTargetPulse);
   n->setScale(from);
-  Action* a = Sequence::create(ScaleTo::create(0.1f, big), ScaleTo::create(0.1f, back));
+  Action* a = ActionChain::create()->scaleTo(0.1f, big)->scaleTo(0.1f, back);
   a->setTag(playTags::kTargetPulse);
   n->runAction(a);
 }
