@@ -17,12 +17,21 @@
 #include <algorithm>
 
 #include "engine/core/node.h"
-#include "game/board/tween_progress.h"
 
 using namespace engine;
 
-using board_tween::lerp;
-using board_tween::progressIn;
+namespace {
+
+// A tween's progress at `elapsed` into a step of `length` (1 for a zero length).
+float progressIn(Micros elapsed, Micros length) {
+  if (length <= 0 || elapsed >= length) return 1.f;
+  if (elapsed <= 0) return 0.f;
+  return static_cast<float>(static_cast<double>(elapsed) / static_cast<double>(length));
+}
+
+float lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+}  // namespace
 
 ActionChain* ActionChain::create() {
   auto* chain = new ActionChain();

@@ -131,10 +131,11 @@ void PepperBox::AddToolTipEff() { addPropTargetMark(this); }
 float PepperBox::move(std::function<void()> callback) {
   if (path.empty()) return 0.f;
   const float f = static_cast<float>(random31() % 10) / 100.f;
-  PieceFall* fall = PieceFall::create(path, f, std::move(callback));
+  ActionChain* fall = PieceFall::create(path, f, std::move(callback));
+  const float moves = PieceFall::movesSeconds(path.size());
   path.clear();
   runAction(fall);
-  return fall->movesSeconds() + 0.15f;
+  return moves + 0.15f;
 }
 
 void PepperBox::visit(engine::RenderQueue& queue, const engine::AffineTransform& parent,
